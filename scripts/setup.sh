@@ -1,0 +1,23 @@
+#!/bin/sh
+# Installs the Debian packages that building, testing and running Capaview need.
+# Idempotent: quiet and quick when everything is present. Run as root (or with sudo).
+set -e
+PKGS="build-essential cmake pkg-config
+qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
+libgtest-dev libgmock-dev googletest libbenchmark-dev
+fonts-liberation2 fonts-wqy-microhei
+xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl"
+[ -n "$CAPAVIEW_EXTRA_PKGS" ] && PKGS="$PKGS $CAPAVIEW_EXTRA_PKGS"
+missing=""
+for p in $PKGS; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing >/dev/null

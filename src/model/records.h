@@ -1,0 +1,216 @@
+// The records that carry one analysis: the document (settings and cell texts)
+// and the chart data record that the engine, the report grid and the charts read.
+// Plain value types, copied whole by assignment. Strings are UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TColor = std::uint32_t;  // 0x00BBGGRR, as the document format and the palette use it
+using TDateTime = double;      // day count
+
+enum TGsCPKStdType : std::uint8_t { gtStd, gtRange, gtMergeStd };
+enum TLngKind : std::uint8_t { lkCHS, lkENU };
+enum TLineType : std::uint8_t { ltSolid, ltDot };
+enum TLineSize : std::uint8_t { lsThick, lsThin };
+enum TLabelKind : std::uint8_t { lkNum, lkDateTime };
+enum TSChartType : std::uint8_t { ctXR, ctXS, ctIMR, ctRun, ctAVGR, ctNT };
+
+struct TDoubleEnabled {
+  double Value = 0;
+  bool Enabled = false;
+  bool operator==(const TDoubleEnabled&) const = default;
+};
+
+struct TIntegerEnabled {
+  std::int32_t Value = 0;
+  bool Enabled = false;
+  bool operator==(const TIntegerEnabled&) const = default;
+};
+
+struct TLinePropertyRec {
+  double Value = 0;
+  TColor Color = 0;
+  TLineType nType = ltSolid;
+  TLineSize nSize = lsThick;
+  bool Enabled = false;
+  bool operator==(const TLinePropertyRec&) const = default;
+};
+
+struct TFileConfig {
+  TDoubleEnabled USL;
+  TDoubleEnabled Target;
+  TDoubleEnabled LSL;
+  std::int32_t SubGroupSize = 0;
+  std::int32_t DataGroupSize = 0;
+  std::int32_t SampleSize = 0;
+  std::int32_t DecimalSize = 0;
+  TGsCPKStdType CalculateSTDKind = gtStd;
+  TLngKind LngKind = lkCHS;
+  bool operator==(const TFileConfig&) const = default;
+};
+
+// The settings a document starts with before any file is opened.
+TFileConfig InitialFileConfig();
+
+struct TCellDataRec {
+  std::string Value;
+  bool operator==(const TCellDataRec&) const = default;
+};
+using TArrCellData = std::vector<TCellDataRec>;     // one column, by row from 0
+using TArrArrCellData = std::vector<TArrCellData>;  // by column from 0
+
+struct TDataFileRec {
+  std::string FileName;
+  TFileConfig Config;
+  std::int32_t ColCount = 0;
+  std::int32_t RowCount = 0;
+  TArrArrCellData Cells;
+  bool operator==(const TDataFileRec&) const = default;
+};
+
+// ---- chart data record ----
+
+struct TSpecGroupItemRec {
+  TLinePropertyRec USL, SL, LSL;  // SL is the target line
+  bool Defined = false;
+  bool TextVisable = false;
+  bool operator==(const TSpecGroupItemRec&) const = default;
+};
+
+struct TCtrlGroupItemRec {
+  TLinePropertyRec G1UCL, G1CL, G1LCL, G2UCL, G2CL, G2LCL;
+  bool TextVisable = false;
+  bool operator==(const TCtrlGroupItemRec&) const = default;
+};
+
+struct TCustomGroupItemRec {
+  TLinePropertyRec C1, C2, C3;
+  bool TextVisable = false;
+  bool operator==(const TCustomGroupItemRec&) const = default;
+};
+
+struct TSpec_CtrlGroupItemRec {
+  TSpecGroupItemRec Spec;
+  TCtrlGroupItemRec Ctrl;
+  TCustomGroupItemRec Custom;
+  bool operator==(const TSpec_CtrlGroupItemRec&) const = default;
+};
+
+struct TChartPageConfig {
+  std::int32_t ChartHeight = 0;
+  bool HighLight_OutSpec = false;
+  bool HighLight_OutCustom = false;
+  bool HighLight_OutCtrol = false;
+  bool SpecLinesVisible = false;
+  bool CtrlLinesVisible = false;
+  bool CustomLinesVisible = false;
+  bool XGridLineVisible = false;
+  bool YGridLineVisible = false;
+  TLabelKind XAxisLabelKind = lkNum;
+  std::string XAxisLabelFormat;
+  std::int32_t DeciPlaces = 0;
+  std::string OCRulesText;
+  bool FillDecimalByZero = false;
+  bool operator==(const TChartPageConfig&) const = default;
+};
+
+struct TCPKConfig {
+  std::int32_t SubGroupSize = 0;
+  TIntegerEnabled GroupCount;  // number of data groups; disabled = automatic
+  TGsCPKStdType GsCPKStdType = gtStd;
+  std::int32_t SampleSize = 0;
+  bool operator==(const TCPKConfig&) const = default;
+};
+
+struct TGeneralInfoViewerConfig {
+  bool HighLight_OutSpec = false;
+  TCPKConfig CPK;
+  bool operator==(const TGeneralInfoViewerConfig&) const = default;
+};
+
+struct TCMConfigRec {
+  std::int32_t LastTimeUseTemplate = 0;
+  bool ActiveMonitorDown = false;
+  bool UnActiveMonitorDown = false;
+  bool OnTopDown = false;
+  bool AlertDown = false;
+  bool FullScreenDown = false;
+  std::int32_t AutoRefreshChartDataInterval = 0;
+  bool OnlyOneApp = false;
+  std::int32_t MaxColumn = 0;
+  bool RefreshStateVisable = false;
+  std::int32_t DisplayMaxInX = 0;
+  bool AutoHideToolbarOnFullScreen = false;
+  TChartPageConfig ChartPageConfig;
+  TGeneralInfoViewerConfig GeneralInfoViewerConfig;
+  std::string SGColumns_Custom;
+  std::string SGColumns_Default;
+  bool operator==(const TCMConfigRec&) const = default;
+};
+
+struct TRealtimeDataItemRec {
+  std::string GroupID;
+  std::int32_t ID = 0;
+  std::string StrID;
+  TDateTime TestTime = 0;
+  double Value = 0;
+  std::string ValueText;
+  double CPC = 0;
+  std::string LevelValues;
+  bool TempDeleted = false;
+  bool OutOfSpec = false;
+  bool operator==(const TRealtimeDataItemRec&) const = default;
+};
+using TArrRealtimeDataItem = std::vector<TRealtimeDataItemRec>;
+
+struct TMonitorGroupRec {
+  std::string Name;
+  bool operator==(const TMonitorGroupRec&) const = default;
+};
+
+struct TRealtimeDataRec {
+  TArrRealtimeDataItem Items;
+  TMonitorGroupRec MonitorGroup;
+  bool operator==(const TRealtimeDataRec&) const = default;
+};
+
+struct TCPKDataRec {
+  std::int32_t SampleCount = 0;
+  double Mean = 0, Max = 0, Min = 0, Stdev = 0;
+  TDoubleEnabled CPK;
+  bool operator==(const TCPKDataRec&) const = default;
+};
+
+struct TAnalysisConfigRec {
+  bool A_SkipOutOfSpecData = false;
+  bool operator==(const TAnalysisConfigRec&) const = default;
+};
+
+struct TMTSIConfigRec {
+  TAnalysisConfigRec Analysis;
+  bool operator==(const TMTSIConfigRec&) const = default;
+};
+
+struct TMTSIItemRec {
+  TMTSIConfigRec Config;
+  bool operator==(const TMTSIItemRec&) const = default;
+};
+
+struct TSChartDataRec {
+  std::string Title;
+  TSpec_CtrlGroupItemRec Spec_Ctrl;
+  TCMConfigRec Options;
+  TRealtimeDataRec Data;
+  TCPKDataRec CPKData;
+  TSChartType FocusChartKind = ctXR;
+  TMTSIItemRec MTSIItem;
+  TDoubleEnabled ProportionValue;
+  double NewProportionValue = 0;
+  bool operator==(const TSChartDataRec&) const = default;
+};
+
+// Copies the document settings into the chart data record before a calculation.
+// Only the members the calculation reads are assigned; everything else keeps its value.
+void CopyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData);

@@ -1,0 +1,115 @@
+// The spreadsheet's data: a workbook of sheets of sparse cells. Qt-free.
+//
+// A sheet stores its cells column by column; a cell "exists" once it has been
+// created, whether or not it holds a value (clearing keeps it). The used range
+// runs from A1 to the largest row and column of any existing cell; an empty
+// sheet reports A1:A1 (RowCount() == ColCount() == 1).
+//
+// Rows and columns are 0-based here (row 0 is spreadsheet row 1, column 0 is A).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sheet {
+
+enum class CellType : std::uint8_t { Empty, Number, Text, Boolean, Error };
+
+// Excel error codes as stored in workbooks (#NULL! 0x00, #DIV/0! 0x07, #VALUE! 0x0F,
+// #REF! 0x17, #NAME? 0x1D, #NUM! 0x24, #N/A 0x2A).
+std::string ErrorText(std::uint8_t code);
+
+// What a caller reads about one cell.
+struct CellValue {
+  CellType type = CellType::Empty;
+  double number = 0;       // Number; Boolean as 0/1
+  std::string text;        // Text
+  std::uint8_t error = 0;  // Error code
+  std::string format;      // number format ("General" when none was set)
+};
+
+class Sheet {
+ public:
+  explicit Sheet(std::string name = "Sheet1");
+  ~Sheet();
+  Sheet(const Sheet&);
+  Sheet& operator=(const Sheet&);
+  Sheet(Sheet&&) noexcept;
+  Sheet& operator=(Sheet&&) noexcept;
+
+  const std::string& Name() const;
+  void SetName(std::string name);
+
+  // ---- existence and used range ----
+  bool Exists(int row, int col) const;
+  void Touch(int row, int col);      // creates an empty cell if none exists
+  int RowCount() const;              // bottom - top + 1 of the used range (>= 1)
+  int ColCount() const;              // right - left + 1 of the used range (>= 1)
+  bool IsEmpty() const;              // no cell exists at all
+
+  // ---- values (each creates the cell) ----
+  void SetNumber(int row, int col, double v);
+  void SetText(int row, int col, std::string_view text);
+  void SetBoolean(int row, int col, bool v);
+  void SetError(int row, int col, std::uint8_t code);
+  // Typed or pasted text: a number when it converts under the capture grammar
+  // (with the given decimal separator), otherwise text; an empty entry clears the value.
+  void SetEntry(int row, int col, std::string_view entry, char decimalSep = '.');
+  void ClearValue(int row, int col);  // the cell stays
+
+  // Number format of a cell ("General", "0.00", "yyyy-mm-dd", ...). Creates the cell.
+  void SetFormat(int row, int col, std::string_view format);
+
+  CellType Type(int row, int col) const;
+  double Number(int row, int col) const;
+  CellValue Get(int row, int col) const;
+
+  // The text the cell shows under its number format ("" for an empty or missing cell).
+  std::string DisplayText(int row, int col, char decimalSep = '.') const;
+
+  // ---- comments (kept by ClearArea) ----
+  void SetComment(int row, int col, std::string_view text);
+  std::string Comment(int row, int col) const;
+
+  // Clears values (and hyperlinks) and formatting over the inclusive area; the cells
+  // and their comments stay, so the used range does not shrink.
+  void ClearArea(int row0, int col0, int row1, int col1);
+
+  // Removes everything, including the cells themselves.
+  void Reset();
+
+  // Approximate bytes held by the cells (for tests of the memory budget).
+  std::size_t MemoryUsage() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d;
+};
+
+class Workbook {
+ public:
+  Workbook();  // one empty sheet "Sheet1"
+  int SheetCount() const;
+  Sheet& At(int index);
+  const Sheet& At(int index) const;
+  Sheet& AddSheet(std::string name);
+  void RemoveAllSheets();
+  int ActiveIndex() const;
+  void SetActiveIndex(int index);
+  Sheet& Active();
+  const Sheet& Active() const;
+  std::uint16_t DateSystem1904 = 0;  // set by readers of 1904-based workbooks
+
+ private:
+  std::vector<Sheet> sheets_;
+  int active_ = 0;
+};
+
+// Column letters of a 0-based column index: 0 -> "A", 25 -> "Z", 26 -> "AA".
+std::string ColumnName(int col);
+
+}  // namespace sheet
