@@ -1,0 +1,28 @@
+// Workbook import: .xls (BIFF8 and BIFF5), .xlsx and .csv/.txt into a sheet::Workbook. Qt-free.
+//
+// The kind is detected by content (OLE2 compound file, zip archive); anything else is
+// read as delimited text when its extension is .csv or .txt. The target workbook is
+// filled only on success; callers load into a fresh Workbook and swap it in.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace sheet {
+class Workbook;
+}
+
+namespace exchange {
+
+// Called now and then with the fraction done (0..1); returning false cancels the import.
+using ImportProgress = std::function<bool(double fraction)>;
+
+// Reads the workbook at `path` into `out` (all sheets with their names, the active sheet,
+// values with their number formats, formula results, the 1904 date system).
+// On failure returns false, leaves `out` unchanged and sets `error` to a message that names
+// the file and the reason ("cancelled" when progress returned false).
+// `decimalSep` is the decimal separator used for CSV fields, which are entered as typed.
+bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
+                        ImportProgress progress = {}, char decimalSep = '.');
+
+}  // namespace exchange
