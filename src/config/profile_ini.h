@@ -1,0 +1,59 @@
+// A small INI profile file with the reading rules of the Windows profile
+// functions: every access opens the file, nothing is cached between calls.
+//
+// Reading: sections and keys match without regard to ASCII case, values are
+// trimmed and lose one pair of surrounding double quotes. Integers are decimal
+// or "0x"/"0X" hexadecimal (32 bits, so 0xFFFFFFFF reads as -1); Booleans are
+// integers, any non-zero value is true; date-times are text
+// "yyyy-mm-dd hh:nn:ss" (a date alone is accepted). A missing file, section or
+// key, or a value that cannot be read as its type, gives the default.
+//
+// Writing replaces or adds one key and keeps every other line of the file as it
+// was. The file is written to a temporary file beside it and renamed over the
+// old one; any failure throws EIniFileException "Unable to write to <path>".
+// Text is UTF-8 (a leading byte order mark is skipped).
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+using TIniDateTime = double;  // day count from 1899-12-30, as TDateTime
+
+class EIniFileException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ProfileIni {
+ public:
+  explicit ProfileIni(std::string fileName);
+
+  const std::string& FileName() const { return FFileName; }
+
+  bool FileExists() const;
+  bool SectionExists(std::string_view section) const;
+  bool ValueExists(std::string_view section, std::string_view key) const;
+
+  std::string ReadString(std::string_view section, std::string_view key,
+                         std::string_view def) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+                           std::int32_t def) const;
+  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
+  TIniDateTime ReadDateTime(std::string_view section, std::string_view key,
+                            TIniDateTime def) const;
+
+  void WriteString(std::string_view section, std::string_view key, std::string_view value);
+  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
+  void WriteBool(std::string_view section, std::string_view key, bool value);
+  void WriteDateTime(std::string_view section, std::string_view key, TIniDateTime value);
+
+ private:
+  std::string FFileName;
+};
+
+// The value rules, usable on their own.
+bool ParseIniInteger(std::string_view text, std::int32_t& value);
+bool ParseIniDateTime(std::string_view text, TIniDateTime& value);
+std::string FormatIniDateTime(TIniDateTime value);
