@@ -1,0 +1,59 @@
+// The ".cpk" data file: an XML document (UTF-8, a single line) that holds the analysis
+// settings of a document and the texts of its spreadsheet cells. Qt-free.
+//
+//   <?xml version="1.0" encoding="utf-8"?><CapaviewFileData>
+//   <Config USL_E="-1" USL_V="2" ... CalculateSTDKind="1" LngKind="0"/>
+//   <Cells><ColCount>2</ColCount><RowCount>3</RowCount>
+//   <Item R0="1.2" R1="1.25" R2="">C0</Item>...</Cells></CapaviewFileData>
+//
+// Reading matches names without regard to letter case, takes the first Config and Cells
+// of a depth-first walk, gives each Item attribute its row by position (not by name),
+// and reads on after XML syntax errors as far as the parser recovered the tree.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/records.h"
+
+namespace cpkfile {
+
+// Largest file the reader accepts, and the most cells (ColCount x RowCount) a document may
+// have. Besides, a document may not have more cells than its file has bytes (or 65536 for
+// small files): rows beyond an Item's attributes are empty, but a few bytes must pay for them.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
+inline constexpr long long kMaxCells = 16LL << 20;
+inline constexpr long long kMinCellAllowance = 65536;
+
+// Reads the data file at `path`. On success `out` is replaced by the file's document, with
+// FileName = path, and true is returned. On failure `out` is left exactly as it was and
+// `error` names the file and the reason.
+bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& error);
+
+// The same for a file's bytes already in memory; `error` holds only the reason.
+// `out.FileName` is left empty.
+bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out,
+                            std::string& error);
+
+// The file text of a document (its FileName plays no part). Fails (false, reason in
+// `error`) for a record that cannot be stored: counts that disagree with Cells, negative
+// counts, or non-finite numbers in the settings.
+bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& error);
+
+// Writes the document to `path`: the text goes to a temporary file in the same folder that
+// is then renamed over `path`, so a failed write leaves an existing file as it was.
+// Returns false with `error` naming the file and the reason.
+bool WriteDataFile(const std::string& path, const TDataFileRec& rec, std::string& error);
+
+// Number texts of the file: the general format with 15 significant digits and "." as the
+// decimal separator (0, 12, 1.5, -0.003, 1E-5, 2.5E20).
+std::string FormatFileFloat(double x);
+
+// Readers of the value encodings; each returns false for text it does not accept.
+bool ParseFileFloat(std::string_view text, double& out);      // [sign] digits[.digits] [E[sign]digits]
+bool ParseFileInteger(std::string_view text, std::int32_t& out);  // [sign] digits, 32-bit
+bool ParseFileBoolean(std::string_view text, bool& out);      // a number (non-zero true), True, False
+
+}  // namespace cpkfile
