@@ -1,0 +1,303 @@
+#include "config/gui/analysis_option_form.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QShowEvent>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+
+#include "ui_analysis_option_form.h"
+
+namespace {
+
+// Numbers are typed as the locale writes them, without thousands separators.
+QLocale StrictLocale(QLocale Locale) {
+  Locale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
+  return Locale;
+}
+
+bool ParseNumber(const QString& Text, const QLocale& Locale, double& Value) {
+  const QString t = Text.trimmed();
+  if (t.isEmpty()) return false;
+  bool ok = false;
+  const double v = StrictLocale(Locale).toDouble(t, &ok);
+  if (!ok || !std::isfinite(v)) return false;
+  Value = v;
+  return true;
+}
+
+// Nearest integer, halves to the even neighbour, for a value already inside int range.
+int RoundHalfEven(double Value) {
+  const int saved = std::fegetround();
+  std::fesetround(FE_TONEAREST);
+  const double r = std::nearbyint(Value);
+  std::fesetround(saved);
+  return static_cast<int>(r);
+}
+
+int SpinValueOf(const QString& Text, const QLocale& Locale, int Minimum, int Maximum) {
+  double v = 0;
+  if (!ParseNumber(Text, Locale, v)) return Minimum;
+  if (v <= Minimum) return Minimum;
+  if (v >= Maximum) return Maximum;
+  return RoundHalfEven(v);
+}
+
+TAnalysisOptionForm* GAnalysisOptionForm = nullptr;
+
+}  // namespace
+
+// ---- TSpinEdit ----
+
+TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {}
+
+int TSpinEdit::ReadValue() const {
+  return SpinValueOf(lineEdit()->text(), locale(), minimum(), maximum());
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const {
+  double v = 0;
+  if (!ParseNumber(input, locale(), v)) return QValidator::Intermediate;
+  if (v < minimum() - 0.5 || v > maximum() + 0.5) return QValidator::Intermediate;
+  return QValidator::Acceptable;
+}
+
+void TSpinEdit::fixup(QString& input) const {
+  input = textFromValue(SpinValueOf(input, locale(), minimum(), maximum()));
+}
+
+int TSpinEdit::valueFromText(const QString& text) const {
+  return SpinValueOf(text, locale(), minimum(), maximum());
+}
+
+// ---- TAnalysisOptionForm ----
+
+TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
+    : QDialog(parent), ui(std::make_unique<Ui::TAnalysisOptionForm>()), FNumberLocale(QLocale::system()) {
+  ui->setupUi(this);
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                 Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+  setLocale(FNumberLocale);
+
+  connect(ui->btnSave, &QPushButton::clicked, ui->actOK, &QAction::trigger);
+  connect(ui->actOK, &QAction::triggered, this, &TAnalysisOptionForm::actOKExecute);
+  for (QCheckBox* chk : {ui->chkUSL, ui->chkTarget, ui->chkLSL})
+    connect(chk, &QCheckBox::toggled, this, &TAnalysisOptionForm::actlst1Update);
+
+  actlst1Update();
+  FitSize();
+}
+
+TAnalysisOptionForm::~TAnalysisOptionForm() {
+  if (GAnalysisOptionForm == this) GAnalysisOptionForm = nullptr;
+}
+
+QString TAnalysisOptionForm::FormatLimit(double Value, const QLocale& Locale) {
+  if (std::isnan(Value)) return QStringLiteral("NAN");
+  if (std::isinf(Value)) return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+  if (Value == 0) return QStringLiteral("0");
+
+  // 15 significant digits: d.dddddddddddddde±x
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.14e", Value);
+  const bool negative = buf[0] == '-';
+  const char* p = buf + (negative ? 1 : 0);
+  std::string digits;
+  for (; *p && *p != 'e'; ++p)
+    if (*p >= '0' && *p <= '9') digits += *p;
+  const int exponent = *p == 'e' ? std::atoi(p + 1) : 0;
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  const QString point = Locale.decimalPoint();
+  QString text;
+  if (exponent >= -5 && exponent < 15) {
+    if (exponent >= 0) {
+      std::string whole = digits.substr(0, std::min<size_t>(digits.size(), exponent + 1));
+      whole.append(exponent + 1 - whole.size(), '0');
+      text = QString::fromStdString(whole);
+      if (digits.size() > size_t(exponent) + 1)
+        text += point + QString::fromStdString(digits.substr(exponent + 1));
+    } else {
+      text = QStringLiteral("0") + point + QString(-exponent - 1, QLatin1Char('0')) +
+             QString::fromStdString(digits);
+    }
+  } else {
+    text = QString(QLatin1Char(digits[0]));
+    if (digits.size() > 1) text += point + QString::fromStdString(digits.substr(1));
+    text += QLatin1Char('E');
+    if (exponent < 0) text += Locale.negativeSign();
+    text += QString::number(std::abs(exponent));
+  }
+  return negative ? Locale.negativeSign() + text : text;
+}
+
+double TAnalysisOptionForm::ParseLimit(const QString& Text, const QLocale& Locale) {
+  double v = 0;
+  return ParseNumber(Text, Locale, v) ? v : 0.0;
+}
+
+void TAnalysisOptionForm::SetNumberLocale(const QLocale& Locale) {
+  // Keep what the edits show: re-read the limits before the separator changes.
+  const TFileConfig current = Data();
+  FNumberLocale = Locale;
+  setLocale(Locale);
+  ui->edtUSL->setText(FormatLimit(current.USL.Value, Locale));
+  ui->edtTarget->setText(FormatLimit(current.Target.Value, Locale));
+  ui->edtLSL->setText(FormatLimit(current.LSL.Value, Locale));
+  for (TSpinEdit* spin :
+       {ui->edtA_DecimalSize, ui->edtSampleSize, ui->edtA_SubGroupSize, ui->edtA_DataGroupSize})
+    spin->setValue(spin->value());
+}
+
+void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
+  ui->edtUSL->setText(FormatLimit(Value.USL.Value, FNumberLocale));
+  ui->chkUSL->setChecked(Value.USL.Enabled);
+  ui->edtTarget->setText(FormatLimit(Value.Target.Value, FNumberLocale));
+  ui->chkTarget->setChecked(Value.Target.Enabled);
+  ui->edtLSL->setText(FormatLimit(Value.LSL.Value, FNumberLocale));
+  ui->chkLSL->setChecked(Value.LSL.Enabled);
+
+  // setValue brings a value outside the range to the nearer bound.
+  ui->edtA_SubGroupSize->setValue(Value.SubGroupSize);
+  ui->edtA_DataGroupSize->setValue(Value.DataGroupSize);
+  ui->edtSampleSize->setValue(Value.SampleSize);
+  ui->edtA_DecimalSize->setValue(Value.DecimalSize);
+
+  switch (static_cast<int>(Value.CalculateSTDKind)) {
+    case gtStd: ui->rbA_Std->setChecked(true); break;
+    case gtRange: ui->rbA_Range->setChecked(true); break;
+    case gtMergeStd: ui->rbA_MergeStd->setChecked(true); break;
+    default: break;  // an unknown method leaves the buttons as they are
+  }
+  // LngKind of the document is not shown.
+  actlst1Update();
+}
+
+TFileConfig TAnalysisOptionForm::Data() const {
+  TFileConfig r;
+  r.USL = {ParseLimit(ui->edtUSL->text(), FNumberLocale), ui->chkUSL->isChecked()};
+  r.Target = {ParseLimit(ui->edtTarget->text(), FNumberLocale), ui->chkTarget->isChecked()};
+  r.LSL = {ParseLimit(ui->edtLSL->text(), FNumberLocale), ui->chkLSL->isChecked()};
+  r.SubGroupSize = ui->edtA_SubGroupSize->ReadValue();
+  r.DataGroupSize = ui->edtA_DataGroupSize->ReadValue();
+  r.SampleSize = r.SubGroupSize;  // the hidden sample size is never read
+  r.DecimalSize = ui->edtA_DecimalSize->ReadValue();
+  r.CalculateSTDKind = ui->rbA_Std->isChecked()     ? gtStd
+                       : ui->rbA_Range->isChecked() ? gtRange
+                                                    : gtMergeStd;
+  r.LngKind = LngKind();
+  return r;
+}
+
+TLngKind TAnalysisOptionForm::LngKind() const {
+  return ui->rbCHS_lng->isChecked() ? lkCHS : lkENU;
+}
+
+void TAnalysisOptionForm::SetLngKind(int Kind) {
+  if (Kind == lkCHS)
+    ui->rbCHS_lng->setChecked(true);
+  else if (Kind == lkENU)
+    ui->rbENU_lng->setChecked(true);
+}
+
+void TAnalysisOptionForm::SetLngKindStore(TLngKindStore Store) { FLngKindStore = std::move(Store); }
+
+void TAnalysisOptionForm::actlst1Update() {
+  const QPalette& app = QApplication::palette();
+  const QColor enabledColor = app.color(QPalette::Active, QPalette::Base);
+  const QColor disabledColor = app.color(QPalette::Active, QPalette::Button);
+  const std::pair<QCheckBox*, QLineEdit*> pairs[] = {
+      {ui->chkUSL, ui->edtUSL}, {ui->chkTarget, ui->edtTarget}, {ui->chkLSL, ui->edtLSL}};
+  for (const auto& [chk, edt] : pairs) {
+    const bool on = chk->isChecked();
+    edt->setEnabled(on);
+    QPalette pal = edt->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      pal.setColor(g, QPalette::Base, on ? enabledColor : disabledColor);
+    edt->setPalette(pal);
+  }
+}
+
+void TAnalysisOptionForm::actOKExecute() {
+  const TLngKind kind = LngKind();
+  if (FLngKindStore.Write) {
+    try {
+      FLngKindStore.Write(kind);
+    } catch (const std::exception& e) {
+      // The choice could not be stored: say why and stay open.
+      QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
+      return;
+    }
+  }
+  accept();
+}
+
+void TAnalysisOptionForm::FormShow() {
+  if (FLngKindStore.Read) SetLngKind(FLngKindStore.Read());
+  actlst1Update();
+}
+
+void TAnalysisOptionForm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) {
+    FormShow();
+    CenterOverOwner();
+  }
+}
+
+void TAnalysisOptionForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateForm();
+  QDialog::changeEvent(event);
+}
+
+void TAnalysisOptionForm::RetranslateForm() {
+  ui->retranslateUi(this);
+  FitSize();
+}
+
+void TAnalysisOptionForm::FitSize() {
+  // The designed client area, larger only when the captions need more room.
+  if (layout()) layout()->activate();
+  const QSize need = layout() ? layout()->totalMinimumSize() : QSize();
+  setFixedSize(std::max(517, need.width()), std::max(353, need.height()));
+}
+
+void TAnalysisOptionForm::CenterOverOwner() {
+  QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+  if (owner == this) owner = nullptr;
+  QRect frame = frameGeometry();
+  QRect area;
+  if (owner && owner->isVisible()) {
+    frame.moveCenter(owner->frameGeometry().center());
+    if (QScreen* s = owner->screen()) area = s->availableGeometry();
+  } else if (QScreen* s = screen()) {
+    area = s->availableGeometry();
+    frame.moveCenter(area.center());
+  }
+  if (area.isValid()) {  // keep the title bar on the screen
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width())));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height())));
+  }
+  move(frame.topLeft());
+}
+
+// ---- the single instance ----
+
+TAnalysisOptionForm* CreateAnalysisOptionForm() {
+  if (!GAnalysisOptionForm) GAnalysisOptionForm = new TAnalysisOptionForm(nullptr);
+  return GAnalysisOptionForm;
+}
+
+TAnalysisOptionForm* AnalysisOptionForm() { return GAnalysisOptionForm; }
+
+void FreeAnalysisOptionForm() {
+  delete GAnalysisOptionForm;
+  GAnalysisOptionForm = nullptr;
+}

@@ -1,0 +1,108 @@
+// The analysis options dialog: the specification limits, subgroup and data-group
+// settings, decimal places and the within-sigma method of the open document.
+//
+// One instance lives for the whole program. main() creates it with
+// CreateAnalysisOptionForm() right after the QApplication and before the interface
+// language is chosen and the main window is built; AnalysisOptionForm() returns it.
+//
+// The main window's options command:
+//   AnalysisOptionForm()->SetData(FFileData.Config);
+//   if (AnalysisOptionForm()->exec() == QDialog::Accepted) {
+//     FChanged = true; FFileData.Config = AnalysisOptionForm()->Data(); ...
+//   }
+#pragma once
+
+#include <QDialog>
+#include <QLocale>
+#include <QSpinBox>
+
+#include <functional>
+#include <memory>
+
+#include "model/records.h"
+
+namespace Ui {
+class TAnalysisOptionForm;
+}
+
+// A spin edit that takes typed text as well as its buttons. Typed numbers may carry
+// decimals in the locale's form; they are rounded to the nearest integer (halves to
+// the even neighbour) and brought into the range. Text that is not a number counts
+// as the minimum.
+class TSpinEdit : public QSpinBox {
+  Q_OBJECT
+ public:
+  explicit TSpinEdit(QWidget* parent = nullptr);
+
+  // The value the current text stands for, by the rules above.
+  int ReadValue() const;
+
+ protected:
+  QValidator::State validate(QString& input, int& pos) const override;
+  void fixup(QString& input) const override;
+  int valueFromText(const QString& text) const override;
+};
+
+// Where the dialog reads and writes the interface language of the public configuration.
+// Read returns the stored number (it may be outside TLngKind). Write stores the choice at
+// once and throws std::exception (what() is shown to the user) when the file cannot be
+// written; the dialog then stays open.
+struct TLngKindStore {
+  std::function<int()> Read;
+  std::function<void(TLngKind)> Write;
+};
+
+class TAnalysisOptionForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TAnalysisOptionForm(QWidget* parent = nullptr);
+  ~TAnalysisOptionForm() override;
+
+  // The property Data: writing fills the controls, reading builds a record from them.
+  TFileConfig Data() const;
+  void SetData(const TFileConfig& Value);
+
+  // The interface language shown by the (hidden) language buttons:
+  // lkCHS when "简体中文" is checked, otherwise lkENU.
+  TLngKind LngKind() const;
+  // lkCHS or lkENU checks its button; any other number leaves both as they are.
+  void SetLngKind(int Kind);
+
+  void SetLngKindStore(TLngKindStore Store);
+
+  // The locale of typed and shown numbers; QLocale::system() unless set otherwise.
+  void SetNumberLocale(const QLocale& Locale);
+  QLocale NumberLocale() const { return FNumberLocale; }
+
+  // Formats a limit as the edits show it: general format, up to 15 significant digits.
+  static QString FormatLimit(double Value, const QLocale& Locale);
+  // Reads a limit edit's text; empty or not a number gives 0.
+  static double ParseLimit(const QString& Text, const QLocale& Locale);
+
+ public Q_SLOTS:
+  // Enables each limit edit exactly when its check box is checked.
+  void actlst1Update();
+  // Stores the language choice in the public configuration and accepts the dialog.
+  void actOKExecute();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // Reflects the stored interface language in the language buttons.
+  void FormShow();
+  // Re-reads the captions after the interface language changed.
+  void RetranslateForm();
+
+ private:
+  void FitSize();
+  void CenterOverOwner();
+
+  std::unique_ptr<Ui::TAnalysisOptionForm> ui;
+  TLngKindStore FLngKindStore;
+  QLocale FNumberLocale;
+};
+
+// The single options dialog of the program.
+TAnalysisOptionForm* CreateAnalysisOptionForm();  // creates it once; returns the instance
+TAnalysisOptionForm* AnalysisOptionForm();        // nullptr before it is created
+void FreeAnalysisOptionForm();                    // at program end, before the QApplication goes
