@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "config/public_config.h"
 #include "ui_analysis_option_form.h"
 
 namespace {
@@ -290,8 +291,22 @@ void TAnalysisOptionForm::CenterOverOwner() {
 
 // ---- the single instance ----
 
+TLngKindStore PublicConfigLngKindStore() {
+  TLngKindStore store;
+  store.Read = [] { return static_cast<int>(TPublicConfig::Instance().Data().LngKind); };
+  store.Write = [](TLngKind Kind) {
+    TPublicConfigRec rec = TPublicConfig::Instance().Data();
+    rec.LngKind = Kind;
+    TPublicConfig::Instance().SetData(rec);  // throws when the file cannot be written
+  };
+  return store;
+}
+
 TAnalysisOptionForm* CreateAnalysisOptionForm() {
-  if (!GAnalysisOptionForm) GAnalysisOptionForm = new TAnalysisOptionForm(nullptr);
+  if (!GAnalysisOptionForm) {
+    GAnalysisOptionForm = new TAnalysisOptionForm(nullptr);
+    GAnalysisOptionForm->SetLngKindStore(PublicConfigLngKindStore());
+  }
   return GAnalysisOptionForm;
 }
 

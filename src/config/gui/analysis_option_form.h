@@ -102,7 +102,11 @@ class TAnalysisOptionForm : public QDialog {
   QLocale FNumberLocale;
 };
 
-// The single options dialog of the program.
+// The store on the program's public configuration (TPublicConfig::Instance(), reached
+// only when the dialog is shown or confirmed).
+TLngKindStore PublicConfigLngKindStore();
+
+// The single options dialog of the program, wired to PublicConfigLngKindStore().
 TAnalysisOptionForm* CreateAnalysisOptionForm();  // creates it once; returns the instance
 TAnalysisOptionForm* AnalysisOptionForm();        // nullptr before it is created
 void FreeAnalysisOptionForm();                    // at program end, before the QApplication goes

@@ -1,0 +1,115 @@
+#include "config/gui/language_module.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QWidget>
+
+#include "config/config_mng.h"
+#include "config/lang_ids.h"
+#include "config/language_startup.h"
+#include "config/public_config.h"
+#include "config/user_data_dir.h"
+
+namespace {
+
+constexpr qint64 kMaxModuleSize = 64LL * 1024 * 1024;
+
+std::unique_ptr<TLanguageModule>& CurrentModuleSlot() {
+  static std::unique_ptr<TLanguageModule> module;
+  return module;
+}
+
+QString ProgramPathOr(const QString& programFilePath) {
+  if (!programFilePath.isEmpty()) return programFilePath;
+  const QString app = QCoreApplication::applicationFilePath();
+  return app.isEmpty() ? QString::fromStdString(ProgramFilePath()) : app;
+}
+
+}  // namespace
+
+std::unique_ptr<TLanguageModule> TLanguageModule::Load(const QString& fileName) {
+  QFile f(fileName);
+  if (!QFileInfo(fileName).isFile() || f.size() > kMaxModuleSize || !f.open(QIODevice::ReadOnly))
+    return nullptr;
+  std::unique_ptr<TLanguageModule> m(new TLanguageModule);
+  m->FFileName = fileName;
+  m->FData = f.readAll();
+  if (m->FData.isEmpty() ||
+      !m->FTranslator.load(reinterpret_cast<const uchar*>(m->FData.constData()),
+                           static_cast<int>(m->FData.size())))
+    return nullptr;
+  return m;
+}
+
+QStringList LanguageModuleFileNames(const QString& programFilePath, int langId) {
+  const QString abbr = QString::fromStdString(LangAbbreviation(langId));
+  const int slash = programFilePath.lastIndexOf(QLatin1Char('/'));
+  const QString name = programFilePath.mid(slash + 1);
+  if (abbr.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+    return {};
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  // "capaview" -> "capaview.", "tool.bin" -> "tool."; a leading dot is no extension.
+  const QString stem = dot > 0 ? programFilePath.left(slash + 1 + dot + 1)
+                               : programFilePath + QLatin1Char('.');
+  QStringList names{stem + abbr};
+  if (abbr.size() > 2) names << stem + abbr.left(2);
+  return names;
+}
+
+TLanguageModule* LoadLanguageModule(int langId, const QString& programFilePath) {
+  for (const QString& fileName : LanguageModuleFileNames(ProgramPathOr(programFilePath), langId)) {
+    if (auto module = TLanguageModule::Load(fileName)) {
+      TLanguageModule* raw = module.get();
+      UseResourceModule(std::move(module));
+      return raw;
+    }
+  }
+  return nullptr;
+}
+
+void UseResourceModule(std::unique_ptr<TLanguageModule> module) {
+  auto& slot = CurrentModuleSlot();
+  if (slot) QCoreApplication::removeTranslator(&slot->Translator());
+  slot = std::move(module);
+  if (slot) QCoreApplication::installTranslator(&slot->Translator());
+}
+
+TLanguageModule* CurrentResourceModule() { return CurrentModuleSlot().get(); }
+
+void ReloadAllForms() {
+  // Installing or removing a translator posts LanguageChange to every window;
+  // deliver those now so the forms are retranslated when this returns.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+}
+
+void ReloadFormResources(QWidget* form) {
+  if (!form) return;
+  QEvent ev(QEvent::LanguageChange);
+  QCoreApplication::sendEvent(form, &ev);
+}
+
+void InitConfigAtStartup() {
+  UserDataDir();
+  CreateUserDataSubDirs();
+  TConfigMng::Instance();
+}
+
+void InitLanguageAtStartup() {
+  const int langId = ApplyStartupLanguage(TPublicConfig::Instance(), SystemDefaultLangId());
+  if (LoadLanguageModule(langId)) ReloadAllForms();
+}
+
+bool SwitchLanguage(TLngKind kind, const QString& programFilePath) {
+  if (LoadLanguageModule(LngKindToLangId(kind), programFilePath)) {
+    ReloadAllForms();
+    return true;
+  }
+  if (kind == lkCHS && CurrentResourceModule()) {
+    UseResourceModule(nullptr);  // the built-in texts are Chinese
+    ReloadAllForms();
+    return true;
+  }
+  return false;
+}
