@@ -1,0 +1,361 @@
+#include "model/cpk_format.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <cmath>
+#include <limits>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+// Readable failure output for records.
+void PrintTo(const TDataFileRec& r, std::ostream* os) {
+  const TFileConfig& c = r.Config;
+  *os << "{" << r.FileName << " USL " << c.USL.Value << "/" << c.USL.Enabled << " T " << c.Target.Value
+      << "/" << c.Target.Enabled << " LSL " << c.LSL.Value << "/" << c.LSL.Enabled << " n "
+      << c.SubGroupSize << " g " << c.DataGroupSize << " s " << c.SampleSize << " d " << c.DecimalSize
+      << " m " << int(c.CalculateSTDKind) << " l " << int(c.LngKind) << " " << r.ColCount << "x"
+      << r.RowCount << " [";
+  for (const auto& col : r.Cells) {
+    *os << "[";
+    for (const auto& cell : col) *os << "\"" << cell.Value << "\",";
+    *os << "]";
+  }
+  *os << "]}";
+}
+
+namespace fs = std::filesystem;
+using namespace cpkfile;
+
+namespace {
+
+const char* kExample =
+    R"(<?xml version="1.0" encoding="utf-8"?><CapaviewFileData>)"
+    R"(<Config USL_E="-1" USL_V="2" Target_E="0" Target_V="1" LSL_E="-1" LSL_V="0.5" )"
+    R"(SubGroupSize="3" DataGroupSize="0" SampleSize="3" DecimalSize="2" CalculateSTDKind="1" LngKind="0"/>)"
+    R"(<Cells><ColCount>2</ColCount><RowCount>3</RowCount>)"
+    R"(<Item R0="1.2" R1="1.25" R2="">C0</Item>)"
+    R"(<Item R0="3" R1="4" R2="5">C1</Item>)"
+    R"(</Cells></CapaviewFileData>)";
+
+TDataFileRec ExampleRecord() {
+  TDataFileRec r;
+  r.Config.USL = {2, true};
+  r.Config.Target = {1, false};
+  r.Config.LSL = {0.5, true};
+  r.Config.SubGroupSize = 3;
+  r.Config.DataGroupSize = 0;
+  r.Config.SampleSize = 3;
+  r.Config.DecimalSize = 2;
+  r.Config.CalculateSTDKind = gtRange;
+  r.Config.LngKind = lkCHS;
+  r.ColCount = 2;
+  r.RowCount = 3;
+  r.Cells = {{{"1.2"}, {"1.25"}, {""}}, {{"3"}, {"4"}, {"5"}}};
+  return r;
+}
+
+bool Read(const std::string& text, TDataFileRec& out, std::string& error) {
+  return ReadDataFileFromBuffer(text.data(), text.size(), out, error);
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  auto pos = s.find(from);
+  EXPECT_NE(pos, std::string::npos) << from;
+  if (pos != std::string::npos) s.replace(pos, from.size(), to);
+  return s;
+}
+
+class TempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("cpk_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, ec);
+    fs::remove_all(dir_, ec);
+  }
+  fs::path dir_;
+};
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  return ss.str();
+}
+
+}  // namespace
+
+TEST(CpkFormat, WritesTheExampleExactlyOnOneLine) {
+  std::string text, error;
+  ASSERT_TRUE(FormatDataFile(ExampleRecord(), text, error)) << error;
+  EXPECT_EQ(text, kExample);
+}
+
+TEST(CpkFormat, ReadsTheExample) {
+  TDataFileRec r;
+  std::string error;
+  ASSERT_TRUE(Read(kExample, r, error)) << error;
+  EXPECT_EQ(r, ExampleRecord());
+}
+
+TEST(CpkFormat, FloatsUseFifteenDigitGeneralFormat) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},           {-0.0, "0"},          {12, "12"},
+      {1.5, "1.5"},       {-0.003, "-0.003"},   {1e-5, "1E-5"},
+      {2.5e20, "2.5E20"}, {0.0001, "0.0001"},   {1e15, "1E15"},
+      {999999999999999, "999999999999999"},     {0.1 + 0.2, "0.3"},
+      {1.0 / 3, "0.333333333333333"},           {-1.7e308, "-1.7E308"},
+      {123456.789, "123456.789"},               {1.23456789012345e-7, "1.23456789012345E-7"},
+      {9.9999999999999999e14, "1E15"},          {100, "100"},
+  };
+  for (auto [x, want] : cases) EXPECT_EQ(FormatFileFloat(x), want) << x;
+}
+
+TEST(CpkFormat, ValueGrammars) {
+  struct { const char* text; bool ok; double v; } floats[] = {
+      {"1.5", true, 1.5},   {"-2", true, -2},    {"+3.", true, 3},   {".5", true, 0.5},
+      {"1E-5", true, 1e-5}, {"2.5e+20", true, 2.5e20},               {"1,5", false, 0},
+      {"", false, 0},       {" 1", false, 0},    {"1 ", false, 0},   {"nan", false, 0},
+      {"inf", false, 0},    {"1e", false, 0},    {".", false, 0},    {"0x10", false, 0},
+      {"1e999", false, 0},  {"+-1", false, 0},   {"--1", false, 0},
+  };
+  for (auto& c : floats) {
+    double v = -99;
+    EXPECT_EQ(ParseFileFloat(c.text, v), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.v) << c.text;
+  }
+  struct { const char* text; bool ok; bool v; } bools[] = {
+      {"-1", true, true}, {"0", true, false},   {"1", true, true},      {"true", true, true},
+      {"TRUE", true, true}, {"False", true, false}, {"0.0", true, false}, {"2.5", true, true},
+      {"yes", false, false}, {"", false, false}, {"truee", false, false},
+  };
+  for (auto& c : bools) {
+    bool v = !c.v;
+    EXPECT_EQ(ParseFileBoolean(c.text, v), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(v, c.v) << c.text;
+  }
+  std::int32_t i = 0;
+  EXPECT_TRUE(ParseFileInteger("-12", i));
+  EXPECT_EQ(i, -12);
+  EXPECT_TRUE(ParseFileInteger("+7", i));
+  EXPECT_EQ(i, 7);
+  for (const char* bad : {"", "1.0", "2147483648", "12a", "+", "+-1"})
+    EXPECT_FALSE(ParseFileInteger(bad, i)) << bad;
+}
+
+TEST(CpkFormat, RoundTripKeepsAwkwardTexts) {
+  TDataFileRec r = ExampleRecord();
+  r.Config.USL = {0.333333333333333, false};  // 15 digits survive exactly
+  r.Config.LSL = {-2.5e-12, true};
+  r.Config.LngKind = lkENU;
+  r.Config.CalculateSTDKind = gtMergeStd;
+  r.ColCount = 3;
+  r.RowCount = 4;
+  r.Cells = {{{""}, {"a<b"}, {"x & y"}, {"say \"hi\" 'there'"}},
+             {{"测量值"}, {"数据 10.5"}, {""}, {"line\nbreak\ttab\r"}},
+             {{"]]>"}, {"&amp;"}, {"  lead and trail  "}, {""}}};
+  std::string text, error;
+  ASSERT_TRUE(FormatDataFile(r, text, error)) << error;
+  EXPECT_EQ(text.find('\n'), std::string::npos);
+  TDataFileRec back;
+  ASSERT_TRUE(Read(text, back, error)) << error;
+  EXPECT_EQ(back, r);
+}
+
+TEST(CpkFormat, EmptyDocumentRoundTrips) {
+  TDataFileRec r;
+  r.Config = InitialFileConfig();
+  std::string text, error;
+  ASSERT_TRUE(FormatDataFile(r, text, error));
+  EXPECT_NE(text.find("<ColCount>0</ColCount><RowCount>0</RowCount></Cells>"), std::string::npos);
+  TDataFileRec back;
+  back.Cells = {{{"old"}}};
+  ASSERT_TRUE(Read(text, back, error)) << error;
+  EXPECT_EQ(back, r);
+}
+
+// Variations of the example that still open, with what they change.
+TEST(CpkFormat, ReadingRules) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void(TDataFileRec&)> expect;  // edits the example record into the expected one
+  };
+  const std::string ex = kExample;
+  const Case cases[] = {
+      {"no LngKind gives lkCHS", Replace(ex, R"( LngKind="0")", ""), [](auto&) {}},
+      {"LngKind 1", Replace(ex, R"(LngKind="0")", R"(LngKind="1")"),
+       [](auto& r) { r.Config.LngKind = lkENU; }},
+      {"enumeration takes the low 8 bits", Replace(ex, R"(CalculateSTDKind="1")", R"(CalculateSTDKind="258")"),
+       [](auto& r) { r.Config.CalculateSTDKind = gtMergeStd; }},
+      {"other root name", Replace(Replace(ex, "<CapaviewFileData>", "<Other>"), "</CapaviewFileData>", "</Other>"),
+       [](auto&) {}},
+      {"names in any case",
+       Replace(Replace(Replace(Replace(Replace(ex, "<Config USL_E", "<CONFIG usl_e"), "<Cells>", "<cElls>"),
+                               "</Cells>", "</cElls>"), "<ColCount>2</ColCount>", "<colcount>2</colcount>"),
+               "<Item R0=\"3\"", "<ITEM R0=\"3\""),
+       [](auto&) {}},
+      {"boolean words and numbers",
+       Replace(Replace(Replace(ex, R"(USL_E="-1")", R"(USL_E="true")"), R"(Target_E="0")", R"(Target_E="1")"),
+               R"(LSL_E="-1")", R"(LSL_E="FALSE")"),
+       [](auto& r) { r.Config.Target.Enabled = true; r.Config.LSL.Enabled = false; }},
+      {"attribute position, not name, gives the row",
+       Replace(ex, R"(<Item R0="3" R1="4" R2="5">)", R"(<Item R7="3" R0="4" Zed="5">)"), [](auto&) {}},
+      {"short Item pads with empty texts", Replace(ex, R"(<Item R0="3" R1="4" R2="5">)", R"(<Item R0="3">)"),
+       [](auto& r) { r.Cells[1][1].Value = ""; r.Cells[1][2].Value = ""; }},
+      {"extra attributes and Items are ignored",
+       Replace(ex, "</Cells>", R"(<Item R0="x">C2</Item></Cells>)"), [](auto&) {}},
+      {"whitespace and indentation between elements",
+       Replace(Replace(Replace(ex, "<Cells>", "\n  <Cells>\r\n    "), "<Item", "\n\t<Item"), "?>", "?>\n"),
+       [](auto&) {}},
+      {"Config found deeper, depth first",
+       Replace(Replace(ex, "<Config", "<Wrap><Config"), "<Cells>", "</Wrap><Cells>"), [](auto&) {}},
+      {"Items found among descendants of Cells",
+       Replace(Replace(ex, "<Item R0=\"3\"", "<Group><Item R0=\"3\""), "</Cells>", "</Group></Cells>"),
+       [](auto&) {}},
+      {"attribute order of Config does not matter",
+       Replace(Replace(ex, R"(USL_E="-1" )", ""), "LngKind=\"0\"", R"(LngKind="0" USL_E="-1")"), [](auto&) {}},
+      {"syntax error after the last required part",
+       Replace(ex, "</Cells></CapaviewFileData>", "</Cells><broken attr=></CapaviewFileData>"), [](auto&) {}},
+      {"truncated file that still holds every part",
+       ex.substr(0, ex.find("</Cells>")), [](auto&) {}},
+      {"byte-order mark", "\xEF\xBB\xBF" + ex, [](auto&) {}},
+      {"doctype entities are not expanded",
+       Replace(Replace(ex, "?>", "?><!DOCTYPE x [<!ENTITY e \"BOOM\">]>"), R"(R0="3")", R"(R0="&e;")"),
+       [](auto& r) { r.Cells[1][0].Value = "&e;"; }},
+      {"character references", Replace(ex, R"(R0="3")", R"(R0="&#x4E2D;&#65;")"),
+       [](auto& r) { r.Cells[1][0].Value = "中A"; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDataFileRec want = ExampleRecord();
+    c.expect(want);
+    TDataFileRec got;
+    std::string error;
+    ASSERT_TRUE(Read(c.text, got, error)) << error;
+    EXPECT_EQ(got, want);
+  }
+}
+
+// Files that do not open: the reason names the fault and the record stays untouched.
+TEST(CpkFormat, FailureCases) {
+  const std::string ex = kExample;
+  struct Case {
+    const char* what;
+    std::string text;
+    const char* reasonPart;
+  };
+  const Case cases[] = {
+      {"empty file", "", "not an XML document"},
+      {"not XML", "hello, world", "not an XML document"},
+      {"no Config", Replace(ex, "<Config", "<Konfig"), "Config is missing"},
+      {"missing setting", Replace(ex, R"(SampleSize="3" )", ""), "SampleSize is missing"},
+      {"comma decimal", Replace(ex, R"(USL_V="2")", R"(USL_V="1,5")"), "USL_V"},
+      {"word boolean", Replace(ex, R"(LSL_E="-1")", R"(LSL_E="yes")"), "LSL_E"},
+      {"integer with decimals", Replace(ex, R"(DecimalSize="2")", R"(DecimalSize="2.0")"), "DecimalSize"},
+      {"unknown method", Replace(ex, R"(CalculateSTDKind="1")", R"(CalculateSTDKind="3")"), "CalculateSTDKind"},
+      {"bad LngKind", Replace(ex, R"(LngKind="0")", R"(LngKind="x")"), "LngKind"},
+      {"no Cells", Replace(Replace(ex, "<Cells>", "<Zells>"), "</Cells>", "</Zells>"), "Cells is missing"},
+      {"no RowCount", Replace(ex, "<RowCount>3</RowCount>", ""), "RowCount is missing"},
+      {"bad ColCount", Replace(ex, "<ColCount>2<", "<ColCount>two<"), "ColCount"},
+      {"negative RowCount", Replace(ex, "<RowCount>3<", "<RowCount>-3<"), "negative"},
+      {"too few Items", Replace(ex, R"(<Item R0="3" R1="4" R2="5">C1</Item>)", ""), "Item"},
+      {"RowCount beyond what the file holds", Replace(ex, "<RowCount>3<", "<RowCount>2000000000<"), "more than"},
+      {"ColCount beyond the Items", Replace(ex, "<ColCount>2<", "<ColCount>2147483647<"), "Item"},
+      {"count overflowing 32 bits", Replace(ex, "<RowCount>3<", "<RowCount>4294967296<"), "RowCount"},
+      {"truncated before Cells", ex.substr(0, ex.find("<Cells>") + 9), "ColCount"},
+      {"truncated inside Config", ex.substr(0, ex.find("SampleSize")), "SampleSize is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDataFileRec got = ExampleRecord();
+    got.FileName = "untouched.cpk";
+    const TDataFileRec before = got;
+    std::string error;
+    EXPECT_FALSE(Read(c.text, got, error));
+    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
+    EXPECT_EQ(got, before);
+  }
+}
+
+TEST(CpkFormat, RowCountWithinAllowanceOpensPadded) {
+  // A single Item with a few attributes may stand for a long, mostly empty column.
+  std::string text = Replace(Replace(kExample, "<ColCount>2<", "<ColCount>1<"), "<RowCount>3<", "<RowCount>60000<");
+  TDataFileRec r;
+  std::string error;
+  ASSERT_TRUE(Read(text, r, error)) << error;
+  ASSERT_EQ(r.Cells.size(), 1u);
+  ASSERT_EQ(r.Cells[0].size(), 60000u);
+  EXPECT_EQ(r.Cells[0][1].Value, "1.25");
+  EXPECT_EQ(r.Cells[0][59999].Value, "");
+}
+
+TEST(CpkFormat, WriterRefusesInconsistentRecords) {
+  std::string text = "keep", error;
+  TDataFileRec r = ExampleRecord();
+  r.RowCount = 4;
+  EXPECT_FALSE(FormatDataFile(r, text, error));
+  r = ExampleRecord();
+  r.Config.USL.Value = std::numeric_limits<double>::infinity();
+  EXPECT_FALSE(FormatDataFile(r, text, error));
+  EXPECT_EQ(text, "keep");
+}
+
+TEST_F(TempDir, FileRoundTripSetsFileName) {
+  const std::string path = (dir_ / "doc.cpk").string();
+  std::string error;
+  ASSERT_TRUE(WriteDataFile(path, ExampleRecord(), error)) << error;
+  EXPECT_EQ(Slurp(path), kExample);
+  TDataFileRec r;
+  ASSERT_TRUE(ReadDataFile(path, r, error)) << error;
+  TDataFileRec want = ExampleRecord();
+  want.FileName = path;
+  EXPECT_EQ(r, want);
+  // Only the document is left in the folder: no temporary file survives.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(TempDir, FailedWriteLeavesOldFile) {
+  const fs::path path = dir_ / "doc.cpk";
+  std::ofstream(path) << "old content";
+  TDataFileRec unstorable = ExampleRecord();
+  unstorable.Config.LSL.Value = std::nan("");
+  std::string error;
+  EXPECT_FALSE(WriteDataFile(path.string(), unstorable, error));
+  EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+  EXPECT_EQ(Slurp(path), "old content");
+
+  // The final rename fails when a folder stands at the name: the folder keeps its content
+  // and the temporary file goes away.
+  const fs::path folder = dir_ / "folder.cpk";
+  fs::create_directories(folder);
+  std::ofstream(folder / "inside") << "x";
+  EXPECT_FALSE(WriteDataFile(folder.string(), ExampleRecord(), error));
+  EXPECT_EQ(Slurp(folder / "inside"), "x");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(TempDir, ReadErrorsNameTheFile) {
+  const std::string missing = (dir_ / "missing.cpk").string();
+  TDataFileRec r;
+  std::string error;
+  EXPECT_FALSE(ReadDataFile(missing, r, error));
+  EXPECT_EQ(error.rfind(missing, 0), 0u) << error;
+  EXPECT_FALSE(ReadDataFile(dir_.string(), r, error));
+  const fs::path bad = dir_ / "bad.cpk";
+  std::ofstream(bad) << "<a/>";
+  EXPECT_FALSE(ReadDataFile(bad.string(), r, error));
+  EXPECT_NE(error.find("bad.cpk: "), std::string::npos) << error;
+  EXPECT_EQ(r, TDataFileRec{});
+}
