@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QWidget>
 
 #include "config/config_mng.h"
 #include "config/lang_ids.h"
 #include "config/language_startup.h"
+#include "config/multi_lang_setup.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
 
@@ -99,6 +101,12 @@ void InitConfigAtStartup() {
 void InitLanguageAtStartup() {
   const int langId = ApplyStartupLanguage(TPublicConfig::Instance(), SystemDefaultLangId());
   if (LoadLanguageModule(langId)) ReloadAllForms();
+}
+
+void CreateMultiLangDataModule(QWidget* parent) {
+  const std::string error = MultiLangDataModuleCreate();
+  if (!error.empty())
+    QMessageBox::critical(parent, QStringLiteral("Capaview"), QString::fromStdString(error));
 }
 
 bool SwitchLanguage(TLngKind kind, const QString& programFilePath) {

@@ -68,6 +68,11 @@ void InitConfigAtStartup();
 // QApplication. A failed write of the public file throws EIniFileException.
 void InitLanguageAtStartup();
 
+// Start-up step 5: the texts-by-identifier module reads "RTLng.sil" and takes
+// the configuration's ActiveLanguage; an error is shown in a message box and
+// start-up goes on with the language as it was.
+void CreateMultiLangDataModule(QWidget* parent = nullptr);
+
 // The run-time switch of the options command. Loads the module of kind and
 // reloads the forms. Switching to Chinese without a Chinese module returns to
 // the built-in texts; switching to English without a module changes nothing.

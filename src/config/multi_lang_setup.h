@@ -1,0 +1,29 @@
+// Creation and language change of the texts-by-identifier module
+// (TMultiLangDataModule): the translation file "RTLng.sil" beside the program,
+// and the language named by the configuration manager's ActiveLanguage.
+#pragma once
+
+#include <string>
+
+class TMultiLangDataModule;
+
+// The message when ActiveLanguage names no language of the module.
+inline constexpr const char* kLanguageNameError =
+    "Language name shall be included in LangNames property!";
+
+// ProgramDir() + "RTLng.sil".
+std::string RTLngFilePath();
+
+// DataModuleCreate: without the translation file the built-in table stays with
+// "Simplified Chinese" active; otherwise the file's table is loaded and Changed
+// runs. Returns the error text to show (empty when all went well).
+std::string MultiLangDataModuleCreate(TMultiLangDataModule& module, const std::string& silPath,
+                                      const std::string& activeLanguage);
+
+// Changed: makes activeLanguage the module's language. An unknown name keeps
+// the language and returns kLanguageNameError; empty text on success.
+std::string MultiLangChanged(TMultiLangDataModule& module, const std::string& activeLanguage);
+
+// Both on the process-wide instances: MultiLang(), RTLngFilePath() and
+// TConfigMng::Instance().Config().ActiveLanguage.
+std::string MultiLangDataModuleCreate();
