@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,6 +50,16 @@ class Sheet {
   int RowCount() const;              // bottom - top + 1 of the used range (>= 1)
   int ColCount() const;              // right - left + 1 of the used range (>= 1)
   bool IsEmpty() const;              // no cell exists at all
+  // Creates every cell of A1:(rows-1, cols-1) at once (kept as one block, no
+  // per-cell storage), as reading a whole area cell by cell would.
+  void TouchArea(int rows, int cols);
+  void TouchUsedRange();             // TouchArea(RowCount(), ColCount())
+  std::size_t CellCount() const;     // stored cells (the touched block not counted)
+
+  // Date system of the numbers under date formats: false = 1900 (day 60 is
+  // 1900-02-29, day 1 is 1900-01-01), true = 1904 (day 0 is 1904-01-01).
+  bool DateSystem1904() const;
+  void SetDateSystem1904(bool on);
 
   // ---- values (each creates the cell) ----
   void SetNumber(int row, int col, double v);
@@ -62,6 +73,7 @@ class Sheet {
 
   // Number format of a cell ("General", "0.00", "yyyy-mm-dd", ...). Creates the cell.
   void SetFormat(int row, int col, std::string_view format);
+  std::string Format(int row, int col) const;  // "General" when none was set
 
   CellType Type(int row, int col) const;
   double Number(int row, int col) const;
@@ -69,6 +81,15 @@ class Sheet {
 
   // The text the cell shows under its number format ("" for an empty or missing cell).
   std::string DisplayText(int row, int col, char decimalSep = '.') const;
+
+  // The number the cell's display text reads as under the capture grammar
+  // (TryParseCaptureNumber); false when it does not convert. Exact without
+  // building the text for numbers under General.
+  bool DisplayNumber(int row, int col, char decimalSep, double& out) const;
+  // DisplayNumber over A1:(rows-1, cols-1) row by row, left to right: take()
+  // gets each value that converts. Linear in rows x columns.
+  void ForEachDisplayNumber(int rows, int cols, char decimalSep,
+                            const std::function<void(double)>& take) const;
 
   // ---- comments (kept by ClearArea) ----
   void SetComment(int row, int col, std::string_view text);
@@ -103,6 +124,9 @@ class Workbook {
   Sheet& Active();
   const Sheet& Active() const;
   std::uint16_t DateSystem1904 = 0;  // set by readers of 1904-based workbooks
+  // Sets DateSystem1904 and the date system of every sheet (sheets added later
+  // take DateSystem1904 too). Readers should call this rather than set the field.
+  void SetDateSystem1904(bool on);
 
  private:
   std::vector<Sheet> sheets_;

@@ -1,0 +1,67 @@
+// Number formats: the text a cell value shows under a spreadsheet format code.
+// Qt-free; the decimal separator is always a parameter.
+//
+// Supported: General; digit placeholders 0 # ?; decimal point; thousands
+// separator and scaling commas; percent; scientific (0.00E+00, ##0.0E+0);
+// @ (text); literal text, "quoted strings", \escapes, _x spacing, *x fill
+// (dropped); sections separated by ';' (positive;negative;zero;text); colour,
+// condition and locale tags in brackets ([Red], [>100], [$-409]) are ignored,
+// a currency tag [$€-407] shows its symbol; dates and times (y, m, d, h, m, s,
+// AM/PM, A/P, [h] [m] [s], fractions of a second) in the 1900 system
+// (with its day 60 = 1900-02-29) and the 1904 system. Fractions (# ?/?) show
+// as General.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sheet {
+
+// The code of a built-in Excel number format id (0-49, East Asian dates 27-36
+// and 50-58 in their Chinese form); "General" for ids that have none.
+std::string BuiltinFormatCode(int id);
+
+// True when the code is "General" (any case), or empty.
+bool IsGeneralFormat(std::string_view code);
+
+// A number under "General": the shortest text that reads back as the same
+// double, at most 15 significant digits, fixed notation unless the magnitude is
+// below 0.0001 or at least 1E15 (then 1E-05, 1.5E+15).
+std::string FormatGeneral(double v, char decimalSep = '.');
+void AppendGeneral(std::string& out, double v, char decimalSep = '.');
+
+// True when FormatGeneral(v) reads back exactly as v (so a caller may take v
+// without building the text): v has at most 15 significant digits.
+bool GeneralIsExact(double v);
+
+class NumberFormat {
+ public:
+  explicit NumberFormat(std::string_view code = "General");
+  ~NumberFormat();
+  NumberFormat(const NumberFormat&);
+  NumberFormat& operator=(const NumberFormat&);
+  NumberFormat(NumberFormat&&) noexcept;
+  NumberFormat& operator=(NumberFormat&&) noexcept;
+
+  const std::string& Code() const;
+  // The whole format shows every number as General.
+  bool IsGeneral() const;
+  // The section for positive numbers is a date or time.
+  bool IsDateTime() const;
+
+  std::string Format(double v, char decimalSep = '.', bool date1904 = false) const;
+  // A text value under the format's text section (the text itself when there is none).
+  std::string FormatText(std::string_view text) const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> d;
+};
+
+// One-off formatting (parses the code each time).
+std::string FormatNumber(double v, std::string_view code, char decimalSep = '.',
+                         bool date1904 = false);
+
+}  // namespace sheet

@@ -1,0 +1,435 @@
+#include "sheet/workbook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <map>
+#include <stdexcept>
+#include <unordered_map>
+#include <utility>
+
+#include "sheet/number_format.h"
+#include "sheet/number_parse.h"
+
+namespace sheet {
+
+std::string ErrorText(std::uint8_t code) {
+  switch (code) {
+    case 0x00: return "#NULL!";
+    case 0x07: return "#DIV/0!";
+    case 0x0F: return "#VALUE!";
+    case 0x17: return "#REF!";
+    case 0x1D: return "#NAME?";
+    case 0x24: return "#NUM!";
+    case 0x2A: return "#N/A";
+    default: return "#N/A";
+  }
+}
+
+std::string ColumnName(int col) {
+  if (col < 0) return {};
+  std::string s;
+  long n = static_cast<long>(col) + 1;
+  while (n > 0) {
+    const long r = (n - 1) % 26;
+    s.insert(s.begin(), static_cast<char>('A' + r));
+    n = (n - 1) / 26;
+  }
+  return s;
+}
+
+namespace {
+
+// Interned strings; indices stay valid until Clear().
+class StringPool {
+ public:
+  StringPool() = default;
+  StringPool(const StringPool& o) : items_(o.items_) { Reindex(); }
+  StringPool& operator=(const StringPool& o) {
+    if (this != &o) {
+      items_ = o.items_;
+      Reindex();
+    }
+    return *this;
+  }
+  StringPool(StringPool&&) noexcept = default;
+  StringPool& operator=(StringPool&&) noexcept = default;
+
+  std::uint32_t Intern(std::string_view s) {
+    auto it = index_.find(s);
+    if (it != index_.end()) return it->second;
+    items_.emplace_back(s);
+    const auto id = static_cast<std::uint32_t>(items_.size() - 1);
+    index_.emplace(std::string_view(items_.back()), id);
+    return id;
+  }
+  const std::string& At(std::uint32_t id) const { return items_[id]; }
+  std::size_t Size() const { return items_.size(); }
+  void Clear() {
+    index_.clear();
+    items_.clear();
+  }
+  std::size_t Bytes() const {
+    std::size_t b = index_.size() * 48;
+    for (const auto& s : items_) b += sizeof(std::string) + (s.size() > 15 ? s.capacity() : 0);
+    return b;
+  }
+
+ private:
+  void Reindex() {
+    index_.clear();
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      index_.emplace(std::string_view(items_[i]), static_cast<std::uint32_t>(i));
+  }
+  std::deque<std::string> items_;  // a deque keeps the views of the index valid
+  std::unordered_map<std::string_view, std::uint32_t> index_;
+};
+
+}  // namespace
+
+// One existing cell: 16 bytes.
+struct CellRec {
+  std::int32_t row;
+  CellType type;
+  std::uint8_t small;   // Boolean value or error code
+  std::uint16_t fmt;    // index into the format pool (0 = General)
+  union {
+    double num;
+    std::uint32_t text;
+  };
+};
+static_assert(sizeof(CellRec) == 16);
+
+struct Sheet::Impl {
+  std::string name;
+  std::vector<std::vector<CellRec>> cols;  // each sorted by row
+  StringPool texts;
+  StringPool formats;                       // 0 is "General"
+  mutable std::vector<std::unique_ptr<NumberFormat>> parsed;  // by format index, built on demand
+  std::map<std::pair<int, int>, std::string> comments;
+  int maxRow = -1, maxCol = -1;
+  int areaRows = 0, areaCols = 0;  // every cell of A1:(areaRows, areaCols) exists
+  bool date1904 = false;
+
+  Impl() { formats.Intern("General"); }
+  Impl(const Impl& o)
+      : name(o.name), cols(o.cols), texts(o.texts), formats(o.formats), comments(o.comments),
+        maxRow(o.maxRow), maxCol(o.maxCol), areaRows(o.areaRows), areaCols(o.areaCols),
+        date1904(o.date1904) {}
+
+  const CellRec* Find(int row, int col) const {
+    if (row < 0 || col < 0 || col >= static_cast<int>(cols.size())) return nullptr;
+    const auto& v = cols[static_cast<std::size_t>(col)];
+    if (v.empty() || row > v.back().row) return nullptr;
+    if (v.back().row == row) return &v.back();
+    auto it = std::lower_bound(v.begin(), v.end(), row,
+                               [](const CellRec& c, int r) { return c.row < r; });
+    return it != v.end() && it->row == row ? &*it : nullptr;
+  }
+
+  CellRec& Create(int row, int col) {
+    if (row < 0 || col < 0) throw std::out_of_range("negative cell index");
+    if (col >= static_cast<int>(cols.size())) cols.resize(static_cast<std::size_t>(col) + 1);
+    auto& v = cols[static_cast<std::size_t>(col)];
+    maxRow = std::max(maxRow, row);
+    maxCol = std::max(maxCol, col);
+    CellRec blank;
+    blank.row = row;
+    blank.type = CellType::Empty;
+    blank.small = 0;
+    blank.fmt = 0;
+    blank.num = 0;
+    if (v.empty() || v.back().row < row) {
+      v.push_back(blank);
+      return v.back();
+    }
+    auto it = std::lower_bound(v.begin(), v.end(), row,
+                               [](const CellRec& c, int r) { return c.row < r; });
+    if (it != v.end() && it->row == row) return *it;
+    return *v.insert(it, blank);
+  }
+
+  const NumberFormat& Parsed(std::uint16_t fmt) const {
+    if (parsed.size() <= fmt) parsed.resize(static_cast<std::size_t>(fmt) + 1);
+    auto& p = parsed[fmt];
+    if (!p) p = std::make_unique<NumberFormat>(formats.At(fmt));
+    return *p;
+  }
+
+  std::uint16_t FormatIndex(std::string_view code) {
+    if (IsGeneralFormat(code)) return 0;
+    const std::uint32_t id = formats.Intern(code);
+    return id > 0xFFFF ? 0 : static_cast<std::uint16_t>(id);
+  }
+
+  std::string Display(const CellRec& c, char sep) const {
+    switch (c.type) {
+      case CellType::Empty: return {};
+      case CellType::Text:
+        return c.fmt == 0 ? texts.At(c.text) : Parsed(c.fmt).FormatText(texts.At(c.text));
+      case CellType::Boolean: return c.small ? "TRUE" : "FALSE";
+      case CellType::Error: return ErrorText(c.small);
+      case CellType::Number:
+        if (c.fmt == 0) return FormatGeneral(c.num, sep);
+        return Parsed(c.fmt).Format(c.num, sep, date1904);
+    }
+    return {};
+  }
+
+  // The value the display text of a cell reads back as.
+  bool DisplayNumber(const CellRec& c, char sep, double& out) const {
+    if (c.type == CellType::Empty || c.type == CellType::Boolean || c.type == CellType::Error)
+      return false;
+    if (c.type == CellType::Number && (c.fmt == 0 || Parsed(c.fmt).IsGeneral()) &&
+        GeneralIsExact(c.num)) {
+      // General shows the shortest exact form: it reads back as the number itself
+      // unless the number is outside the accepted range.
+      if (!(std::fabs(c.num) <= 1.7E308)) return false;
+      out = c.num == 0 ? 0.0 : c.num;
+      return true;
+    }
+    if (c.type == CellType::Text && c.fmt == 0) return TryParseCaptureNumber(texts.At(c.text), sep, out);
+    return TryParseCaptureNumber(Display(c, sep), sep, out);
+  }
+};
+
+Sheet::Sheet(std::string name) : d(std::make_unique<Impl>()) { d->name = std::move(name); }
+Sheet::~Sheet() = default;
+Sheet::Sheet(const Sheet& o) : d(std::make_unique<Impl>(*o.d)) {}
+Sheet& Sheet::operator=(const Sheet& o) {
+  if (this != &o) d = std::make_unique<Impl>(*o.d);
+  return *this;
+}
+Sheet::Sheet(Sheet&&) noexcept = default;
+Sheet& Sheet::operator=(Sheet&&) noexcept = default;
+
+const std::string& Sheet::Name() const { return d->name; }
+void Sheet::SetName(std::string name) { d->name = std::move(name); }
+
+bool Sheet::DateSystem1904() const { return d->date1904; }
+void Sheet::SetDateSystem1904(bool on) { d->date1904 = on; }
+
+bool Sheet::Exists(int row, int col) const {
+  if (row < 0 || col < 0) return false;
+  if (row < d->areaRows && col < d->areaCols) return true;
+  return d->Find(row, col) != nullptr;
+}
+
+void Sheet::Touch(int row, int col) {
+  if (row < d->areaRows && col < d->areaCols && row >= 0 && col >= 0) return;
+  d->Create(row, col);
+}
+
+void Sheet::TouchArea(int rows, int cols) {
+  if (rows <= 0 || cols <= 0) return;
+  d->areaRows = std::max(d->areaRows, rows);
+  d->areaCols = std::max(d->areaCols, cols);
+  d->maxRow = std::max(d->maxRow, rows - 1);
+  d->maxCol = std::max(d->maxCol, cols - 1);
+}
+
+void Sheet::TouchUsedRange() { TouchArea(RowCount(), ColCount()); }
+
+int Sheet::RowCount() const { return d->maxRow < 0 ? 1 : d->maxRow + 1; }
+int Sheet::ColCount() const { return d->maxCol < 0 ? 1 : d->maxCol + 1; }
+bool Sheet::IsEmpty() const { return d->maxRow < 0; }
+
+void Sheet::SetNumber(int row, int col, double v) {
+  CellRec& c = d->Create(row, col);
+  c.type = CellType::Number;
+  c.num = v;
+}
+
+void Sheet::SetText(int row, int col, std::string_view text) {
+  CellRec& c = d->Create(row, col);
+  const std::uint32_t id = d->texts.Intern(text);
+  c.type = CellType::Text;
+  c.text = id;
+}
+
+void Sheet::SetBoolean(int row, int col, bool v) {
+  CellRec& c = d->Create(row, col);
+  c.type = CellType::Boolean;
+  c.small = v ? 1 : 0;
+  c.num = v ? 1 : 0;
+}
+
+void Sheet::SetError(int row, int col, std::uint8_t code) {
+  CellRec& c = d->Create(row, col);
+  c.type = CellType::Error;
+  c.small = code;
+  c.num = 0;
+}
+
+void Sheet::SetEntry(int row, int col, std::string_view entry, char decimalSep) {
+  if (entry.empty()) {
+    ClearValue(row, col);
+    return;
+  }
+  double v = 0;
+  if (TryParseCaptureNumber(entry, decimalSep, v)) SetNumber(row, col, v);
+  else SetText(row, col, entry);
+}
+
+void Sheet::ClearValue(int row, int col) {
+  CellRec& c = d->Create(row, col);
+  c.type = CellType::Empty;
+  c.small = 0;
+  c.num = 0;
+}
+
+void Sheet::SetFormat(int row, int col, std::string_view format) {
+  const std::uint16_t f = d->FormatIndex(format);
+  d->Create(row, col).fmt = f;
+}
+
+std::string Sheet::Format(int row, int col) const {
+  const CellRec* c = d->Find(row, col);
+  return d->formats.At(c ? c->fmt : 0);
+}
+
+CellType Sheet::Type(int row, int col) const {
+  const CellRec* c = d->Find(row, col);
+  return c ? c->type : CellType::Empty;
+}
+
+double Sheet::Number(int row, int col) const {
+  const CellRec* c = d->Find(row, col);
+  return c && (c->type == CellType::Number || c->type == CellType::Boolean) ? c->num : 0.0;
+}
+
+CellValue Sheet::Get(int row, int col) const {
+  CellValue v;
+  const CellRec* c = d->Find(row, col);
+  v.format = d->formats.At(c ? c->fmt : 0);
+  if (!c) return v;
+  v.type = c->type;
+  switch (c->type) {
+    case CellType::Number:
+    case CellType::Boolean: v.number = c->num; break;
+    case CellType::Text: v.text = d->texts.At(c->text); break;
+    case CellType::Error: v.error = c->small; break;
+    case CellType::Empty: break;
+  }
+  return v;
+}
+
+std::string Sheet::DisplayText(int row, int col, char decimalSep) const {
+  const CellRec* c = d->Find(row, col);
+  return c ? d->Display(*c, decimalSep) : std::string();
+}
+
+bool Sheet::DisplayNumber(int row, int col, char decimalSep, double& out) const {
+  const CellRec* c = d->Find(row, col);
+  return c && d->DisplayNumber(*c, decimalSep, out);
+}
+
+void Sheet::ForEachDisplayNumber(int rows, int cols, char decimalSep,
+                                 const std::function<void(double)>& take) const {
+  if (rows <= 0 || cols <= 0) return;
+  const int ncols = std::min<int>(cols, static_cast<int>(d->cols.size()));
+  // one cursor per column walks down its sorted cells
+  std::vector<std::size_t> cursor(static_cast<std::size_t>(std::max(ncols, 0)), 0);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < ncols; ++c) {
+      const auto& v = d->cols[static_cast<std::size_t>(c)];
+      std::size_t& i = cursor[static_cast<std::size_t>(c)];
+      if (i >= v.size() || v[i].row != r) continue;
+      double x;
+      if (d->DisplayNumber(v[i], decimalSep, x)) take(x);
+      ++i;
+    }
+  }
+}
+
+void Sheet::SetComment(int row, int col, std::string_view text) {
+  d->Create(row, col);
+  d->comments[{row, col}] = std::string(text);
+}
+
+std::string Sheet::Comment(int row, int col) const {
+  auto it = d->comments.find({row, col});
+  return it == d->comments.end() ? std::string() : it->second;
+}
+
+void Sheet::ClearArea(int row0, int col0, int row1, int col1) {
+  if (row0 > row1) std::swap(row0, row1);
+  if (col0 > col1) std::swap(col0, col1);
+  row0 = std::max(row0, 0);
+  col0 = std::max(col0, 0);
+  const int last = std::min<int>(col1, static_cast<int>(d->cols.size()) - 1);
+  for (int c = col0; c <= last; ++c) {
+    auto& v = d->cols[static_cast<std::size_t>(c)];
+    auto it = std::lower_bound(v.begin(), v.end(), row0,
+                               [](const CellRec& x, int r) { return x.row < r; });
+    for (; it != v.end() && it->row <= row1; ++it) {
+      it->type = CellType::Empty;
+      it->small = 0;
+      it->fmt = 0;
+      it->num = 0;
+    }
+  }
+}
+
+void Sheet::Reset() {
+  auto name = std::move(d->name);
+  const bool date1904 = d->date1904;
+  d = std::make_unique<Impl>();
+  d->name = std::move(name);
+  d->date1904 = date1904;
+}
+
+std::size_t Sheet::MemoryUsage() const {
+  std::size_t b = sizeof(Impl) + d->cols.capacity() * sizeof(std::vector<CellRec>);
+  for (const auto& v : d->cols) b += v.capacity() * sizeof(CellRec);
+  b += d->texts.Bytes() + d->formats.Bytes();
+  for (const auto& [k, s] : d->comments) b += 64 + s.capacity();
+  return b;
+}
+
+std::size_t Sheet::CellCount() const {
+  std::size_t n = 0;
+  for (const auto& v : d->cols) n += v.size();
+  return n;
+}
+
+// ---------------------------------------------------------------- Workbook
+
+Workbook::Workbook() { sheets_.emplace_back("Sheet1"); }
+
+int Workbook::SheetCount() const { return static_cast<int>(sheets_.size()); }
+Sheet& Workbook::At(int index) { return sheets_.at(static_cast<std::size_t>(index)); }
+const Sheet& Workbook::At(int index) const { return sheets_.at(static_cast<std::size_t>(index)); }
+
+Sheet& Workbook::AddSheet(std::string name) {
+  sheets_.emplace_back(std::move(name));
+  sheets_.back().SetDateSystem1904(DateSystem1904 != 0);
+  return sheets_.back();
+}
+
+void Workbook::RemoveAllSheets() {
+  sheets_.clear();
+  active_ = 0;
+}
+
+int Workbook::ActiveIndex() const { return active_; }
+void Workbook::SetActiveIndex(int index) {
+  if (index >= 0 && index < SheetCount()) active_ = index;
+}
+
+Sheet& Workbook::Active() {
+  if (sheets_.empty()) sheets_.emplace_back("Sheet1");
+  return sheets_.at(static_cast<std::size_t>(std::clamp(active_, 0, SheetCount() - 1)));
+}
+const Sheet& Workbook::Active() const {
+  static const Sheet kNone;
+  if (sheets_.empty()) return kNone;
+  return sheets_.at(static_cast<std::size_t>(std::clamp(active_, 0, SheetCount() - 1)));
+}
+
+void Workbook::SetDateSystem1904(bool on) {
+  DateSystem1904 = on ? 1 : 0;
+  for (auto& s : sheets_) s.SetDateSystem1904(on);
+}
+
+}  // namespace sheet
