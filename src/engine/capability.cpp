@@ -1,0 +1,117 @@
+#include "engine/capability.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr double kInvSqrt2 = 0.70710678118654752440;
+constexpr long double kMillion = 1000000.0L;
+
+// The 15-digit general form of NAValue, computed once.
+const char* NAText() {
+  static char text[32] = {};
+  if (!text[0]) std::snprintf(text, sizeof text, "%.15g", NAValue);
+  return text;
+}
+
+}  // namespace
+
+bool IsAvailable(double x) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.15g", x);
+  return std::strcmp(buf, NAText()) != 0;
+}
+
+TCapabilityRec CalcCapability(double Mean, double Sigma, double LSL, double USL) {
+  TCapabilityRec r;
+  if (!IsAvailable(Sigma) || Sigma == 0) return r;
+  const long double three = 3.0L * Sigma;
+  const bool hasU = IsAvailable(USL), hasL = IsAvailable(LSL);
+  if (hasU) r.U = static_cast<double>((static_cast<long double>(USL) - Mean) / three);
+  if (hasL && hasU) r.P = static_cast<double>((static_cast<long double>(USL) - LSL) / (2.0L * three));
+  if (hasL) r.L = static_cast<double>((static_cast<long double>(Mean) - LSL) / three);
+  const bool availU = IsAvailable(r.U), availL = IsAvailable(r.L);
+  if (availU && availL)
+    r.K = r.U < r.L ? r.U : r.L;
+  else if (availU)
+    r.K = r.U;
+  else if (availL)
+    r.K = r.L;
+  return r;
+}
+
+double CalcCA(double Mean, double LSL, double USL) {
+  if (!IsAvailable(USL) || !IsAvailable(LSL) || !IsAvailable(Mean)) return NAValue;
+  const long double m = (static_cast<long double>(USL) + LSL) / 2.0L;
+  const long double t = (static_cast<long double>(USL) - LSL) / 2.0L;
+  if (t == 0) return NAValue;
+  return static_cast<double>((Mean - m) / t);
+}
+
+double PPMTotal(double Below, double Above) {
+  if (!IsAvailable(Below) || !IsAvailable(Above)) return NAValue;
+  return static_cast<double>(static_cast<long double>(Below) + Above);
+}
+
+TPPMRec CalcExpectedPPM(double Sigma, double Mean, double LSL, double USL) {
+  TPPMRec r;
+  if (Sigma == 0 || !IsAvailable(Sigma)) return r;
+  const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
+  const double below = hasL ? NormalDist(Sigma, Mean, LSL) : 0.0;
+  const double above = hasU ? NormalUpperTail(Sigma, Mean, USL) : 0.0;
+  r.Below = static_cast<double>(below * kMillion);
+  r.Above = static_cast<double>(above * kMillion);
+  r.Total = PPMTotal(r.Below, r.Above);
+  return r;
+}
+
+TPPMRec ObservedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t Count, double LSL,
+                              double USL) {
+  TPPMRec r;
+  if (Count == 0) return r;
+  const long double n = static_cast<long double>(Count);
+  if (IsAvailable(LSL)) r.Below = static_cast<double>(Below * kMillion / n);
+  if (IsAvailable(USL)) r.Above = static_cast<double>(Above * kMillion / n);
+  r.Total = PPMTotal(r.Below, r.Above);
+  return r;
+}
+
+TPPMRec CalcObservedPPM(const std::vector<double>& Values, double LSL, double USL) {
+  const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
+  std::size_t below = 0, above = 0;
+  for (double v : Values) {
+    below += hasL && v < LSL;
+    above += hasU && v > USL;
+  }
+  return ObservedPPMFromCounts(below, above, Values.size(), LSL, USL);
+}
+
+double NormalCDF(double Z) { return 0.5 * std::erfc(-Z * kInvSqrt2); }
+
+double NormalDist(double Sigma, double Mean, double X) {
+  const double z = static_cast<double>((static_cast<long double>(X) - Mean) / Sigma);
+  return NormalCDF(z);
+}
+
+double NormalUpperTail(double Sigma, double Mean, double X) {
+  const double z = static_cast<double>((static_cast<long double>(X) - Mean) / Sigma);
+  return 0.5 * std::erfc(z * kInvSqrt2);
+}
+
+double Erfc(double X) {
+  const double z = std::fabs(X);
+  const double t = 1.0 / (1.0 + 0.5 * z);
+  const double r =
+      t * std::exp(-z * z - 1.26551223 +
+                   t * (1.00002368 +
+                        t * (0.37409196 +
+                             t * (0.09678418 +
+                                  t * (-0.18628806 +
+                                       t * (0.27886807 +
+                                            t * (-1.13520398 +
+                                                 t * (1.48851587 +
+                                                      t * (-0.82215223 + t * 0.17087277)))))))));
+  return X >= 0 ? r : 2.0 - r;
+}

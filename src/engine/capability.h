@@ -1,0 +1,53 @@
+// Capability indices, centring and parts per million outside the limits. Qt-free.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+// The marker of a figure that cannot be given; shown as "N/A".
+inline constexpr double NAValue = 1.7E308;
+
+// False when x, written with 15 significant digits, reads as NAValue.
+bool IsAvailable(double x);
+
+// K the minimum index, P the two-sided one, U the upper, L the lower one.
+struct TCapabilityRec {
+  double K = NAValue, P = NAValue, U = NAValue, L = NAValue;
+};
+
+// Indices of a process with this mean and sigma against the limits (NAValue = no limit).
+// Every index is NAValue when sigma is 0 or not available.
+TCapabilityRec CalcCapability(double Mean, double Sigma, double LSL, double USL);
+
+// (Mean - middle) / half tolerance; NAValue without both limits or with USL = LSL.
+double CalcCA(double Mean, double LSL, double USL);
+
+// Parts per million below LSL and above USL, and their total.
+struct TPPMRec {
+  double Below = NAValue, Above = NAValue, Total = NAValue;
+};
+
+// Below + Above when both are available, else NAValue.
+double PPMTotal(double Below, double Above);
+
+// Expected under a normal model. A missing limit contributes 0; sigma 0 gives NAValue.
+// Computed in double precision, each side as its own tail, so symmetric limits give
+// symmetric figures far into the tails.
+TPPMRec CalcExpectedPPM(double Sigma, double Mean, double LSL, double USL);
+
+// Counted: values strictly outside a limit, per million values. NAValue for a missing limit.
+TPPMRec CalcObservedPPM(const std::vector<double>& Values, double LSL, double USL);
+// The same from counts already made (Below of Count values under LSL, Above over USL).
+TPPMRec ObservedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t Count, double LSL,
+                              double USL);
+
+// Probability that a normal variable with this mean and sigma lies below X.
+double NormalDist(double Sigma, double Mean, double X);
+// Probability that it lies above X, computed as the upper tail itself.
+double NormalUpperTail(double Sigma, double Mean, double X);
+// Standard normal distribution function.
+double NormalCDF(double Z);
+// The Chebyshev-fitted complementary error function of Numerical Recipes (fractional error
+// below 1.2E-7). The figures above use the library's erfc; this is kept for callers that
+// want the classic approximation.
+double Erfc(double X);

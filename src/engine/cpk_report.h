@@ -1,0 +1,36 @@
+// Every figure of the capability report, computed from the chart data record in the
+// order the report grid shows them. Qt-free; the grid, the command line and the
+// exporters format these.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/capability.h"
+#include "model/records.h"
+
+struct TCPKReportRec {
+  // False when there are no values or fewer than SampleSize: the report stays empty.
+  bool Computed = false;
+  std::size_t N = 0;         // number of sample values
+  int SubGroupSize = 1;      // as used (at least 1)
+  int SampleSize = 1;        // as used (at least 1)
+  int DecimalPlaces = 0;     // DeciPlaces of the record
+  double Mean = 0, Max = 0, Min = 0;
+  double USL = NAValue, Target = NAValue, LSL = NAValue;  // NAValue when disabled
+  bool USLEnabled = false, TargetEnabled = false, LSLEnabled = false;
+  double PlusSigma3 = 0, MinusSigma3 = 0;  // mean +- 3 within sigma
+  double SigmaWithin = 0, SigmaOverall = 0;
+  bool AnyLimit = false;  // without limits the indices, CA and PPM are all 0
+  TCapabilityRec Within{0, 0, 0, 0};   // Cpk, Cp, Cpu, Cpl
+  TCapabilityRec Overall{0, 0, 0, 0};  // Ppk, Pp, Ppu, Ppl
+  double CA = 0;
+  TPPMRec ExpectedWithin{0, 0, 0}, ExpectedOverall{0, 0, 0}, Observed{0, 0, 0};
+  // Values strictly above an enabled USL / below an enabled LSL (the count lines).
+  std::size_t CountAbove = 0, CountBelow = 0;
+};
+
+// Computes the report of the record (read only). Values is GetSampleValues of it; pass it
+// when you have it already, otherwise it is taken from the record.
+TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData);
+TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values);

@@ -1,0 +1,192 @@
+#include "engine/multi_lang.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kChinese = "Simplified Chinese";
+constexpr const char* kEnglish = "English";
+
+struct BuiltInText {
+  const char* ID;
+  const char* Chinese;
+  const char* English;
+};
+
+constexpr BuiltInText kBuiltIn[] = {
+    {"IDS_0", "失控", "Out of control"},
+    {"IDS_1", "正常", "Normal"},
+    {"IDS_2", "序号", "No."},
+    {"IDS_3", "测试时间", "Testing time"},
+    {"IDS_4", "JCXM", "JCXM"},
+    {"IDS_5", "样本%d", "Sample%d"},
+    {"IDS_6", "更新用户", "Update user"},
+    {"IDS_7", "单值", "I"},
+    {"IDS_8", "移动极差", "MR"},
+    {"IDS_9", "平均值", "X"},
+    {"IDS_10", "极差值", "R"},
+    {"IDS_11", "标准差", "S"},
+};
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string Unescape(std::string_view s) {
+  if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    switch (s[++i]) {
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      default: out += '\\'; out += s[i]; break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+TMultiLangDataModule::TMultiLangDataModule() {
+  ResetToBuiltIn();
+  FActive = SystemLanguageName();
+}
+
+std::string TMultiLangDataModule::SystemLanguageName() {
+  const char* lang = std::getenv("LANG");
+  if (lang && std::string_view(lang).substr(0, 5) == "zh_CN") return kChinese;
+  return kEnglish;
+}
+
+void TMultiLangDataModule::ResetToBuiltIn() {
+  FLanguages.clear();
+  FLanguages.push_back({kChinese, {}});
+  FLanguages.push_back({kEnglish, {}});
+  for (const auto& t : kBuiltIn) {
+    FLanguages[0].Texts.emplace(t.ID, t.Chinese);
+    FLanguages[1].Texts.emplace(t.ID, t.English);
+  }
+  FFile.clear();
+}
+
+bool TMultiLangDataModule::LoadFromText(std::string_view Text) {
+  if (Text.size() > kMaxFileSize) {
+    FLastError = "the translation file is larger than 8 MiB";
+    return false;
+  }
+  if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
+
+  std::vector<Language> langs;
+  Language* current = nullptr;
+  while (!Text.empty()) {
+    const std::size_t eol = Text.find('\n');
+    std::string_view line = Text.substr(0, eol);
+    Text.remove_prefix(eol == std::string_view::npos ? Text.size() : eol + 1);
+    if (line.size() > kMaxLineLength) continue;  // no sane text is this long
+    line = Trim(line);
+    if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    if (line.front() == '[') {
+      current = nullptr;
+      const std::size_t close = line.find(']');
+      if (close == std::string_view::npos) continue;
+      const std::string_view name = Trim(line.substr(1, close - 1));
+      if (name.empty()) continue;
+      for (auto& l : langs)
+        if (l.Name == name) current = &l;
+      if (!current) {
+        if (langs.size() >= kMaxLanguages) continue;
+        langs.push_back({std::string(name), {}});
+        current = &langs.back();
+      }
+      continue;
+    }
+    if (!current) continue;  // text outside any language
+    const std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) continue;
+    const std::string_view id = Trim(line.substr(0, eq));
+    if (id.empty()) continue;
+    current->Texts.insert_or_assign(std::string(id), Unescape(Trim(line.substr(eq + 1))));
+  }
+  if (langs.empty()) {
+    FLastError = "the translation file names no language";
+    return false;
+  }
+  FLanguages = std::move(langs);
+  FLastError.clear();
+  return true;
+}
+
+bool TMultiLangDataModule::SetLanguageFile(const std::string& Path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(Path, ec)) {
+    FLastError = Path + ": no such file";
+    return false;
+  }
+  const auto size = std::filesystem::file_size(Path, ec);
+  if (ec || size > kMaxFileSize) {
+    FLastError = Path + (ec ? ": cannot be read" : ": larger than 8 MiB");
+    return false;
+  }
+  std::ifstream in(Path, std::ios::binary);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+    FLastError = Path + ": cannot be read";
+    return false;
+  }
+  if (!LoadFromText(text)) {
+    FLastError = Path + ": " + FLastError;
+    return false;
+  }
+  FFile = Path;
+  return true;
+}
+
+bool TMultiLangDataModule::SetActiveLanguage(const std::string& Name) {
+  if (!Find(Name)) {
+    FLastError = "Language name shall be included in LangNames property!";
+    return false;
+  }
+  FActive = Name;
+  return true;
+}
+
+std::vector<std::string> TMultiLangDataModule::LanguageNames() const {
+  std::vector<std::string> names;
+  for (const auto& l : FLanguages) names.push_back(l.Name);
+  return names;
+}
+
+const TMultiLangDataModule::Language* TMultiLangDataModule::Find(std::string_view Name) const {
+  for (const auto& l : FLanguages)
+    if (l.Name == Name) return &l;
+  return nullptr;
+}
+
+std::string TMultiLangDataModule::IDToText(std::string_view ID) const {
+  if (ID.empty() || FLanguages.empty()) return {};
+  const auto lookup = [ID](const Language& l) -> std::string {
+    const auto it = l.Texts.find(ID);
+    return it == l.Texts.end() ? std::string() : it->second;
+  };
+  const Language* active = Find(FActive);
+  std::string text = active ? lookup(*active) : std::string();
+  if (text.empty()) text = lookup(FLanguages.front());
+  return text;
+}
+
+TMultiLangDataModule& MultiLang() {
+  static TMultiLangDataModule instance;
+  return instance;
+}

@@ -1,0 +1,151 @@
+#include "engine/report_grid.h"
+
+#include <cmath>
+
+#include "engine/cpk_report.h"
+#include "engine/multi_lang.h"
+#include "engine/report_text.h"
+#include "engine/sample_stats.h"
+
+std::string FormatValue(int d, double x, char decimalSep) {
+  if (!std::isfinite(x)) return FormatFixed(x, 0, decimalSep);
+  if (d <= 0) return FormatFixed(std::trunc(x), 0, decimalSep);
+  std::string s = FormatFixed(x, d, decimalSep);
+  const std::size_t sep = s.find(decimalSep);
+  if (sep == std::string::npos) return s;
+  std::size_t end = s.size();
+  while (end > sep + 1 && s[end - 1] == '0') --end;
+  if (end == sep + 1) end = sep;  // nothing left after the separator
+  s.resize(end);
+  return s;
+}
+
+namespace {
+
+constexpr const char* kNA = "N/A";
+
+class GridWriter {
+ public:
+  GridWriter(ReportGrid& g, char sep) : G(g), Sep(sep) {}
+
+  void Text(int col, int row, std::string text) { G.Cells[row][col] = std::move(text); }
+  void Label(int col, int row, std::string text) {
+    Text(col, row, std::move(text));
+    G.FontColor[row][col] = ReportGrid::kLabelColor;
+    G.IsLabel[row][col] = true;
+  }
+  void Merge(int col, int row, int colSpan) { G.Merges.push_back({col, row, colSpan, 1}); }
+  // A figure with d decimals, or "N/A" when it cannot be given.
+  std::string Figure(double x, int d) const { return IsAvailable(x) ? FormatValue(d, x, Sep) : kNA; }
+  // A value in a two-column cell.
+  void Wide(int col, int row, std::string text) {
+    Text(col, row, std::move(text));
+    Merge(col, row, 2);
+  }
+
+  ReportGrid& G;
+  char Sep;
+};
+
+std::string LimitText(bool enabled, double value, int d, char sep) {
+  return enabled ? FormatValue(d, value, sep) : kNA;
+}
+
+std::string Percent(std::size_t count, std::size_t n, char sep) {
+  const long double pct = static_cast<long double>(count) / static_cast<long double>(n) * 100.0L;
+  return FormatFixed(static_cast<double>(pct), 2, sep);
+}
+
+}  // namespace
+
+void FillCPKInfoGrid(const TSChartDataRec& ChartData, ReportGrid& Grid, char decimalSep) {
+  const TCPKReportRec r = CalcCPKReport(ChartData);
+  Grid = ReportGrid{};  // 6 x 17, every text, colour and merge cleared
+  if (!r.Computed) return;
+
+  const auto& spec = ChartData.Spec_Ctrl.Spec;
+  const int d = r.DecimalPlaces;
+  const auto& ml = MultiLang();
+  GridWriter w(Grid, decimalSep);
+
+  // Row 0: count and subgroup size.
+  w.Label(0, 0, ml.IDToText("uChart_RS1"));
+  w.Text(1, 0, std::to_string(r.N));
+  w.Label(2, 0, ml.IDToText("uChart_RS2"));
+  w.Text(3, 0, std::to_string(r.SubGroupSize));
+  // Row 1: mean (one decimal more), maximum, minimum.
+  w.Label(0, 1, ml.IDToText("uChart_RS3"));
+  w.Text(1, 1, FormatValue(d + 1, r.Mean, decimalSep));
+  w.Label(2, 1, ml.IDToText("uChart_RS4"));
+  w.Text(3, 1, FormatValue(d, r.Max, decimalSep));
+  w.Label(4, 1, ml.IDToText("uChart_RS5"));
+  w.Text(5, 1, FormatValue(d, r.Min, decimalSep));
+  // Row 2: the limits as entered.
+  w.Label(0, 2, ml.IDToText("uChart_RS6"));
+  w.Text(1, 2, LimitText(spec.USL.Enabled, spec.USL.Value, d, decimalSep));
+  w.Label(2, 2, ml.IDToText("uChart_RS7"));
+  w.Text(3, 2, LimitText(spec.SL.Enabled, spec.SL.Value, d, decimalSep));
+  w.Label(4, 2, ml.IDToText("uChart_RS8"));
+  w.Text(5, 2, LimitText(spec.LSL.Enabled, spec.LSL.Value, d, decimalSep));
+  // Row 3: the spread lines.
+  w.Label(0, 3, "+3Sigma");
+  w.Text(1, 3, FormatValue(d, r.PlusSigma3, decimalSep));
+  w.Label(2, 3, "-3Sigma");
+  w.Text(3, 3, FormatValue(d, r.MinusSigma3, decimalSep));
+  // Row 5: column headings.
+  w.Label(1, 5, ml.IDToText("uChart_RS9"));
+  w.Merge(1, 5, 2);
+  w.Label(3, 5, ml.IDToText("uChart_RS10"));
+  w.Merge(3, 5, 2);
+  w.Label(5, 5, ml.IDToText("uChart_RS11"));
+  // Row 6: the two sigmas, always 6 decimals.
+  w.Label(0, 6, "STDEV");
+  w.Wide(1, 6, w.Figure(r.SigmaWithin, 6));
+  w.Wide(3, 6, w.Figure(r.SigmaOverall, 6));
+  // Rows 7-10: indices with the within and the overall sigma.
+  const struct {
+    const char* Label;
+    double Within, Overall;
+  } indices[] = {{"CPK", r.Within.K, r.Overall.K},
+                 {"CP", r.Within.P, r.Overall.P},
+                 {"CPL", r.Within.L, r.Overall.L},
+                 {"CPU", r.Within.U, r.Overall.U}};
+  int row = 7;
+  for (const auto& ix : indices) {
+    w.Label(0, row, ix.Label);
+    w.Wide(1, row, w.Figure(ix.Within, d));
+    w.Wide(3, row, w.Figure(ix.Overall, d));
+    ++row;
+  }
+  // Rows 11-13: expected (both sigmas) and observed PPM.
+  const struct {
+    const char* Label;
+    double Within, Overall, Observed;
+  } ppm[] = {{"PPM < LSL", r.ExpectedWithin.Below, r.ExpectedOverall.Below, r.Observed.Below},
+             {"PPM > USL", r.ExpectedWithin.Above, r.ExpectedOverall.Above, r.Observed.Above},
+             {"PPM Total", r.ExpectedWithin.Total, r.ExpectedOverall.Total, r.Observed.Total}};
+  for (const auto& p : ppm) {
+    w.Label(0, row, p.Label);
+    w.Wide(1, row, w.Figure(p.Within, d));
+    w.Wide(3, row, w.Figure(p.Overall, d));
+    w.Text(5, row, w.Figure(p.Observed, d));
+    ++row;
+  }
+  // Row 15: centring.
+  w.Label(0, 15, "CA");
+  w.Text(1, 15, w.Figure(r.CA, d));
+  // Row 16: the values outside each limit and outside both.
+  const std::string uslText = LimitText(spec.USL.Enabled, spec.USL.Value, 2, decimalSep);
+  const std::string lslText = LimitText(spec.LSL.Enabled, spec.LSL.Value, 2, decimalSep);
+  w.Wide(0, 16, "[n=" + std::to_string(r.CountAbove) + "] > " + uslText + "  %" +
+                    Percent(r.CountAbove, r.N, decimalSep));
+  w.Wide(2, 16, "[n=" + std::to_string(r.CountBelow) + "] < " + lslText + "  %" +
+                    Percent(r.CountBelow, r.N, decimalSep));
+  const std::size_t both = r.CountAbove + r.CountBelow;
+  const long double bothPct = static_cast<long double>(both) / static_cast<long double>(r.N) * 100.0L;
+  w.Wide(4, 16, FormatArgs(ml.IDToText("uChart_RS12"),
+                           {static_cast<long long>(both), static_cast<double>(bothPct)}, decimalSep));
+  // Blank separator rows across the whole grid.
+  w.Merge(0, 4, ReportGrid::kCols);
+  w.Merge(0, 14, ReportGrid::kCols);
+}
