@@ -1,0 +1,279 @@
+#include "config/gui/analysis_option_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+TFileConfig Config(TDoubleEnabled usl, TDoubleEnabled target, TDoubleEnabled lsl, int sub, int groups,
+                   int decimals, TGsCPKStdType method) {
+  TFileConfig c;
+  c.USL = usl;
+  c.Target = target;
+  c.LSL = lsl;
+  c.SubGroupSize = sub;
+  c.DataGroupSize = groups;
+  c.SampleSize = sub;
+  c.DecimalSize = decimals;
+  c.CalculateSTDKind = method;
+  c.LngKind = lkENU;
+  return c;
+}
+
+class AnalysisOptionFormTest : public ::testing::Test {
+ protected:
+  AnalysisOptionFormTest() { form.SetNumberLocale(QLocale::c()); }
+
+  template <class T>
+  T* W(const char* name) {
+    T* w = form.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(w, nullptr) << name;
+    return w;
+  }
+  QLineEdit* SpinText(const char* name) { return W<TSpinEdit>(name)->findChild<QLineEdit*>(); }
+
+  // Runs the dialog modally; `act` runs inside the event loop once the dialog shows.
+  int ExecWith(std::function<void()> act) {
+    QTimer::singleShot(0, &form, act);
+    return form.exec();
+  }
+
+  TAnalysisOptionForm form;
+};
+
+TEST_F(AnalysisOptionFormTest, StartsWithTheInitialSettings) {
+  EXPECT_EQ(form.Data(), InitialFileConfig());
+}
+
+TEST_F(AnalysisOptionFormTest, DataRoundTrips) {
+  const std::vector<TFileConfig> cases = {
+      Config({10.5, true}, {10, false}, {9.5, true}, 5, 0, 2, gtStd),
+      Config({1e20, false}, {-0.001, true}, {-1.5e-7, true}, 1, 25, 0, gtRange),
+      Config({123456789012345, true}, {0.1, true}, {0.00001, false}, 999999, 999999, 99999, gtMergeStd),
+      Config({0, true}, {0, true}, {0, true}, 2, 1, 15, gtStd),
+  };
+  for (const TFileConfig& c : cases) {
+    form.SetData(c);
+    EXPECT_EQ(form.Data(), c) << form.findChild<QLineEdit*>("edtUSL")->text().toStdString();
+  }
+}
+
+TEST(AnalysisOptionFormat, GeneralNumberFormat) {
+  const QLocale c = QLocale::c();
+  const struct { double v; const char* text; } cases[] = {
+      {0, "0"},         {-0.0, "0"},           {1.5, "1.5"},
+      {0.1 + 0.2, "0.3"}, {-2.25, "-2.25"},    {1e20, "1E20"},
+      {1.5e-7, "1.5E-7"}, {0.00001, "0.00001"}, {123456789012345, "123456789012345"},
+      {1e15, "1E15"},   {100, "100"},          {1.0 / 3, "0.333333333333333"},
+  };
+  for (const auto& k : cases)
+    EXPECT_EQ(TAnalysisOptionForm::FormatLimit(k.v, c).toStdString(), k.text) << k.v;
+  EXPECT_EQ(TAnalysisOptionForm::FormatLimit(-1.5, QLocale(QLocale::German)).toStdString(), "-1,5");
+}
+
+TEST_F(AnalysisOptionFormTest, UnparsableLimitsReadAsZeroAndKeepTheirFlag) {
+  const struct { const char* text; double value; } cases[] = {
+      {"", 0}, {"abc", 0}, {"1,5", 0}, {"1.2.3", 0}, {"1e999", 0}, {"nan", 0},
+      {" 2.5 ", 2.5}, {"-1e3", -1000}, {"7", 7},
+  };
+  W<QCheckBox>("chkUSL")->setChecked(true);
+  W<QCheckBox>("chkLSL")->setChecked(false);
+  for (const auto& k : cases) {
+    W<QLineEdit>("edtUSL")->setText(QString::fromUtf8(k.text));
+    W<QLineEdit>("edtLSL")->setText(QString::fromUtf8(k.text));
+    const TFileConfig d = form.Data();
+    EXPECT_EQ(d.USL, (TDoubleEnabled{k.value, true})) << k.text;
+    EXPECT_EQ(d.LSL, (TDoubleEnabled{k.value, false})) << k.text;
+  }
+}
+
+TEST_F(AnalysisOptionFormTest, LimitsFollowTheLocaleSeparator) {
+  form.SetNumberLocale(QLocale(QLocale::German));
+  form.SetData(Config({1.25, true}, {0, false}, {0, false}, 5, 0, 2, gtStd));
+  EXPECT_EQ(W<QLineEdit>("edtUSL")->text(), QStringLiteral("1,25"));
+  W<QLineEdit>("edtTarget")->setText("2,5");
+  W<QLineEdit>("edtLSL")->setText("2.5");  // the other separator is not a number here
+  const TFileConfig d = form.Data();
+  EXPECT_DOUBLE_EQ(d.USL.Value, 1.25);
+  EXPECT_DOUBLE_EQ(d.Target.Value, 2.5);
+  EXPECT_DOUBLE_EQ(d.LSL.Value, 0);
+}
+
+TEST_F(AnalysisOptionFormTest, TypedSpinTextIsRoundedAndClamped) {
+  const struct { const char* spin; const char* text; int value; } cases[] = {
+      {"edtA_SubGroupSize", "2.5", 2},      {"edtA_SubGroupSize", "3.5", 4},
+      {"edtA_SubGroupSize", "7", 7},        {"edtA_SubGroupSize", "abc", 1},
+      {"edtA_SubGroupSize", "", 1},         {"edtA_SubGroupSize", "0", 1},
+      {"edtA_SubGroupSize", "1e9", 999999}, {"edtA_DataGroupSize", "x", 0},
+      {"edtA_DataGroupSize", "12.49", 12},  {"edtA_DecimalSize", "-3", 0},
+      {"edtA_DecimalSize", "100000", 99999},
+  };
+  for (const auto& k : cases) {
+    form.SetData(InitialFileConfig());
+    SpinText(k.spin)->setText(QString::fromUtf8(k.text));
+    const TFileConfig d = form.Data();
+    const std::string spin = k.spin;
+    const int got = spin == "edtA_SubGroupSize"    ? d.SubGroupSize
+                    : spin == "edtA_DataGroupSize" ? d.DataGroupSize
+                                                   : d.DecimalSize;
+    EXPECT_EQ(got, k.value) << k.spin << " '" << k.text << "'";
+    if (spin == "edtA_SubGroupSize") EXPECT_EQ(d.SampleSize, k.value);
+  }
+}
+
+TEST_F(AnalysisOptionFormTest, WrittenValuesOutsideTheRangesShowTheNearerBound) {
+  TFileConfig c = InitialFileConfig();
+  c.SubGroupSize = 0;
+  c.DataGroupSize = -5;
+  c.SampleSize = 3000000;
+  c.DecimalSize = 200000;
+  form.SetData(c);
+  EXPECT_EQ(SpinText("edtA_SubGroupSize")->text(), "1");
+  EXPECT_EQ(W<TSpinEdit>("edtA_DataGroupSize")->value(), 0);
+  EXPECT_EQ(W<TSpinEdit>("edtSampleSize")->value(), 999999);
+  const TFileConfig d = form.Data();
+  EXPECT_EQ(d.SubGroupSize, 1);
+  EXPECT_EQ(d.SampleSize, 1);  // taken from the subgroup size, not the hidden sample size
+  EXPECT_EQ(d.DataGroupSize, 0);
+  EXPECT_EQ(d.DecimalSize, 99999);
+}
+
+TEST_F(AnalysisOptionFormTest, UnknownMethodLeavesTheRadioButtons) {
+  for (TGsCPKStdType before : {gtStd, gtRange, gtMergeStd}) {
+    TFileConfig c = InitialFileConfig();
+    c.CalculateSTDKind = before;
+    form.SetData(c);
+    c.CalculateSTDKind = static_cast<TGsCPKStdType>(7);
+    form.SetData(c);
+    EXPECT_EQ(form.Data().CalculateSTDKind, before);
+    EXPECT_EQ(W<QRadioButton>("rbA_Range")->isChecked(), before == gtRange);
+  }
+}
+
+TEST_F(AnalysisOptionFormTest, LimitEditsAreEnabledWithTheirCheckBoxes) {
+  const char* pairs[][2] = {{"chkUSL", "edtUSL"}, {"chkTarget", "edtTarget"}, {"chkLSL", "edtLSL"}};
+  const QPalette app = QApplication::palette();
+  for (auto [chkName, edtName] : pairs) {
+    QCheckBox* chk = W<QCheckBox>(chkName);
+    QLineEdit* edt = W<QLineEdit>(edtName);
+    chk->setChecked(true);
+    edt->setText("4.5");
+    EXPECT_TRUE(edt->isEnabled()) << edtName;
+    EXPECT_EQ(edt->palette().color(QPalette::Base), app.color(QPalette::Active, QPalette::Base));
+    chk->setChecked(false);
+    EXPECT_FALSE(edt->isEnabled()) << edtName;
+    EXPECT_EQ(edt->palette().color(QPalette::Disabled, QPalette::Base),
+              app.color(QPalette::Active, QPalette::Button));
+    EXPECT_EQ(edt->text(), "4.5");  // text kept while disabled
+  }
+  // Writing Data applies the rule too.
+  form.SetData(Config({1, true}, {2, false}, {3, true}, 5, 0, 2, gtStd));
+  EXPECT_TRUE(W<QLineEdit>("edtUSL")->isEnabled());
+  EXPECT_FALSE(W<QLineEdit>("edtTarget")->isEnabled());
+  EXPECT_TRUE(W<QLineEdit>("edtLSL")->isEnabled());
+}
+
+TEST_F(AnalysisOptionFormTest, CancelAndEscapeWriteNothing) {
+  int writes = 0;
+  form.SetLngKindStore({[] { return int(lkCHS); }, [&](TLngKind) { ++writes; }});
+  const TFileConfig c = Config({3, true}, {2, true}, {1, true}, 4, 0, 3, gtRange);
+  form.SetData(c);
+  EXPECT_EQ(ExecWith([&] {
+              W<QLineEdit>("edtUSL")->setText("99");
+              W<QPushButton>("btnUnSave")->click();
+            }),
+            QDialog::Rejected);
+  EXPECT_EQ(ExecWith([&] {
+              QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+              QApplication::sendEvent(&form, &esc);
+            }),
+            QDialog::Rejected);
+  EXPECT_EQ(writes, 0);
+  EXPECT_FALSE(form.isVisible());
+  // The abandoned edit stays in the control until Data is written again.
+  EXPECT_DOUBLE_EQ(form.Data().USL.Value, 99);
+  form.SetData(c);
+  EXPECT_EQ(form.Data().USL, c.USL);
+}
+
+TEST_F(AnalysisOptionFormTest, ShowReadsTheLanguageAndOkWritesIt) {
+  int stored = lkCHS;
+  std::vector<TLngKind> written;
+  form.SetLngKindStore({[&] { return stored; }, [&](TLngKind k) { written.push_back(k); }});
+  TFileConfig c = InitialFileConfig();
+  c.CalculateSTDKind = gtRange;
+  form.SetData(c);
+  EXPECT_EQ(ExecWith([&] {
+              EXPECT_EQ(form.LngKind(), lkCHS);
+              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+              QApplication::sendEvent(&form, &enter);  // Enter = OK
+            }),
+            QDialog::Accepted);
+  stored = 9;  // an unknown stored value leaves the buttons as they were
+  EXPECT_EQ(ExecWith([&] { W<QPushButton>("btnSave")->click(); }), QDialog::Accepted);
+  stored = lkENU;
+  EXPECT_EQ(ExecWith([&] { W<QPushButton>("btnSave")->click(); }), QDialog::Accepted);
+  EXPECT_EQ(written, (std::vector<TLngKind>{lkCHS, lkCHS, lkENU}));
+  // The language buttons and the method buttons are separate groups.
+  EXPECT_EQ(form.Data().LngKind, lkENU);
+  EXPECT_EQ(form.Data().CalculateSTDKind, gtRange);
+  form.SetData(Config({0, false}, {0, false}, {0, false}, 5, 0, 2, gtMergeStd));
+  EXPECT_EQ(form.Data().LngKind, lkENU);
+}
+
+TEST_F(AnalysisOptionFormTest, FailedLanguageWriteKeepsTheDialogOpen) {
+  bool fail = true;
+  form.SetLngKindStore({[] { return int(lkENU); }, [&](TLngKind) {
+                          if (fail) throw std::runtime_error("Unable to write to /x/Config.ini");
+                        }});
+  QString shown;
+  bool stayedOpen = false;
+  const int result = ExecWith([&] {
+    // Answer the error box, then check the dialog is still up and confirm again.
+    QTimer::singleShot(0, [&] {
+      if (QWidget* box = QApplication::activeModalWidget(); box && box != &form) {
+        shown = box->findChild<QLabel*>("qt_msgbox_label") ? box->findChild<QLabel*>("qt_msgbox_label")->text()
+                                                           : QString();
+        box->close();
+      }
+    });
+    form.actOKExecute();
+    stayedOpen = form.isVisible();
+    fail = false;
+    form.actOKExecute();
+  });
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_EQ(shown, QStringLiteral("Unable to write to /x/Config.ini"));
+  EXPECT_EQ(result, QDialog::Accepted);
+}
+
+TEST_F(AnalysisOptionFormTest, RetranslatingKeepsTheValues) {
+  const TFileConfig c = Config({1.5, true}, {1, false}, {0.5, true}, 3, 7, 4, gtMergeStd);
+  form.SetData(c);
+  QEvent change(QEvent::LanguageChange);
+  QApplication::sendEvent(&form, &change);
+  EXPECT_EQ(form.Data(), c);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("分析选项"));
+}
+
+TEST(AnalysisOptionFormInstance, CreatedOnceAndFreed) {
+  EXPECT_EQ(AnalysisOptionForm(), nullptr);
+  TAnalysisOptionForm* f = CreateAnalysisOptionForm();
+  EXPECT_EQ(CreateAnalysisOptionForm(), f);
+  EXPECT_EQ(AnalysisOptionForm(), f);
+  FreeAnalysisOptionForm();
+  EXPECT_EQ(AnalysisOptionForm(), nullptr);
+}
+
+}  // namespace
