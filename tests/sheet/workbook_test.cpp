@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "sheet/workbook.h"
+
+using sheet::CellType;
+using sheet::Sheet;
+
+namespace {
+
+TEST(SheetUsedRange, EmptySheetIsA1) {
+  Sheet s;
+  EXPECT_TRUE(s.IsEmpty());
+  EXPECT_EQ(s.RowCount(), 1);
+  EXPECT_EQ(s.ColCount(), 1);
+  EXPECT_FALSE(s.Exists(0, 0));
+}
+
+TEST(SheetUsedRange, ClearedCellsStillCount) {
+  Sheet s;
+  s.SetNumber(4, 2, 1);    // C5
+  s.SetText(1999, 26, "x");  // AA2000
+  s.SetComment(0, 0, "note");
+  s.ClearArea(0, 0, 1999, 25);  // A1:Z2000
+  EXPECT_EQ(s.RowCount(), 2000);
+  EXPECT_EQ(s.ColCount(), 27);  // column AA survives
+  EXPECT_TRUE(s.Exists(4, 2));
+  EXPECT_EQ(s.Type(4, 2), CellType::Empty);
+  EXPECT_EQ(s.Comment(0, 0), "note");
+  s.ClearArea(0, 0, 1999, 26);
+  EXPECT_EQ(s.ColCount(), 27);
+  EXPECT_EQ(s.DisplayText(1999, 26), "");
+  s.Reset();
+  EXPECT_TRUE(s.IsEmpty());
+}
+
+TEST(SheetUsedRange, TouchAndTouchArea) {
+  Sheet s;
+  s.Touch(9, 3);
+  EXPECT_EQ(s.RowCount(), 10);
+  EXPECT_EQ(s.ColCount(), 4);
+  EXPECT_FALSE(s.Exists(0, 0));
+  s.TouchUsedRange();
+  EXPECT_TRUE(s.Exists(0, 0));
+  EXPECT_TRUE(s.Exists(5, 2));
+  EXPECT_FALSE(s.Exists(10, 0));
+  EXPECT_EQ(s.RowCount(), 10);
+}
+
+struct EntryCase {
+  const char* entry;
+  char sep;
+  CellType type;
+  const char* shown;
+};
+
+class SheetEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(SheetEntry, TypedText) {
+  const EntryCase& c = GetParam();
+  Sheet s;
+  s.SetText(0, 0, "old");
+  s.SetEntry(0, 0, c.entry, c.sep);
+  EXPECT_EQ(s.Type(0, 0), c.type);
+  EXPECT_EQ(s.DisplayText(0, 0, c.sep), c.shown);
+  EXPECT_TRUE(s.Exists(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SheetEntry,
+                         ::testing::Values(EntryCase{"1.50", '.', CellType::Number, "1.5"},
+                                           EntryCase{"1,5", ',', CellType::Number, "1,5"},
+                                           EntryCase{"1,5", '.', CellType::Text, "1,5"},
+                                           EntryCase{" 2e3 ", '.', CellType::Number, "2000"},
+                                           EntryCase{"abc", '.', CellType::Text, "abc"},
+                                           EntryCase{"", '.', CellType::Empty, ""}));
+
+TEST(SheetDisplay, ValueKinds) {
+  Sheet s;
+  s.SetBoolean(0, 0, true);
+  s.SetBoolean(0, 1, false);
+  s.SetError(0, 2, 0x07);
+  s.SetError(0, 3, 0x2A);
+  s.SetNumber(1, 0, 1.0 / 3);
+  s.SetFormat(1, 0, "0.00");
+  s.SetNumber(1, 1, 45292);
+  s.SetFormat(1, 1, "yyyy-mm-dd");
+  EXPECT_EQ(s.DisplayText(0, 0), "TRUE");
+  EXPECT_EQ(s.DisplayText(0, 1), "FALSE");
+  EXPECT_EQ(s.DisplayText(0, 2), "#DIV/0!");
+  EXPECT_EQ(s.DisplayText(0, 3), "#N/A");
+  EXPECT_EQ(s.DisplayText(1, 0), "0.33");
+  EXPECT_EQ(s.DisplayText(1, 0, ','), "0,33");
+  EXPECT_EQ(s.DisplayText(1, 1), "2024-01-01");
+  EXPECT_EQ(s.Format(1, 1), "yyyy-mm-dd");
+  EXPECT_EQ(s.Get(1, 0).format, "0.00");
+  EXPECT_EQ(s.Get(5, 5).format, "General");
+  s.SetDateSystem1904(true);
+  EXPECT_EQ(s.DisplayText(1, 1), "2028-01-02");
+}
+
+TEST(SheetDisplay, DisplayNumberFollowsTheText) {
+  Sheet s;
+  s.SetNumber(0, 0, 1.0 / 3);                  // General: 15 digits
+  s.SetNumber(0, 1, 1.0 / 3);
+  s.SetFormat(0, 1, "0.00");
+  s.SetNumber(0, 2, 0.25);
+  s.SetFormat(0, 2, "0%");                     // "25%": not a number
+  s.SetText(0, 3, " 7.5 ");                    // number stored as text
+  s.SetNumber(0, 4, 1.7E308);
+  s.SetNumber(0, 5, 1.75E308);                 // shown as 1.75E+308: out of range
+  s.SetBoolean(0, 6, true);
+  double v = 0;
+  ASSERT_TRUE(s.DisplayNumber(0, 0, '.', v));
+  EXPECT_EQ(v, 0.333333333333333);
+  ASSERT_TRUE(s.DisplayNumber(0, 1, '.', v));
+  EXPECT_EQ(v, 0.33);
+  EXPECT_FALSE(s.DisplayNumber(0, 2, '.', v));
+  ASSERT_TRUE(s.DisplayNumber(0, 3, '.', v));
+  EXPECT_EQ(v, 7.5);
+  ASSERT_TRUE(s.DisplayNumber(0, 4, '.', v));
+  EXPECT_EQ(v, 1.7E308);
+  EXPECT_FALSE(s.DisplayNumber(0, 5, '.', v));
+  EXPECT_FALSE(s.DisplayNumber(0, 6, '.', v));
+  EXPECT_FALSE(s.DisplayNumber(9, 9, '.', v));
+}
+
+TEST(SheetCopy, IndependentCopies) {
+  Sheet a("Data");
+  a.SetText(0, 0, "x");
+  a.SetFormat(1, 0, "0.0");
+  a.SetNumber(1, 0, 2);
+  Sheet b = a;
+  b.SetText(0, 0, "y");
+  b.SetText(2, 0, "x");  // interned again in the copy's pool
+  EXPECT_EQ(a.DisplayText(0, 0), "x");
+  EXPECT_EQ(b.DisplayText(0, 0), "y");
+  EXPECT_EQ(b.DisplayText(2, 0), "x");
+  EXPECT_EQ(b.DisplayText(1, 0), "2.0");
+  EXPECT_EQ(b.Name(), "Data");
+}
+
+TEST(Workbook, SheetsAndActive) {
+  sheet::Workbook wb;
+  EXPECT_EQ(wb.SheetCount(), 1);
+  EXPECT_EQ(wb.Active().Name(), "Sheet1");
+  wb.RemoveAllSheets();
+  wb.SetDateSystem1904(true);
+  wb.AddSheet("A");
+  wb.AddSheet("B").SetNumber(0, 0, 0);
+  wb.SetActiveIndex(1);
+  EXPECT_EQ(wb.Active().Name(), "B");
+  EXPECT_TRUE(wb.Active().DateSystem1904());
+  wb.SetActiveIndex(7);  // ignored
+  EXPECT_EQ(wb.ActiveIndex(), 1);
+}
+
+TEST(ColumnNames, Letters) {
+  EXPECT_EQ(sheet::ColumnName(0), "A");
+  EXPECT_EQ(sheet::ColumnName(25), "Z");
+  EXPECT_EQ(sheet::ColumnName(26), "AA");
+  EXPECT_EQ(sheet::ColumnName(701), "ZZ");
+  EXPECT_EQ(sheet::ColumnName(702), "AAA");
+  EXPECT_EQ(sheet::ColumnName(16383), "XFD");
+}
+
+TEST(SheetMemory, NumericColumnUnder100BytesPerCell) {
+  Sheet s;
+  constexpr int kRows = 1000000;
+  for (int r = 0; r < kRows; ++r) s.SetNumber(r, 0, r * 0.5);
+  const double perCell = static_cast<double>(s.MemoryUsage()) / kRows;
+  RecordProperty("bytes_per_numeric_cell", std::to_string(perCell));
+  EXPECT_LT(perCell, 100.0);
+  EXPECT_EQ(s.RowCount(), kRows);
+  EXPECT_EQ(s.DisplayText(kRows - 1, 0), "499999.5");
+}
+
+}  // namespace
