@@ -81,7 +81,7 @@ int TSpinEdit::valueFromText(const QString& text) const {
 // ---- TAnalysisOptionForm ----
 
 TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
-    : QDialog(parent), ui(std::make_unique<Ui::TAnalysisOptionForm>()), FNumberLocale(QLocale::system()) {
+    : TLuBaseForm(parent), ui(std::make_unique<Ui::TAnalysisOptionForm>()), FNumberLocale(QLocale::system()) {
   ui->setupUi(this);
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -246,16 +246,11 @@ void TAnalysisOptionForm::FormShow() {
 }
 
 void TAnalysisOptionForm::showEvent(QShowEvent* event) {
-  QDialog::showEvent(event);
+  TLuBaseForm::showEvent(event);
   if (!event->spontaneous()) {
     FormShow();
     CenterOverOwner();
   }
-}
-
-void TAnalysisOptionForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) RetranslateForm();
-  QDialog::changeEvent(event);
 }
 
 void TAnalysisOptionForm::RetranslateForm() {

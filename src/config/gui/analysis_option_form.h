@@ -12,13 +12,13 @@
 //   }
 #pragma once
 
-#include <QDialog>
 #include <QLocale>
 #include <QSpinBox>
 
 #include <functional>
 #include <memory>
 
+#include "config/gui/lu_base_form.h"
 #include "model/records.h"
 
 namespace Ui {
@@ -52,7 +52,7 @@ struct TLngKindStore {
   std::function<void(TLngKind)> Write;
 };
 
-class TAnalysisOptionForm : public QDialog {
+class TAnalysisOptionForm : public TLuBaseForm {
   Q_OBJECT
  public:
   explicit TAnalysisOptionForm(QWidget* parent = nullptr);
@@ -87,7 +87,7 @@ class TAnalysisOptionForm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
+  void retranslate() override { RetranslateForm(); }
   // Reflects the stored interface language in the language buttons.
   void FormShow();
   // Re-reads the captions after the interface language changed.
