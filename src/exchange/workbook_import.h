@@ -5,6 +5,8 @@
 // filled only on success; callers load into a fresh Workbook and swap it in.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,5 +26,11 @@ using ImportProgress = std::function<bool(double fraction)>;
 // `decimalSep` is the decimal separator used for CSV fields, which are entered as typed.
 bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
                         ImportProgress progress = {}, char decimalSep = '.');
+
+// The same for a file's bytes already in memory; `extension` (lower case, with the dot)
+// decides whether text is read as CSV. Reasons do not name a file. For tests and fuzzing.
+bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
+                         sheet::Workbook& out, std::string& reason, const ImportProgress& progress = {},
+                         char decimalSep = '.', const std::string& csvSheetName = "Sheet1");
 
 }  // namespace exchange

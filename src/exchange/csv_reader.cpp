@@ -1,0 +1,182 @@
+#include "exchange/csv_reader.h"
+
+#include <langinfo.h>
+
+#include <cstring>
+
+#include "sheet/workbook.h"
+
+namespace exchange {
+namespace {
+
+constexpr int kProbeLines = 20;
+
+// Counts the candidate separators per line over the first lines, outside quotes.
+struct LineCounts {
+  int comma = 0, semicolon = 0, tab = 0;
+};
+
+std::string ToUtf8(const std::uint8_t* d, std::size_t n) {
+  if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF)
+    return std::string(reinterpret_cast<const char*>(d + 3), n - 3);
+  if (n >= 2 && d[0] == 0xFF && d[1] == 0xFE) {
+    std::string s;
+    s.reserve(n);
+    AppendUtf16Le(s, d + 2, (n - 2) / 2);
+    return s;
+  }
+  if (n >= 2 && d[0] == 0xFE && d[1] == 0xFF) {
+    std::string swapped(n - 2, '\0');
+    for (std::size_t i = 0; i + 1 < n - 2; i += 2) {
+      swapped[i] = static_cast<char>(d[2 + i + 1]);
+      swapped[i + 1] = static_cast<char>(d[2 + i]);
+    }
+    std::string s;
+    AppendUtf16Le(s, reinterpret_cast<const std::uint8_t*>(swapped.data()), (n - 2) / 2);
+    return s;
+  }
+  std::string s(reinterpret_cast<const char*>(d), n);
+  if (IsValidUtf8(s)) return s;
+  std::string out;
+  out.reserve(n + n / 2);
+  CodepageConverter conv(28591);  // Latin-1
+  const char* codeset = nl_langinfo(CODESET);
+  if (codeset && *codeset && std::strcmp(codeset, "UTF-8") != 0 &&
+      std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
+    conv.SetCharset(codeset);
+  conv.Append(out, d, n);
+  return out;
+}
+
+}  // namespace
+
+char DetectCsvSeparator(std::string_view t) {
+  std::vector<LineCounts> lines;
+  LineCounts cur;
+  bool quoted = false, any = false;
+  for (std::size_t i = 0; i < t.size() && lines.size() < kProbeLines; ++i) {
+    char ch = t[i];
+    if (ch == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (quoted) {
+      continue;
+    } else if (ch == '\n' || ch == '\r') {
+      if (ch == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      if (any) lines.push_back(cur);
+      cur = LineCounts();
+      any = false;
+    } else {
+      any = true;
+      if (ch == ',') ++cur.comma;
+      else if (ch == ';') ++cur.semicolon;
+      else if (ch == '\t') ++cur.tab;
+    }
+  }
+  if (any && lines.size() < kProbeLines) lines.push_back(cur);
+  // Score: how many lines share the most common non-zero count; then the count itself.
+  const char cands[3] = {'\t', ';', ','};
+  char best = ',';
+  std::size_t bestLines = 0;
+  int bestCount = 0;
+  for (char c : cands) {
+    std::vector<int> counts;
+    for (auto& l : lines) counts.push_back(c == ',' ? l.comma : c == ';' ? l.semicolon : l.tab);
+    int mode = 0;
+    std::size_t modeLines = 0;
+    for (int v : counts) {
+      if (v == 0) continue;
+      std::size_t k = 0;
+      for (int w : counts) k += (w == v);
+      if (k > modeLines || (k == modeLines && v > mode)) {
+        mode = v;
+        modeLines = k;
+      }
+    }
+    if (modeLines > bestLines || (modeLines == bestLines && modeLines > 0 && mode > bestCount)) {
+      best = c;
+      bestLines = modeLines;
+      bestCount = mode;
+    }
+  }
+  return best;
+}
+
+bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                  std::string& reason, const ImportProgress& progress, char decimalSep,
+                  const std::string& sheetName) {
+  if (std::memchr(data, 0, std::min<std::size_t>(size, 4096)) &&
+      !(size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))) {
+    reason = "not a text file (it holds binary data)";
+    return false;
+  }
+  const std::string text = ToUtf8(data, size);
+  const char sep = DetectCsvSeparator(text);
+  sheet::Workbook wb;
+  wb.RemoveAllSheets();
+  sheet::Sheet& sh = wb.AddSheet(sheetName);
+  wb.SetActiveIndex(0);
+  ImportBudget budget;
+  ImportTicker ticker(progress, 1024);
+  const std::size_t n = text.size();
+  std::size_t i = 0;
+  int row = 0, col = 0;
+  std::string field;
+  while (i < n) {
+    // One field.
+    field.clear();
+    bool wasQuoted = false;
+    if (text[i] == '"') {
+      wasQuoted = true;
+      ++i;
+      for (;;) {
+        if (i >= n) break;  // an unterminated quote runs to the end
+        char ch = text[i];
+        if (ch == '"') {
+          if (i + 1 < n && text[i + 1] == '"') {
+            field.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field.push_back(ch);
+        ++i;
+      }
+    }
+    // Unquoted text (or whatever follows a closing quote) up to the separator or line end.
+    while (i < n && text[i] != sep && text[i] != '\n' && text[i] != '\r') field.push_back(text[i++]);
+    if (!field.empty()) {
+      if (row >= kImportMaxRows || col >= kImportMaxCols) {
+        reason = "the text has more than " +
+                 std::string(row >= kImportMaxRows ? "1,048,576 rows" : "16,384 columns");
+        return false;
+      }
+      if (!budget.AddCell(field.size())) {
+        reason = ImportBudget::TooLargeMessage();
+        return false;
+      }
+      sh.SetEntry(row, col, field, decimalSep);
+    }
+    if (i < n && text[i] == sep) {
+      ++i;
+      ++col;
+      if (i == n) break;
+      continue;
+    }
+    // End of line (or of the text).
+    if (i < n && text[i] == '\r') ++i;
+    if (i < n && text[i] == '\n') ++i;
+    ++row;
+    col = 0;
+    if (!ticker.Tick(double(i) / double(n ? n : 1))) {
+      reason = kImportCancelled;
+      return false;
+    }
+  }
+  out = std::move(wb);
+  return true;
+}
+
+}  // namespace exchange

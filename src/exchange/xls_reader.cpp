@@ -1,0 +1,700 @@
+#include "exchange/xls_reader.h"
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "exchange/import_containers.h"
+#include "sheet/workbook.h"
+
+namespace exchange {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "BIFF values are read in place");
+
+// Record ids
+constexpr std::uint16_t kBOF8 = 0x0809, kBOF4 = 0x0409, kBOF3 = 0x0209, kBOF2 = 0x0009;
+constexpr std::uint16_t kEOF = 0x000A, kCONTINUE = 0x003C, kFILEPASS = 0x002F;
+constexpr std::uint16_t kCODEPAGE = 0x0042, kDATEMODE = 0x0022, kWINDOW1 = 0x003D;
+constexpr std::uint16_t kBOUNDSHEET = 0x0085, kFORMAT = 0x041E, kFORMAT3 = 0x001E;
+constexpr std::uint16_t kXF = 0x00E0, kXF3 = 0x0243, kXF4 = 0x0443, kSST = 0x00FC;
+constexpr std::uint16_t kNUMBER = 0x0203, kRK = 0x027E, kMULRK = 0x00BD, kLABELSST = 0x00FD;
+constexpr std::uint16_t kLABEL = 0x0204, kRSTRING = 0x00D6, kBOOLERR = 0x0205;
+constexpr std::uint16_t kBLANK = 0x0201, kMULBLANK = 0x00BE, kFORMULA = 0x0006;
+constexpr std::uint16_t kFORMULA3 = 0x0206, kFORMULA4 = 0x0406, kSTRING = 0x0207;
+
+constexpr std::size_t kMaxSheets = 4096;
+
+inline std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+inline std::uint32_t U32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+         (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+inline double F64(const std::uint8_t* p) {
+  double v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+struct Record {
+  std::uint16_t id = 0;
+  const std::uint8_t* p = nullptr;
+  std::size_t len = 0;
+  std::size_t pos = 0;  // offset of the record header in the stream
+};
+
+class BiffCursor {
+ public:
+  BiffCursor(const std::uint8_t* d, std::size_t n, std::size_t pos = 0) : d_(d), n_(n), pos_(pos) {}
+  // False at the end of the stream or on a damaged header (then `damaged` is set).
+  bool Next(Record& r) {
+    if (pos_ >= n_) return false;
+    if (n_ - pos_ < 4) {
+      damaged = true;
+      return false;
+    }
+    r.pos = pos_;
+    r.id = U16(d_ + pos_);
+    r.len = U16(d_ + pos_ + 2);
+    if (r.len > n_ - pos_ - 4) {
+      damaged = true;
+      return false;
+    }
+    r.p = d_ + pos_ + 4;
+    pos_ += 4 + r.len;
+    return true;
+  }
+  bool PeekId(std::uint16_t& id) const {
+    if (n_ - pos_ < 4 || pos_ >= n_) return false;
+    id = U16(d_ + pos_);
+    return true;
+  }
+  std::size_t Pos() const { return pos_; }
+  bool damaged = false;
+
+ private:
+  const std::uint8_t* d_;
+  std::size_t n_;
+  std::size_t pos_;
+};
+
+// The data of a record and of the CONTINUE records after it, read as one sequence.
+// Character runs of a string that cross into a CONTINUE record restart with a flags byte
+// saying whether the rest is compressed (8-bit) or UTF-16.
+class ContinuedData {
+ public:
+  void Add(const std::uint8_t* p, std::size_t n) { segs_.push_back({p, n}); }
+  void Clear() {
+    segs_.clear();
+    si_ = off_ = 0;
+  }
+  bool Read(std::uint8_t* dst, std::size_t n) {
+    while (n > 0) {
+      if (si_ >= segs_.size()) return false;
+      std::size_t avail = segs_[si_].n - off_;
+      if (avail == 0) {
+        ++si_;
+        off_ = 0;
+        continue;
+      }
+      std::size_t k = std::min(avail, n);
+      std::memcpy(dst, segs_[si_].p + off_, k);
+      dst += k;
+      n -= k;
+      off_ += k;
+    }
+    return true;
+  }
+  bool Skip(std::size_t n) {
+    while (n > 0) {
+      if (si_ >= segs_.size()) return false;
+      std::size_t avail = segs_[si_].n - off_;
+      if (avail == 0) {
+        ++si_;
+        off_ = 0;
+        continue;
+      }
+      std::size_t k = std::min(avail, n);
+      n -= k;
+      off_ += k;
+    }
+    return true;
+  }
+  bool U8(std::uint8_t& v) { return Read(&v, 1); }
+  bool U16v(std::uint16_t& v) {
+    std::uint8_t b[2];
+    if (!Read(b, 2)) return false;
+    v = U16(b);
+    return true;
+  }
+  bool U32v(std::uint32_t& v) {
+    std::uint8_t b[4];
+    if (!Read(b, 4)) return false;
+    v = U32(b);
+    return true;
+  }
+  // cch characters, starting compressed or UTF-16 as `high` says.
+  bool Chars(std::size_t cch, bool high, std::string& out) {
+    while (cch > 0) {
+      if (si_ >= segs_.size()) return false;
+      std::size_t avail = segs_[si_].n - off_;
+      std::size_t k = std::min(cch, high ? avail / 2 : avail);
+      if (k == 0) {
+        // The rest continues in the next record, which starts with a flags byte.
+        ++si_;
+        off_ = 0;
+        if (si_ >= segs_.size() || segs_[si_].n == 0) return false;
+        high = (segs_[si_].p[0] & 1) != 0;
+        off_ = 1;
+        continue;
+      }
+      const std::uint8_t* p = segs_[si_].p + off_;
+      if (high)
+        AppendUtf16Le(out, p, k);
+      else
+        AppendLatin1(out, p, k);
+      off_ += high ? 2 * k : k;
+      cch -= k;
+    }
+    return true;
+  }
+  // A BIFF8 unicode string: 16-bit (or 8-bit) count, flags, optional rich-text and
+  // phonetic sizes, characters, then the skipped runs and phonetic block.
+  bool UnicodeString(bool count16, std::string& out) {
+    std::size_t cch;
+    if (count16) {
+      std::uint16_t c;
+      if (!U16v(c)) return false;
+      cch = c;
+    } else {
+      std::uint8_t c;
+      if (!U8(c)) return false;
+      cch = c;
+    }
+    std::uint8_t flags;
+    if (!U8(flags)) return false;
+    std::uint16_t runs = 0;
+    std::uint32_t ext = 0;
+    if (flags & 0x08 && !U16v(runs)) return false;
+    if (flags & 0x04 && !U32v(ext)) return false;
+    if (!Chars(cch, flags & 1, out)) return false;
+    if (runs && !Skip(std::size_t(runs) * 4)) return false;
+    if (ext && !Skip(ext)) return false;
+    return true;
+  }
+
+ private:
+  struct Seg {
+    const std::uint8_t* p;
+    std::size_t n;
+  };
+  std::vector<Seg> segs_;
+  std::size_t si_ = 0, off_ = 0;
+};
+
+bool EqualsGeneral(const std::string& s) {
+  if (s.size() != 7) return false;
+  static const char g[] = "general";
+  for (int i = 0; i < 7; ++i)
+    if ((s[i] | 0x20) != g[i]) return false;
+  return true;
+}
+
+class BiffReader {
+ public:
+  BiffReader(const std::uint8_t* d, std::size_t n, const ImportProgress& progress)
+      : d_(d), n_(n), ticker_(progress) {}
+
+  bool Run(sheet::Workbook& out, std::string& reason) {
+    if (!Parse()) {
+      reason = reason_;
+      return false;
+    }
+    out = std::move(wb_);
+    return true;
+  }
+
+ private:
+  bool Fail(std::string why) {
+    if (reason_.empty()) reason_ = std::move(why);
+    return false;
+  }
+  bool Corrupt(const Record& r) {
+    return Fail("damaged record 0x" + Hex(r.id) + " at offset " + std::to_string(r.pos));
+  }
+  static std::string Hex(unsigned v) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string s(4, '0');
+    for (int i = 3; i >= 0; --i, v >>= 4) s[i] = digits[v & 15];
+    return s;
+  }
+  bool Damaged() { return Fail("the workbook stream is truncated or damaged"); }
+  bool Cancelled() { return Fail(kImportCancelled); }
+
+  // 8-bit text of BIFF2-5 files, in the workbook's code page.
+  void Bytes(std::string& out, const std::uint8_t* p, std::size_t n) { cp_.Append(out, p, n); }
+
+  bool Parse() {
+    Record r;
+    BiffCursor c(d_, n_);
+    if (!c.Next(r)) return Fail("not an Excel workbook (the workbook stream is empty or damaged)");
+    if (r.id == kBOF2) return Fail("Excel 2.x files are not supported");
+    if (r.id != kBOF8 && r.id != kBOF4 && r.id != kBOF3)
+      return Fail("not an Excel workbook (no BOF record at the start of the workbook stream)");
+    if (r.len < 4) return Corrupt(r);
+    std::uint16_t vers = U16(r.p), dt = U16(r.p + 2);
+    if (r.id == kBOF8) {
+      if (vers == 0x0600 || (vers != 0x0500 && r.len >= 16))
+        biff_ = 8;
+      else
+        biff_ = 5;
+    } else {
+      biff_ = r.id == kBOF4 ? 4 : 3;
+    }
+    if (biff_ >= 5 && dt == 0x0005) return ParseGlobals(c);
+    if (dt == 0x0100) return Fail("Excel 4.0 workbooks (several sheets in one BIFF4 file) are not supported");
+    if (dt == 0x0010 || dt == 0x0040 || dt == 0) {
+      // A single worksheet without workbook globals (Excel 3/4, some Excel 5 writers).
+      wb_.RemoveAllSheets();
+      wb_.AddSheet("Sheet1");
+      wb_.SetActiveIndex(0);
+      if (!ParseSheet(0, 0)) return false;
+      wb_.DateSystem1904 = date1904_;
+      return true;
+    }
+    return Fail("not an Excel workbook (unknown BOF type " + Hex(dt) + ")");
+  }
+
+  bool ParseGlobals(BiffCursor& c) {
+    struct SheetEntry {
+      std::uint32_t pos;
+      std::uint8_t type;
+      std::string name;
+    };
+    std::vector<SheetEntry> sheets;
+    int activeTab = 0;
+    bool window1 = false;
+    Record r;
+    for (;;) {
+      if (!c.Next(r)) return c.damaged ? Damaged() : Fail("the workbook stream ends before its EOF record");
+      if (!ticker_.Tick(0.05 * double(r.pos) / double(n_))) return Cancelled();
+      if (r.id == kEOF) break;
+      switch (r.id) {
+        case kFILEPASS:
+          return Fail("password-protected workbooks are not supported");
+        case kCODEPAGE:
+          if (r.len >= 2 && biff_ < 8) cp_.SetCodepage(U16(r.p));
+          break;
+        case kDATEMODE:
+          if (r.len >= 2) date1904_ = U16(r.p) == 1 ? 1 : 0;
+          break;
+        case kWINDOW1:
+          if (r.len >= 12 && !window1) {
+            activeTab = U16(r.p + 10);
+            window1 = true;
+          }
+          break;
+        case kBOUNDSHEET: {
+          if (r.len < 7) return Corrupt(r);
+          if (sheets.size() >= kMaxSheets) return Fail("the workbook has too many sheets");
+          SheetEntry e{U32(r.p), r.p[5], {}};
+          if (biff_ == 8) {
+            ContinuedData cd;
+            cd.Add(r.p + 6, r.len - 6);
+            if (!cd.UnicodeString(false, e.name)) return Corrupt(r);
+          } else {
+            std::size_t len = r.p[6];
+            if (7 + len > r.len) return Corrupt(r);
+            Bytes(e.name, r.p + 7, len);
+          }
+          sheets.push_back(std::move(e));
+          break;
+        }
+        case kFORMAT:
+          if (!ReadFormat(r)) return false;
+          break;
+        case kXF:
+          if (r.len >= 4) AddXf(U16(r.p + 2));
+          break;
+        case kSST:
+          if (!ReadSst(c, r)) return false;
+          break;
+        default:
+          break;
+      }
+    }
+    if (sheets.empty()) return Fail("the workbook has no sheets");
+    wb_.RemoveAllSheets();
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      std::string name = sheets[i].name.empty() ? "Sheet" + std::to_string(i + 1) : sheets[i].name;
+      wb_.AddSheet(std::move(name));
+    }
+    wb_.SetActiveIndex(activeTab >= 0 && activeTab < static_cast<int>(sheets.size()) ? activeTab : 0);
+    wb_.DateSystem1904 = date1904_;
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      const auto& e = sheets[i];
+      bool valid = e.pos + std::size_t(8) <= n_ &&
+                   (U16(d_ + e.pos) == kBOF8 || U16(d_ + e.pos) == kBOF4 || U16(d_ + e.pos) == kBOF3);
+      if (!valid) {
+        if (e.type == 0) return Fail("sheet \"" + e.name + "\" points outside the workbook stream");
+        continue;  // a chart or module sheet we cannot locate stays empty
+      }
+      if (e.type == 2 || e.type == 6) continue;  // chart and VB module sheets hold no cells
+      sheetIndex_ = i;
+      sheetCount_ = sheets.size();
+      if (!ParseSheet(static_cast<int>(i), e.pos)) return false;
+    }
+    return true;
+  }
+
+  bool ReadFormat(const Record& r) {
+    std::string code;
+    int id;
+    if (biff_ == 8) {
+      if (r.len < 5) return Corrupt(r);
+      id = U16(r.p);
+      ContinuedData cd;
+      cd.Add(r.p + 2, r.len - 2);
+      if (!cd.UnicodeString(true, code)) return Corrupt(r);
+    } else if (biff_ == 5) {
+      if (r.len < 3) return Corrupt(r);
+      id = U16(r.p);
+      std::size_t len = r.p[2];
+      if (3 + len > r.len) return Corrupt(r);
+      Bytes(code, r.p + 3, len);
+    } else {
+      // BIFF3/4: formats are numbered in the order they appear.
+      std::size_t off = biff_ == 4 ? 2 : 0;
+      if (r.len < off + 1) return Corrupt(r);
+      std::size_t len = r.p[off];
+      if (off + 1 + len > r.len) return Corrupt(r);
+      Bytes(code, r.p + off + 1, len);
+      id = nextFormatId_++;
+    }
+    formats_[id] = std::move(code);
+    xfCacheValid_ = false;
+    return true;
+  }
+
+  void AddXf(std::uint16_t ifmt) {
+    if (xfFormat_.size() < 65536) xfFormat_.push_back(ifmt);
+    xfCacheValid_ = false;
+  }
+
+  // The number-format code of an XF index; nullptr for General.
+  const std::string* FormatOf(std::uint16_t xf) {
+    if (!xfCacheValid_) {
+      xfCache_.assign(xfFormat_.size(), std::string());
+      for (std::size_t i = 0; i < xfFormat_.size(); ++i) {
+        auto it = formats_.find(xfFormat_[i]);
+        xfCache_[i] = it != formats_.end() ? it->second : std::string(BuiltinFormatCode(xfFormat_[i]));
+        if (EqualsGeneral(xfCache_[i]) || xfCache_[i].empty()) xfCache_[i].clear();
+      }
+      xfCacheValid_ = true;
+    }
+    if (xf >= xfCache_.size() || xfCache_[xf].empty()) return nullptr;
+    return &xfCache_[xf];
+  }
+
+  bool ReadSst(BiffCursor& c, const Record& first) {
+    ContinuedData cd;
+    cd.Add(first.p, first.len);
+    std::uint16_t next;
+    Record r;
+    while (c.PeekId(next) && next == kCONTINUE) {
+      c.Next(r);
+      cd.Add(r.p, r.len);
+    }
+    if (c.damaged) return Damaged();
+    std::uint32_t total, unique;
+    if (!cd.U32v(total) || !cd.U32v(unique)) return Corrupt(first);
+    // Each string takes at least 3 bytes, so the stream bounds what may be reserved.
+    sst_.reserve(std::min<std::size_t>(unique, n_ / 3));
+    for (std::uint32_t i = 0; i < unique; ++i) {
+      std::string s;
+      if (!cd.UnicodeString(true, s)) break;  // short tables are common; keep what is there
+      if (!budget_.AddBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::TooLargeMessage());
+      sst_.push_back(std::move(s));
+    }
+    return true;
+  }
+
+  // ---- cells ----
+  bool CheckCell(const Record& r, int row, int col) {
+    if (row >= kImportMaxRows || col >= kImportMaxCols)
+      return Fail("cell beyond the sheet's limits (row " + std::to_string(row + 1) + ", column " +
+                  std::to_string(col + 1) + ") in record at offset " + std::to_string(r.pos));
+    return true;
+  }
+  void Format(int row, int col, std::uint16_t xf) {
+    if (const std::string* f = FormatOf(xf)) sh_->SetFormat(row, col, *f);
+  }
+  bool Number(const Record& r, int row, int col, std::uint16_t xf, double v) {
+    if (!CheckCell(r, row, col)) return false;
+    if (!budget_.AddCell()) return Fail(ImportBudget::TooLargeMessage());
+    if (std::isfinite(v))
+      sh_->SetNumber(row, col, v);
+    else
+      sh_->SetError(row, col, 0x24);
+    Format(row, col, xf);
+    return true;
+  }
+  bool Text(const Record& r, int row, int col, std::uint16_t xf, const std::string& s) {
+    if (!CheckCell(r, row, col)) return false;
+    if (!budget_.AddCell(s.size())) return Fail(ImportBudget::TooLargeMessage());
+    sh_->SetText(row, col, s);
+    Format(row, col, xf);
+    return true;
+  }
+  bool BoolErr(const Record& r, int row, int col, std::uint16_t xf, std::uint8_t v, bool isError) {
+    if (!CheckCell(r, row, col)) return false;
+    if (!budget_.AddCell()) return Fail(ImportBudget::TooLargeMessage());
+    if (isError)
+      sh_->SetError(row, col, v);
+    else
+      sh_->SetBoolean(row, col, v != 0);
+    Format(row, col, xf);
+    return true;
+  }
+  bool Blank(const Record& r, int row, int col, std::uint16_t xf) {
+    if (!CheckCell(r, row, col)) return false;
+    if (!budget_.AddCell()) return Fail(ImportBudget::TooLargeMessage());
+    sh_->Touch(row, col);
+    Format(row, col, xf);
+    return true;
+  }
+
+  // A string of a LABEL/RSTRING/STRING record (BIFF8 unicode string, else 8-bit with a
+  // 16-bit count).
+  bool RecordString(BiffCursor& c, const Record& r, std::size_t off, std::string& s) {
+    if (biff_ == 8) {
+      ContinuedData cd;
+      cd.Add(r.p + off, r.len - off);
+      std::uint16_t next;
+      Record k;
+      while (c.PeekId(next) && next == kCONTINUE && c.Next(k)) cd.Add(k.p, k.len);
+      std::size_t cch = U16(r.p + off);
+      std::uint8_t flags = r.p[off + 2];
+      // Only the characters matter here; rich-text runs follow them.
+      std::string tmp;
+      if (!cd.Skip(3)) return Corrupt(r);
+      if (flags & 0x08 && !cd.Skip(2)) return Corrupt(r);
+      if (flags & 0x04 && !cd.Skip(4)) return Corrupt(r);
+      if (!cd.Chars(cch, flags & 1, s)) return Corrupt(r);
+      return true;
+    }
+    std::size_t len = U16(r.p + off);
+    if (off + 2 + len > r.len) return Corrupt(r);
+    Bytes(s, r.p + off + 2, len);
+    return true;
+  }
+
+  bool ParseSheet(int index, std::size_t start) {
+    sh_ = &wb_.At(index);
+    BiffCursor c(d_, n_, start);
+    Record r;
+    int depth = 0;
+    bool pendingString = false;
+    int pRow = 0, pCol = 0;
+    std::uint16_t pXf = 0;
+    const double base = double(sheetIndex_) / double(sheetCount_ ? sheetCount_ : 1);
+    const double span = 1.0 / double(sheetCount_ ? sheetCount_ : 1);
+    for (;;) {
+      if (!c.Next(r)) {
+        if (c.damaged) return Damaged();
+        break;  // a missing EOF at the very end is tolerated
+      }
+      if (!ticker_.Tick(0.05 + 0.95 * (base + span * double(r.pos - start) / double(n_ - start + 1))))
+        return Cancelled();
+      if (r.id == kBOF8 || r.id == kBOF4 || r.id == kBOF3 || r.id == kBOF2) {
+        ++depth;
+        if (depth > 64) return Corrupt(r);
+        continue;
+      }
+      if (r.id == kEOF) {
+        if (--depth <= 0) break;
+        continue;
+      }
+      if (depth != 1) continue;  // embedded charts
+      if (r.id != kSTRING && r.id != kCONTINUE && pendingString && r.id != 0x04BC && r.id != 0x0221 &&
+          r.id != 0x0236) {
+        // The cached string never came: the formula shows an empty text.
+        if (!Text(r, pRow, pCol, pXf, std::string())) return false;
+        pendingString = false;
+      }
+      switch (r.id) {
+        case kNUMBER:
+          if (r.len < 14) return Corrupt(r);
+          if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), F64(r.p + 6))) return false;
+          break;
+        case kRK:
+          if (r.len < 10) return Corrupt(r);
+          if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), DecodeRk(U32(r.p + 6)))) return false;
+          break;
+        case kMULRK: {
+          if (r.len < 6 || (r.len - 6) % 6 != 0) return Corrupt(r);
+          int row = U16(r.p), col = U16(r.p + 2);
+          std::size_t n = (r.len - 6) / 6;
+          for (std::size_t k = 0; k < n; ++k) {
+            const std::uint8_t* q = r.p + 4 + 6 * k;
+            if (!Number(r, row, col + int(k), U16(q), DecodeRk(U32(q + 2)))) return false;
+          }
+          break;
+        }
+        case kLABELSST: {
+          if (r.len < 10) return Corrupt(r);
+          std::uint32_t isst = U32(r.p + 6);
+          static const std::string empty;
+          const std::string& s = isst < sst_.size() ? sst_[isst] : empty;
+          if (!Text(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), s)) return false;
+          break;
+        }
+        case kLABEL:
+        case kRSTRING: {
+          if (r.len < (biff_ == 8 ? 9u : 8u)) return Corrupt(r);
+          std::string s;
+          BiffCursor none(d_, 0);
+          if (!RecordString(none, r, 6, s)) return false;
+          if (!Text(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), s)) return false;
+          break;
+        }
+        case kBOOLERR:
+          if (r.len < 8) return Corrupt(r);
+          if (!BoolErr(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), r.p[6], r.p[7] != 0)) return false;
+          break;
+        case kBLANK:
+          if (r.len < 6) return Corrupt(r);
+          if (!Blank(r, U16(r.p), U16(r.p + 2), U16(r.p + 4))) return false;
+          break;
+        case kMULBLANK: {
+          if (r.len < 6 || (r.len - 6) % 2 != 0) return Corrupt(r);
+          int row = U16(r.p), col = U16(r.p + 2);
+          std::size_t n = (r.len - 6) / 2;
+          for (std::size_t k = 0; k < n; ++k)
+            if (!Blank(r, row, col + int(k), U16(r.p + 4 + 2 * k))) return false;
+          break;
+        }
+        case kFORMULA:
+        case kFORMULA3:
+        case kFORMULA4: {
+          if (r.len < 14) return Corrupt(r);
+          int row = U16(r.p), col = U16(r.p + 2);
+          std::uint16_t xf = U16(r.p + 4);
+          const std::uint8_t* v = r.p + 6;
+          if (U16(v + 6) != 0xFFFF) {
+            if (!Number(r, row, col, xf, F64(v))) return false;
+            break;
+          }
+          switch (v[0]) {
+            case 0:
+              pendingString = true;
+              pRow = row;
+              pCol = col;
+              pXf = xf;
+              if (!CheckCell(r, row, col)) return false;
+              break;
+            case 1:
+              if (!BoolErr(r, row, col, xf, v[2], false)) return false;
+              break;
+            case 2:
+              if (!BoolErr(r, row, col, xf, v[2], true)) return false;
+              break;
+            default:  // 3: empty string
+              if (!Text(r, row, col, xf, std::string())) return false;
+              break;
+          }
+          break;
+        }
+        case kSTRING: {
+          if (!pendingString) break;
+          pendingString = false;
+          if (r.len < (biff_ == 8 ? 3u : 2u)) return Corrupt(r);
+          std::string s;
+          if (!RecordString(c, r, 0, s)) return false;
+          if (!Text(r, pRow, pCol, pXf, s)) return false;
+          break;
+        }
+        // Excel 3/4 and some Excel 5 single-sheet files keep their formats here.
+        case kFORMAT:
+        case kFORMAT3:
+          if (biff_ < 8 && !ReadFormat(r)) return false;
+          break;
+        case kXF3:
+          if (biff_ == 3 && r.len >= 2) AddXf(r.p[1]);
+          break;
+        case kXF4:
+          if (biff_ == 4 && r.len >= 2) AddXf(r.p[1]);
+          break;
+        case kXF:
+          if (biff_ >= 5 && r.len >= 4) AddXf(U16(r.p + 2));
+          break;
+        case kDATEMODE:
+          if (r.len >= 2) {
+            date1904_ = U16(r.p) == 1 ? 1 : 0;
+            wb_.DateSystem1904 = date1904_;
+          }
+          break;
+        case kCODEPAGE:
+          if (r.len >= 2 && biff_ < 8) cp_.SetCodepage(U16(r.p));
+          break;
+        case kFILEPASS:
+          return Fail("password-protected workbooks are not supported");
+        default:
+          break;
+      }
+    }
+    if (pendingString && !Text(r, pRow, pCol, pXf, std::string())) return false;
+    return true;
+  }
+
+  const std::uint8_t* d_;
+  std::size_t n_;
+  ImportTicker ticker_;
+  ImportBudget budget_;
+  CodepageConverter cp_{1252};
+  sheet::Workbook wb_;
+  sheet::Sheet* sh_ = nullptr;
+  int biff_ = 8;
+  std::uint16_t date1904_ = 0;
+  std::vector<std::string> sst_;
+  std::unordered_map<int, std::string> formats_;
+  int nextFormatId_ = 0;
+  std::vector<std::uint16_t> xfFormat_;
+  std::vector<std::string> xfCache_;
+  bool xfCacheValid_ = false;
+  std::size_t sheetIndex_ = 0, sheetCount_ = 1;
+  std::string reason_;
+};
+
+}  // namespace
+
+double DecodeRk(std::uint32_t rk) {
+  double v;
+  if (rk & 2) {
+    v = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
+  } else {
+    std::uint64_t bits = static_cast<std::uint64_t>(rk & 0xFFFFFFFCu) << 32;
+    std::memcpy(&v, &bits, 8);
+  }
+  return (rk & 1) ? v / 100.0 : v;
+}
+
+bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                    std::string& reason, const ImportProgress& progress) {
+  BiffReader reader(data, size, progress);
+  return reader.Run(out, reason);
+}
+
+bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                  std::string& reason, const ImportProgress& progress) {
+  if (LooksLikeOle2(data, size)) {
+    std::vector<std::uint8_t> stream;
+    if (!ReadOle2WorkbookStream(data, size, kImportMaxFileBytes, stream, reason)) return false;
+    return ReadBiffStream(stream.data(), stream.size(), out, reason, progress);
+  }
+  return ReadBiffStream(data, size, out, reason, progress);
+}
+
+}  // namespace exchange

@@ -1,0 +1,427 @@
+#include "exchange/xlsx_reader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "exchange/import_containers.h"
+#include "sheet/workbook.h"
+
+namespace exchange {
+namespace {
+
+constexpr std::size_t kMaxSmallPart = std::size_t(64) << 20;   // workbook, rels, styles
+constexpr std::size_t kMaxLargePart = std::size_t(192) << 20;  // sheets, shared strings
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+const char* Local(const char* name) {
+  const char* c = std::strrchr(name, ':');
+  return c ? c + 1 : name;
+}
+bool Is(const pugi::xml_node& n, const char* local) { return std::strcmp(Local(n.name()), local) == 0; }
+
+pugi::xml_node Child(const pugi::xml_node& parent, const char* local) {
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && Is(c, local)) return c;
+  return {};
+}
+
+pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local) {
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
+    if (std::strcmp(Local(a.name()), local) == 0) return a;
+  return {};
+}
+
+pugi::xml_node RootElement(const pugi::xml_document& doc) { return doc.document_element(); }
+
+// OOXML escapes characters XML cannot hold as _xHHHH_.
+void AppendUnescaped(std::string& out, const char* s) {
+  for (const char* p = s; *p;) {
+    if (p[0] == '_' && p[1] == 'x') {
+      unsigned v = 0;
+      int k = 2;
+      for (; k < 6; ++k) {
+        char c = p[k];
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                                  : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (d < 0) break;
+        v = v * 16 + d;
+      }
+      if (k == 6 && p[6] == '_') {
+        AppendCodepoint(out, (v >= 0xD800 && v < 0xE000) ? 0xFFFD : v);
+        p += 7;
+        continue;
+      }
+    }
+    out.push_back(*p++);
+  }
+}
+
+// The text of a string item: <t> or the <t> of each rich-text run; phonetic runs skipped.
+std::string StringItem(const pugi::xml_node& si) {
+  std::string s;
+  for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    if (Is(c, "t")) {
+      AppendUnescaped(s, c.child_value());
+    } else if (Is(c, "r")) {
+      if (pugi::xml_node t = Child(c, "t")) AppendUnescaped(s, t.child_value());
+    }
+  }
+  return s;
+}
+
+bool ParseNumber(const char* s, double& v) {
+  while (*s == ' ') ++s;
+  const char* e = s + std::strlen(s);
+  while (e > s && e[-1] == ' ') --e;
+  if (s < e && *s == '+') ++s;
+  auto r = std::from_chars(s, e, v);
+  return r.ec == std::errc() && r.ptr == e;
+}
+
+class XlsxReader {
+ public:
+  XlsxReader(const std::uint8_t* d, std::size_t n, const ImportProgress& p) : d_(d), n_(n), ticker_(p) {}
+
+  bool Run(sheet::Workbook& out, std::string& reason) {
+    if (!Parse()) {
+      reason = reason_;
+      return false;
+    }
+    out = std::move(wb_);
+    return true;
+  }
+
+ private:
+  bool Fail(std::string why) {
+    if (reason_.empty()) reason_ = std::move(why);
+    return false;
+  }
+
+  bool Load(const std::string& part, std::size_t limit, std::string& buf, pugi::xml_document& doc) {
+    std::string why;
+    if (!zip_->Read(part, limit, buf, why)) return Fail(why);
+    pugi::xml_parse_result r = doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions);
+    if (!r)
+      return Fail("damaged XML in " + part + " (" + r.description() + " at offset " +
+                  std::to_string(r.offset) + ")");
+    return true;
+  }
+
+  // Id -> (type, target part) of a part's relationships.
+  struct Rel {
+    std::string type, target;
+  };
+  std::unordered_map<std::string, Rel> Rels(const std::string& part) {
+    std::unordered_map<std::string, Rel> rels;
+    std::size_t slash = part.rfind('/');
+    std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
+    std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
+    std::string relPart = dir + "_rels/" + file + ".rels";
+    if (!zip_->Has(relPart)) return rels;
+    std::string buf, why;
+    pugi::xml_document doc;
+    if (!zip_->Read(relPart, kMaxSmallPart, buf, why)) return rels;
+    if (!doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions)) return rels;
+    for (pugi::xml_node r = RootElement(doc).first_child(); r; r = r.next_sibling()) {
+      if (r.type() != pugi::node_element || !Is(r, "Relationship")) continue;
+      if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
+      rels[r.attribute("Id").value()] = {r.attribute("Type").value(),
+                                         ResolvePartTarget(part, r.attribute("Target").value())};
+    }
+    return rels;
+  }
+
+  static bool EndsWith(const std::string& s, const char* tail) {
+    std::size_t n = std::strlen(tail);
+    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+  }
+
+  bool Parse() {
+    std::string why;
+    zip_ = ImportZip::Open(d_, n_, why);
+    if (!zip_) return Fail(why);
+    // The main part, named by the package relationships.
+    std::string wbPart;
+    for (auto& [id, rel] : Rels("")) {
+      if (EndsWith(rel.type, "/officeDocument")) wbPart = rel.target;
+    }
+    if (wbPart.empty() || !zip_->Has(wbPart)) wbPart = "xl/workbook.xml";
+    if (!zip_->Has(wbPart)) {
+      if (zip_->Has("EncryptedPackage")) return Fail("password-protected workbooks are not supported");
+      return Fail("not an Excel workbook (the zip archive has no workbook part)");
+    }
+    std::string wbBuf;
+    pugi::xml_document wbDoc;
+    if (!Load(wbPart, kMaxSmallPart, wbBuf, wbDoc)) return false;
+    pugi::xml_node wbRoot = RootElement(wbDoc);
+    if (!Is(wbRoot, "workbook")) return Fail("not an Excel workbook (" + wbPart + " is no workbook)");
+    if (pugi::xml_node pr = Child(wbRoot, "workbookPr")) {
+      std::string v = Attr(pr, "date1904").value();
+      wb_.DateSystem1904 = (v == "1" || v == "true") ? 1 : 0;
+    }
+    int activeTab = 0;
+    if (pugi::xml_node views = Child(wbRoot, "bookViews"))
+      if (pugi::xml_node view = Child(views, "workbookView")) activeTab = Attr(view, "activeTab").as_int(0);
+
+    auto rels = Rels(wbPart);
+    std::string sstPart, stylesPart;
+    for (auto& [id, rel] : rels) {
+      if (EndsWith(rel.type, "/sharedStrings")) sstPart = rel.target;
+      if (EndsWith(rel.type, "/styles")) stylesPart = rel.target;
+    }
+    if (sstPart.empty() && zip_->Has("xl/sharedStrings.xml")) sstPart = "xl/sharedStrings.xml";
+    if (stylesPart.empty() && zip_->Has("xl/styles.xml")) stylesPart = "xl/styles.xml";
+
+    struct SheetRef {
+      std::string name, part;
+      bool worksheet;
+    };
+    std::vector<SheetRef> sheets;
+    if (pugi::xml_node list = Child(wbRoot, "sheets")) {
+      for (pugi::xml_node s = list.first_child(); s; s = s.next_sibling()) {
+        if (s.type() != pugi::node_element || !Is(s, "sheet")) continue;
+        if (sheets.size() >= 4096) return Fail("the workbook has too many sheets");
+        SheetRef ref{Attr(s, "name").value(), {}, false};
+        auto it = rels.find(Attr(s, "id").value());
+        if (it != rels.end()) {
+          ref.part = it->second.target;
+          ref.worksheet = EndsWith(it->second.type, "/worksheet");
+        }
+        if (ref.name.empty()) ref.name = "Sheet" + std::to_string(sheets.size() + 1);
+        sheets.push_back(std::move(ref));
+      }
+    }
+    if (sheets.empty()) return Fail("the workbook has no sheets");
+    if (!ticker_.Report(0.02)) return Fail(kImportCancelled);
+    if (!stylesPart.empty() && !ReadStyles(stylesPart)) return false;
+    if (!sstPart.empty() && zip_->Has(sstPart) && !ReadSharedStrings(sstPart)) return false;
+    if (!ticker_.Report(0.1)) return Fail(kImportCancelled);
+
+    wb_.RemoveAllSheets();
+    for (auto& s : sheets) wb_.AddSheet(s.name);
+    wb_.SetActiveIndex(activeTab >= 0 && activeTab < static_cast<int>(sheets.size()) ? activeTab : 0);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+      if (!sheets[i].worksheet || !zip_->Has(sheets[i].part)) continue;
+      base_ = 0.1 + 0.9 * double(i) / double(sheets.size());
+      span_ = 0.9 / double(sheets.size());
+      if (!ReadSheet(wb_.At(static_cast<int>(i)), sheets[i].part)) return false;
+    }
+    return true;
+  }
+
+  bool ReadStyles(const std::string& part) {
+    std::string buf;
+    pugi::xml_document doc;
+    if (!Load(part, kMaxSmallPart, buf, doc)) return false;
+    pugi::xml_node root = RootElement(doc);
+    std::unordered_map<int, std::string> custom;
+    if (pugi::xml_node fmts = Child(root, "numFmts"))
+      for (pugi::xml_node f = fmts.first_child(); f; f = f.next_sibling())
+        if (f.type() == pugi::node_element && Is(f, "numFmt"))
+          custom[Attr(f, "numFmtId").as_int(-1)] = Attr(f, "formatCode").value();
+    if (pugi::xml_node xfs = Child(root, "cellXfs")) {
+      for (pugi::xml_node x = xfs.first_child(); x; x = x.next_sibling()) {
+        if (x.type() != pugi::node_element || !Is(x, "xf")) continue;
+        if (xfFormat_.size() >= 65536) break;
+        int id = Attr(x, "numFmtId").as_int(0);
+        auto it = custom.find(id);
+        std::string code = it != custom.end() ? it->second : std::string(BuiltinFormatCode(id));
+        if (code.size() == 7 && (code[0] | 0x20) == 'g' && (code[1] | 0x20) == 'e' && (code[2] | 0x20) == 'n' &&
+            (code[3] | 0x20) == 'e' && (code[4] | 0x20) == 'r' && (code[5] | 0x20) == 'a' &&
+            (code[6] | 0x20) == 'l')
+          code.clear();
+        xfFormat_.push_back(std::move(code));
+      }
+    }
+    return true;
+  }
+
+  bool ReadSharedStrings(const std::string& part) {
+    std::string buf;
+    pugi::xml_document doc;
+    if (!Load(part, kMaxLargePart, buf, doc)) return false;
+    for (pugi::xml_node si = RootElement(doc).first_child(); si; si = si.next_sibling()) {
+      if (si.type() != pugi::node_element || !Is(si, "si")) continue;
+      std::string s = StringItem(si);
+      if (!budget_.AddBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::TooLargeMessage());
+      sst_.push_back(std::move(s));
+    }
+    return true;
+  }
+
+  bool CellLimit(int row, int col) {
+    if (row >= kImportMaxRows || col >= kImportMaxCols || row < 0 || col < 0)
+      return Fail("a cell lies beyond the sheet's limits (row " + std::to_string(row + 1) + ", column " +
+                  std::to_string(col + 1) + ")");
+    return true;
+  }
+
+  bool ReadSheet(sheet::Sheet& sh, const std::string& part) {
+    std::string buf;
+    pugi::xml_document doc;
+    if (!Load(part, kMaxLargePart, buf, doc)) return false;
+    pugi::xml_node data = Child(RootElement(doc), "sheetData");
+    if (!data) return true;
+    const char* bufStart = buf.data();
+    const double bufSize = double(buf.size() + 1);
+    int row = -1;
+    for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
+      if (r.type() != pugi::node_element || !Is(r, "row")) continue;
+      int rr = Attr(r, "r").as_int(0);
+      row = rr > 0 ? rr - 1 : row + 1;
+      int col = -1;
+      for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+        if (c.type() != pugi::node_element || !Is(c, "c")) continue;
+        int cr, cc;
+        pugi::xml_attribute ref = Attr(c, "r");
+        if (ref && ParseCellReference(ref.value(), cr, cc)) {
+          col = cc;
+          if (cr != row) row = cr;
+        } else {
+          ++col;
+        }
+        if (!CellLimit(row, col)) return false;
+        double where = double(c.name() - bufStart) / bufSize;
+        if (!ticker_.Tick(base_ + span_ * where)) return Fail(kImportCancelled);
+        if (!Cell(sh, c, row, col)) return false;
+      }
+    }
+    return true;
+  }
+
+  bool Cell(sheet::Sheet& sh, const pugi::xml_node& c, int row, int col) {
+    const char* t = Attr(c, "t").value();
+    pugi::xml_node v = Child(c, "v");
+    const char* vs = v ? v.child_value() : "";
+    std::size_t textBytes = 0;
+    if (std::strcmp(t, "s") == 0) {
+      char* end = nullptr;
+      unsigned long idx = std::strtoul(vs, &end, 10);
+      if (v && end != vs && idx < sst_.size()) {
+        textBytes = sst_[idx].size();
+        sh.SetText(row, col, sst_[idx]);
+      } else {
+        sh.Touch(row, col);
+      }
+    } else if (std::strcmp(t, "inlineStr") == 0) {
+      pugi::xml_node is = Child(c, "is");
+      std::string s = is ? StringItem(is) : std::string(vs);
+      textBytes = s.size();
+      sh.SetText(row, col, s);
+    } else if (std::strcmp(t, "str") == 0 || std::strcmp(t, "d") == 0) {
+      std::string s;
+      AppendUnescaped(s, vs);
+      textBytes = s.size();
+      sh.SetText(row, col, s);
+    } else if (std::strcmp(t, "b") == 0) {
+      if (v)
+        sh.SetBoolean(row, col, std::strcmp(vs, "1") == 0 || std::strcmp(vs, "true") == 0);
+      else
+        sh.Touch(row, col);
+    } else if (std::strcmp(t, "e") == 0) {
+      sh.SetError(row, col, ErrorCodeOfText(vs));
+    } else {
+      double d;
+      if (v && ParseNumber(vs, d)) {
+        if (std::isfinite(d))
+          sh.SetNumber(row, col, d);
+        else
+          sh.SetError(row, col, 0x24);
+      } else if (v && *vs) {
+        std::string s;
+        AppendUnescaped(s, vs);
+        textBytes = s.size();
+        sh.SetText(row, col, s);
+      } else {
+        sh.Touch(row, col);
+      }
+    }
+    if (!budget_.AddCell(textBytes)) return Fail(ImportBudget::TooLargeMessage());
+    if (pugi::xml_attribute s = Attr(c, "s")) {
+      unsigned idx = s.as_uint(0);
+      if (idx < xfFormat_.size() && !xfFormat_[idx].empty()) sh.SetFormat(row, col, xfFormat_[idx]);
+    }
+    return true;
+  }
+
+  const std::uint8_t* d_;
+  std::size_t n_;
+  ImportTicker ticker_;
+  ImportBudget budget_;
+  std::unique_ptr<ImportZip> zip_;
+  sheet::Workbook wb_;
+  std::vector<std::string> sst_;
+  std::vector<std::string> xfFormat_;
+  double base_ = 0, span_ = 1;
+  std::string reason_;
+};
+
+}  // namespace
+
+bool ParseCellReference(std::string_view ref, int& row, int& col) {
+  std::size_t i = 0;
+  long c = 0, r = 0;
+  if (i < ref.size() && ref[i] == '$') ++i;
+  std::size_t letters = 0;
+  while (i < ref.size() && ((ref[i] >= 'A' && ref[i] <= 'Z') || (ref[i] >= 'a' && ref[i] <= 'z'))) {
+    c = c * 26 + ((ref[i] | 0x20) - 'a' + 1);
+    ++i;
+    if (++letters > 3) return false;
+  }
+  if (letters == 0) return false;
+  if (i < ref.size() && ref[i] == '$') ++i;
+  std::size_t digits = 0;
+  while (i < ref.size() && ref[i] >= '0' && ref[i] <= '9') {
+    r = r * 10 + (ref[i] - '0');
+    ++i;
+    if (++digits > 7) return false;
+  }
+  if (digits == 0 || i != ref.size() || r < 1) return false;
+  row = static_cast<int>(r - 1);
+  col = static_cast<int>(c - 1);
+  return true;
+}
+
+std::string ResolvePartTarget(const std::string& sourcePart, const std::string& target) {
+  std::vector<std::string> parts;
+  auto push = [&](const std::string& path) {
+    std::size_t start = 0;
+    while (start <= path.size()) {
+      std::size_t slash = path.find('/', start);
+      if (slash == std::string::npos) slash = path.size();
+      std::string seg = path.substr(start, slash - start);
+      if (seg == "..") {
+        if (!parts.empty()) parts.pop_back();
+      } else if (!seg.empty() && seg != ".") {
+        parts.push_back(seg);
+      }
+      start = slash + 1;
+    }
+  };
+  if (target.empty() || target[0] != '/') {
+    std::size_t slash = sourcePart.rfind('/');
+    if (slash != std::string::npos) push(sourcePart.substr(0, slash));
+  }
+  push(target);
+  std::string out;
+  for (auto& p : parts) {
+    if (!out.empty()) out += '/';
+    out += p;
+  }
+  return out;
+}
+
+bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                   std::string& reason, const ImportProgress& progress) {
+  XlsxReader reader(data, size, progress);
+  return reader.Run(out, reason);
+}
+
+}  // namespace exchange
