@@ -1,0 +1,107 @@
+// The workbook that the exporter builds, and its writers.
+//
+// XlsWorkbook is a small, format-neutral description of what goes into the file:
+// sheets of cells with their looks, column widths, row heights, merges, page setup and
+// JPEG pictures, plus the 56-colour palette that .xls cells refer to. SaveWorkbookBiff8
+// writes it as an Excel 97-2003 workbook (BIFF8 records in an OLE2 compound file);
+// SaveWorkbookXlsx (xlsx_export.h) writes the same content as .xlsx.
+//
+// Rows and columns are 0-based here (row 0 is sheet row 1, column 0 is column A).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/records.h"
+
+namespace xls {
+
+constexpr int kPaletteSize = 56;  // palette slots 1..56 (BIFF colour indexes 8..63)
+
+// The standard Excel palette, slot 1 first, as 0x00BBGGRR values.
+const std::array<TColor, kPaletteSize>& DefaultPalette();
+
+// The looks of one cell. Colours are palette slots (1..56, 0 = none/automatic) for
+// .xls and the exact RGB for .xlsx.
+struct CellStyle {
+  int FontSlot = 0;            // 0 = automatic (black)
+  TColor FontRgb = 0;
+  bool Bold = false;
+  double FontSize = 10;        // points
+  int FillSlot = 0;            // 0 = no fill
+  TColor FillRgb = 0xFFFFFF;
+  int BorderSlot = 0;          // 0 = no borders; otherwise four thin borders
+  TColor BorderRgb = 0;
+  bool Centred = false;        // horizontal and vertical
+  bool Wrap = false;
+  bool operator==(const CellStyle&) const = default;
+};
+
+struct Cell {
+  enum class Kind : std::uint8_t { Blank, Number, Text };
+  Kind kind = Kind::Blank;
+  double number = 0;
+  std::string text;  // UTF-8
+  CellStyle style;
+};
+
+struct Merge {
+  int row0 = 0, col0 = 0, row1 = 0, col1 = 0;  // inclusive
+  bool operator==(const Merge&) const = default;
+};
+
+struct Picture {
+  std::string jpeg;  // the file's bytes
+  int col = 0, row = 0;  // top-left cell
+  int widthPx = 0, heightPx = 0;  // the picture's own size
+};
+
+struct PageSetup {
+  int PaperSize = 9;      // A4
+  bool Landscape = true;
+  double LeftMargin = 0, RightMargin = 0, TopMargin = 0, BottomMargin = 0;  // inches
+};
+
+struct Sheet {
+  std::string name;
+  std::map<std::pair<int, int>, Cell> cells;  // (row, col), row-major order
+  std::map<int, double> colWidths;            // characters, as Excel shows them (8.43)
+  std::map<int, double> rowHeights;           // points
+  std::vector<Merge> merges;
+  std::vector<Picture> pictures;
+  PageSetup page;
+
+  Cell& At(int row, int col) { return cells[{row, col}]; }
+  const Cell* Find(int row, int col) const;
+  // Adds a merge, uniting it with every merge it overlaps into their bounding rectangle.
+  void AddMerge(Merge m);
+  // Used range as Excel reports it: from the first to the last existing cell
+  // (1 x 1 for a sheet without cells).
+  int UsedRowCount() const;
+  int UsedColCount() const;
+};
+
+struct Workbook {
+  std::vector<Sheet> sheets;
+  std::array<TColor, kPaletteSize> palette = DefaultPalette();
+  // Width of the digit "0" of the default font in pixels, used to store column widths.
+  int DigitWidth = 7;
+};
+
+// The raw "Workbook" stream (BIFF8 records). Exposed for tests and measurements.
+std::string BuildBiff8Stream(const Workbook& wb);
+
+// Writes the workbook as an OLE2 compound file at path. False with a reason on failure.
+bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, std::string* error);
+
+// Width of a JPEG in pixels from its SOF marker; false when the data is no JPEG.
+bool JpegSize(const std::string& jpeg, int& width, int& height);
+
+// UTF-8 to UTF-16 (invalid sequences become U+FFFD).
+std::u16string Utf8ToUtf16(const std::string& s);
+
+}  // namespace xls

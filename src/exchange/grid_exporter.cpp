@@ -1,0 +1,453 @@
+#include "exchange/grid_exporter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include <stdlib.h>  // mkdtemp
+
+#include "engine/report_grid.h"
+#include "exchange/xlsx_export.h"
+
+namespace fs = std::filesystem;
+
+// ---- conversions ----
+
+long double RoundHalfEven(long double x) {
+  const long double f = std::floor(x);
+  const long double diff = x - f;
+  if (diff < 0.5L) return f;
+  if (diff > 0.5L) return f + 1;
+  return std::fmod(f, 2.0L) == 0 ? f : f + 1;
+}
+
+double PixelsToExcelWidth(int PixelsWidth, int WidthA) {
+  const long double w = WidthA;
+  long double units;
+  if (PixelsWidth < WidthA + 5)
+    units = static_cast<long double>(PixelsWidth) * 100 / (w + 5);
+  else
+    units = static_cast<long double>(PixelsWidth - 5) * 100 / w;
+  return static_cast<double>(RoundHalfEven(units) / 100);
+}
+
+double PixelsToExcelHeight(int PixelsHeight, int PixelsPerInch) {
+  return static_cast<double>(static_cast<long double>(PixelsHeight) * 72 / PixelsPerInch);
+}
+
+int ExcelWidthToPixels(double Width, int WidthA) {
+  const long double w = Width;
+  if (w >= 1) return static_cast<int>(std::trunc(w * WidthA)) + 5;
+  return static_cast<int>(std::trunc(w * (WidthA + 5)));
+}
+
+int ExcelHeightToPixels(double Height, int PixelsPerInch) {
+  return static_cast<int>(std::trunc(static_cast<long double>(PixelsPerInch) *
+                                     (static_cast<long double>(Height) / 72)));
+}
+
+// ---- snapshots ----
+
+void TGridSnapshot::Resize(int cols, int rows, int colWidth, int rowHeight) {
+  ColCount = std::max(0, cols);
+  RowCount = std::max(0, rows);
+  const std::size_t n = std::size_t(ColCount) * RowCount;
+  Cells.assign(n, std::string());
+  CellFontColor.assign(n, kNoColor);
+  CellColor.assign(n, kNoColor);
+  CellBold.assign(n, 0);
+  ColWidths.assign(ColCount, colWidth);
+  RowHeights.assign(RowCount, rowHeight);
+  DefaultRowHeight = rowHeight;
+  Merges.clear();
+}
+
+TGridSnapshot ReportGridSnapshot(const ReportGrid& grid) {
+  TGridSnapshot g;
+  g.Resize(ReportGrid::kCols, ReportGrid::kRows, 68, 22);
+  for (int r = 0; r < ReportGrid::kRows; ++r)
+    for (int c = 0; c < ReportGrid::kCols; ++c) {
+      g.SetText(c, r, grid.Cells[r][c]);
+      if (grid.FontColor[r][c] != 0) g.CellFontColor[g.Index(c, r)] = grid.FontColor[r][c];
+    }
+  for (const ReportMerge& m : grid.Merges) g.Merges.push_back({m.col, m.row, m.colSpan, m.rowSpan});
+  g.FontColor = 0x000000;
+  g.FontSize = 9;  // Tahoma, 12 pixels
+  g.Color = 0xFFFFFF;
+  g.Bands = true;
+  g.BandPrimary = 0xFFFFFF;
+  g.BandSecondary = 0x00D8E9EC;  // RGB 236, 233, 216
+  g.GridLineColor = 0x00CDCDCD;
+  g.GridFixedLineColor = 0x00CDCDCD;
+  return g;
+}
+
+std::string LegalSheetName(const std::string& name) {
+  std::string out;
+  for (char ch : name) {
+    if (std::string_view("[]:*?/\\").find(ch) != std::string_view::npos) out += '_';
+    else if (static_cast<unsigned char>(ch) < 0x20) out += '_';
+    else out += ch;
+  }
+  while (!out.empty() && out.front() == '\'') out.erase(out.begin());
+  while (!out.empty() && out.back() == '\'') out.pop_back();
+  // At most 31 UTF-16 units, cut at a character boundary.
+  std::size_t units = 0, i = 0;
+  while (i < out.size()) {
+    const unsigned char c = out[i];
+    const std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    const std::size_t u = len == 4 ? 2 : 1;
+    if (units + u > 31) break;
+    units += u;
+    i += std::min(len, out.size() - i);
+  }
+  out.resize(i);
+  while (!out.empty() && out.back() == '\'') out.pop_back();
+  if (out.empty()) return "Sheet1";
+  return out;
+}
+
+bool TryTextToFloat(const std::string& text, char decimalSep, double& out) {
+  std::string s;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  if (i < n && (text[i] == '+' || text[i] == '-')) s += text[i++];
+  bool digits = false;
+  while (i < n && text[i] >= '0' && text[i] <= '9') { s += text[i++]; digits = true; }
+  if (i < n && text[i] == decimalSep) {
+    s += '.';
+    ++i;
+    while (i < n && text[i] >= '0' && text[i] <= '9') { s += text[i++]; digits = true; }
+  }
+  if (!digits) return false;
+  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+    s += 'e';
+    ++i;
+    if (i < n && (text[i] == '+' || text[i] == '-')) s += text[i++];
+    bool exp = false;
+    while (i < n && text[i] >= '0' && text[i] <= '9') { s += text[i++]; exp = true; }
+    if (!exp) return false;
+  }
+  if (i != n) return false;
+  const char* b = s.data() + (s[0] == '+' ? 1 : 0);
+  double v = 0;
+  auto res = std::from_chars(b, s.data() + s.size(), v);
+  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+// ---- exporter ----
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  std::size_t a = 0, b = s.size();
+  while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
+  while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
+  return s.substr(a, b - a);
+}
+
+void ApplyPageSetup(xls::Sheet& sh) {
+  sh.page = xls::PageSetup{};  // A4, landscape, margins 0
+}
+
+bool EndsWithXlsx(const std::string& name) {
+  if (name.size() < 5) return false;
+  std::string ext = name.substr(name.size() - 5);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext == ".xlsx";
+}
+
+std::string UniqueSibling(const fs::path& target) {
+  std::random_device rd;
+  std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
+  for (int tries = 0; tries < 100; ++tries) {
+    fs::path p = target;
+    p.replace_filename("." + target.filename().string() + "." + std::to_string(gen() % 1000000000ull) + ".tmp");
+    std::error_code ec;
+    if (!fs::exists(p, ec)) return p.string();
+  }
+  return {};
+}
+
+}  // namespace
+
+TKwAdvStringGridExporter::TKwAdvStringGridExporter(const TGridSnapshot* AGrid, TXLSMetrics metrics,
+                                                   char decimalSep)
+    : FGrid(AGrid), FXLSWS(metrics), FDecimalSep(decimalSep) {
+  if (FXLSWS.WidthA <= 0) FXLSWS.WidthA = 7;
+  if (FXLSWS.PixelsPerInch <= 0) FXLSWS.PixelsPerInch = 96;
+  ResetWorkbook();
+}
+
+void TKwAdvStringGridExporter::ResetWorkbook() {
+  FXLSWorkBook = xls::Workbook{};
+  FXLSWorkBook.DigitWidth = FXLSWS.WidthA;
+  FCustomColorIndex = xls::kPaletteSize;
+  FSlotUsed.fill(false);
+}
+
+xls::Sheet& TKwAdvStringGridExporter::FindSheet(const std::string& SheetName) {
+  const std::string name = LegalSheetName(Trim(SheetName));
+  for (xls::Sheet& s : FXLSWorkBook.sheets)
+    if (s.name == name) return s;
+  FXLSWorkBook.sheets.emplace_back();
+  FXLSWorkBook.sheets.back().name = name;
+  return FXLSWorkBook.sheets.back();
+}
+
+int TKwAdvStringGridExporter::ColorToPaletteIndex(TColor rgb) {
+  rgb &= 0x00FFFFFF;
+  auto& pal = FXLSWorkBook.palette;
+  for (int slot = xls::kPaletteSize; slot >= 1; --slot) {
+    if (pal[slot - 1] == rgb) {
+      FSlotUsed[slot] = true;
+      return slot;
+    }
+  }
+  // A slot that no cell uses yet, counting down from FCustomColorIndex and wrapping.
+  for (int k = 0; k < xls::kPaletteSize; ++k) {
+    int slot = FCustomColorIndex - k;
+    if (slot < 1) slot += xls::kPaletteSize;
+    if (!FSlotUsed[slot]) {
+      pal[slot - 1] = rgb;
+      FSlotUsed[slot] = true;
+      FCustomColorIndex = slot - 1 < 1 ? xls::kPaletteSize : slot - 1;
+      return slot;
+    }
+  }
+  // Every slot is in use: the nearest colour (highest slot on a tie).
+  auto comp = [](TColor c, int shift) { return static_cast<long>((c >> shift) & 0xFF); };
+  long best = -1;
+  int bestSlot = 1;
+  for (int slot = xls::kPaletteSize; slot >= 1; --slot) {
+    const TColor p = pal[slot - 1];
+    const long dr = comp(p, 0) - comp(rgb, 0), dg = comp(p, 8) - comp(rgb, 8), db = comp(p, 16) - comp(rgb, 16);
+    const long d = dr * dr + dg * dg + db * db;
+    if (best < 0 || d < best) {
+      best = d;
+      bestSlot = slot;
+    }
+  }
+  return bestSlot;
+}
+
+TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const std::string& SheetName,
+                                                 int ACol, int ARow) {
+  xls::Sheet& sh = FindSheet(SheetName);
+  ApplyPageSetup(sh);
+  const int startRow = std::max(1, ARow != 0 ? ARow : sh.UsedRowCount());  // 1-based
+  const int r0 = startRow - 1;
+  const int c0 = std::max(0, ACol);
+  const int W = FXLSWS.WidthA, ppi = FXLSWS.PixelsPerInch;
+
+  // Block formatting over the grid's cells.
+  xls::CellStyle block;
+  block.FontSize = 10;
+  block.BorderRgb = g.GridLineColor & 0xFFFFFF;
+  block.BorderSlot = ColorToPaletteIndex(g.GridLineColor);
+  block.Centred = true;
+  block.Wrap = true;
+  const double defaultHeight = PixelsToExcelHeight(g.DefaultRowHeight, ppi);
+  for (int c = 0; c < g.ColCount; ++c) sh.colWidths[c0 + c] = 10;
+  for (int r = 0; r < g.RowCount; ++r) {
+    sh.rowHeights[r0 + r] = defaultHeight;
+    for (int c = 0; c < g.ColCount; ++c) {
+      xls::Cell& cell = sh.At(r0 + r, c0 + c);
+      cell = xls::Cell{};
+      cell.style = block;
+    }
+  }
+
+  // Which merged area each grid cell lies in.
+  std::vector<int> area(std::size_t(g.ColCount) * g.RowCount, -1);
+  for (std::size_t i = 0; i < g.Merges.size(); ++i) {
+    const TGridMerge& m = g.Merges[i];
+    for (int r = std::max(0, m.Row); r < std::min(g.RowCount, m.Row + m.RowSpan); ++r)
+      for (int c = std::max(0, m.Col); c < std::min(g.ColCount, m.Col + m.ColSpan); ++c)
+        area[g.Index(c, r)] = static_cast<int>(i);
+  }
+  auto inSpan = [&](int c, int r, bool horizontal) {
+    if (c < 0 || r < 0) return false;
+    const int a = area[g.Index(c, r)];
+    if (a < 0) return false;
+    return horizontal ? g.Merges[a].ColSpan > 1 : g.Merges[a].RowSpan > 1;
+  };
+
+  for (int c = 0; c < g.ColCount; ++c) {
+    sh.colWidths[c0 + c] = PixelsToExcelWidth(c < int(g.ColWidths.size()) ? g.ColWidths[c] : 64, W);
+    for (int r = 0; r < g.RowCount; ++r) {
+      const std::size_t i = g.Index(c, r);
+      sh.rowHeights[r0 + r] =
+          PixelsToExcelHeight(r < int(g.RowHeights.size()) ? g.RowHeights[r] : g.DefaultRowHeight, ppi);
+      xls::Cell& cell = sh.At(r0 + r, c0 + c);
+      const std::string text = Trim(g.Cells[i]);
+      double v;
+      if (TryTextToFloat(text, FDecimalSep, v)) {
+        cell.kind = xls::Cell::Kind::Number;
+        cell.number = v;
+      } else if (!text.empty()) {
+        cell.kind = xls::Cell::Kind::Text;
+        cell.text = text;
+      } else {
+        cell.kind = xls::Cell::Kind::Blank;
+      }
+      const bool fixed = g.IsFixed(c, r);
+      TColor font;
+      if (g.CellFontColor[i] != kNoColor) {
+        font = g.CellFontColor[i];
+      } else if (fixed) {
+        font = g.FixedFontColor;
+      } else {
+        font = g.FontColor;
+      }
+      if (fixed) {
+        cell.style.BorderRgb = g.GridFixedLineColor & 0xFFFFFF;
+        cell.style.BorderSlot = ColorToPaletteIndex(g.GridFixedLineColor);
+      }
+      cell.style.FontRgb = font & 0xFFFFFF;
+      cell.style.FontSlot = ColorToPaletteIndex(font);
+      cell.style.Bold = fixed ? g.FixedFontBold : g.CellBold[i] != 0;
+      TColor fill;
+      if (g.Bands) {
+        if (fixed) fill = g.FixedColor;
+        else if (g.CellColor[i] != kNoColor) fill = g.CellColor[i];
+        else fill = (r % 2 == 0) ? g.BandPrimary : g.BandSecondary;
+      } else {
+        if (g.CellColor[i] != kNoColor) fill = g.CellColor[i];
+        else fill = fixed ? g.FixedColor : g.Color;
+      }
+      cell.style.FillRgb = fill & 0xFFFFFF;
+      cell.style.FillSlot = ColorToPaletteIndex(fill);
+      cell.style.FontSize = g.FontSize + 1;
+      if (!fixed && area[i] >= 0) {
+        const TGridMerge& m = g.Merges[area[i]];
+        if (!(m.Col == c && m.Row == r)) {
+          if (inSpan(c, r, true) && inSpan(c - 1, r, true))
+            sh.AddMerge({r0 + r, c0 + c - 1, r0 + r, c0 + c});
+          if (inSpan(c, r, false) && inSpan(c, r - 1, false))
+            sh.AddMerge({r0 + r - 1, c0 + c, r0 + r, c0 + c});
+        }
+      }
+    }
+  }
+  return {sh.UsedColCount(), sh.UsedRowCount()};
+}
+
+TPoint TKwAdvStringGridExporter::AddPictureToXLS(const std::string& PictureFileName,
+                                                 const std::string& SheetName, int ACol, int ARow) {
+  xls::Sheet& sh = FindSheet(SheetName);
+  ApplyPageSetup(sh);
+  std::ifstream in(PictureFileName, std::ios::binary);
+  if (in) {
+    xls::Picture p;
+    p.jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    p.col = std::max(0, ACol);
+    p.row = std::max(0, ARow);
+    if (xls::JpegSize(p.jpeg, p.widthPx, p.heightPx)) sh.pictures.push_back(std::move(p));
+  }
+  return {sh.UsedColCount(), sh.UsedRowCount()};
+}
+
+bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::string* error) {
+  if (XLSFileName.empty()) {
+    if (error) *error = "no file name";
+    return false;
+  }
+  const fs::path target(XLSFileName);
+  const std::string tmp = UniqueSibling(target);
+  if (tmp.empty()) {
+    if (error) *error = "cannot choose a temporary file name";
+    return false;
+  }
+  std::string why;
+  bool ok = EndsWithXlsx(XLSFileName) ? xls::SaveWorkbookXlsx(FXLSWorkBook, tmp, &why)
+                                       : xls::SaveWorkbookBiff8(FXLSWorkBook, tmp, &why);
+  std::error_code ec;
+  if (ok) {
+    fs::rename(tmp, target, ec);
+    if (ec) {
+      ok = false;
+      why = ec.message();
+    }
+  }
+  if (!ok) {
+    fs::remove(tmp, ec);
+    if (error) *error = why.empty() ? "cannot write the file" : why;
+  }
+  return ok;
+}
+
+// ---- list exporter ----
+
+TKwAdvStringGridListExporter::TKwAdvStringGridListExporter(TXLSMetrics metrics, std::string TempPath,
+                                                           char decimalSep)
+    : TKwAdvStringGridExporter(nullptr, metrics, decimalSep), FTempPath(std::move(TempPath)) {
+  std::error_code ec;
+  if (FTempPath.empty()) {
+    std::string tmpl = (fs::temp_directory_path(ec) / "capaview-export-XXXXXX").string();
+    if (mkdtemp(tmpl.data())) {
+      FTempPath = tmpl;
+      FOwnTempPath = true;
+    }
+  } else {
+    fs::create_directories(FTempPath, ec);
+  }
+}
+
+TKwAdvStringGridListExporter::~TKwAdvStringGridListExporter() {
+  std::error_code ec;
+  for (const auto& f : FPictureTempFileList) fs::remove(f, ec);
+  if (FOwnTempPath) fs::remove_all(FTempPath, ec);
+}
+
+void TKwAdvStringGridListExporter::Add(const TGridInfoRec& GridInfo) { FGridInfoDyn.push_back(GridInfo); }
+
+void TKwAdvStringGridListExporter::AddPicture(const std::string& PictureFileName, const std::string& SheetName,
+                                              int ACol, int ARow) {
+  std::error_code ec;
+  if (FTempPath.empty() || !fs::is_regular_file(PictureFileName, ec)) return;
+  ++FTempFileCount;
+  const fs::path copy =
+      fs::path(FTempPath) / ("P" + std::to_string(FTempFileCount) + fs::path(PictureFileName).extension().string());
+  fs::copy_file(PictureFileName, copy, fs::copy_options::overwrite_existing, ec);
+  if (ec) return;
+  FPictureTempFileList.push_back(copy.string());
+  FPictureInfoDyn.push_back({copy.string(), SheetName, ACol, ARow});
+}
+
+bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, std::string* error) {
+  ResetWorkbook();
+  TPoint ext;
+  bool ok = false;
+  try {
+    for (TGridInfoRec& gi : FGridInfoDyn) {
+      if (gi.Col < 0) gi.Col = ext.X;
+      if (gi.Row < 0) gi.Row = ext.Y;
+      if (gi.Grid) ext = AddAdvGridToXLS(*gi.Grid, gi.SheetName, gi.Col, gi.Row);
+    }
+    for (TPictureInfoRec& pi : FPictureInfoDyn) {
+      if (pi.Col < 0) pi.Col = ext.X;
+      if (pi.Row < 0) pi.Row = ext.Y;
+      ext = AddPictureToXLS(pi.PictureFileName, pi.SheetName, pi.Col, pi.Row);
+    }
+    if (FXLSWorkBook.sheets.empty()) FindSheet("Sheet1");
+    ok = SaveToXLS(XLSFileName, error);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    ok = false;
+  }
+  std::error_code ec;
+  for (const auto& f : FPictureTempFileList) fs::remove(f, ec);
+  FPictureTempFileList.clear();
+  FTempFileCount = 0;
+  return ok;
+}

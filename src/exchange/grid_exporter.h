@@ -1,0 +1,173 @@
+// Grid-to-workbook export: string grids become blocks of formatted cells and pictures are
+// put on a sheet, all collected into one .xls (or .xlsx) workbook.
+//
+// The grids are Qt-free snapshots (TGridSnapshot) of what a grid shows: texts, column
+// widths, row heights, colours, bold, font size and merged areas. exchange/gui/ takes
+// them from a QTableWidget; ReportGridSnapshot and DataSheetSnapshot build them from the
+// report grid and from a spreadsheet without any widget.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "exchange/biff8_writer.h"
+#include "model/records.h"
+
+struct ReportGrid;
+namespace sheet { class Sheet; }
+
+// ---- pixels <-> workbook units (the arithmetic of TXLSWidthHeight) ----
+
+struct TXLSMetrics {
+  int WidthA = 7;          // digit width of the default font (Arial 10 pt) in pixels
+  int PixelsPerInch = 96;  // screen resolution
+};
+
+// Column width in characters, two decimals (64 px -> 8.43 with a digit width of 7).
+double PixelsToExcelWidth(int PixelsWidth, int WidthA);
+// Row height in points, unrounded (20 px -> 15 pt at 96 dpi).
+double PixelsToExcelHeight(int PixelsHeight, int PixelsPerInch);
+int ExcelWidthToPixels(double Width, int WidthA);
+int ExcelHeightToPixels(double Height, int PixelsPerInch);
+// Rounds to the nearest integer, halves to the even neighbour.
+long double RoundHalfEven(long double x);
+
+// ---- grid snapshot ----
+
+constexpr TColor kNoColor = 0xFFFFFFFFu;  // "the cell has no colour of its own"
+
+struct TGridMerge {
+  int Col = 0, Row = 0, ColSpan = 1, RowSpan = 1;
+};
+
+struct TGridSnapshot {
+  int ColCount = 0, RowCount = 0;
+  int FixedCols = 0, FixedRows = 0;
+  std::vector<std::string> Cells;        // [row * ColCount + col], UTF-8
+  std::vector<int> ColWidths;            // pixels, one per column
+  std::vector<int> RowHeights;           // pixels, one per row
+  int DefaultRowHeight = 22;             // pixels
+  std::vector<TColor> CellFontColor;     // kNoColor = the grid's font colour
+  std::vector<TColor> CellColor;         // kNoColor = no colour of its own
+  std::vector<unsigned char> CellBold;   // the cell's own font style
+  TColor FontColor = 0x000000;           // grid font colour (RGB as 0x00BBGGRR)
+  TColor FixedFontColor = 0x000000;
+  bool FixedFontBold = false;
+  double FontSize = 9;                   // grid font, points
+  TColor Color = 0xFFFFFF;               // grid (window) colour
+  TColor FixedColor = 0xF0F0F0;
+  bool Bands = false;                    // alternating row colours
+  TColor BandPrimary = 0xFFFFFF, BandSecondary = 0xFFFFFF;
+  TColor GridLineColor = 0xC0C0C0, GridFixedLineColor = 0x808080;
+  std::vector<TGridMerge> Merges;
+
+  // Sets the size; every cell empty and without colours, default widths and heights.
+  void Resize(int cols, int rows, int colWidth = 64, int rowHeight = 22);
+  std::size_t Index(int col, int row) const { return std::size_t(row) * ColCount + col; }
+  const std::string& Text(int col, int row) const { return Cells[Index(col, row)]; }
+  void SetText(int col, int row, std::string t) { Cells[Index(col, row)] = std::move(t); }
+  bool IsFixed(int col, int row) const { return col < FixedCols || row < FixedRows; }
+};
+
+// The report grid as grdCPKInfo shows it: 68-pixel columns, 22-pixel rows, Tahoma 12 px
+// (9 pt), white and light beige row bands, grid lines $CDCDCD, the blue label font.
+TGridSnapshot ReportGridSnapshot(const ReportGrid& grid);
+
+// The used range of a spreadsheet (from A1) as displayed, in a plain grid: 64-pixel
+// columns, 22-pixel rows, window colours.
+TGridSnapshot DataSheetSnapshot(const sheet::Sheet& sh, char decimalSep = '.');
+
+// A sheet name the workbook accepts: no []:*?/\ (each becomes "_"), no leading or
+// trailing apostrophe, at most 31 characters, "Sheet1" when nothing is left.
+std::string LegalSheetName(const std::string& name);
+
+// Delphi-style number recognition of a trimmed cell text: sign, digits, one decimal
+// separator, exponent. Nothing else.
+bool TryTextToFloat(const std::string& text, char decimalSep, double& out);
+
+// ---- exporters ----
+
+struct TPoint {
+  int X = 0, Y = 0;
+  bool operator==(const TPoint&) const = default;
+};
+
+class TKwAdvStringGridExporter {
+ public:
+  explicit TKwAdvStringGridExporter(const TGridSnapshot* AGrid = nullptr, TXLSMetrics metrics = {},
+                                    char decimalSep = '.');
+  virtual ~TKwAdvStringGridExporter() = default;
+
+  // Writes a grid as a block of cells. ARow is the 1-based first sheet row (0: the used
+  // range's row count); ACol the 0-based column of the block's left edge. Returns the used
+  // range's column (X) and row (Y) counts afterwards.
+  TPoint AddAdvGridToXLS(const TGridSnapshot& AGrid, const std::string& SheetName, int ACol, int ARow);
+  // Puts a JPEG file at its own size with its top-left corner at 0-based (ACol, ARow).
+  TPoint AddPictureToXLS(const std::string& PictureFileName, const std::string& SheetName, int ACol,
+                         int ARow);
+  // Writes the workbook: .xlsx when the name ends so, else Excel 97-2003 .xls. The file is
+  // written under a temporary name and renamed, so a failure leaves an existing file intact.
+  bool SaveToXLS(const std::string& XLSFileName, std::string* error = nullptr);
+
+  // Palette slot (1..56) of an RGB colour. An equal palette colour is reused (highest slot
+  // wins); a new colour takes the highest slot below FCustomColorIndex that no cell of this
+  // workbook uses yet; when every slot is in use, the nearest palette colour is taken, so
+  // earlier cells never change colour.
+  int ColorToPaletteIndex(TColor rgb);
+
+  const xls::Workbook& WorkBook() const { return FXLSWorkBook; }
+  const TXLSMetrics& Metrics() const { return FXLSWS; }
+
+ protected:
+  xls::Sheet& FindSheet(const std::string& SheetName);
+  void ResetWorkbook();
+
+  const TGridSnapshot* FGrid;
+  TXLSMetrics FXLSWS;
+  char FDecimalSep;
+  int FCustomColorIndex = xls::kPaletteSize;
+  std::array<bool, xls::kPaletteSize + 1> FSlotUsed{};
+  xls::Workbook FXLSWorkBook;
+};
+
+struct TGridInfoRec {
+  const TGridSnapshot* Grid = nullptr;  // not owned: must live until Save
+  std::string SheetName;
+  int Col = 0;  // 0-based column of the left edge; negative: the extent reached so far
+  int Row = 0;  // 1-based first row (0: used range); negative: the extent reached so far
+};
+using TArrGridInfo = std::vector<TGridInfoRec>;
+
+struct TPictureInfoRec {
+  std::string PictureFileName;
+  std::string SheetName;
+  int Col = 0, Row = 0;  // 0-based; negative: the extent reached so far
+};
+using TArrPictureInfo = std::vector<TPictureInfoRec>;
+
+class TKwAdvStringGridListExporter : public TKwAdvStringGridExporter {
+ public:
+  // TempPath: folder for the picture copies. Empty: a private folder is made under the
+  // system's temporary folder and removed with the exporter.
+  explicit TKwAdvStringGridListExporter(TXLSMetrics metrics = {}, std::string TempPath = {},
+                                        char decimalSep = '.');
+  ~TKwAdvStringGridListExporter() override;
+
+  void Add(const TGridInfoRec& GridInfo);
+  // Copies the picture (P1.jpg, P2.jpg, ... in the temporary folder) so the caller may
+  // overwrite its file; a missing file or a failed copy is left out silently.
+  void AddPicture(const std::string& PictureFileName, const std::string& SheetName, int ACol, int ARow);
+  // Writes everything into a new workbook; the picture copies are deleted afterwards.
+  bool Save(const std::string& XLSFileName, std::string* error = nullptr);
+
+  const std::string& TempPath() const { return FTempPath; }
+
+ private:
+  TArrGridInfo FGridInfoDyn;
+  TArrPictureInfo FPictureInfoDyn;
+  std::vector<std::string> FPictureTempFileList;
+  std::string FTempPath;
+  bool FOwnTempPath = false;
+  int FTempFileCount = 0;
+};
