@@ -342,6 +342,20 @@ void Sheet::ForEachDisplayNumber(int rows, int cols, char decimalSep,
   }
 }
 
+void Sheet::ForEachStoredCell(int row0, int col0, int row1, int col1,
+                              const std::function<void(int, int)>& fn) const {
+  if (row0 > row1) std::swap(row0, row1);
+  if (col0 > col1) std::swap(col0, col1);
+  col0 = std::max(col0, 0);
+  const int last = std::min<int>(col1, static_cast<int>(d->cols.size()) - 1);
+  for (int c = col0; c <= last; ++c) {
+    const auto& v = d->cols[static_cast<std::size_t>(c)];
+    auto it = std::lower_bound(v.begin(), v.end(), row0,
+                               [](const CellRec& x, int r) { return x.row < r; });
+    for (; it != v.end() && it->row <= row1; ++it) fn(it->row, c);
+  }
+}
+
 void Sheet::SetComment(int row, int col, std::string_view text) {
   d->Create(row, col);
   d->comments[{row, col}] = std::string(text);

@@ -91,6 +91,11 @@ class Sheet {
   void ForEachDisplayNumber(int rows, int cols, char decimalSep,
                             const std::function<void(double)>& take) const;
 
+  // Calls fn(row, col) for each stored cell inside the inclusive area, column by
+  // column (cells of the touched block that hold nothing are not visited).
+  void ForEachStoredCell(int row0, int col0, int row1, int col1,
+                         const std::function<void(int row, int col)>& fn) const;
+
   // ---- comments (kept by ClearArea) ----
   void SetComment(int row, int col, std::string_view text);
   std::string Comment(int row, int col) const;

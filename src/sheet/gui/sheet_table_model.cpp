@@ -1,0 +1,163 @@
+#include "sheet/gui/sheet_table_model.h"
+
+#include <QUndoCommand>
+#include <QUndoStack>
+#include <algorithm>
+
+namespace {
+
+// A cell as it was before a user change.
+struct Snapshot {
+  int row;
+  int col;
+  sheet::CellValue value;
+};
+
+void Restore(sheet::Sheet& s, const Snapshot& b) {
+  const sheet::CellValue& v = b.value;
+  switch (v.type) {
+    case sheet::CellType::Empty: s.ClearValue(b.row, b.col); break;
+    case sheet::CellType::Number: s.SetNumber(b.row, b.col, v.number); break;
+    case sheet::CellType::Text: s.SetText(b.row, b.col, v.text); break;
+    case sheet::CellType::Boolean: s.SetBoolean(b.row, b.col, v.number != 0); break;
+    case sheet::CellType::Error: s.SetError(b.row, b.col, v.error); break;
+  }
+  s.SetFormat(b.row, b.col, v.format);
+}
+
+class TCellEditCommand : public QUndoCommand {
+ public:
+  TCellEditCommand(TSheetTableModel* model, std::vector<TSheetTableModel::Entry> entries,
+                   const QString& text)
+      : QUndoCommand(text), model_(model), entries_(std::move(entries)) {
+    sheet::Sheet& s = model_->activeSheet();
+    before_.reserve(entries_.size());
+    for (const auto& e : entries_) {
+      before_.push_back({e.row, e.col, s.Get(e.row, e.col)});
+      r0_ = std::min(r0_, e.row);
+      c0_ = std::min(c0_, e.col);
+      r1_ = std::max(r1_, e.row);
+      c1_ = std::max(c1_, e.col);
+    }
+  }
+
+  void redo() override {
+    sheet::Sheet& s = model_->activeSheet();
+    const char sep = model_->decimalSeparator();
+    for (const auto& e : entries_) s.SetEntry(e.row, e.col, e.text, sep);
+    model_->cellsChanged(r0_, c0_, r1_, c1_);
+  }
+
+  void undo() override {
+    sheet::Sheet& s = model_->activeSheet();
+    for (auto it = before_.rbegin(); it != before_.rend(); ++it) Restore(s, *it);
+    model_->cellsChanged(r0_, c0_, r1_, c1_);
+  }
+
+ private:
+  TSheetTableModel* model_;
+  std::vector<TSheetTableModel::Entry> entries_;
+  std::vector<Snapshot> before_;
+  int r0_ = TSheetTableModel::kMaxRows, c0_ = TSheetTableModel::kMaxCols, r1_ = 0, c1_ = 0;
+};
+
+}  // namespace
+
+TSheetTableModel::TSheetTableModel(sheet::Workbook* workbook, QUndoStack* undo, QObject* parent)
+    : QAbstractTableModel(parent), workbook_(workbook), undo_(undo) {
+  rows_ = std::max(kMinRows, activeSheet().RowCount());
+  cols_ = std::max(kMinCols, activeSheet().ColCount());
+}
+
+int TSheetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int TSheetTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
+
+QVariant TSheetTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid()) return {};
+  const sheet::Sheet& s = workbook_->Active();
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: {
+      const std::string t = s.DisplayText(index.row(), index.column(), decimalSep_);
+      return t.empty() ? QVariant(QString()) : QVariant(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+    }
+    case Qt::TextAlignmentRole: {
+      const auto type = s.Type(index.row(), index.column());
+      if (type == sheet::CellType::Number) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      if (type == sheet::CellType::Boolean || type == sheet::CellType::Error)
+        return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
+      return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    case Qt::ToolTipRole: {
+      const std::string c = s.Comment(index.row(), index.column());
+      return c.empty() ? QVariant() : QVariant(QString::fromStdString(c));
+    }
+    default: return {};
+  }
+}
+
+bool TSheetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  const QString text = value.toString();
+  // an edit that leaves the shown text as it was changes nothing
+  if (text == data(index, Qt::EditRole).toString()) return false;
+  applyUserEntries({{index.row(), index.column(), text.toStdString()}}, tr("Edit"));
+  return true;
+}
+
+QVariant TSheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
+  if (orientation == Qt::Horizontal) return QString::fromStdString(sheet::ColumnName(section));
+  return QString::number(section + 1);
+}
+
+Qt::ItemFlags TSheetTableModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+void TSheetTableModel::applyUserEntries(std::vector<Entry> entries, const QString& description) {
+  entries.erase(std::remove_if(entries.begin(), entries.end(),
+                               [](const Entry& e) {
+                                 return e.row < 0 || e.col < 0 || e.row >= kMaxRows || e.col >= kMaxCols;
+                               }),
+                entries.end());
+  if (entries.empty()) return;
+  undo_->push(new TCellEditCommand(this, std::move(entries), description));
+}
+
+void TSheetTableModel::clearUserArea(int row0, int col0, int row1, int col1) {
+  std::vector<Entry> entries;
+  const sheet::Sheet& s = workbook_->Active();
+  s.ForEachStoredCell(row0, col0, row1, col1, [&](int r, int c) {
+    if (s.Type(r, c) != sheet::CellType::Empty) entries.push_back({r, c, {}});
+  });
+  applyUserEntries(std::move(entries), tr("Delete"));
+}
+
+void TSheetTableModel::growTo(int rows, int cols) {
+  rows = std::min(rows, kMaxRows);
+  cols = std::min(cols, kMaxCols);
+  if (rows > rows_) {
+    beginInsertRows(QModelIndex(), rows_, rows - 1);
+    rows_ = rows;
+    endInsertRows();
+  }
+  if (cols > cols_) {
+    beginInsertColumns(QModelIndex(), cols_, cols - 1);
+    cols_ = cols;
+    endInsertColumns();
+  }
+}
+
+void TSheetTableModel::resetFromWorkbook() {
+  beginResetModel();
+  rows_ = std::clamp(workbook_->Active().RowCount(), kMinRows, kMaxRows);
+  cols_ = std::clamp(workbook_->Active().ColCount(), kMinCols, kMaxCols);
+  endResetModel();
+}
+
+void TSheetTableModel::cellsChanged(int row0, int col0, int row1, int col1) {
+  growTo(workbook_->Active().RowCount(), workbook_->Active().ColCount());
+  emit dataChanged(index(row0, col0), index(row1, col1));
+}

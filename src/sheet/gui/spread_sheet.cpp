@@ -1,0 +1,245 @@
+#include "sheet/gui/spread_sheet.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QScrollBar>
+#include <QUndoStack>
+#include <algorithm>
+#include <climits>
+
+#include "sheet/gui/sheet_table_model.h"
+#include "sheet/tab_text.h"
+
+namespace {
+
+char SystemDecimalSeparator() {
+  const QString p = QLocale::system().decimalPoint();
+  if (p.size() == 1 && p[0].unicode() < 0x80) return static_cast<char>(p[0].unicode());
+  return '.';
+}
+
+constexpr int kGrowRows = 1000;
+constexpr int kGrowCols = 10;
+
+}  // namespace
+
+TSpreadSheet::TSpreadSheet(QWidget* parent)
+    : QTableView(parent), workbook_(std::make_unique<sheet::Workbook>()) {
+  undo_ = new QUndoStack(this);
+  model_ = new TSheetTableModel(workbook_.get(), undo_, this);
+  model_->setDecimalSeparator(SystemDecimalSeparator());
+  setModel(model_);
+
+  // uniform sizes: no per-row work however many rows there are
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+  verticalHeader()->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("10000000")));
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  horizontalHeader()->setDefaultSectionSize(72);
+  setWordWrap(false);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setSelectionMode(QAbstractItemView::ExtendedSelection);
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+
+  connect(undo_, &QUndoStack::indexChanged, this, [this] {
+    if (!silent_) Q_EMIT historyChanged();
+  });
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { growForScroll(); });
+  connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { growForScroll(); });
+}
+
+TSpreadSheet::~TSpreadSheet() {
+  setModel(nullptr);
+  delete model_;
+}
+
+sheet::Workbook& TSpreadSheet::workbook() { return *workbook_; }
+sheet::Sheet& TSpreadSheet::activeSheet() { return workbook_->Active(); }
+
+void TSpreadSheet::setDecimalSeparator(char sep) {
+  model_->setDecimalSeparator(sep);
+  viewport()->update();
+}
+char TSpreadSheet::decimalSeparator() const { return model_->decimalSeparator(); }
+
+void TSpreadSheet::BeginUpdate() {
+  if (updates_++ == 0) setUpdatesEnabled(false);
+}
+
+void TSpreadSheet::EndUpdate() {
+  if (updates_ == 0) return;
+  if (--updates_ == 0) {
+    const QModelIndex cur = currentIndex();
+    model_->resetFromWorkbook();
+    if (cur.isValid()) setCurrentIndex(model_->index(std::min(cur.row(), model_->rowCount() - 1),
+                                                     std::min(cur.column(), model_->columnCount() - 1)));
+    setUpdatesEnabled(true);
+  }
+}
+
+void TSpreadSheet::ReplaceWorkbook(sheet::Workbook&& wb) {
+  BeginUpdate();
+  *workbook_ = std::move(wb);
+  if (workbook_->SheetCount() == 0) workbook_->AddSheet("Sheet1");
+  ClearHistory();
+  EndUpdate();
+  setCurrentIndex(model_->index(0, 0));
+  scrollToTop();
+}
+
+void TSpreadSheet::ClearHistory() {
+  silent_ = true;
+  undo_->clear();
+  silent_ = false;
+}
+
+QString TSpreadSheet::selectionText() const {
+  const QItemSelection sel = selectionModel() ? selectionModel()->selection() : QItemSelection();
+  int r0 = INT_MAX, c0 = INT_MAX, r1 = -1, c1 = -1;
+  for (const QItemSelectionRange& range : sel) {
+    r0 = std::min(r0, range.top());
+    c0 = std::min(c0, range.left());
+    r1 = std::max(r1, range.bottom());
+    c1 = std::max(c1, range.right());
+  }
+  if (r1 < 0) {
+    const QModelIndex cur = currentIndex();
+    if (!cur.isValid()) return {};
+    r0 = r1 = cur.row();
+    c0 = c1 = cur.column();
+  }
+  // nothing beyond the data is copied when whole rows or columns are selected
+  const sheet::Sheet& s = workbook_->Active();
+  const bool wide = (r1 - r0 + 1) > s.RowCount() || (c1 - c0 + 1) > s.ColCount();
+  if (wide) {
+    r1 = std::max(r0, std::min(r1, s.RowCount() - 1));
+    c1 = std::max(c0, std::min(c1, s.ColCount() - 1));
+  }
+  const char sep = model_->decimalSeparator();
+  sheet::TextBlock block(static_cast<std::size_t>(r1 - r0 + 1));
+  for (int r = r0; r <= r1; ++r) {
+    auto& row = block[static_cast<std::size_t>(r - r0)];
+    row.reserve(static_cast<std::size_t>(c1 - c0 + 1));
+    for (int c = c0; c <= c1; ++c) {
+      const bool selected = sel.isEmpty() || sel.contains(model_->index(r, c));
+      row.push_back(selected ? s.DisplayText(r, c, sep) : std::string());
+    }
+  }
+  return QString::fromStdString(sheet::ToTabSeparated(block));
+}
+
+void TSpreadSheet::copySelection() { QApplication::clipboard()->setText(selectionText()); }
+
+void TSpreadSheet::pasteText(const QString& text, int row, int col) {
+  const sheet::TextBlock block = sheet::ParseTabSeparated(text.toStdString());
+  std::vector<TSheetTableModel::Entry> entries;
+  int maxCols = 0;
+  for (std::size_t r = 0; r < block.size(); ++r) {
+    maxCols = std::max(maxCols, static_cast<int>(block[r].size()));
+    for (std::size_t c = 0; c < block[r].size(); ++c)
+      entries.push_back({row + static_cast<int>(r), col + static_cast<int>(c), block[r][c]});
+  }
+  if (entries.empty()) return;
+  model_->applyUserEntries(std::move(entries), tr("Paste"));
+  // select the pasted block
+  const int r1 = std::min(row + static_cast<int>(block.size()) - 1, model_->rowCount() - 1);
+  const int c1 = std::min(col + maxCols - 1, model_->columnCount() - 1);
+  if (selectionModel() && r1 >= row && c1 >= col)
+    selectionModel()->select(QItemSelection(model_->index(row, col), model_->index(r1, c1)),
+                             QItemSelectionModel::ClearAndSelect);
+}
+
+void TSpreadSheet::pasteAtCurrent() {
+  QModelIndex cur = currentIndex();
+  if (!cur.isValid()) cur = model_->index(0, 0);
+  pasteText(QApplication::clipboard()->text(), cur.row(), cur.column());
+}
+
+void TSpreadSheet::deleteSelection() {
+  const QItemSelection sel = selectionModel() ? selectionModel()->selection() : QItemSelection();
+  std::vector<TSheetTableModel::Entry> entries;
+  const sheet::Sheet& s = workbook_->Active();
+  auto collect = [&](int r0, int c0, int r1, int c1) {
+    s.ForEachStoredCell(r0, c0, r1, c1, [&](int r, int c) {
+      if (s.Type(r, c) != sheet::CellType::Empty) entries.push_back({r, c, {}});
+    });
+  };
+  if (sel.isEmpty()) {
+    const QModelIndex cur = currentIndex();
+    if (cur.isValid()) collect(cur.row(), cur.column(), cur.row(), cur.column());
+  }
+  for (const QItemSelectionRange& range : sel) collect(range.top(), range.left(), range.bottom(), range.right());
+  std::sort(entries.begin(), entries.end(),
+            [](const auto& a, const auto& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+  entries.erase(std::unique(entries.begin(), entries.end(),
+                            [](const auto& a, const auto& b) { return a.row == b.row && a.col == b.col; }),
+                entries.end());
+  model_->applyUserEntries(std::move(entries), tr("Delete"));
+}
+
+void TSpreadSheet::undo() { undo_->undo(); }
+void TSpreadSheet::redo() { undo_->redo(); }
+
+void TSpreadSheet::keyPressEvent(QKeyEvent* event) {
+  if (state() != QAbstractItemView::EditingState) {
+    if (event->matches(QKeySequence::Copy)) {
+      copySelection();
+      return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+      pasteAtCurrent();
+      return;
+    }
+    if (event->matches(QKeySequence::Undo)) {
+      undo();
+      return;
+    }
+    const int key = event->key();
+    const auto mods = event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+    if (event->matches(QKeySequence::Redo) || (key == Qt::Key_Y && mods == Qt::ControlModifier) ||
+        (key == Qt::Key_Z && mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+      redo();
+      return;
+    }
+    if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
+      deleteSelection();
+      return;
+    }
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void TSpreadSheet::contextMenuEvent(QContextMenuEvent* event) {
+  if (popup_) {
+    popup_->exec(event->globalPos());
+    event->accept();
+    return;
+  }
+  QTableView::contextMenuEvent(event);
+}
+
+void TSpreadSheet::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (current.isValid()) {
+    int rows = model_->rowCount(), cols = model_->columnCount();
+    if (current.row() >= rows - 2) rows += kGrowRows;
+    if (current.column() >= cols - 2) cols += kGrowCols;
+    if (rows != model_->rowCount() || cols != model_->columnCount()) model_->growTo(rows, cols);
+  }
+  QTableView::currentChanged(current, previous);
+}
+
+void TSpreadSheet::growForScroll() {
+  if (updates_ > 0) return;
+  const QScrollBar* v = verticalScrollBar();
+  const QScrollBar* h = horizontalScrollBar();
+  int rows = model_->rowCount(), cols = model_->columnCount();
+  if (v->maximum() > 0 && v->value() >= v->maximum()) rows += kGrowRows;
+  if (h->maximum() > 0 && h->value() >= h->maximum()) cols += kGrowCols;
+  if (rows != model_->rowCount() || cols != model_->columnCount()) model_->growTo(rows, cols);
+}

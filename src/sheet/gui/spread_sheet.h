@@ -1,0 +1,89 @@
+// The data-entry spreadsheet: a table view over the active sheet of its own
+// workbook, with editing in place, Delete, Ctrl+C / Ctrl+V as tab-separated
+// text, and undo/redo of the user's edits.
+//
+// historyChanged() is emitted for every user edit, delete, paste, undo and
+// redo. Program fills (capture, open, import) write to workbook() inside
+// BeginUpdate()/EndUpdate() (or a TSpreadSheet::UpdateGuard): they record no
+// history, send no signal, and the view is reset once at the end.
+#pragma once
+
+#include <QTableView>
+#include <memory>
+
+#include "sheet/workbook.h"
+
+class QMenu;
+class QUndoStack;
+class TSheetTableModel;
+
+class TSpreadSheet : public QTableView {
+  Q_OBJECT
+ public:
+  explicit TSpreadSheet(QWidget* parent = nullptr);
+  ~TSpreadSheet() override;
+
+  sheet::Workbook& workbook();
+  sheet::Sheet& activeSheet();
+  TSheetTableModel* sheetModel() const { return model_; }
+  QUndoStack* undoStack() const { return undo_; }
+
+  // Decimal separator of typed and pasted numbers and of the shown texts
+  // (QLocale::system()'s by default).
+  void setDecimalSeparator(char sep);
+  char decimalSeparator() const;
+
+  void BeginUpdate();
+  void EndUpdate();  // the outermost one resets the view to the workbook
+  bool IsUpdating() const { return updates_ > 0; }
+
+  class UpdateGuard {
+   public:
+    explicit UpdateGuard(TSpreadSheet& s) : s_(s) { s_.BeginUpdate(); }
+    ~UpdateGuard() { s_.EndUpdate(); }
+    UpdateGuard(const UpdateGuard&) = delete;
+    UpdateGuard& operator=(const UpdateGuard&) = delete;
+
+   private:
+    TSpreadSheet& s_;
+  };
+
+  // Replaces the whole content (all sheets) with a loaded workbook; the undo
+  // history is dropped without a historyChanged() signal.
+  void ReplaceWorkbook(sheet::Workbook&& wb);
+  // Drops the undo history without a historyChanged() signal.
+  void ClearHistory();
+
+  // The pop-up menu shown on a right click (none by default).
+  void setPopupMenu(QMenu* menu) { popup_ = menu; }
+
+  // The selection as clipboard text (display texts, tab-separated, CRLF rows).
+  QString selectionText() const;
+  // Pastes tab-separated text with its top-left cell at (row, col): one undo step.
+  void pasteText(const QString& text, int row, int col);
+
+ public Q_SLOTS:
+  void copySelection();
+  void pasteAtCurrent();
+  void deleteSelection();
+  void undo();
+  void redo();
+
+ Q_SIGNALS:
+  void historyChanged();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  void growForScroll();
+
+  std::unique_ptr<sheet::Workbook> workbook_;
+  QUndoStack* undo_ = nullptr;
+  TSheetTableModel* model_ = nullptr;
+  QMenu* popup_ = nullptr;
+  int updates_ = 0;
+  bool silent_ = false;
+};
