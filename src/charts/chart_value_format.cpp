@@ -1,0 +1,84 @@
+#include "charts/chart_value_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+std::string FixedText(double x, int Decimals) {
+  Decimals = std::clamp(Decimals, 0, 40);
+  int Len = std::snprintf(nullptr, 0, "%.*f", Decimals, x);
+  std::string S(static_cast<std::size_t>(std::max(Len, 0)), '\0');
+  std::snprintf(S.data(), S.size() + 1, "%.*f", Decimals, x);
+  return S;
+}
+
+// Removes trailing zeros after a '.', and the '.' itself when nothing follows.
+void StripZeros(std::string& S) {
+  if (S.find('.') == std::string::npos) return;
+  while (!S.empty() && S.back() == '0') S.pop_back();
+  if (!S.empty() && S.back() == '.') S.pop_back();
+}
+
+void SetSeparator(std::string& S, char DecimalSeparator) {
+  auto P = S.find('.');
+  if (P != std::string::npos) S[P] = DecimalSeparator;
+}
+
+}  // namespace
+
+std::string FormatChartValue(double x, char DecimalSeparator) {
+  if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x > 0 ? "INF" : "-INF");
+  // Step 1: x with at most 16 decimals and 15 significant digits (the precision a
+  // double carries), so binary noise past those digits does not count as a digit.
+  int Decimals = 16;
+  if (x != 0) {
+    char E[32];
+    std::snprintf(E, sizeof E, "%.14e", x);
+    int Exp10 = std::atoi(std::strchr(E, 'e') + 1);
+    Decimals = std::clamp(14 - Exp10, 0, 16);
+  }
+  std::string First = FixedText(x, Decimals);
+  StripZeros(First);
+  int k = 1;
+  auto Sep = First.find('.');
+  if (Sep != std::string::npos) {
+    std::string f = First.substr(Sep + 1);
+    auto p = f.find_first_not_of('0');  // 0-based
+    k = 3 + static_cast<int>(p);
+  }
+  // Steps 2 and 3.
+  std::string t = FixedText(x, k);
+  StripZeros(t);
+  if (t == "-0") t = "0";
+  SetSeparator(t, DecimalSeparator);
+  return t;
+}
+
+std::string FormatRunAxisValue(double x, char DecimalSeparator, char GroupSeparator) {
+  if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x > 0 ? "INF" : "-INF");
+  std::string S = FixedText(x, 4);
+  StripZeros(S);
+  if (S == "-0") S = "0";
+  std::string Sign;
+  if (!S.empty() && S[0] == '-') {
+    Sign = "-";
+    S.erase(0, 1);
+  }
+  auto Dot = S.find('.');
+  std::string Int = S.substr(0, Dot);
+  std::string Frac = Dot == std::string::npos ? std::string() : S.substr(Dot + 1);
+  std::string Grouped;
+  for (std::size_t i = 0; i < Int.size(); ++i) {
+    if (i > 0 && (Int.size() - i) % 3 == 0) Grouped += GroupSeparator;
+    Grouped += Int[i];
+  }
+  std::string R = Sign + Grouped;
+  if (!Frac.empty()) R += DecimalSeparator + Frac;
+  return R;
+}
+
+std::string RunChartPointLabel(long long Index) { return std::to_string(Index + 1); }

@@ -1,0 +1,16 @@
+// Texts of chart values. Qt-free: the decimal separator is a parameter.
+#pragma once
+
+#include <string>
+
+// The text of a limit value on the run chart: three decimals counted from the
+// first significant decimal, trailing zeros (and a bare separator) removed.
+// 10 -> "10", 12.3456 -> "12.346", 0.00012345 -> "0.000123".
+std::string FormatChartValue(double x, char DecimalSeparator = '.');
+
+// The run chart's value-axis labels, pattern "#,##0.####": thousands groups,
+// at most four decimals, no trailing zeros.
+std::string FormatRunAxisValue(double x, char DecimalSeparator = '.', char GroupSeparator = ',');
+
+// The bottom-axis label of run-chart point Index (0-based): its running number.
+std::string RunChartPointLabel(long long Index);

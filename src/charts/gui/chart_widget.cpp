@@ -1,0 +1,118 @@
+#include "charts/gui/chart_widget.h"
+
+#include <QFontDatabase>
+
+namespace {
+
+// The axis rect of both charts: after each layout pass it lets the chart fix the
+// axis ranges that depend on the plot's pixel size.
+class TChartAxisRect : public QCPAxisRect {
+ public:
+  TChartAxisRect(TChartWidget* Chart) : QCPAxisRect(Chart, true), FChart(Chart) {}
+  void update(UpdatePhase Phase) override {
+    QCPAxisRect::update(Phase);
+    if (Phase == upLayout) FChart->ApplyAxisRoom();
+  }
+
+ private:
+  TChartWidget* FChart;
+};
+
+// The top layer's only object: hands the painter to the after-draw handlers.
+class TAfterDrawLayerable : public QCPLayerable {
+ public:
+  TAfterDrawLayerable(TChartWidget* Chart) : QCPLayerable(Chart, QStringLiteral("afterdraw")), FChart(Chart) {}
+
+ protected:
+  void applyDefaultAntialiasingHint(QCPPainter* Painter) const override { Painter->setAntialiasing(false); }
+  void draw(QCPPainter* Painter) override { FChart->EmitAfterDraw(Painter); }
+
+ private:
+  TChartWidget* FChart;
+};
+
+}  // namespace
+
+TChartWidget::TChartWidget(QWidget* parent) : QCustomPlot(parent) {
+  plotLayout()->clear();
+  auto* Rect = new TChartAxisRect(this);
+  plotLayout()->addElement(0, 0, Rect);
+  xAxis = Rect->axis(QCPAxis::atBottom);
+  yAxis = Rect->axis(QCPAxis::atLeft);
+  xAxis2 = Rect->axis(QCPAxis::atTop);
+  yAxis2 = Rect->axis(QCPAxis::atRight);
+  for (auto* Axis : {xAxis, yAxis, xAxis2, yAxis2}) Axis->setLayer(QStringLiteral("axes"));
+  for (auto* Axis : {xAxis, yAxis, xAxis2, yAxis2}) Axis->grid()->setLayer(QStringLiteral("grid"));
+  addLayer(QStringLiteral("afterdraw"), layer(QStringLiteral("overlay")), QCustomPlot::limAbove);
+  new TAfterDrawLayerable(this);
+  setBackground(Qt::white);
+  setInteractions(QCP::Interactions());
+  setNoAntialiasingOnDrag(true);
+}
+
+int TChartWidget::PlotLeft() const { return axisRect()->left(); }
+int TChartWidget::PlotRight() const { return axisRect()->right(); }
+int TChartWidget::PlotTop() const { return axisRect()->top(); }
+int TChartWidget::PlotBottom() const { return axisRect()->bottom(); }
+
+void TChartWidget::ApplyAxisRoom() {
+  if (!AxisRoom.Active) return;
+  const QRect R = axisRect()->rect();
+  const double H = std::max(R.height(), 21);
+  const double W = std::max(R.width(), 21);
+  yAxis->setRange(0, AxisRoom.LeftMax > 0 ? AxisRoom.LeftMax * H / (H - 20) : 1);
+  const double Span = AxisRoom.BottomMax - AxisRoom.BottomMin;
+  const double Room = Span * 10 / (W - 20);
+  xAxis->setRange(AxisRoom.BottomMin - Room, AxisRoom.BottomMax + Room);
+  if (AxisRoom.HasRight) {
+    double Lo = AxisRoom.RightMin, Hi = AxisRoom.RightMax;
+    if (!(Hi > Lo)) {
+      const double d = Lo != 0 ? std::abs(Lo) * 0.1 : 1;
+      Lo -= d;
+      Hi += d;
+    }
+    yAxis2->setRange(Lo, Lo + (Hi - Lo) / 0.85);
+  }
+}
+
+QFont ChartFont(const QString& Family, int PixelSize) {
+  static const QStringList Installed = QFontDatabase::families();
+  QFont Font;
+  if (Installed.contains(Family, Qt::CaseInsensitive))
+    Font.setFamily(Family);
+  else if (Installed.contains(QStringLiteral("Liberation Sans")))
+    Font.setFamily(QStringLiteral("Liberation Sans"));
+  Font.setPixelSize(PixelSize);
+  return Font;
+}
+
+void ClearChartSeries(TChartWidget* Chart) {
+  for (int i = Chart->plottableCount() - 1; i >= 0; --i) {
+    QCPAbstractPlottable* P = Chart->plottable(i);
+    if (auto* G = qobject_cast<QCPGraph*>(P))
+      G->data()->clear();
+    else if (auto* B = qobject_cast<QCPBars*>(P))
+      B->data()->clear();
+  }
+  Chart->SpecLabelMaxWidth = 0;
+}
+
+QImage RenderChartImage(TChartWidget* Chart, QSize Size) {
+  if (!Size.isValid() || Size.isEmpty()) Size = Chart->size();
+  QImage Image;
+  // The run chart's right margin follows the widest value text of the painting; a
+  // second pass shows the settled layout.
+  for (int Pass = 0; Pass < 3; ++Pass) {
+    const int RightBefore = Chart->axisRect()->margins().right();
+    const int WidestBefore = Chart->SpecLabelMaxWidth;
+    Image = QImage(Size, QImage::Format_RGB32);
+    Image.fill(Qt::white);
+    QCPPainter Painter(&Image);
+    Chart->toPainter(&Painter, Size.width(), Size.height());
+    Painter.end();
+    if (Chart->axisRect()->margins().right() == RightBefore && Chart->SpecLabelMaxWidth == WidestBefore) break;
+  }
+  // The layout now belongs to the picture's size; lay the widget out again.
+  if (Size != Chart->size()) Chart->replot(QCustomPlot::rpQueuedReplot);
+  return Image;
+}

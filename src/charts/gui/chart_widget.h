@@ -1,0 +1,60 @@
+// The chart control of both charts: a QCustomPlot that paints its after-draw
+// layer on top of everything and keeps the pixel-room rules of its axes.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <QImage>
+#include <QSize>
+
+#include "model/records.h"
+
+class TChartWidget : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  explicit TChartWidget(QWidget* parent = nullptr);
+
+  // Pixel room of the histogram's axes, applied whenever the chart lays itself out.
+  struct TAxisRoom {
+    bool Active = false;
+    double LeftMax = 0;               // left axis from 0, 20 pixels above LeftMax
+    double BottomMin = 0, BottomMax = 0;  // bottom axis, 10 pixels room at each end
+    bool HasRight = false;
+    double RightMin = 0, RightMax = 0;  // right axis, lower 85 % of the plot
+  };
+  TAxisRoom AxisRoom;
+
+  // Widest value text PaintSpecLines painted since the last ClearChartSeries.
+  int SpecLabelMaxWidth = 0;
+  // The limits the run chart paints after each repaint: those of its last DrawRunChart.
+  TSpecGroupItemRec RunSpec;
+
+  // Plot area in pixels as laid out for the drawing that just ended: first and last
+  // column of the bottom axis, first and last row of the left axis.
+  int PlotLeft() const;
+  int PlotRight() const;
+  int PlotTop() const;
+  int PlotBottom() const;
+
+  // Called by the chart's top layer while it paints.
+  void EmitAfterDraw(QCPPainter* painter) { Q_EMIT afterDraw(painter); }
+  // Called by the axis rect each time it has laid itself out.
+  void ApplyAxisRoom();
+
+ Q_SIGNALS:
+  // Emitted at the end of every drawing of the chart (on screen and into pictures),
+  // with the painter of that drawing; coordinates are widget pixels.
+  void afterDraw(QCPPainter* painter);
+};
+
+// The font named by the chart's looks when installed, else the nearest installed one
+// (Liberation Sans for Arial, Tahoma and Verdana).
+QFont ChartFont(const QString& Family, int PixelSize);
+
+// Removes all points from every series (last to first); the series stay. Resets SpecLabelMaxWidth.
+void ClearChartSeries(TChartWidget* Chart);
+
+// The chart with its after-draw paintings as a picture: at the chart's current size,
+// or at Size when given (the widget itself keeps its size).
+QImage RenderChartImage(TChartWidget* Chart, QSize Size = QSize());

@@ -1,0 +1,181 @@
+#include "charts/gui/histogram_chart.h"
+
+#include <climits>
+
+#include "charts/chart_colors.h"
+
+namespace {
+
+QColor ToQColor(TColor C) { return QColor(ColorRed(C), ColorGreen(C), ColorBlue(C)); }
+
+// Adjacent bars, each filled with its palette colour (bar i: colour i mod 12), with
+// dividing lines. Bars thinner than a few pixels are drawn one pixel column at a
+// time (the tallest bar of the column), so a million bins stay cheap to draw.
+class THistogramBars : public QCPBars {
+ public:
+  using QCPBars::QCPBars;
+
+ protected:
+  void draw(QCPPainter* Painter) override {
+    if (!mKeyAxis || !mValueAxis || mDataContainer->isEmpty()) return;
+    QCPBarsDataContainer::const_iterator Begin, End;
+    getVisibleDataBounds(Begin, End);
+    if (Begin == End) return;
+    const auto First = mDataContainer->constBegin();
+    const QPen Outline(QColor(0, 0, 0), 0);
+    Painter->setAntialiasing(false);
+
+    int Column = INT_MIN;
+    double ColumnTop = 0, ColumnBottom = 0;
+    bool ColumnFilled = false;
+    QColor ColumnColor;
+    auto FlushColumn = [&]() {
+      if (!ColumnFilled) return;
+      Painter->fillRect(QRectF(Column, ColumnTop, 1, ColumnBottom - ColumnTop), ColumnColor);
+      ColumnFilled = false;
+    };
+    for (auto It = Begin; It != End; ++It) {
+      const auto Index = It - First;
+      QRectF R = getBarRect(It->key, It->value).normalized();
+      const QColor Fill = ToQColor(HistogramBarColor(Index));
+      if (R.width() >= 3) {
+        FlushColumn();
+        if (R.height() < 0.5) continue;
+        Painter->setPen(Outline);
+        Painter->setBrush(Fill);
+        Painter->drawRect(R.adjusted(0, 0, -1, 0));
+        continue;
+      }
+      const int c = static_cast<int>(std::floor(R.left()));
+      if (c != Column) {
+        FlushColumn();
+        Column = c;
+      }
+      if (R.height() < 0.5) continue;
+      if (!ColumnFilled || R.top() < ColumnTop) {
+        ColumnTop = R.top();
+        ColumnBottom = R.bottom();
+        ColumnColor = Fill;
+        ColumnFilled = true;
+      }
+    }
+    FlushColumn();
+  }
+};
+
+QCPGraph* AddLine(TChartWidget* Chart, const QString& Name, TColor Color, Qt::PenStyle Style, QCPAxis* ValueAxis) {
+  auto* G = Chart->addGraph(Chart->xAxis, ValueAxis);
+  G->setName(Name);
+  G->setPen(QPen(ToQColor(Color), 1, Style));
+  G->setLineStyle(QCPGraph::lsLine);
+  G->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  G->setAdaptiveSampling(false);
+  return G;
+}
+
+void SetupAxis(QCPAxis* Axis, const QFont& Font, bool Visible) {
+  Axis->setVisible(Visible);
+  Axis->setBasePen(QPen(QColor(64, 64, 64), 1));
+  Axis->setTickPen(QPen(QColor(64, 64, 64), 1));
+  Axis->setSubTickPen(QPen(QColor(64, 64, 64), 1));
+  Axis->setTickLabelFont(Font);
+  Axis->setTickLabelColor(Qt::black);
+  Axis->grid()->setVisible(false);
+}
+
+void SetVerticalLine(QCPGraph* G, const THistogramLine& Line) {
+  G->data()->clear();
+  if (!Line.Visible) return;
+  G->addData(QVector<double>{Line.X, Line.X}, QVector<double>{0, Line.Top}, true);
+}
+
+}  // namespace
+
+void SetupHistogramChart(TChartWidget* Chart) {
+  const QFont Font = ChartFont(QStringLiteral("Verdana"), 11);
+  // Left axis: bar counts, from 0.
+  SetupAxis(Chart->yAxis, Font, true);
+  Chart->yAxis->setSubTicks(false);
+  Chart->yAxis->setRange(0, 1);
+  // Bottom axis: values; its range is set by each drawing.
+  SetupAxis(Chart->xAxis, Font, true);
+  // Right axis: density, lower 85 % of the plot.
+  SetupAxis(Chart->yAxis2, Font, true);
+  Chart->yAxis2->setSubTicks(false);
+  Chart->yAxis2->setTickLabels(true);
+  Chart->xAxis2->setVisible(false);
+
+  auto* Bars = new THistogramBars(Chart->xAxis, Chart->yAxis);
+  Bars->setName(QStringLiteral("HistogramSeries"));
+  Bars->setPen(QPen(ToQColor(clHistogramSeries)));
+  Bars->setBrush(ToQColor(clHistogramSeries));
+  Bars->setWidthType(QCPBars::wtPlotCoords);
+  AddLine(Chart, QStringLiteral("lnsrsSpecLCL"), clSpecGreen, Qt::DashLine, Chart->yAxis);
+  AddLine(Chart, QStringLiteral("lnsrsSpecTarget"), clSpecGreen, Qt::DashLine, Chart->yAxis);
+  AddLine(Chart, QStringLiteral("lnsrsSpecUCL"), clSpecGreen, Qt::DashLine, Chart->yAxis);
+  AddLine(Chart, QStringLiteral("lnsrsLSingma"), clCentreRed, Qt::DashLine, Chart->yAxis);
+  AddLine(Chart, QStringLiteral("lnsrsMean"), clCentreRed, Qt::DashLine, Chart->yAxis);
+  AddLine(Chart, QStringLiteral("lnsrsHSingma"), clCentreRed, Qt::DashLine, Chart->yAxis);
+  AddLine(Chart, QStringLiteral("lnsrsNDistribution"), clCurveBlack, Qt::SolidLine, Chart->yAxis2);
+  AddLine(Chart, QStringLiteral("lnsrsEDistribution"), clCentreRed, Qt::SolidLine, Chart->yAxis2);
+
+  Chart->setBackground(Qt::white);
+  Chart->legend->setVisible(false);
+  Chart->setInteractions(QCP::Interactions());
+  Chart->axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom | QCP::msRight);
+  Chart->axisRect()->setMargins(QMargins(0, 12, 0, 0));
+  Chart->xAxis->setPadding(4);
+  Chart->yAxis->setPadding(6);
+  Chart->yAxis2->setPadding(6);
+  QObject::connect(Chart, &TChartWidget::afterDraw, Chart,
+                   [Chart](QCPPainter* Painter) { PaintHistogramFrame(Chart, Painter); });
+}
+
+bool DrawHistogramChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
+  return DrawHistogramChart(Chart, BuildHistogramModel(ChartData));
+}
+
+bool DrawHistogramChart(TChartWidget* Chart, const THistogramModel& Model) {
+  ClearChartSeries(Chart);
+  if (Chart->plottableCount() < HistogramSeriesCount || !Model.Drawn) {
+    Chart->replot(QCustomPlot::rpQueuedReplot);
+    return false;
+  }
+  auto* Bars = static_cast<QCPBars*>(Chart->plottable(hsHistogram));
+  Bars->setWidth(Model.BinWidth);
+  {
+    QVector<QCPBarsData> Data;
+    Data.reserve(static_cast<qsizetype>(Model.Bins.size()));
+    for (const auto& Bin : Model.Bins) Data.append(QCPBarsData(Bin.Center, Bin.NumInRange));
+    Bars->data()->set(Data, true);
+  }
+  for (int i = 0; i < 6; ++i) {
+    auto* G = static_cast<QCPGraph*>(Chart->plottable(hsSpecLCL + i));
+    const THistogramLine& Line = Model.Lines[i];
+    if (i < 3 && Line.Visible)
+      G->setPen(QPen(ToQColor(Line.Color), 1, Line.nType == ltDot ? Qt::DotLine : Qt::SolidLine));
+    SetVerticalLine(G, Line);
+  }
+  const std::vector<TChartPoint>* Curves[2] = {&Model.OverallCurve, &Model.WithinCurve};
+  for (int i = 0; i < 2; ++i) {
+    QVector<QCPGraphData> Data;
+    Data.reserve(static_cast<qsizetype>(Curves[i]->size()));
+    for (const auto& P : *Curves[i]) Data.append(QCPGraphData(P.X, P.Y));
+    static_cast<QCPGraph*>(Chart->plottable(hsNDistribution + i))->data()->set(Data, true);
+  }
+  Chart->AxisRoom = {true, Model.LeftMax, Model.BottomMin, Model.BottomMax, Model.HasRight, Model.RightMin,
+                     Model.RightMax};
+  Chart->replot(QCustomPlot::rpQueuedReplot);
+  return true;
+}
+
+void PaintHistogramFrame(TChartWidget* Chart, QCPPainter* Painter) {
+  Painter->save();
+  Painter->setAntialiasing(false);
+  Painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
+  const int L = Chart->PlotLeft(), R = Chart->PlotRight(), T = Chart->PlotTop(), B = Chart->PlotBottom();
+  Painter->drawLine(QLineF(L, T, L, B + 1));
+  Painter->drawLine(QLineF(L, T, R, T));
+  Painter->drawLine(QLineF(R, T, R, B + 1));
+  Painter->restore();
+}

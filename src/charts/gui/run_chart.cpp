@@ -1,0 +1,182 @@
+#include "charts/gui/run_chart.h"
+
+#include <cmath>
+
+#include "charts/chart_colors.h"
+#include "charts/chart_value_format.h"
+
+namespace {
+
+QColor ToQColor(TColor C) { return QColor(ColorRed(C), ColorGreen(C), ColorBlue(C)); }
+
+QString LocaleText(const std::string& S, const QLocale& Locale) {
+  QString T = QString::fromStdString(S);
+  T.replace(QChar(1), Locale.decimalPoint());
+  T.replace(QChar(2), Locale.groupSeparator());
+  return T;
+}
+
+// Value axis: "#,##0.####".
+class TRunValueTicker : public QCPAxisTicker {
+ protected:
+  QString getTickLabel(double Tick, const QLocale& Locale, QChar, int) override {
+    return LocaleText(FormatRunAxisValue(Tick, '\1', '\2'), Locale);
+  }
+};
+
+// Point axis: whole positions only, labelled with the points' running numbers.
+class TRunPointTicker : public QCPAxisTicker {
+ public:
+  double PointCount = 0;
+
+ protected:
+  double getTickStep(const QCPRange& Range) override {
+    return std::max(1.0, std::ceil(QCPAxisTicker::getTickStep(Range)));
+  }
+  QString getTickLabel(double Tick, const QLocale&, QChar, int) override {
+    const double r = std::round(Tick);
+    if (std::abs(Tick - r) > 1e-6 || r < 0 || r > PointCount - 1) return QString();
+    return QString::fromStdString(RunChartPointLabel(static_cast<long long>(r)));
+  }
+};
+
+QCPRange AutoRange(bool Has, double Lo, double Hi) {
+  if (!Has) return QCPRange(0, 1);
+  if (Hi > Lo) return QCPRange(Lo, Hi);
+  const double d = Lo != 0 ? std::abs(Lo) * 0.1 : 1;
+  return QCPRange(Lo - d, Hi + d);
+}
+
+}  // namespace
+
+void SetupRunChart(TChartWidget* Chart) {
+  const QFont Font = ChartFont(QStringLiteral("Verdana"), 11);
+  // Left axis: values.
+  Chart->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TRunValueTicker));
+  Chart->yAxis->setBasePen(QPen(Qt::black, 1));
+  Chart->yAxis->setTickLabelFont(Font);
+  Chart->yAxis->grid()->setVisible(true);
+  Chart->yAxis->setSubTicks(true);
+  Chart->yAxis->setPadding(25);
+  // Bottom axis: point order.
+  Chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TRunPointTicker));
+  Chart->xAxis->setBasePen(QPen(Qt::black, 1));
+  Chart->xAxis->setTickLabelFont(Font);
+  Chart->xAxis->grid()->setVisible(false);
+  Chart->xAxis->setSubTicks(false);
+  Chart->xAxis->setTickLabels(true);
+  Chart->xAxis->setPadding(5);
+  Chart->xAxis2->setVisible(false);
+  Chart->yAxis2->setVisible(false);
+
+  // Series 0: the values, a line with markers (drawn by series 7 and 8).
+  auto* Values = Chart->addGraph(Chart->xAxis, Chart->yAxis);
+  Values->setPen(QPen(ToQColor(clRunSeries), 1));
+  Values->setLineStyle(QCPGraph::lsLine);
+  Values->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  Values->setAdaptiveSampling(true);
+  // Series 1-6: points without markers; they only widen the value axis.
+  for (int i = rsUSL; i <= rsC3; ++i) {
+    auto* G = Chart->addGraph(Chart->xAxis, Chart->yAxis);
+    G->setLineStyle(QCPGraph::lsNone);
+    G->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    G->setPen(Qt::NoPen);
+  }
+  auto* Circles = Chart->addGraph(Chart->xAxis, Chart->yAxis);
+  Circles->setLineStyle(QCPGraph::lsNone);
+  Circles->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(ToQColor(clRunSeries), 1), Qt::NoBrush, 7));
+  Circles->setAdaptiveSampling(true);
+  auto* Diamonds = Chart->addGraph(Chart->xAxis, Chart->yAxis);
+  Diamonds->setLineStyle(QCPGraph::lsNone);
+  Diamonds->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(ToQColor(clOutOfSpec), 1),
+                                            QBrush(ToQColor(clOutOfSpec)), 7));
+  Diamonds->setAdaptiveSampling(true);
+
+  // Margins in pixels: left 25 and bottom 5 beside the axis labels (paddings above),
+  // top 4, right 23 until the first painting of the value texts.
+  Chart->axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
+  Chart->axisRect()->setMargins(QMargins(0, 4, 23, 0));
+  Chart->setBackground(Qt::white);
+  Chart->legend->setVisible(false);
+  Chart->setInteractions(QCP::Interactions());
+  QObject::connect(Chart, &TChartWidget::afterDraw, Chart, [Chart](QCPPainter* Painter) {
+    PaintRunChartFrame(Chart, Painter);
+    PaintSpecLines(Chart, Painter, Chart->RunSpec);
+  });
+}
+
+void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
+  ClearChartSeries(Chart);
+  if (Chart->plottableCount() < RunSeriesCount) return;
+  const TRunChartModel M = BuildRunChartModel(ChartData);
+  Chart->RunSpec = ChartData.Spec_Ctrl.Spec;
+  for (int i = 0; i < 6; ++i)
+    if (M.LimitPoints[i].Enabled) Chart->graph(rsUSL + i)->addData(0, M.LimitPoints[i].Value);
+  Chart->yAxis->grid()->setVisible(M.LeftGridVisible);
+  Chart->xAxis->grid()->setVisible(M.BottomGridVisible);
+
+  const auto n = static_cast<qsizetype>(M.Values.size());
+  QVector<QCPGraphData> All(n);
+  for (qsizetype i = 0; i < n; ++i) All[i] = QCPGraphData(static_cast<double>(i), M.Values[i]);
+  QVector<QCPGraphData> Out;
+  Out.reserve(static_cast<qsizetype>(M.OutOfSpec.size()));
+  QVector<QCPGraphData> In;
+  In.reserve(n - static_cast<qsizetype>(M.OutOfSpec.size()));
+  std::size_t NextOut = 0;
+  for (qsizetype i = 0; i < n; ++i) {
+    if (NextOut < M.OutOfSpec.size() && M.OutOfSpec[NextOut] == i) {
+      Out.append(All[i]);
+      ++NextOut;
+    } else {
+      In.append(All[i]);
+    }
+  }
+  Chart->graph(rsValues)->data()->set(All, true);
+  Chart->graph(rsCircleMarkers)->data()->set(In, true);
+  Chart->graph(rsDiamondMarkers)->data()->set(Out, true);
+
+  static_cast<TRunPointTicker*>(Chart->xAxis->ticker().data())->PointCount = static_cast<double>(n);
+  Chart->xAxis->setRange(AutoRange(M.HasX, M.XMin, M.XMax));
+  Chart->yAxis->setRange(AutoRange(M.HasY, M.YMin, M.YMax));
+  Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void PaintRunChartFrame(TChartWidget* Chart, QCPPainter* Painter) {
+  Painter->save();
+  Painter->setAntialiasing(false);
+  Painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
+  const int L = Chart->PlotLeft(), R = Chart->PlotRight(), T = Chart->PlotTop(), B = Chart->PlotBottom();
+  Painter->drawLine(QLineF(L, T, R, T));
+  Painter->drawLine(QLineF(R, T, R, B + 1));
+  Painter->restore();
+}
+
+void PaintSpecLines(TChartWidget* Chart, QCPPainter* Painter, const TSpecGroupItemRec& Spec) {
+  Painter->save();
+  Painter->setAntialiasing(false);
+  Painter->setFont(Chart->yAxis->tickLabelFont());
+  const QFontMetrics Metrics(Painter->font());
+  const int L = Chart->PlotLeft(), R = Chart->PlotRight();
+  for (const TLinePropertyRec* Line : {&Spec.USL, &Spec.SL, &Spec.LSL}) {
+    if (!Line->Enabled) continue;
+    QPen Pen(ToQColor(Line->Color), Line->nSize == lsThin ? 1 : 2, Line->nType == ltDot ? Qt::DashLine : Qt::SolidLine,
+             Qt::FlatCap);
+    Painter->setPen(Pen);
+    const int y = static_cast<int>(std::lround(Chart->yAxis->coordToPixel(Line->Value)));
+    Painter->drawLine(QLineF(L, y, R, y));
+    if (Spec.TextVisable) {
+      const QString Text = LocaleText(FormatChartValue(Line->Value, '\1'), Chart->locale());
+      const int Width = Metrics.horizontalAdvance(Text);
+      if (Width > Chart->SpecLabelMaxWidth) Chart->SpecLabelMaxWidth = Width;
+      Painter->drawText(QRect(R + 5, y - 6, Width + 2, Metrics.height()), Qt::AlignLeft | Qt::AlignTop, Text);
+    }
+  }
+  Painter->restore();
+  const int Margin = Chart->SpecLabelMaxWidth + 5;
+  QMargins M = Chart->axisRect()->margins();
+  if (M.right() != Margin) {
+    M.setRight(Margin);
+    Chart->axisRect()->setMargins(M);
+    Chart->replot(QCustomPlot::rpQueuedReplot);
+  }
+}

@@ -1,0 +1,38 @@
+// The run chart (chtRun): the values in capture order with painted limit lines.
+#pragma once
+
+#include "charts/gui/chart_widget.h"
+#include "charts/run_chart_model.h"
+
+class QCPPainter;
+
+// Positions of the run chart's series. 0-6 are the chart's own: the values line and six
+// invisible limit points. 7 and 8 draw the markers of series 0: hollow blue circles
+// of the points in specification and filled red diamonds of those outside it.
+enum TRunSeries : int {
+  rsValues = 0,
+  rsUSL = 1,
+  rsTarget = 2,
+  rsLSL = 3,
+  rsC1 = 4,
+  rsC2 = 5,
+  rsC3 = 6,
+  rsCircleMarkers = 7,
+  rsDiamondMarkers = 8,
+  RunSeriesCount = 9
+};
+
+// Creates the run chart's series and looks. Also connects afterDraw to
+// PaintRunChartFrame and PaintSpecLines (with the limits of the last DrawRunChart).
+void SetupRunChart(TChartWidget* Chart);
+
+// Refills the series from the record. Each point's marker is RunSeriesGetPointerStyle
+// of the same record, decided here once per calculation.
+void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData);
+
+// Paints the top and right sides of the frame around the plot.
+void PaintRunChartFrame(TChartWidget* Chart, QCPPainter* Painter);
+
+// Paints the enabled USL, target and LSL as horizontal lines with their value texts to
+// the right of the plot, and sets the right margin to the widest text + 5 pixels.
+void PaintSpecLines(TChartWidget* Chart, QCPPainter* Painter, const TSpecGroupItemRec& Spec);

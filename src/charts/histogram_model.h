@@ -1,0 +1,91 @@
+// The numbers of the capability histogram: bins, counts, lines, the two normal
+// curves and the axis ranges. Qt-free; the chart in gui/ only shows them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/records.h"
+
+// One bin of the histogram; both bounds are inclusive.
+struct THistogramRangeRec_CPK {
+  double Low = 0;
+  double Center = 0;
+  double High = 0;
+  std::int32_t NumInRange = 0;
+};
+using TArrHistogramRangeRec_CPK = std::vector<THistogramRangeRec_CPK>;
+
+// The most bins the histogram makes (the largest data-group count the options allow).
+inline constexpr std::int32_t MaxHistogramBinCount = 999999;
+
+// Number of bins: the set data-group count when enabled, otherwise the odd count
+// of 3.31 * log10(n) + 1 rounded.
+std::int32_t CalcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData);
+
+// Bins from Min to Max of equal width, bounds by running addition; the last bin ends
+// exactly at Max so every value of [Min, Max] lies in a bin. BinCount >= 1, Max > Min.
+TArrHistogramRangeRec_CPK BuildHistogramBins(double Min, double Max, std::int32_t BinCount);
+
+// Counts every value into the first bin with Low <= value <= High (a value on a
+// shared bound goes to the lower bin). Linear in the number of values.
+void CountHistogramValues(TArrHistogramRangeRec_CPK& Bins, const std::vector<double>& Values);
+
+struct TChartPoint {
+  double X = 0;
+  double Y = 0;
+  bool operator==(const TChartPoint&) const = default;
+};
+
+// A vertical line of the histogram from (X, 0) to (X, Top).
+struct THistogramLine {
+  bool Visible = false;
+  double X = 0;
+  double Top = 0;
+  TColor Color = 0;
+  TLineType nType = ltSolid;  // the centre lines are always dashed
+};
+
+// Positions of the histogram's series.
+enum THistogramSeries : int {
+  hsHistogram = 0,
+  hsSpecLCL = 1,
+  hsSpecTarget = 2,
+  hsSpecUCL = 3,
+  hsLSingma = 4,
+  hsMean = 5,
+  hsHSingma = 6,
+  hsNDistribution = 7,
+  hsEDistribution = 8,
+  HistogramSeriesCount = 9
+};
+
+struct THistogramModel {
+  bool Drawn = false;  // false: the chart is left empty
+  TArrHistogramRangeRec_CPK Bins;
+  double BinWidth = 0;
+  std::int32_t MaxCount = 0;  // m, the largest bin count
+  double Mean = 0, SigmaOverall = 0, SigmaWithin = 0;
+  double Min = 0, Max = 0;
+  // LSL, target, USL (series 1-3), then mean - 3 sigma, mean, mean + 3 sigma (4-6).
+  std::array<THistogramLine, 6> Lines;
+  bool AnySpecLine = false;
+  std::vector<TChartPoint> OverallCurve;  // black, right axis
+  std::vector<TChartPoint> WithinCurve;   // red, right axis
+  // Axis ranges before the pixel room of the chart.
+  double BottomMin = 0, BottomMax = 0;  // fixed
+  double LeftMax = 0;                   // the left axis starts at 0
+  bool HasRight = false;
+  double RightMin = 0, RightMax = 0;  // smallest to largest curve density
+};
+
+// The normal density with the chart's constant: 1 / (sigma * sqrt(6.2831852) * e^((x-mu)^2 / (2 sigma^2))).
+// Returns false when the evaluation overflows or is undefined.
+bool HistogramDensity(double x, double Mean, double Sigma, double& y);
+
+// Everything the histogram shows for this record.
+THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData);
+// The same from an already captured value list and sigmas (the record gives the settings).
+THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const std::vector<double>& Values,
+                                    double SigmaOverall, double SigmaWithin);

@@ -1,0 +1,50 @@
+#include "charts/run_chart_model.h"
+
+#include <algorithm>
+
+TRunPointerStyle RunSeriesGetPointerStyle(const TSChartDataRec& ChartData, std::int64_t ValueIndex, double v) {
+  if (!ChartData.Options.ChartPageConfig.HighLight_OutSpec || ValueIndex < 0) return rpsCircle;
+  const TSpecGroupItemRec& Spec = ChartData.Spec_Ctrl.Spec;
+  const bool Out = (Spec.USL.Enabled && v > Spec.USL.Value) || (Spec.LSL.Enabled && v < Spec.LSL.Value);
+  return Out ? rpsDiamond : rpsCircle;
+}
+
+TRunChartModel BuildRunChartModel(const TSChartDataRec& ChartData) {
+  TRunChartModel M;
+  const TSpecGroupItemRec& Spec = ChartData.Spec_Ctrl.Spec;
+  const TCustomGroupItemRec& Custom = ChartData.Spec_Ctrl.Custom;
+  const TLinePropertyRec* Lines[6] = {&Spec.USL, &Spec.SL, &Spec.LSL, &Custom.C1, &Custom.C2, &Custom.C3};
+  auto AddY = [&M](double y) {
+    if (!M.HasY) {
+      M.YMin = M.YMax = y;
+      M.HasY = true;
+    } else {
+      M.YMin = std::min(M.YMin, y);
+      M.YMax = std::max(M.YMax, y);
+    }
+  };
+  for (int i = 0; i < 6; ++i) {
+    M.LimitPoints[i] = {Lines[i]->Value, Lines[i]->Enabled};
+    if (Lines[i]->Enabled) {
+      AddY(Lines[i]->Value);
+      M.HasX = true;  // the limit points stand at x = 0
+    }
+  }
+  M.LeftGridVisible = ChartData.Options.ChartPageConfig.XGridLineVisible;
+  M.BottomGridVisible = ChartData.Options.ChartPageConfig.YGridLineVisible;
+
+  const auto& Items = ChartData.Data.Items;
+  M.Values.reserve(Items.size());
+  for (const auto& Item : Items) {
+    if (Item.TempDeleted) continue;
+    const auto Index = static_cast<std::int64_t>(M.Values.size());
+    M.Values.push_back(Item.Value);
+    AddY(Item.Value);
+    if (RunSeriesGetPointerStyle(ChartData, Index, Item.Value) == rpsDiamond) M.OutOfSpec.push_back(Index);
+  }
+  if (!M.Values.empty()) {
+    M.HasX = true;
+    M.XMax = static_cast<double>(M.Values.size() - 1);
+  }
+  return M;
+}

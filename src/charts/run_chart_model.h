@@ -1,0 +1,32 @@
+// The numbers of the run chart: the points in capture order, the limit points that
+// pull enabled limits into the value axis, the axis ranges and the marker decision.
+// Qt-free; the chart in gui/ only shows them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "model/records.h"
+
+enum TRunPointerStyle : std::uint8_t { rpsCircle, rpsDiamond };
+
+// The marker of run-chart point ValueIndex with value v: a filled red diamond when
+// out-of-spec points are highlighted and v lies strictly above an enabled USL or
+// strictly below an enabled LSL; otherwise the hollow blue circle.
+TRunPointerStyle RunSeriesGetPointerStyle(const TSChartDataRec& ChartData, std::int64_t ValueIndex, double v);
+
+struct TRunChartModel {
+  std::vector<double> Values;  // y of point i at x = i; its label is RunChartPointLabel(i)
+  // Series 1-6: USL, target, LSL, C1, C2, C3; one point (x = 0) each when enabled.
+  std::array<TDoubleEnabled, 6> LimitPoints;
+  std::vector<std::int64_t> OutOfSpec;  // indexes of the points drawn as diamonds
+  bool LeftGridVisible = false;         // horizontal grid lines
+  bool BottomGridVisible = false;       // vertical grid lines
+  bool HasY = false;
+  double YMin = 0, YMax = 0;  // automatic value axis: all values and enabled limits
+  bool HasX = false;
+  double XMin = 0, XMax = 0;  // automatic point axis
+};
+
+TRunChartModel BuildRunChartModel(const TSChartDataRec& ChartData);
