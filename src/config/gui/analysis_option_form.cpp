@@ -253,6 +253,13 @@ void TAnalysisOptionForm::showEvent(QShowEvent* event) {
   }
 }
 
+bool TAnalysisOptionForm::event(QEvent* event) {
+  const bool handled = TLuBaseForm::event(event);
+  // Captions of another length settle in the layouts only now.
+  if (event->type() == QEvent::LayoutRequest) FitSize();
+  return handled;
+}
+
 void TAnalysisOptionForm::RetranslateForm() {
   ui->retranslateUi(this);
   FitSize();
@@ -262,7 +269,8 @@ void TAnalysisOptionForm::FitSize() {
   // The designed client area, larger only when the captions need more room.
   if (layout()) layout()->activate();
   const QSize need = layout() ? layout()->totalMinimumSize() : QSize();
-  setFixedSize(std::max(517, need.width()), std::max(353, need.height()));
+  const QSize size(std::max(517, need.width()), std::max(353, need.height()));
+  if (minimumSize() != size || maximumSize() != size) setFixedSize(size);
 }
 
 void TAnalysisOptionForm::CenterOverOwner() {

@@ -87,6 +87,7 @@ class TAnalysisOptionForm : public TLuBaseForm {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
   void retranslate() override { RetranslateForm(); }
   // Reflects the stored interface language in the language buttons.
   void FormShow();
