@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <numeric>
+#include <random>
+
+#include "charts/chart_colors.h"
+#include "charts/chart_value_format.h"
+#include "charts/histogram_model.h"
+#include "charts/run_chart_model.h"
+
+namespace {
+
+TSChartDataRec RecordOf(const std::vector<double>& Values, int SampleSize = 1) {
+  TSChartDataRec R;
+  for (double v : Values) {
+    TRealtimeDataItemRec Item;
+    Item.Value = v;
+    R.Data.Items.push_back(Item);
+  }
+  R.Options.GeneralInfoViewerConfig.CPK.SampleSize = SampleSize;
+  R.Options.GeneralInfoViewerConfig.CPK.SubGroupSize = SampleSize;
+  R.Options.ChartPageConfig.SpecLinesVisible = true;
+  R.Options.ChartPageConfig.HighLight_OutSpec = true;
+  return R;
+}
+
+void SetLimit(TLinePropertyRec& Line, double Value, bool Enabled = true) {
+  Line.Value = Value;
+  Line.Enabled = Enabled;
+  Line.Color = clSpecGreen;
+}
+
+std::vector<double> OneToTen() {
+  std::vector<double> v(10);
+  std::iota(v.begin(), v.end(), 1.0);
+  return v;
+}
+
+// ---- bin count ----
+
+struct BinCountCase {
+  std::int64_t n;
+  bool Enabled;
+  int GroupCount;
+  int Expected;
+};
+
+TEST(CalcHistogramBinCount, AutomaticOddCountsAndSetCounts) {
+  const BinCountCase Cases[] = {
+      {10, false, 0, 5},     {25, false, 0, 7},       {100, false, 0, 9},   {500, false, 0, 11},
+      {1000, false, 0, 11},  {2000, false, 0, 13},    {100, true, 4, 4},    {10, true, 50, 50},
+      {10, false, 4, 5},     {10, true, 0, 5},        {10, true, -3, 5},    {10, true, 2000000000, 999999},
+  };
+  for (const auto& c : Cases) {
+    TSChartDataRec R;
+    R.Options.GeneralInfoViewerConfig.CPK.GroupCount = {c.GroupCount, c.Enabled};
+    EXPECT_EQ(CalcHistogramBinCount(c.n, R), c.Expected) << "n=" << c.n << " group count " << c.GroupCount;
+  }
+}
+
+// ---- bins and counting ----
+
+TEST(HistogramModel, OneToTenExample) {
+  TSChartDataRec R = RecordOf(OneToTen());
+  SetLimit(R.Spec_Ctrl.Spec.LSL, 0.5);
+  SetLimit(R.Spec_Ctrl.Spec.USL, 10.5);
+  const THistogramModel M = BuildHistogramModel(R);
+  ASSERT_TRUE(M.Drawn);
+  ASSERT_EQ(M.Bins.size(), 5u);
+  const double Bounds[] = {1, 2.8, 4.6, 6.4, 8.2, 10};
+  const double Centres[] = {1.9, 3.7, 5.5, 7.3, 9.1};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(M.Bins[i].Low, Bounds[i], 1e-12);
+    EXPECT_NEAR(M.Bins[i].High, Bounds[i + 1], 1e-12);
+    EXPECT_NEAR(M.Bins[i].Center, Centres[i], 1e-12);
+    EXPECT_EQ(M.Bins[i].NumInRange, 2) << "bin " << i;
+  }
+  EXPECT_EQ(M.MaxCount, 2);
+  EXPECT_TRUE(M.Lines[0].Visible);   // LSL
+  EXPECT_FALSE(M.Lines[1].Visible);  // target disabled
+  EXPECT_DOUBLE_EQ(M.Lines[0].Top, 2.4);
+  EXPECT_DOUBLE_EQ(M.Lines[2].Top, 2.4);
+  for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(M.Lines[i].Top, 2.2);
+  EXPECT_DOUBLE_EQ(M.Lines[4].X, 5.5);
+  EXPECT_DOUBLE_EQ(M.LeftMax, 2.4);
+}
+
+TEST(HistogramModel, SharedBoundGoesToLowerBin) {
+  auto Bins = BuildHistogramBins(0, 3, 3);
+  CountHistogramValues(Bins, {1, 2, 3, 0, 0.5, 2.5, -1, 4});
+  EXPECT_EQ(Bins[0].NumInRange, 3);  // 0, 0.5, 1
+  EXPECT_EQ(Bins[1].NumInRange, 1);  // 2
+  EXPECT_EQ(Bins[2].NumInRange, 2);  // 2.5, 3; -1 and 4 lie in no bin
+}
+
+// The counting finds the same bin as walking the bins from the first one, and the
+// last bin ends at the maximum, so every value is counted.
+TEST(HistogramModel, CountingMatchesBinWalkAndCountsEveryValue) {
+  std::mt19937_64 Gen(7);
+  std::uniform_real_distribution<double> U(-3.7, 12.1);
+  for (int k : {1, 3, 9, 13, 97, 1000}) {
+    std::vector<double> v(2000);
+    for (auto& x : v) x = U(Gen);
+    const auto [Lo, Hi] = std::minmax_element(v.begin(), v.end());
+    auto Bins = BuildHistogramBins(*Lo, *Hi, k);
+    for (int i = 0; i < k; i += 3) v.push_back(Bins[i].High);  // values on shared bounds
+    CountHistogramValues(Bins, v);
+    std::vector<int> Walk(k, 0);
+    for (double x : v)
+      for (int i = 0; i < k; ++i)
+        if (Bins[i].Low <= x && x <= Bins[i].High) {
+          ++Walk[i];
+          break;
+        }
+    long Total = 0;
+    for (int i = 0; i < k; ++i) {
+      EXPECT_EQ(Bins[i].NumInRange, Walk[i]) << "k=" << k << " bin " << i;
+      Total += Bins[i].NumInRange;
+    }
+    EXPECT_EQ(Total, static_cast<long>(v.size())) << "k=" << k;
+    EXPECT_EQ(Bins.back().High, *Hi);
+  }
+}
+
+TEST(HistogramModel, SetGroupCountLargerThanValueCount) {
+  TSChartDataRec R = RecordOf(OneToTen());
+  R.Options.GeneralInfoViewerConfig.CPK.GroupCount = {40, true};
+  const THistogramModel M = BuildHistogramModel(R);
+  ASSERT_EQ(M.Bins.size(), 40u);
+  int Total = 0, Empty = 0;
+  for (const auto& b : M.Bins) {
+    Total += b.NumInRange;
+    Empty += b.NumInRange == 0;
+  }
+  EXPECT_EQ(Total, 10);
+  EXPECT_EQ(Empty, 30);
+}
+
+TEST(HistogramModel, NothingDrawnForEmptyTooFewOrEqualValues) {
+  struct Case {
+    std::vector<double> Values;
+    int SampleSize;
+  };
+  const Case Cases[] = {{{}, 1}, {{1, 2, 3}, 5}, {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 1}, {{4}, 1}};
+  for (const auto& c : Cases) {
+    const THistogramModel M = BuildHistogramModel(RecordOf(c.Values, c.SampleSize));
+    EXPECT_FALSE(M.Drawn) << c.Values.size() << " values";
+    EXPECT_TRUE(M.Bins.empty());
+  }
+}
+
+TEST(HistogramModel, ZeroWithinSigmaPutsCentreLinesOnMeanAndDropsWithinCurve) {
+  const auto v = OneToTen();
+  const THistogramModel M = BuildHistogramModel(RecordOf(v), v, 3.0276503540974917, 0);
+  ASSERT_TRUE(M.Drawn);
+  for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(M.Lines[i].X, 5.5);
+  EXPECT_TRUE(M.WithinCurve.empty());
+  EXPECT_EQ(M.OverallCurve.size(), 100u);
+  EXPECT_DOUBLE_EQ(M.BottomMin, 1 - 0.9);
+  EXPECT_DOUBLE_EQ(M.BottomMax, 10 + 1.4 * 1.8);
+}
+
+TEST(HistogramModel, CurvesOnSharedGridFromOverallSigma) {
+  const auto v = OneToTen();
+  const double So = 2, Sw = 1;
+  const THistogramModel M = BuildHistogramModel(RecordOf(v), v, So, Sw);
+  ASSERT_EQ(M.WithinCurve.size(), 100u);
+  EXPECT_DOUBLE_EQ(M.OverallCurve.front().X, 5.5 - 8);
+  EXPECT_NEAR(M.OverallCurve.back().X, 5.5 + 3.92 * 2, 1e-12);
+  EXPECT_DOUBLE_EQ(M.WithinCurve[50].X, M.OverallCurve[50].X);
+  EXPECT_NEAR(M.WithinCurve[50].Y, 1 / std::sqrt(6.2831852), 1e-12);  // x = mean
+  EXPECT_NEAR(M.RightMax, 1 / std::sqrt(6.2831852), 1e-12);
+  // Within sigma far smaller than the overall one: the far points overflow and take 1E-7.
+  const THistogramModel Narrow = BuildHistogramModel(RecordOf(v), v, 2, 0.001);
+  ASSERT_EQ(Narrow.WithinCurve.size(), 100u);
+  EXPECT_DOUBLE_EQ(Narrow.WithinCurve.front().Y, 1E-7);
+}
+
+struct AxisCase {
+  bool LslEnabled;
+  bool SpecLinesVisible;
+  double ExpectedMin;  // before the half bin
+  double ExpectedLeftMaxFactor;
+};
+
+TEST(HistogramModel, BottomAxisFollowsEnabledLimitsOnly) {
+  const auto v = OneToTen();
+  const AxisCase Cases[] = {{true, true, -100, 1.2}, {true, false, -100, 1.1}, {false, true, 1, 1.2}};  // the target line alone reaches 1.2 m
+  for (const auto& c : Cases) {
+    TSChartDataRec R = RecordOf(v);
+    SetLimit(R.Spec_Ctrl.Spec.LSL, -100, c.LslEnabled);
+    SetLimit(R.Spec_Ctrl.Spec.SL, 500);  // the target never widens the axis
+    R.Options.ChartPageConfig.SpecLinesVisible = c.SpecLinesVisible;
+    const THistogramModel M = BuildHistogramModel(R, v, 1, 0.1);
+    EXPECT_DOUBLE_EQ(M.BottomMin, c.ExpectedMin - 0.9);
+    EXPECT_DOUBLE_EQ(M.BottomMax, 10 + 1.4 * 1.8);
+    EXPECT_EQ(M.Lines[0].Visible, c.LslEnabled && c.SpecLinesVisible);
+    EXPECT_EQ(M.Lines[1].Visible, c.SpecLinesVisible);
+    EXPECT_TRUE(M.Lines[4].Visible);  // mean line always
+    EXPECT_NEAR(M.LeftMax, 2 * c.ExpectedLeftMaxFactor, 1e-12);
+  }
+}
+
+// ---- texts ----
+
+TEST(FormatChartValue, ThreeDecimalsFromTheFirstSignificantOne) {
+  const std::pair<double, const char*> Cases[] = {
+      {10, "10"},          {10.5, "10.5"},        {9.75, "9.75"},           {12.3456, "12.346"},
+      {0.05, "0.05"},      {0.0123, "0.0123"},    {0.00012345, "0.000123"}, {0.0005, "0.0005"},
+      {-2.5, "-2.5"},      {0, "0"},              {0.1 + 0.2, "0.3"},       {1.0000000000000002, "1"},
+      {123456.789, "123456.789"}};
+  for (const auto& [x, Text] : Cases) EXPECT_EQ(FormatChartValue(x), Text) << x;
+  EXPECT_EQ(FormatChartValue(12.3456, ','), "12,346");
+}
+
+TEST(FormatRunAxisValue, ThousandsAndFourDecimals) {
+  const std::pair<double, const char*> Cases[] = {
+      {0, "0"}, {9.5, "9.5"}, {1234567.891234, "1,234,567.8912"}, {-1234.5, "-1,234.5"}, {-0.00001, "0"}, {100, "100"}};
+  for (const auto& [x, Text] : Cases) EXPECT_EQ(FormatRunAxisValue(x), Text) << x;
+  EXPECT_EQ(FormatRunAxisValue(1234.5, ',', '.'), "1.234,5");
+}
+
+// ---- run chart ----
+
+TEST(RunSeriesGetPointerStyle, StrictlyOutsideEnabledLimits) {
+  TSChartDataRec R = RecordOf({});
+  SetLimit(R.Spec_Ctrl.Spec.USL, 10);
+  SetLimit(R.Spec_Ctrl.Spec.LSL, 9);
+  SetLimit(R.Spec_Ctrl.Spec.SL, 9.5);
+  struct Case {
+    double v;
+    bool UslOn, LslOn, Highlight;
+    std::int64_t Index;
+    TRunPointerStyle Expected;
+  };
+  const Case Cases[] = {
+      {10, true, true, true, 0, rpsCircle},      {10.0001, true, true, true, 0, rpsDiamond},
+      {9, true, true, true, 0, rpsCircle},       {8.9999, true, true, true, 3, rpsDiamond},
+      {9.5, true, true, true, 0, rpsCircle},     {1e9, false, true, true, 0, rpsCircle},
+      {-1e9, true, false, true, 0, rpsCircle},   {11, true, true, false, 0, rpsCircle},
+      {11, true, true, true, -1, rpsCircle},
+  };
+  for (const auto& c : Cases) {
+    R.Spec_Ctrl.Spec.USL.Enabled = c.UslOn;
+    R.Spec_Ctrl.Spec.LSL.Enabled = c.LslOn;
+    R.Options.ChartPageConfig.HighLight_OutSpec = c.Highlight;
+    EXPECT_EQ(RunSeriesGetPointerStyle(R, c.Index, c.v), c.Expected) << c.v;
+  }
+}
+
+TEST(RunChartModel, PointsSkipDeletedItemsAndLimitsWidenTheAxis) {
+  TSChartDataRec R = RecordOf({5, 7, 8, 9});
+  R.Data.Items[2].TempDeleted = true;
+  SetLimit(R.Spec_Ctrl.Spec.USL, 8.5);
+  SetLimit(R.Spec_Ctrl.Spec.LSL, -20);
+  R.Options.ChartPageConfig.XGridLineVisible = true;
+  const TRunChartModel M = BuildRunChartModel(R);
+  EXPECT_EQ(M.Values, (std::vector<double>{5, 7, 9}));
+  EXPECT_EQ(RunChartPointLabel(0), "1");
+  EXPECT_EQ(RunChartPointLabel(2), "3");
+  EXPECT_EQ(M.OutOfSpec, (std::vector<std::int64_t>{2}));
+  EXPECT_TRUE(M.LimitPoints[0].Enabled);
+  EXPECT_FALSE(M.LimitPoints[1].Enabled);
+  EXPECT_DOUBLE_EQ(M.YMin, -20);
+  EXPECT_DOUBLE_EQ(M.YMax, 9);
+  EXPECT_DOUBLE_EQ(M.XMax, 2);
+  EXPECT_TRUE(M.LeftGridVisible);
+  EXPECT_FALSE(M.BottomGridVisible);
+}
+
+TEST(RunChartModel, NoValuesStillCarryEnabledLimits) {
+  TSChartDataRec R = RecordOf({});
+  SetLimit(R.Spec_Ctrl.Spec.USL, 3);
+  SetLimit(R.Spec_Ctrl.Spec.LSL, 1);
+  const TRunChartModel M = BuildRunChartModel(R);
+  EXPECT_TRUE(M.Values.empty());
+  EXPECT_TRUE(M.HasY);
+  EXPECT_DOUBLE_EQ(M.YMin, 1);
+  EXPECT_DOUBLE_EQ(M.YMax, 3);
+}
+
+TEST(HistogramPalette, BarColoursRepeatEveryTwelve) {
+  EXPECT_EQ(HistogramBarColor(0), ChartRGB(68, 102, 163));
+  EXPECT_EQ(HistogramBarColor(11), ChartRGB(180, 180, 180));
+  EXPECT_EQ(HistogramBarColor(12), HistogramBarColor(0));
+}
+
+}  // namespace
