@@ -1,0 +1,138 @@
+// Size conversion, palette mapping and the block layout of the grid exporter.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "exchange/grid_exporter.h"
+
+namespace {
+
+TColor Rgb(int r, int g, int b) { return TColor(r) | (TColor(g) << 8) | (TColor(b) << 16); }
+
+TEST(ExportConversion, PixelsToExcelWidth) {
+  struct Case { int px, w; double want; } cases[] = {
+      {64, 7, 8.43}, {10, 7, 0.83}, {11, 7, 0.92},  // W + 4: first branch
+      {12, 7, 1.00},                                 // W + 5: second branch
+      {0, 7, 0.0},   {68, 7, 9.0},
+      {14, 8, 1.12}, {16, 8, 1.38},                  // 112.5 and 137.5: halves to even
+  };
+  for (const auto& c : cases) EXPECT_DOUBLE_EQ(PixelsToExcelWidth(c.px, c.w), c.want) << c.px << "/" << c.w;
+}
+
+TEST(ExportConversion, HeightsAndBackToPixels) {
+  EXPECT_DOUBLE_EQ(PixelsToExcelHeight(20, 96), 15.0);
+  EXPECT_DOUBLE_EQ(PixelsToExcelHeight(17, 96), 12.75);
+  EXPECT_DOUBLE_EQ(PixelsToExcelHeight(22, 120), 13.2);
+  EXPECT_EQ(ExcelWidthToPixels(8.43, 7), 64);
+  EXPECT_EQ(ExcelWidthToPixels(0.5, 7), 6);
+  EXPECT_EQ(ExcelWidthToPixels(1.0, 7), 12);
+  EXPECT_EQ(ExcelHeightToPixels(15.0, 96), 20);
+  EXPECT_EQ(ExcelHeightToPixels(12.75, 96), 17);
+  EXPECT_EQ(RoundHalfEven(2.5L), 2.0L);
+  EXPECT_EQ(RoundHalfEven(3.5L), 4.0L);
+}
+
+TEST(ExportPalette, ExistingColourReusedHighestSlotWins) {
+  TKwAdvStringGridExporter ex;
+  EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(0, 0, 255)), 32);    // slots 5 and 32
+  EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(255, 255, 0)), 27);  // slots 6 and 27
+  EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(255, 255, 255)), 2);
+  EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(0, 0, 0)), 1);
+}
+
+TEST(ExportPalette, NewColoursTakeFreeSlotsFrom56Down) {
+  TKwAdvStringGridExporter ex;
+  const TColor slot55 = ex.WorkBook().palette[54];
+  EXPECT_EQ(ex.ColorToPaletteIndex(slot55), 55);  // a cell now uses slot 55's colour
+  EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(1, 2, 3)), 56);
+  EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(4, 5, 6)), 54);  // 55 is in use: skipped
+  EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(1, 2, 3)), 56);  // now an existing colour
+  EXPECT_EQ(ex.WorkBook().palette[54], slot55);
+  EXPECT_EQ(ex.WorkBook().palette[55], Rgb(1, 2, 3));
+}
+
+TEST(ExportPalette, NoRecolouringBeyond56Colours) {
+  TKwAdvStringGridExporter ex;
+  std::set<int> slots;
+  for (int i = 0; i < 80; ++i) {
+    const TColor c = Rgb(10 + i * 3, 200 - i * 2, 7 * i % 256);
+    const int slot = ex.ColorToPaletteIndex(c);
+    ASSERT_GE(slot, 1);
+    ASSERT_LE(slot, 56);
+    if (i < 56) {
+      EXPECT_EQ(ex.WorkBook().palette[slot - 1], c) << i;  // a slot of its own
+      EXPECT_TRUE(slots.insert(slot).second) << i;
+    }
+  }
+  // The first 56 colours still show as they were set.
+  TKwAdvStringGridExporter again;
+  for (int i = 0; i < 56; ++i) {
+    const TColor c = Rgb(10 + i * 3, 200 - i * 2, 7 * i % 256);
+    EXPECT_EQ(again.ColorToPaletteIndex(c), ex.ColorToPaletteIndex(c)) << i;
+  }
+  // A 57th colour maps to the nearest one that is there.
+  const int near = ex.ColorToPaletteIndex(Rgb(11, 200, 1));
+  EXPECT_EQ(ex.WorkBook().palette[near - 1], Rgb(10, 200, 0));
+}
+
+TEST(ExportText, NumbersAndSheetNames) {
+  struct Case { const char* text; char sep; bool number; double value; } cases[] = {
+      {"12.50", '.', true, 12.5}, {"12,5", '.', false, 0},  {"12,5", ',', true, 12.5},
+      {"-3e2", '.', true, -300},  {"+7", '.', true, 7},     {".5", '.', true, 0.5},
+      {"N/A", '.', false, 0},     {".", '.', false, 0},     {"1e", '.', false, 0},
+      {"1.7E309", '.', false, 0}, {"0x10", '.', false, 0},  {"1 2", '.', false, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    EXPECT_EQ(TryTextToFloat(c.text, c.sep, v), c.number) << c.text;
+    if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+  }
+  EXPECT_EQ(LegalSheetName("Demo.cpk"), "Demo.cpk");
+  EXPECT_EQ(LegalSheetName("a[b]:c*?/\\d"), "a_b__c____d");
+  EXPECT_EQ(LegalSheetName(""), "Sheet1");
+  EXPECT_EQ(LegalSheetName("'quoted'"), "quoted");
+  EXPECT_EQ(LegalSheetName(std::string(40, 'x')), std::string(31, 'x'));
+  std::string chinese;
+  for (int i = 0; i < 40; ++i) chinese += "数";
+  EXPECT_EQ(LegalSheetName(chinese).size(), 31u * 3);
+}
+
+TEST(ExportGrid, BlockLayoutFillsAndMerges) {
+  TGridSnapshot g;
+  g.Resize(4, 3, 30, 20);
+  g.FixedRows = 1;
+  g.FixedColor = Rgb(200, 200, 200);
+  g.FixedFontBold = true;
+  g.Bands = true;
+  g.BandPrimary = Rgb(255, 255, 255);
+  g.BandSecondary = Rgb(236, 233, 216);
+  g.CellColor[g.Index(2, 2)] = Rgb(255, 0, 0);
+  g.CellBold[g.Index(1, 1)] = 1;
+  g.FontSize = 11;
+  g.Merges = {{0, 1, 3, 1}, {3, 1, 1, 2}};  // three wide; two high
+  g.SetText(0, 1, "  wide  ");
+  TKwAdvStringGridExporter ex;
+  EXPECT_EQ(ex.AddAdvGridToXLS(g, " S ", 2, 5), (TPoint{4, 3}));
+  ex.AddAdvGridToXLS(g, "S", 2, 10);  // same sheet (blanks around the name ignored)
+  ASSERT_EQ(ex.WorkBook().sheets.size(), 1u);
+  const xls::Sheet& sh = ex.WorkBook().sheets[0];
+  const auto& pal = ex.WorkBook().palette;
+  auto fill = [&](int r, int c) { return pal[sh.Find(r, c)->style.FillSlot - 1]; };
+  EXPECT_EQ(fill(4, 2), Rgb(200, 200, 200));  // fixed row
+  EXPECT_EQ(fill(5, 3), Rgb(236, 233, 216));  // grid row 1: secondary band
+  EXPECT_EQ(fill(6, 3), Rgb(255, 255, 255));  // grid row 2: primary band
+  EXPECT_EQ(fill(6, 4), Rgb(255, 0, 0));      // own colour
+  EXPECT_TRUE(sh.Find(4, 2)->style.Bold);
+  EXPECT_TRUE(sh.Find(5, 3)->style.Bold);
+  EXPECT_FALSE(sh.Find(5, 4)->style.Bold);
+  EXPECT_EQ(sh.Find(5, 2)->text, "wide");
+  EXPECT_DOUBLE_EQ(sh.Find(5, 2)->style.FontSize, 12);
+  EXPECT_DOUBLE_EQ(sh.colWidths.at(2), PixelsToExcelWidth(30, 7));
+  EXPECT_DOUBLE_EQ(sh.rowHeights.at(4), 15.0);
+  const std::vector<xls::Merge> want = {{5, 2, 5, 4}, {5, 5, 6, 5}, {10, 2, 10, 4}, {10, 5, 11, 5}};
+  EXPECT_EQ(sh.merges, want);
+  EXPECT_EQ(sh.page.PaperSize, 9);
+  EXPECT_TRUE(sh.page.Landscape);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The exported workbook read back by independent readers (xlrd for .xls, openpyxl for
+// .xlsx), run with Debian's Python interpreter.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/report_grid.h"
+#include "exchange/grid_exporter.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Facts = std::map<std::string, std::string>;  // "kind\tkey" -> value
+
+bool PythonHas(const char* module) {
+  const std::string cmd = std::string("/usr/bin/python3 -c 'import ") + module + "' >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+Facts Dump(const std::string& script, const std::string& file) {
+  Facts facts;
+  const std::string cmd = "/usr/bin/python3 '" + std::string(CAPAVIEW_TEST_DIR) + "/" + script + "' '" + file + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return facts;
+  char buf[4096];
+  while (fgets(buf, sizeof buf, p)) {
+    std::string line(buf);
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    const auto t2 = line.rfind('\t');
+    if (t2 == std::string::npos) continue;
+    facts[line.substr(0, t2)] = line.substr(t2 + 1);
+  }
+  pclose(p);
+  return facts;
+}
+
+std::string Get(const Facts& f, const std::string& kind, const std::string& key) {
+  auto it = f.find(kind + "\t" + key);
+  return it == f.end() ? "<missing>" : it->second;
+}
+
+// A report like FillCPKInfoGrid's, small enough to check by hand.
+ReportGrid SampleReport() {
+  ReportGrid g;
+  auto label = [&](int c, int r, const char* t) {
+    g.Cells[r][c] = t;
+    g.FontColor[r][c] = ReportGrid::kLabelColor;
+    g.IsLabel[r][c] = true;
+  };
+  label(0, 0, "样本数");
+  g.Cells[0][1] = "200";
+  label(0, 1, "平均值");
+  g.Cells[1][1] = "12.50";
+  g.Cells[1][3] = " 12,5 ";
+  label(1, 5, "组内");
+  label(3, 5, "整体");
+  g.Cells[16][0] = "[n=3] > 10.5  %1.50";
+  g.Merges = {{1, 5, 2, 1}, {3, 5, 2, 1}, {0, 4, 6, 1}, {0, 16, 2, 1}};
+  return g;
+}
+
+TGridSnapshot SampleData() {
+  TGridSnapshot d;
+  d.Resize(2, 3);
+  d.SetText(0, 0, "Value");
+  d.SetText(0, 1, "9.75");
+  d.SetText(0, 2, "10.25");
+  d.SetText(1, 1, "x");
+  return d;
+}
+
+class ExportWorkbook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("capaview-export-test-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Export(const std::string& name, const std::string& sheet = "Demo.cpk") {
+    const std::string path = (dir_ / name).string();
+    TKwAdvStringGridListExporter ex;
+    report_ = ReportGridSnapshot(SampleReport());
+    data_ = SampleData();
+    ex.Add({&report_, sheet, 0, 21});
+    ex.Add({&data_, sheet, 6, 14});
+    const std::string pic = std::string(CAPAVIEW_TEST_DIR) + "/export_picture.jpg";
+    ex.AddPicture(pic, sheet, 0, 0);
+    ex.AddPicture(pic, sheet, 6, 1);
+    std::string why;
+    EXPECT_TRUE(ex.Save(path, &why)) << why;
+    return path;
+  }
+
+  fs::path dir_;
+  TGridSnapshot report_, data_;
+};
+
+TEST_F(ExportWorkbook, XlsReadBackByXlrd) {
+  if (!PythonHas("xlrd")) GTEST_SKIP() << "python3-xlrd is not installed";
+  const Facts f = Dump("export_xls_dump.py", Export("report.xls"));
+  EXPECT_EQ(Get(f, "book", "sheets"), "1");
+  EXPECT_EQ(Get(f, "sheet", "name"), "Demo.cpk");
+  // The report from A21 on: labels as text, "12.50" as the number 12.5, trimmed texts.
+  EXPECT_EQ(Get(f, "text", "A21"), "样本数");
+  EXPECT_EQ(Get(f, "number", "B21"), "200.0");
+  EXPECT_EQ(Get(f, "number", "B22"), "12.5");
+  EXPECT_EQ(Get(f, "text", "D22"), "12,5");
+  EXPECT_EQ(Get(f, "text", "A37"), "[n=3] > 10.5  %1.50");
+  // Label colour, value colour and the white / beige bands through the palette.
+  EXPECT_EQ(Get(f, "font", "A21"), "1E50A2");
+  EXPECT_EQ(Get(f, "font", "B21"), "000000");
+  EXPECT_EQ(Get(f, "fill", "B21"), "FFFFFF");
+  EXPECT_EQ(Get(f, "fill", "B22"), "ECE9D8");
+  EXPECT_EQ(Get(f, "border", "C23"), "1/CDCDCD");
+  EXPECT_EQ(Get(f, "align", "C23"), "2/1/1");
+  EXPECT_EQ(Get(f, "size", "A21"), "200");  // Tahoma 9 pt + 1
+  // Two-column merges and the separator row over all six columns.
+  EXPECT_EQ(Get(f, "merge", "B26:C26"), "1");
+  EXPECT_EQ(Get(f, "merge", "D26:E26"), "1");
+  EXPECT_EQ(Get(f, "merge", "A25:F25"), "1");
+  EXPECT_EQ(Get(f, "merge", "A37:B37"), "1");
+  // 68 px -> 9.00 characters, 64 px -> 8.43; 22 px rows -> 16.5 pt.
+  EXPECT_EQ(Get(f, "colwidth", "0"), "2486");
+  EXPECT_EQ(Get(f, "colwidth", "6"), "2340");
+  EXPECT_EQ(Get(f, "rowheight", "20"), "330");
+  EXPECT_EQ(Get(f, "rowheight", "13"), "330");
+  // The data copy at G14 in window colours with grid lines.
+  EXPECT_EQ(Get(f, "text", "G14"), "Value");
+  EXPECT_EQ(Get(f, "number", "G16"), "10.25");
+  EXPECT_EQ(Get(f, "text", "H15"), "x");
+  EXPECT_EQ(Get(f, "fill", "G14"), "FFFFFF");
+  EXPECT_EQ(Get(f, "border", "G14"), "1/C0C0C0");
+  // A4 landscape without margins, and both pictures.
+  EXPECT_EQ(Get(f, "page", "paper"), "9");
+  EXPECT_EQ(Get(f, "page", "landscape"), "1");
+  EXPECT_EQ(Get(f, "page", "initialised"), "1");
+  for (const char* m : {"38", "39", "40", "41"}) EXPECT_EQ(Get(f, "margin", m), "0.0") << m;
+  EXPECT_EQ(Get(f, "sheet", "pictures"), "2");
+}
+
+TEST_F(ExportWorkbook, XlsxReadBackByOpenpyxl) {
+  if (!PythonHas("openpyxl")) GTEST_SKIP() << "python3-openpyxl is not installed";
+  const Facts f = Dump("export_xlsx_dump.py", Export("report.xlsx", "Sheet1"));
+  EXPECT_EQ(Get(f, "book", "sheets"), "1");
+  EXPECT_EQ(Get(f, "sheet", "name"), "Sheet1");
+  EXPECT_EQ(Get(f, "text", "A21"), "样本数");
+  EXPECT_EQ(Get(f, "number", "B22"), "12.5");
+  EXPECT_EQ(Get(f, "font", "A21"), "1E50A2");
+  EXPECT_EQ(Get(f, "fill", "B22"), "ECE9D8");
+  EXPECT_EQ(Get(f, "fill", "B21"), "FFFFFF");
+  EXPECT_EQ(Get(f, "merge", "B26:C26"), "1");
+  EXPECT_EQ(Get(f, "merge", "A25:F25"), "1");
+  EXPECT_EQ(Get(f, "text", "G14"), "Value");
+  // The file stores widths with the cell padding: 9.00 -> 68 px / 7, 8.43 -> 64 px / 7.
+  EXPECT_EQ(Get(f, "colwidth", "A"), "9.71");
+  EXPECT_EQ(Get(f, "colwidth", "G"), "9.14");
+  EXPECT_EQ(Get(f, "rowheight", "21"), "16.50");
+  EXPECT_EQ(Get(f, "page", "paper"), "9");
+  EXPECT_EQ(Get(f, "page", "orientation"), "landscape");
+  EXPECT_EQ(Get(f, "margin", "all"), "0.0");
+  EXPECT_EQ(Get(f, "sheet", "pictures"), "2");
+}
+
+TEST_F(ExportWorkbook, PictureCopiesAreRemovedAfterSave) {
+  const std::string pic = (dir_ / "chart.jpg").string();
+  fs::copy_file(std::string(CAPAVIEW_TEST_DIR) + "/export_picture.jpg", pic);
+  TKwAdvStringGridListExporter ex;
+  ex.AddPicture(pic, "Sheet1", 0, 0);
+  fs::remove(pic);  // the caller may reuse its working file at once
+  ex.AddPicture((dir_ / "missing.jpg").string(), "Sheet1", 3, 3);  // left out silently
+  ASSERT_TRUE(fs::exists(fs::path(ex.TempPath()) / "P1.jpg"));
+  ASSERT_TRUE(ex.Save((dir_ / "p.xls").string()));
+  EXPECT_FALSE(fs::exists(fs::path(ex.TempPath()) / "P1.jpg"));
+  EXPECT_EQ(ex.WorkBook().sheets.at(0).pictures.size(), 1u);
+}
+
+TEST_F(ExportWorkbook, FailedSaveKeepsWhatWasThere) {
+  TGridSnapshot d = SampleData();
+  // An existing workbook is replaced without asking.
+  const fs::path target = dir_ / "again.xls";
+  { std::ofstream(target) << "old"; }
+  TKwAdvStringGridListExporter ok;
+  ok.Add({&d, "Sheet1", 0, 1});
+  ASSERT_TRUE(ok.Save(target.string()));
+  EXPECT_GT(fs::file_size(target), 3u);
+
+  // A target that cannot be replaced stays as it was, and no temporary file is left.
+  const fs::path blocked = dir_ / "blocked.xls";
+  fs::create_directories(blocked / "inside");
+  TKwAdvStringGridListExporter ex;
+  ex.Add({&d, "Sheet1", 0, 1});
+  std::string why;
+  EXPECT_FALSE(ex.Save(blocked.string(), &why));
+  EXPECT_FALSE(why.empty());
+  EXPECT_TRUE(fs::is_directory(blocked / "inside"));
+  EXPECT_FALSE(ex.Save((dir_ / "no-such-folder" / "x.xls").string(), &why));
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 1);  // only again.xls
+}
+
+}  // namespace
