@@ -55,6 +55,8 @@ TSpreadSheet::TSpreadSheet(QWidget* parent)
 }
 
 TSpreadSheet::~TSpreadSheet() {
+  silent_ = true;
+  undo_->disconnect(this);
   setModel(nullptr);
   delete model_;
 }

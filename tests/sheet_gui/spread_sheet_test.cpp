@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QUndoStack>
+
+#include "sheet/gui/sheet_table_model.h"
+#include "sheet/gui/spread_sheet.h"
+
+namespace {
+
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, mods);
+  QApplication::sendEvent(w, &press);
+}
+
+class SpreadSheetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    view.setDecimalSeparator('.');
+    view.resize(600, 400);
+  }
+  std::string Shown(int r, int c) { return view.activeSheet().DisplayText(r, c); }
+  // counts historyChanged() signals
+  struct Counter {
+    explicit Counter(TSpreadSheet& v) : c(QObject::connect(&v, &TSpreadSheet::historyChanged, [this] { ++n; })) {}
+    ~Counter() { QObject::disconnect(c); }
+    int count() const { return n; }
+    QMetaObject::Connection c;
+    int n = 0;
+  };
+  TSpreadSheet view;
+};
+
+TEST_F(SpreadSheetTest, HeadersAndSize) {
+  auto* m = view.sheetModel();
+  EXPECT_GE(m->rowCount(), 2000);
+  EXPECT_GE(m->columnCount(), 26);
+  EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "A");
+  EXPECT_EQ(m->headerData(27, Qt::Horizontal).toString(), "AB");
+  EXPECT_EQ(m->headerData(0, Qt::Vertical).toString(), "1");
+  view.setCurrentIndex(m->index(m->rowCount() - 1, 0));  // moving to the end grows the view
+  EXPECT_GT(m->rowCount(), 2000);
+}
+
+TEST_F(SpreadSheetTest, EditThroughTheDelegateSignalsHistory) {
+  Counter changed(view);
+  view.show();
+  const QModelIndex idx = view.sheetModel()->index(1, 1);
+  view.setCurrentIndex(idx);
+  view.edit(idx);
+  auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(idx));
+  ASSERT_NE(editor, nullptr);
+  editor->setText(" 2.5 ");
+  view.itemDelegate()->setModelData(editor, view.sheetModel(), idx);
+  EXPECT_EQ(view.activeSheet().Type(1, 1), sheet::CellType::Number);
+  EXPECT_EQ(Shown(1, 1), "2.5");
+  EXPECT_EQ(changed.count(), 1);
+  // editing shows the display text
+  view.activeSheet().SetNumber(2, 1, 1.0 / 3);
+  view.activeSheet().SetFormat(2, 1, "0.00");
+  EXPECT_EQ(view.sheetModel()->data(view.sheetModel()->index(2, 1), Qt::EditRole).toString(), "0.33");
+}
+
+TEST_F(SpreadSheetTest, PasteBlockUndoRedo) {
+  Counter changed(view);
+  view.activeSheet().SetText(1, 1, "old");
+  view.pasteText("1.5\tx\r\n\"a\tb\"\t\r\n3\t4\r\n", 1, 1);  // B2:C4
+  EXPECT_EQ(Shown(1, 1), "1.5");
+  EXPECT_EQ(view.activeSheet().Type(1, 1), sheet::CellType::Number);
+  EXPECT_EQ(Shown(1, 2), "x");
+  EXPECT_EQ(Shown(2, 1), "a\tb");
+  EXPECT_EQ(Shown(3, 2), "4");
+  EXPECT_EQ(changed.count(), 1);
+
+  SendKey(&view, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Shown(1, 1), "old");
+  EXPECT_EQ(Shown(3, 2), "");
+  SendKey(&view, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Shown(1, 1), "1.5");
+  SendKey(&view, Qt::Key_Z, Qt::ControlModifier);
+  SendKey(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Shown(3, 2), "4");
+  EXPECT_EQ(changed.count(), 5);
+}
+
+TEST_F(SpreadSheetTest, ClipboardKeysCopyAndPaste) {
+  view.activeSheet().SetNumber(0, 0, 1.25);
+  view.activeSheet().SetText(0, 1, "t");
+  view.activeSheet().SetNumber(1, 0, 3);
+  auto* m = view.sheetModel();
+  view.selectionModel()->select(QItemSelection(m->index(0, 0), m->index(1, 1)), QItemSelectionModel::ClearAndSelect);
+  SendKey(&view, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::clipboard()->text(), "1.25\tt\r\n3\t\r\n");
+  view.setCurrentIndex(m->index(10, 3));
+  SendKey(&view, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(Shown(10, 3), "1.25");
+  EXPECT_EQ(Shown(10, 4), "t");
+  EXPECT_EQ(Shown(11, 3), "3");
+}
+
+TEST_F(SpreadSheetTest, DeleteClearsTheSelectionAndKeepsCells) {
+  Counter changed(view);
+  auto& s = view.activeSheet();
+  s.SetNumber(0, 0, 1);
+  s.SetNumber(5, 1, 2);
+  s.SetNumber(5, 2, 3);
+  auto* m = view.sheetModel();
+  view.selectionModel()->select(QItemSelection(m->index(0, 0), m->index(5, 1)), QItemSelectionModel::ClearAndSelect);
+  SendKey(&view, Qt::Key_Delete);
+  EXPECT_EQ(Shown(0, 0), "");
+  EXPECT_EQ(Shown(5, 1), "");
+  EXPECT_EQ(Shown(5, 2), "3");
+  EXPECT_TRUE(s.Exists(5, 1));
+  EXPECT_EQ(changed.count(), 1);
+  view.undo();
+  EXPECT_EQ(Shown(5, 1), "2");
+  // nothing to delete: no history
+  view.selectionModel()->select(QItemSelection(m->index(100, 0), m->index(200, 5)), QItemSelectionModel::ClearAndSelect);
+  SendKey(&view, Qt::Key_Delete);
+  EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(SpreadSheetTest, ProgramFillsRecordNoHistory) {
+  Counter changed(view);
+  view.pasteText("7", 0, 0);
+  ASSERT_EQ(changed.count(), 1);
+  {
+    TSpreadSheet::UpdateGuard guard(view);
+    for (int r = 0; r < 5000; ++r) view.activeSheet().SetNumber(r, 0, r);
+    view.activeSheet().TouchUsedRange();
+  }
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_GE(view.sheetModel()->rowCount(), 5000);
+  EXPECT_EQ(view.sheetModel()->data(view.sheetModel()->index(4999, 0)).toString(), "4999");
+
+  sheet::Workbook wb;
+  wb.RemoveAllSheets();
+  wb.AddSheet("First").SetText(0, 0, "a");
+  wb.AddSheet("Second").SetNumber(0, 0, 9);
+  wb.SetActiveIndex(1);
+  view.ReplaceWorkbook(std::move(wb));
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_EQ(view.workbook().SheetCount(), 2);
+  EXPECT_EQ(view.sheetModel()->data(view.sheetModel()->index(0, 0)).toString(), "9");
+  EXPECT_FALSE(view.undoStack()->canUndo());
+}
+
+}  // namespace
