@@ -135,17 +135,18 @@ class ContinuedData {
     v = U32(b);
     return true;
   }
-  // cch characters, starting compressed or UTF-16 as `high` says.
-  bool Chars(std::size_t cch, bool high, std::string& out) {
+  // cch characters, starting compressed or UTF-16 as `high` says. With `lenient`, a
+  // string cut short by its record (some writers miscount) keeps the characters present.
+  bool Chars(std::size_t cch, bool high, std::string& out, bool lenient = false) {
     while (cch > 0) {
-      if (si_ >= segs_.size()) return false;
+      if (si_ >= segs_.size()) return lenient;
       std::size_t avail = segs_[si_].n - off_;
       std::size_t k = std::min(cch, high ? avail / 2 : avail);
       if (k == 0) {
         // The rest continues in the next record, which starts with a flags byte.
         ++si_;
         off_ = 0;
-        if (si_ >= segs_.size() || segs_[si_].n == 0) return false;
+        if (si_ >= segs_.size() || segs_[si_].n == 0) return lenient;
         high = (segs_[si_].p[0] & 1) != 0;
         off_ = 1;
         continue;
@@ -162,7 +163,7 @@ class ContinuedData {
   }
   // A BIFF8 unicode string: 16-bit (or 8-bit) count, flags, optional rich-text and
   // phonetic sizes, characters, then the skipped runs and phonetic block.
-  bool UnicodeString(bool count16, std::string& out) {
+  bool UnicodeString(bool count16, std::string& out, bool lenient = false) {
     std::size_t cch;
     if (count16) {
       std::uint16_t c;
@@ -179,9 +180,9 @@ class ContinuedData {
     std::uint32_t ext = 0;
     if (flags & 0x08 && !U16v(runs)) return false;
     if (flags & 0x04 && !U32v(ext)) return false;
-    if (!Chars(cch, flags & 1, out)) return false;
-    if (runs && !Skip(std::size_t(runs) * 4)) return false;
-    if (ext && !Skip(ext)) return false;
+    if (!Chars(cch, flags & 1, out, lenient)) return false;
+    if (runs && !Skip(std::size_t(runs) * 4)) return lenient;
+    if (ext && !Skip(ext)) return lenient;
     return true;
   }
 
@@ -303,10 +304,9 @@ class BiffReader {
           if (biff_ == 8) {
             ContinuedData cd;
             cd.Add(r.p + 6, r.len - 6);
-            if (!cd.UnicodeString(false, e.name)) return Corrupt(r);
+            if (!cd.UnicodeString(false, e.name, true)) return Corrupt(r);
           } else {
-            std::size_t len = r.p[6];
-            if (7 + len > r.len) return Corrupt(r);
+            std::size_t len = std::min<std::size_t>(r.p[6], r.len - 7);
             Bytes(e.name, r.p + 7, len);
           }
           sheets.push_back(std::move(e));
@@ -357,12 +357,11 @@ class BiffReader {
       id = U16(r.p);
       ContinuedData cd;
       cd.Add(r.p + 2, r.len - 2);
-      if (!cd.UnicodeString(true, code)) return Corrupt(r);
+      if (!cd.UnicodeString(true, code, true)) return Corrupt(r);
     } else if (biff_ == 5) {
       if (r.len < 3) return Corrupt(r);
       id = U16(r.p);
-      std::size_t len = r.p[2];
-      if (3 + len > r.len) return Corrupt(r);
+      std::size_t len = std::min<std::size_t>(r.p[2], r.len - 3);
       Bytes(code, r.p + 3, len);
     } else {
       // BIFF3/4: formats are numbered in the order they appear.
@@ -482,11 +481,10 @@ class BiffReader {
       if (!cd.Skip(3)) return Corrupt(r);
       if (flags & 0x08 && !cd.Skip(2)) return Corrupt(r);
       if (flags & 0x04 && !cd.Skip(4)) return Corrupt(r);
-      if (!cd.Chars(cch, flags & 1, s)) return Corrupt(r);
+      if (!cd.Chars(cch, flags & 1, s, true)) return Corrupt(r);
       return true;
     }
-    std::size_t len = U16(r.p + off);
-    if (off + 2 + len > r.len) return Corrupt(r);
+    std::size_t len = std::min<std::size_t>(U16(r.p + off), r.len - off - 2);
     Bytes(s, r.p + off + 2, len);
     return true;
   }
