@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -265,6 +266,33 @@ TEST_F(AnalysisOptionFormTest, RetranslatingKeepsTheValues) {
   QApplication::sendEvent(&form, &change);
   EXPECT_EQ(form.Data(), c);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("分析选项"));
+}
+
+// Gives every caption of the dialog a long English text.
+class LongCaptions : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* source, const char*, int) const override {
+    if (QByteArray(context) != "TAnalysisOptionForm") return {};
+    return QStringLiteral("Long English caption for ") + QString::fromUtf8(source);
+  }
+};
+
+TEST_F(AnalysisOptionFormTest, GrowsWhenTranslatedCaptionsNeedRoom) {
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.size(), QSize(517, 353));
+  LongCaptions tr;
+  QApplication::installTranslator(&tr);
+  QApplication::processEvents();
+  QLabel* note = W<QLabel>("lbl13");
+  EXPECT_TRUE(note->text().startsWith("Long English"));
+  EXPECT_GT(form.width(), 517);
+  EXPECT_GE(note->width(), note->sizeHint().width());  // the note is not clipped
+  QApplication::removeTranslator(&tr);
+  QApplication::processEvents();
+  EXPECT_EQ(form.size(), QSize(517, 353));
+  form.hide();
 }
 
 TEST(AnalysisOptionFormInstance, CreatedOnceAndFreed) {

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -267,6 +269,18 @@ void TAnalysisOptionForm::RetranslateForm() {
 
 void TAnalysisOptionForm::FitSize() {
   // The designed client area, larger only when the captions need more room.
+  // Settle the inner layouts first, deepest first, so that every group box reports the
+  // room its current captions need.
+  QList<QWidget*> inner = findChildren<QWidget*>();
+  auto depth = [this](const QWidget* w) {
+    int d = 0;
+    for (; w && w != this; w = w->parentWidget()) ++d;
+    return d;
+  };
+  std::stable_sort(inner.begin(), inner.end(),
+                   [&](const QWidget* a, const QWidget* b) { return depth(a) > depth(b); });
+  for (QWidget* w : inner)
+    if (w->layout()) w->layout()->activate();
   if (layout()) layout()->activate();
   const QSize need = layout() ? layout()->totalMinimumSize() : QSize();
   const QSize size(std::max(517, need.width()), std::max(353, need.height()));
