@@ -200,6 +200,11 @@ TEST_F(AnalysisOptionFormTest, CancelAndEscapeWriteNothing) {
               QApplication::sendEvent(&form, &esc);
             }),
             QDialog::Rejected);
+  EXPECT_EQ(ExecWith([&] {  // Enter on the focused Cancel button cancels
+              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+              QApplication::sendEvent(W<QPushButton>("btnUnSave"), &enter);
+            }),
+            QDialog::Rejected);
   EXPECT_EQ(writes, 0);
   EXPECT_FALSE(form.isVisible());
   // The abandoned edit stays in the control until Data is written again.
