@@ -1,4 +1,4 @@
-// Shared pieces of the workbook readers: text conversion, built-in number formats,
+// Shared pieces of the workbook readers: text conversion, error codes,
 // the size budget and the progress/cancel check. Qt-free.
 #pragma once
 
@@ -79,10 +79,6 @@ class CodepageConverter {
   void* cd_ = nullptr;  // iconv_t
   bool latin1_ = true;
 };
-
-// Format code of a built-in number format id (0-49 and the East Asian date ids);
-// "General" for ids without one.
-std::string_view BuiltinFormatCode(int id);
 
 // Excel error code of an error text ("#DIV/0!" -> 0x07); 0x2A (#N/A) for unknown ones.
 std::uint8_t ErrorCodeOfText(std::string_view text);

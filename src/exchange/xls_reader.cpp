@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/import_containers.h"
+#include "sheet/number_format.h"
 #include "sheet/workbook.h"
 
 namespace exchange {
@@ -195,14 +196,6 @@ class ContinuedData {
   std::size_t si_ = 0, off_ = 0;
 };
 
-bool EqualsGeneral(const std::string& s) {
-  if (s.size() != 7) return false;
-  static const char g[] = "general";
-  for (int i = 0; i < 7; ++i)
-    if ((s[i] | 0x20) != g[i]) return false;
-  return true;
-}
-
 class BiffReader {
  public:
   BiffReader(const std::uint8_t* d, std::size_t n, const ImportProgress& progress)
@@ -262,7 +255,7 @@ class BiffReader {
       wb_.AddSheet("Sheet1");
       wb_.SetActiveIndex(0);
       if (!ParseSheet(0, 0)) return false;
-      wb_.DateSystem1904 = date1904_;
+      wb_.SetDateSystem1904(date1904_ != 0);
       return true;
     }
     return Fail("not an Excel workbook (unknown BOF type " + Hex(dt) + ")");
@@ -332,7 +325,7 @@ class BiffReader {
       wb_.AddSheet(std::move(name));
     }
     wb_.SetActiveIndex(activeTab >= 0 && activeTab < static_cast<int>(sheets.size()) ? activeTab : 0);
-    wb_.DateSystem1904 = date1904_;
+    wb_.SetDateSystem1904(date1904_ != 0);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       const auto& e = sheets[i];
       bool valid = e.pos + std::size_t(8) <= n_ &&
@@ -388,8 +381,8 @@ class BiffReader {
       xfCache_.assign(xfFormat_.size(), std::string());
       for (std::size_t i = 0; i < xfFormat_.size(); ++i) {
         auto it = formats_.find(xfFormat_[i]);
-        xfCache_[i] = it != formats_.end() ? it->second : std::string(BuiltinFormatCode(xfFormat_[i]));
-        if (EqualsGeneral(xfCache_[i]) || xfCache_[i].empty()) xfCache_[i].clear();
+        xfCache_[i] = it != formats_.end() ? it->second : sheet::BuiltinFormatCode(xfFormat_[i]);
+        if (sheet::IsGeneralFormat(xfCache_[i])) xfCache_[i].clear();
       }
       xfCacheValid_ = true;
     }
@@ -631,7 +624,7 @@ class BiffReader {
         case kDATEMODE:
           if (r.len >= 2) {
             date1904_ = U16(r.p) == 1 ? 1 : 0;
-            wb_.DateSystem1904 = date1904_;
+            wb_.SetDateSystem1904(date1904_ != 0);
           }
           break;
         case kCODEPAGE:

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "exchange/import_containers.h"
+#include "sheet/number_format.h"
 #include "sheet/workbook.h"
 
 namespace exchange {
@@ -158,13 +159,14 @@ class XlsxReader {
       return Fail("not an Excel workbook (the zip archive has no workbook part)");
     }
     std::string wbBuf;
+    bool date1904 = false;
     pugi::xml_document wbDoc;
     if (!Load(wbPart, kMaxSmallPart, wbBuf, wbDoc)) return false;
     pugi::xml_node wbRoot = RootElement(wbDoc);
     if (!Is(wbRoot, "workbook")) return Fail("not an Excel workbook (" + wbPart + " is no workbook)");
     if (pugi::xml_node pr = Child(wbRoot, "workbookPr")) {
       std::string v = Attr(pr, "date1904").value();
-      wb_.DateSystem1904 = (v == "1" || v == "true") ? 1 : 0;
+      date1904 = v == "1" || v == "true";
     }
     int activeTab = 0;
     if (pugi::xml_node views = Child(wbRoot, "bookViews"))
@@ -206,6 +208,7 @@ class XlsxReader {
 
     wb_.RemoveAllSheets();
     for (auto& s : sheets) wb_.AddSheet(s.name);
+    wb_.SetDateSystem1904(date1904);
     wb_.SetActiveIndex(activeTab >= 0 && activeTab < static_cast<int>(sheets.size()) ? activeTab : 0);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       if (!sheets[i].worksheet || !zip_->Has(sheets[i].part)) continue;
@@ -232,11 +235,8 @@ class XlsxReader {
         if (xfFormat_.size() >= 65536) break;
         int id = Attr(x, "numFmtId").as_int(0);
         auto it = custom.find(id);
-        std::string code = it != custom.end() ? it->second : std::string(BuiltinFormatCode(id));
-        if (code.size() == 7 && (code[0] | 0x20) == 'g' && (code[1] | 0x20) == 'e' && (code[2] | 0x20) == 'n' &&
-            (code[3] | 0x20) == 'e' && (code[4] | 0x20) == 'r' && (code[5] | 0x20) == 'a' &&
-            (code[6] | 0x20) == 'l')
-          code.clear();
+        std::string code = it != custom.end() ? it->second : sheet::BuiltinFormatCode(id);
+        if (sheet::IsGeneralFormat(code)) code.clear();
         xfFormat_.push_back(std::move(code));
       }
     }
