@@ -1,0 +1,112 @@
+#include "exchange/gui/export_workbook.h"
+
+#include <QBrush>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "exchange/gui/xls_width_height.h"
+
+namespace {
+
+TColor ToTColor(const QColor& c) {
+  return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
+}
+
+char SystemDecimalSeparator() {
+  const QString p = QLocale::system().decimalPoint();
+  return p.size() == 1 && p.at(0).unicode() < 0x80 ? static_cast<char>(p.at(0).unicode()) : '.';
+}
+
+// Saves a chart picture as a 24-bit JPEG with the screen's resolution in its header.
+bool SaveJpeg(const QImage& image, const QString& path) {
+  QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+  const int dpm = static_cast<int>(std::lround(TXLSWidthHeight::GetPixelsPerInch() / 0.0254));
+  rgb.setDotsPerMeterX(dpm);
+  rgb.setDotsPerMeterY(dpm);
+  return rgb.save(path, "JPG");
+}
+
+}  // namespace
+
+QString ExportSheetName(const QString& DocumentFileName) {
+  const QString base = DocumentFileName.isEmpty() ? QStringLiteral("Sheet1") : QFileInfo(DocumentFileName).fileName();
+  return QString::fromStdString(LegalSheetName(base.toStdString()));
+}
+
+bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, QString* Reason) {
+  auto fail = [&](const QString& why) {
+    if (Reason) *Reason = why;
+    return false;
+  };
+  if (XLSFileName.isEmpty()) return fail(QStringLiteral("no file name"));
+  QTemporaryDir work;
+  if (!work.isValid()) return fail(QStringLiteral("cannot create a temporary folder: ") + work.errorString());
+
+  const std::string sheet = ExportSheetName(Content.DocumentFileName).toStdString();
+  const char sep = Content.DecimalSeparator ? Content.DecimalSeparator : SystemDecimalSeparator();
+  TXLSWidthHeight sizes;
+  TKwAdvStringGridListExporter ex(sizes.Metrics(), work.filePath(QStringLiteral("Temp")).toStdString(), sep);
+  ex.Add({&Content.Report, sheet, 0, 21});
+  ex.Add({&Content.Data, sheet, 6, 14});
+
+  // Both pictures go through the same working file: AddPicture keeps its own copy.
+  const QString jpg = work.filePath(QStringLiteral("~tmp.jpg"));
+  const struct { const QImage* image; int col, row; } pictures[] = {
+      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1}};
+  for (const auto& p : pictures) {
+    if (p.image->isNull()) continue;
+    if (!SaveJpeg(*p.image, jpg)) return fail(QStringLiteral("cannot write the chart picture ") + jpg);
+    ex.AddPicture(jpg.toStdString(), sheet, p.col, p.row);
+  }
+  std::string why;
+  if (!ex.Save(XLSFileName.toStdString(), &why))
+    return fail(QStringLiteral("%1: %2").arg(XLSFileName, QString::fromStdString(why)));
+  return true;
+}
+
+TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor) {
+  TGridSnapshot g;
+  if (!Grid) return g;
+  const int cols = Grid->columnCount(), rows = Grid->rowCount();
+  g.Resize(cols, rows, Grid->horizontalHeader()->defaultSectionSize(),
+           Grid->verticalHeader()->defaultSectionSize());
+  for (int c = 0; c < cols; ++c) g.ColWidths[c] = Grid->columnWidth(c);
+  for (int r = 0; r < rows; ++r) g.RowHeights[r] = Grid->rowHeight(r);
+  const QPalette pal = Grid->palette();
+  g.FontColor = ToTColor(pal.color(QPalette::Text));
+  g.Color = ToTColor(pal.color(QPalette::Base));
+  g.Bands = Grid->alternatingRowColors();
+  g.BandPrimary = g.Color;
+  g.BandSecondary = ToTColor(pal.color(QPalette::AlternateBase));
+  g.GridLineColor = g.GridFixedLineColor = GridLineColor;
+  const QFont f = Grid->font();
+  g.FontSize = f.pointSizeF() > 0 ? f.pointSizeF()
+                                   : f.pixelSize() * 72.0 / TXLSWidthHeight::GetPixelsPerInch();
+  std::vector<char> covered(std::size_t(cols) * rows, 0);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      const std::size_t i = g.Index(c, r);
+      if (const QTableWidgetItem* it = Grid->item(r, c)) {
+        g.Cells[i] = it->text().toStdString();
+        const QVariant fg = it->data(Qt::ForegroundRole);
+        if (fg.isValid()) g.CellFontColor[i] = ToTColor(fg.value<QBrush>().color());
+        const QVariant bg = it->data(Qt::BackgroundRole);
+        if (bg.isValid() && bg.value<QBrush>().style() != Qt::NoBrush)
+          g.CellColor[i] = ToTColor(bg.value<QBrush>().color());
+        if (it->data(Qt::FontRole).isValid()) g.CellBold[i] = it->font().bold() ? 1 : 0;
+      }
+      if (covered[i]) continue;
+      const int cs = Grid->columnSpan(r, c), rs = Grid->rowSpan(r, c);
+      if (cs > 1 || rs > 1) {
+        g.Merges.push_back({c, r, cs, rs});
+        for (int rr = r; rr < std::min(rows, r + rs); ++rr)
+          for (int cc = c; cc < std::min(cols, c + cs); ++cc) covered[g.Index(cc, rr)] = 1;
+      }
+    }
+  }
+  return g;
+}

@@ -1,0 +1,33 @@
+// The export command's workbook: one sheet with the histogram picture at A1, the run chart
+// at G2, the data copy at G14 and the capability report at A21, written as .xls (or .xlsx
+// when the name ends so).
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+#include "exchange/grid_exporter.h"
+
+class QTableWidget;
+
+struct TExportContent {
+  TGridSnapshot Report;      // the report grid (ReportGridSnapshot or SnapshotFromTableWidget)
+  TGridSnapshot Data;        // the data copy (DataSheetSnapshot or SnapshotFromTableWidget)
+  QImage Histogram;          // chart pictures; a null image is left out
+  QImage Run;
+  QString DocumentFileName;  // the open document's path; empty for a new document
+  char DecimalSeparator = 0; // of the report's numbers; 0 = the system locale's
+};
+
+// "Demo.cpk" for ".../Demo.cpk", "Sheet1" without a name; made legal for a workbook.
+QString ExportSheetName(const QString& DocumentFileName);
+
+// Builds and writes the workbook. Working files (the chart JPEGs and their copies) live in
+// a private temporary folder that is removed afterwards; the workbook is written under a
+// temporary name and renamed, so a failure leaves an existing file as it was.
+// False with a reason when anything could not be written.
+bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, QString* Reason = nullptr);
+
+// What a table widget shows: texts, column widths, row heights, item colours and bold,
+// the table's font size, alternating row colours and spans. Grid lines in GridLineColor.
+TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor = 0x00CDCDCD);
