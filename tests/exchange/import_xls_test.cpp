@@ -62,7 +62,7 @@ Bytes F64(double v) {
 class BiffBuilder {
  public:
   explicit BiffBuilder(unsigned version = 0x0600) : version_(version) {
-    Rec(0x0809, Cat({U16(version_), U16(0x0005), U32(0), U32(0)}));
+    Rec(0x0809, Cat({U16(version_), U16(0x0005), U32(0), U32(0), U32(0)}));
   }
   BiffBuilder& Rec(unsigned id, const Bytes& body) {
     Put16(d_, id);
@@ -84,7 +84,7 @@ class BiffBuilder {
     std::size_t at = boundsheetPos_.at(next_++);
     std::uint32_t pos = d_.size();
     std::memcpy(&d_[at], &pos, 4);
-    return Rec(0x0809, Cat({U16(version_), U16(0x0010), U32(0), U32(0)}));
+    return Rec(0x0809, Cat({U16(version_), U16(0x0010), U32(0), U32(0), U32(0)}));
   }
   BiffBuilder& EndSheet() { return Rec(0x000A, {}); }
   const Bytes& Data() const { return d_; }
@@ -324,7 +324,7 @@ Bytes SheetOutside() {
   b.Sheet("S").EndGlobals();
   Bytes d = b.Data();
   std::uint32_t far = 1u << 30;
-  std::memcpy(&d[20 + 4], &far, 4);
+  std::memcpy(&d[4 + 16 + 4], &far, 4);  // BOF record, then the BOUNDSHEET body
   return d;
 }
 
