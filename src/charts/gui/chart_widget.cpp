@@ -34,7 +34,10 @@ class TAfterDrawLayerable : public QCPLayerable {
 }  // namespace
 
 TChartWidget::TChartWidget(QWidget* parent) : QCustomPlot(parent) {
+  // The charts have no legend: the default axis rect goes, and its legend with it.
+  setAutoAddPlottableToLegend(false);
   plotLayout()->clear();
+  legend = nullptr;
   auto* Rect = new TChartAxisRect(this);
   plotLayout()->addElement(0, 0, Rect);
   xAxis = Rect->axis(QCPAxis::atBottom);
@@ -56,10 +59,18 @@ int TChartWidget::PlotTop() const { return axisRect()->top(); }
 int TChartWidget::PlotBottom() const { return axisRect()->bottom(); }
 
 void TChartWidget::ApplyAxisRoom() {
-  if (!AxisRoom.Active) return;
   const QRect R = axisRect()->rect();
   const double H = std::max(R.height(), 21);
   const double W = std::max(R.width(), 21);
+  if (AxisRoom.RunActive) {
+    auto Padded = [](double Lo, double Hi, double Pixels) {
+      const double Room = (Hi - Lo) * RunMarkerRoom / std::max(Pixels - 2 * RunMarkerRoom, 1.0);
+      return QCPRange(Lo - Room, Hi + Room);
+    };
+    xAxis->setRange(Padded(AxisRoom.RunXMin, AxisRoom.RunXMax, W));
+    yAxis->setRange(Padded(AxisRoom.RunYMin, AxisRoom.RunYMax, H));
+  }
+  if (!AxisRoom.Active) return;
   yAxis->setRange(0, AxisRoom.LeftMax > 0 ? AxisRoom.LeftMax * H / (H - 20) : 1);
   const double Span = AxisRoom.BottomMax - AxisRoom.BottomMin;
   const double Room = Span * 10 / (W - 20);

@@ -15,14 +15,19 @@ class TChartWidget : public QCustomPlot {
  public:
   explicit TChartWidget(QWidget* parent = nullptr);
 
-  // Pixel room of the histogram's axes, applied whenever the chart lays itself out.
+  // Pixel room of the axes, applied whenever the chart lays itself out.
   struct TAxisRoom {
-    bool Active = false;
+    bool Active = false;  // the histogram's rules
     double LeftMax = 0;               // left axis from 0, 20 pixels above LeftMax
     double BottomMin = 0, BottomMax = 0;  // bottom axis, 10 pixels room at each end
     bool HasRight = false;
     double RightMin = 0, RightMax = 0;  // right axis, lower 85 % of the plot
+    // The run chart: bottom and left axes over these ranges with room for a whole
+    // marker at each end, so no marker at the edge of the plot is cut.
+    bool RunActive = false;
+    double RunXMin = 0, RunXMax = 1, RunYMin = 0, RunYMax = 1;
   };
+  static constexpr int RunMarkerRoom = 5;
   TAxisRoom AxisRoom;
 
   // Widest value text PaintSpecLines painted since the last ClearChartSeries.

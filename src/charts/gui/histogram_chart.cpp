@@ -120,7 +120,6 @@ void SetupHistogramChart(TChartWidget* Chart) {
   AddLine(Chart, QStringLiteral("lnsrsEDistribution"), clCentreRed, Qt::SolidLine, Chart->yAxis2);
 
   Chart->setBackground(Qt::white);
-  Chart->legend->setVisible(false);
   Chart->setInteractions(QCP::Interactions());
   Chart->axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom | QCP::msRight);
   Chart->axisRect()->setMargins(QMargins(0, 12, 0, 0));

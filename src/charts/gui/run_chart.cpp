@@ -97,7 +97,6 @@ void SetupRunChart(TChartWidget* Chart) {
   Chart->axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
   Chart->axisRect()->setMargins(QMargins(0, 4, 23, 0));
   Chart->setBackground(Qt::white);
-  Chart->legend->setVisible(false);
   Chart->setInteractions(QCP::Interactions());
   QObject::connect(Chart, &TChartWidget::afterDraw, Chart, [Chart](QCPPainter* Painter) {
     PaintRunChartFrame(Chart, Painter);
@@ -136,8 +135,14 @@ void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
   Chart->graph(rsDiamondMarkers)->data()->set(Out, true);
 
   static_cast<TRunPointTicker*>(Chart->xAxis->ticker().data())->PointCount = static_cast<double>(n);
-  Chart->xAxis->setRange(AutoRange(M.HasX, M.XMin, M.XMax));
-  Chart->yAxis->setRange(AutoRange(M.HasY, M.YMin, M.YMax));
+  const QCPRange X = AutoRange(M.HasX, M.XMin, M.XMax), Y = AutoRange(M.HasY, M.YMin, M.YMax);
+  Chart->AxisRoom.RunActive = true;
+  Chart->AxisRoom.RunXMin = X.lower;
+  Chart->AxisRoom.RunXMax = X.upper;
+  Chart->AxisRoom.RunYMin = Y.lower;
+  Chart->AxisRoom.RunYMax = Y.upper;
+  Chart->xAxis->setRange(X);
+  Chart->yAxis->setRange(Y);
   Chart->replot(QCustomPlot::rpQueuedReplot);
 }
 

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <cmath>
+#include <random>
+
+#include "charts/chart_colors.h"
+#include "charts/chart_value_format.h"
+#include "charts/gui/histogram_chart.h"
+#include "charts/gui/run_chart.h"
+
+namespace {
+
+TSChartDataRec Record(const std::vector<double>& Values, double Lsl, double Usl, int SampleSize = 5) {
+  TSChartDataRec R;
+  for (double v : Values) {
+    TRealtimeDataItemRec Item;
+    Item.Value = v;
+    R.Data.Items.push_back(Item);
+  }
+  TFileConfig C = InitialFileConfig();
+  C.USL = {Usl, true};
+  C.LSL = {Lsl, true};
+  C.Target = {(Lsl + Usl) / 2, false};
+  C.SubGroupSize = C.SampleSize = SampleSize;
+  CopyConfigToChartData(C, R);
+  return R;
+}
+
+std::vector<double> SampleValues(int n, double Mean, double Sigma, unsigned Seed = 1) {
+  std::mt19937 Gen(Seed);
+  std::normal_distribution<double> N(Mean, Sigma);
+  std::vector<double> v(n);
+  for (auto& x : v) x = N(Gen);
+  return v;
+}
+
+bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+int CountPixels(const QImage& Image, QPoint Centre, int Half, bool (*Test)(QRgb)) {
+  int Count = 0;
+  for (int y = Centre.y() - Half; y <= Centre.y() + Half; ++y)
+    for (int x = Centre.x() - Half; x <= Centre.x() + Half; ++x)
+      if (Image.valid(x, y) && Test(Image.pixel(x, y))) ++Count;
+  return Count;
+}
+
+QPoint PixelOf(TChartWidget* Chart, double x, double y) {
+  return QPoint(static_cast<int>(std::lround(Chart->xAxis->coordToPixel(x))),
+                static_cast<int>(std::lround(Chart->yAxis->coordToPixel(y))));
+}
+
+// Pictures for a look by eye: written when CAPAVIEW_CHART_PICTURES names a folder.
+void Keep(const QImage& Image, const char* Name) {
+  const QByteArray Dir = qgetenv("CAPAVIEW_CHART_PICTURES");
+  if (!Dir.isEmpty()) Image.save(QString::fromUtf8(Dir) + "/" + Name);
+}
+
+TEST(ChartSetup, SeriesInTheirPositions) {
+  TChartWidget Histogram, Run;
+  SetupHistogramChart(&Histogram);
+  SetupRunChart(&Run);
+  const char* Names[] = {"HistogramSeries", "lnsrsSpecLCL", "lnsrsSpecTarget", "lnsrsSpecUCL", "lnsrsLSingma",
+                         "lnsrsMean", "lnsrsHSingma", "lnsrsNDistribution", "lnsrsEDistribution"};
+  ASSERT_EQ(Histogram.plottableCount(), HistogramSeriesCount);
+  for (int i = 0; i < HistogramSeriesCount; ++i) EXPECT_EQ(Histogram.plottable(i)->name(), Names[i]);
+  EXPECT_EQ(Histogram.plottable(hsMean)->pen().color(), QColor(255, 0, 0));
+  EXPECT_EQ(Histogram.plottable(hsMean)->pen().style(), Qt::DashLine);
+  EXPECT_EQ(Histogram.plottable(hsNDistribution)->valueAxis(), Histogram.yAxis2);
+  EXPECT_EQ(Histogram.plottable(hsLSingma)->valueAxis(), Histogram.yAxis);
+  ASSERT_EQ(Run.plottableCount(), RunSeriesCount);
+  EXPECT_EQ(Run.graph(rsValues)->pen().color(), QColor(102, 146, 189));
+  EXPECT_EQ(Run.axisRect()->margins().right(), 23);
+}
+
+TEST(RunChartPicture, RedDiamondOnlyAboveTheLimit) {
+  TChartWidget Chart;
+  SetupRunChart(&Chart);
+  Chart.resize(410, 185);
+  // Point 1 sits exactly on USL, point 2 above it, point 4 below LSL.
+  DrawRunChart(&Chart, Record({9.6, 10.0, 10.4, 9.8, 8.8, 9.7}, 9.0, 10.0));
+  const QImage Image = RenderChartImage(&Chart);
+  Keep(Image, "run_small.png");
+  EXPECT_GT(CountPixels(Image, PixelOf(&Chart, 2, 10.4), 3, IsRed), 8);
+  EXPECT_GT(CountPixels(Image, PixelOf(&Chart, 4, 8.8), 3, IsRed), 8);  // the lowest point, not cut by the plot edge
+  EXPECT_EQ(CountPixels(Image, PixelOf(&Chart, 1, 10.0), 4, IsRed), 0);
+  EXPECT_EQ(CountPixels(Image, PixelOf(&Chart, 0, 9.6), 4, IsRed), 0);
+}
+
+TEST(RunChartPicture, RightMarginFitsTheWidestValueText) {
+  TChartWidget Chart;
+  SetupRunChart(&Chart);
+  Chart.resize(410, 185);
+  DrawRunChart(&Chart, Record({1, 2, 3}, 0.5, 123456.789));
+  QImage Image = RenderChartImage(&Chart);
+  Keep(Image, "run_wide_label.png");
+  const QFontMetrics Metrics(Chart.yAxis->tickLabelFont());
+  const int Widest = Metrics.horizontalAdvance(QString::fromStdString(FormatChartValue(123456.789)));
+  EXPECT_EQ(Chart.SpecLabelMaxWidth, Widest);
+  EXPECT_EQ(Chart.axisRect()->margins().right(), Widest + 5);
+  EXPECT_EQ(Chart.PlotRight(), 410 - 1 - (Widest + 5));
+  // The right side of the frame is black halfway down the plot.
+  EXPECT_EQ(Image.pixel(Chart.PlotRight(), (Chart.PlotTop() + Chart.PlotBottom()) / 2), qRgb(0, 0, 0));
+  // A second picture keeps the settled margin; without texts it becomes 5 pixels.
+  RenderChartImage(&Chart);
+  EXPECT_EQ(Chart.axisRect()->margins().right(), Widest + 5);
+  TSChartDataRec NoTexts = Record({1, 2, 3}, 0.5, 123456.789);
+  NoTexts.Spec_Ctrl.Spec.TextVisable = false;
+  DrawRunChart(&Chart, NoTexts);
+  RenderChartImage(&Chart);
+  EXPECT_EQ(Chart.axisRect()->margins().right(), 5);
+}
+
+TEST(HistogramPicture, BarsInPaletteColoursInsideABlackFrame) {
+  TChartWidget Chart;
+  SetupHistogramChart(&Chart);
+  Chart.resize(410, 361);
+  std::vector<double> v(10);
+  for (int i = 0; i < 10; ++i) v[i] = i + 1;
+  ASSERT_TRUE(DrawHistogramChart(&Chart, Record(v, 0.5, 10.5, 1)));
+  const QImage Image = RenderChartImage(&Chart);
+  EXPECT_EQ(Image.pixel(PixelOf(&Chart, 1.9, 1)), qRgb(68, 102, 163));
+  EXPECT_EQ(Image.pixel(PixelOf(&Chart, 3.7, 1)), qRgb(243, 156, 53));
+  EXPECT_EQ(Image.pixel(Chart.PlotLeft() + 20, Chart.PlotTop()), qRgb(0, 0, 0));
+  // 20 pixels of room above the tallest line (the limits at 1.2 m = 2.4).
+  EXPECT_NEAR(Chart.yAxis->coordToPixel(2.4), Chart.PlotTop() + 20, 1.0);
+
+  EXPECT_FALSE(DrawHistogramChart(&Chart, Record({5, 5, 5, 5, 5}, 0, 10, 1)));
+  for (int i = 0; i < Chart.plottableCount(); ++i) EXPECT_EQ(Chart.plottable(i)->interface1D()->dataCount(), 0);
+}
+
+// The sample data, a one-sided limit and data with points out of specification, with
+// the window's chart sizes.
+TEST(ChartPictures, SampleDataOneSidedLimitAndOutOfSpecPoints) {
+  struct Case {
+    const char* Name;
+    std::vector<double> Values;
+    bool LslOn;
+    double Lsl, Usl;
+  };
+  std::vector<double> Out = SampleValues(125, 10.1, 0.25, 3);
+  const Case Cases[] = {{"sample", SampleValues(125, 10, 0.12), true, 9.5, 10.5},
+                        {"one_sided", SampleValues(125, 10, 0.12, 2), false, 9.5, 10.5},
+                        {"out_of_spec", Out, true, 9.5, 10.5}};
+  for (const auto& c : Cases) {
+    TChartWidget Histogram, Run;
+    SetupHistogramChart(&Histogram);
+    SetupRunChart(&Run);
+    Histogram.resize(410, 361);
+    Run.resize(582, 182);
+    TSChartDataRec R = Record(c.Values, c.Lsl, c.Usl);
+    R.Spec_Ctrl.Spec.LSL.Enabled = c.LslOn;
+    R.Spec_Ctrl.Spec.SL.Enabled = true;
+    EXPECT_TRUE(DrawHistogramChart(&Histogram, R));
+    DrawRunChart(&Run, R);
+    const QImage H = RenderChartImage(&Histogram), Rn = RenderChartImage(&Run);
+    EXPECT_EQ(H.size(), QSize(410, 361));
+    Keep(H, (std::string(c.Name) + "_histogram.png").c_str());
+    Keep(Rn, (std::string(c.Name) + "_run.png").c_str());
+    int Red = 0;
+    for (int y = 0; y < Rn.height(); ++y)
+      for (int x = 0; x < Rn.width(); ++x) Red += IsRed(Rn.pixel(x, y));
+    EXPECT_EQ(Red > 0, std::string(c.Name) == "out_of_spec") << c.Name;
+  }
+}
+
+}  // namespace
