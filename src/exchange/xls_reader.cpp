@@ -395,10 +395,7 @@ class BiffReader {
     cd.Add(first.p, first.len);
     std::uint16_t next;
     Record r;
-    while (c.PeekId(next) && next == kCONTINUE) {
-      c.Next(r);
-      cd.Add(r.p, r.len);
-    }
+    while (c.PeekId(next) && next == kCONTINUE && c.Next(r)) cd.Add(r.p, r.len);
     if (c.damaged) return Damaged();
     std::uint32_t total, unique;
     if (!cd.U32v(total) || !cd.U32v(unique)) return Corrupt(first);
