@@ -115,7 +115,7 @@ TValueStats CalcValueStats(const double* Values, std::size_t Count) {
     const long double dev = Values[i] - mean;
     ssd += dev * dev;
   }
-  const double sd = static_cast<double>(std::sqrt(ssd / static_cast<long double>(Count - 1)));
+  const double sd = std::sqrt(static_cast<double>(ssd / static_cast<long double>(Count - 1)));
   s.Stdev = sd > 0 ? sd : kSigmaFloor;
   return s;
 }
@@ -169,23 +169,31 @@ double EstimateWithinStdev(const TSChartDataRec& ChartData) {
   return WithinFromSums(sums, AtLeastOne(cfg.SubGroupSize), cfg.GsCPKStdType);
 }
 
-double EstimateWithinStdevOfValues(const std::vector<double>& Values, std::size_t ItemCount,
-                                   double FirstItemValue, const TCPKConfig& Config) {
-  const int s = AtLeastOne(Config.SampleSize);
-  if (ItemCount < static_cast<std::size_t>(s)) return 0;
+TSampleScan ScanSamples(const TSChartDataRec& ChartData, bool SkipOutOfSpec) {
+  const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
+  const auto& items = ChartData.Data.Items;
+  const int s = AtLeastOne(cfg.SampleSize);
+  const bool formGroups = items.size() >= static_cast<std::size_t>(s);
+  SubgroupWalker walker(s, items.empty() ? 0.0 : items.front().Value);
   SubgroupSums sums;
-  if (s > 1) {
-    // The values are contiguous already: describe each subgroup in place.
-    TMRSRec r;
-    const std::size_t size = static_cast<std::size_t>(s);
-    for (std::size_t k = 0; k + size <= Values.size(); k += size) {
-      DescribeSubgroup(Values.data() + k, size, r);
-      sums.Add(r);
-    }
-  } else {
-    SubgroupWalker walker(s, FirstItemValue);
-    for (double v : Values)
-      if (walker.Push(v)) sums.Add(walker.Rec());
+  std::size_t n = 0;
+  long double sum = 0;
+  double mx = -HUGE_VAL, mn = HUGE_VAL;
+  for (const auto& item : items) {
+    if (item.TempDeleted) continue;
+    const double v = item.Value;
+    if (formGroups && walker.Push(v)) sums.Add(walker.Rec());
+    if (SkipOutOfSpec && item.OutOfSpec) continue;
+    ++n;
+    sum += v;
+    mx = v > mx ? v : mx;
+    mn = v < mn ? v : mn;
   }
-  return WithinFromSums(sums, AtLeastOne(Config.SubGroupSize), Config.GsCPKStdType);
+  TSampleScan scan;
+  scan.N = n;
+  scan.Sum = sum;
+  scan.Max = n ? mx : 0;
+  scan.Min = n ? mn : 0;
+  scan.WithinStdev = WithinFromSums(sums, AtLeastOne(cfg.SubGroupSize), cfg.GsCPKStdType);
+  return scan;
 }

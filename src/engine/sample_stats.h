@@ -54,8 +54,13 @@ struct TValueStats {
 };
 TValueStats CalcValueStats(const double* Values, std::size_t Count);
 
-// The within sigma for values that are exactly the record's non-deleted items in order
-// (GetSampleValues without skipping), so the items need not be walked again.
-// ItemCount counts deleted items too; FirstItemValue is the Value of item 0.
-double EstimateWithinStdevOfValues(const std::vector<double>& Values, std::size_t ItemCount,
-                                   double FirstItemValue, const TCPKConfig& Config);
+// One walk over the items giving what the report needs before its second pass: the count,
+// sum, maximum and minimum of the sample values (GetSampleValues with SkipOutOfSpec) and
+// EstimateWithinStdev. Nothing is allocated per value.
+struct TSampleScan {
+  std::size_t N = 0;
+  long double Sum = 0;
+  double Max = 0, Min = 0;
+  double WithinStdev = 0;
+};
+TSampleScan ScanSamples(const TSChartDataRec& ChartData, bool SkipOutOfSpec);

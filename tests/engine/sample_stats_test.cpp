@@ -115,10 +115,6 @@ TEST(WithinStdev, WorkedExampleByEachMethod) {
   for (const auto& c : cases) {
     const TSChartDataRec rec = MakeRecord({.Values = kWorkedExample, .Method = c.Method});
     EXPECT_TRUE(HasDigits(EstimateWithinStdev(rec), c.Expected)) << int(c.Method);
-    // the report's shortcut over the extracted values gives the very same figure
-    EXPECT_EQ(EstimateWithinStdevOfValues(kWorkedExample, kWorkedExample.size(), kWorkedExample[0],
-                                          rec.Options.GeneralInfoViewerConfig.CPK),
-              EstimateWithinStdev(rec));
   }
 }
 
