@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli.h"
+#include "model/cpk_format.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out, err;
+};
+
+CliRun Cli(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCommandLine(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// The worked example: eleven values down column A (with a text heading and a blank cell
+// that capture skips), USL 11 and LSL 9 enabled, target disabled, subgroup size 5.
+class CliReport : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new fs::path(fs::temp_directory_path() / ("cli_report_" + std::to_string(::getpid())));
+    fs::create_directories(*dir_);
+    TDataFileRec r;
+    r.Config = InitialFileConfig();
+    r.Config.USL = {11, true};
+    r.Config.Target = {10, false};
+    r.Config.LSL = {9, true};
+    const char* texts[] = {"测量 <mm>", "10.0", "10.25", "10.5", "9.75", "", "10.5", "10.25",
+                           "10.0", "10.75", "10.25", "9.75", "10.5"};
+    r.ColCount = 1;
+    r.RowCount = static_cast<int>(std::size(texts));
+    r.Cells.resize(1);
+    for (const char* t : texts) r.Cells[0].push_back({t});
+    std::string error;
+    ASSERT_TRUE(cpkfile::WriteDataFile(File(), r, error)) << error;
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(*dir_);
+    delete dir_;
+  }
+  static std::string File() { return (*dir_ / "example.cpk").string(); }
+  static QJsonObject Json(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"report", File(), "--format", "json"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    QJsonParseError pe{};
+    QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &pe);
+    EXPECT_EQ(pe.error, QJsonParseError::NoError) << run.out;
+    return doc.object();
+  }
+  static fs::path* dir_;
+};
+fs::path* CliReport::dir_ = nullptr;
+
+}  // namespace
+
+TEST(Cli, WhatIsNotACommandStartsTheWindow) {
+  const std::vector<std::vector<std::string>> windowArgs = {
+      {}, {"Demo.cpk"}, {"-platform", "offscreen"}, {"-style=fusion", "x.cpk"}};
+  for (const auto& args : windowArgs) {
+    CliRun run = Cli(args);
+    EXPECT_EQ(run.code, -1);
+    EXPECT_EQ(run.out + run.err, "");
+  }
+}
+
+TEST(Cli, Version) {
+  CliRun run = Cli({"--version"});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.out, std::string("capaview ") + CAPAVIEW_VERSION + "\n");
+}
+
+TEST_F(CliReport, TsvHoldsTheWorkedExample) {
+  CliRun run = Cli({"report", File(), "--format", "tsv"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      cells.push_back(line.substr(start, tab - start));
+    cells.push_back(line.substr(start));
+    rows.push_back(cells);
+  }
+  ASSERT_EQ(rows.size(), 17u);
+  for (const auto& row : rows) ASSERT_EQ(row.size(), 6u);
+  const struct { int col, row; const char* text; } want[] = {
+      {1, 0, "11"},     {3, 0, "5"},        {1, 1, "10.227"},   {3, 1, "10.75"},  {5, 1, "9.75"},
+      {1, 2, "11"},     {3, 2, "N/A"},      {5, 2, "9"},        {1, 3, "11.34"},  {3, 3, "9.12"},
+      {1, 6, "0.370622"}, {3, 6, "0.325087"}, {1, 7, "0.69"},   {3, 7, "0.79"},   {1, 8, "0.9"},
+      {3, 8, "1.03"},   {1, 9, "1.1"},      {3, 9, "1.26"},     {1, 10, "0.69"},  {3, 10, "0.79"},
+      {5, 11, "0"},     {5, 12, "0"},       {5, 13, "0"},       {1, 15, "0.23"},  {0, 3, "+3Sigma"},
+  };
+  for (auto& w : want) EXPECT_EQ(rows[w.row][w.col], w.text) << w.col << "," << w.row;
+}
+
+TEST_F(CliReport, TextAlignsTheGrid) {
+  CliRun run = Cli({"report", File()});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 17);
+  std::istringstream lines(run.out);
+  std::string line;
+  for (int r = 0; r <= 6; ++r) std::getline(lines, line);
+  EXPECT_EQ(line.rfind("STDEV", 0), 0u) << line;
+  EXPECT_NE(line.find("0.370622"), std::string::npos);
+  EXPECT_EQ(line.back(), '7');  // no trailing blanks
+}
+
+TEST_F(CliReport, JsonFiguresAtFullPrecision) {
+  QJsonObject j = Json();
+  EXPECT_EQ(j["n"].toInt(), 11);
+  EXPECT_EQ(j["subgroup_size"].toInt(), 5);
+  EXPECT_NEAR(j["mean"].toDouble(), 10.2272727272727, 1e-12);
+  EXPECT_EQ(j["max"].toDouble(), 10.75);
+  EXPECT_EQ(j["usl"].toDouble(), 11);
+  EXPECT_TRUE(j["target"].isNull());
+  EXPECT_NEAR(j["sigma_within"].toDouble(), 0.370622, 1e-6);
+  EXPECT_NEAR(j["sigma_overall"].toDouble(), 0.325087, 1e-6);
+  EXPECT_NEAR(j["cpk"].toDouble(), 0.69498, 1e-5);
+  EXPECT_NEAR(j["cpl"].toDouble(), 1.10379, 1e-5);
+  EXPECT_NEAR(j["pp"].toDouble(), 1.02536, 1e-5);
+  EXPECT_NEAR(j["ca"].toDouble(), 0.22727, 1e-5);
+  QJsonObject ppm = j["ppm"].toObject();
+  EXPECT_NEAR(ppm["within"].toObject()["above"].toDouble(), 18537.2, 1.0);
+  EXPECT_NEAR(ppm["overall"].toObject()["below"].toDouble(), 79.9, 1.0);
+  EXPECT_EQ(ppm["observed"].toObject()["total"].toDouble(), 0);
+  QJsonArray grid = j["grid"].toArray();
+  ASSERT_EQ(grid.size(), 17);
+  for (const auto& row : grid) EXPECT_EQ(row.toArray().size(), 6);
+  EXPECT_EQ(grid[6].toArray()[1].toString(), "0.370622");
+}
+
+TEST_F(CliReport, SettingsOverrideTheDocument) {
+  struct { std::vector<std::string> args; const char* key; double want; } cases[] = {
+      {{"--method", "range"}, "sigma_within", 0.376182},
+      {{"--method=pooled"}, "sigma_within", 0.349106},
+      {{"--usl", "12"}, "usl", 12},
+      {{"--target", "10.1"}, "target", 10.1},
+      {{"--subgroup", "1"}, "subgroup_size", 1},
+  };
+  for (const auto& c : cases) {
+    QJsonObject j = Json(c.args);
+    EXPECT_NEAR(j[c.key].toDouble(), c.want, 1e-6) << c.args[0];
+  }
+  // Without limits the indices are 0 and the observed total is not available.
+  QJsonObject j = Json({"--subgroup", "20"});
+  EXPECT_EQ(j["n"].toInt(), 11);
+  EXPECT_TRUE(j["mean"].isNull());  // fewer values than the sample size: no report
+  EXPECT_EQ(j["grid"].toArray()[0].toArray()[1].toString(), "");
+}
+
+TEST_F(CliReport, BadArgumentsExitTwoWithOneLine) {
+  const std::string f = File();
+  const std::string missing = (*dir_ / "missing.cpk").string();
+  const std::string notCpk = (*dir_ / "bad.cpk").string();
+  std::ofstream(notCpk) << "<CapaviewFileData/>";
+  const std::vector<std::vector<std::string>> cases = {
+      {"report"},
+      {"report", f, "--format", "xml"},
+      {"report", f, "--format"},
+      {"report", missing},
+      {"report", notCpk},
+      {"report", f, "--subgroup", "0"},
+      {"report", f, "--decimals", "-1"},
+      {"report", f, "--groups", "1.5"},
+      {"report", f, "--usl", "1,5"},
+      {"report", f, "--lsl"},
+      {"report", f, "--method", "median"},
+      {"report", f, "--bogus"},
+      {"report", f, f},
+  };
+  for (const auto& args : cases) {
+    CliRun run = Cli(args);
+    std::string joined;
+    for (const auto& a : args) joined += a + " ";
+    EXPECT_EQ(run.code, 2) << joined;
+    EXPECT_EQ(run.out, "") << joined;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
+  }
+}
