@@ -6,6 +6,7 @@
 
 #include "config/user_data_dir.h"
 #include "engine/multi_lang.h"
+#include "exchange/workbook_import.h"
 #include "model/capture.h"
 #include "model/cpk_format.h"
 
@@ -103,8 +104,12 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
       for (std::int32_t r = 0; r < f.RowCount; ++r)
         loaded.Sheet.SetText(r, c, f.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Value);
   } else {
-    error = path + ": unsupported input (only .cpk documents can be read)";
-    return false;
+    // A workbook has no settings of its own: those of a new document, then the options.
+    sheet::Workbook book;
+    if (!exchange::ImportWorkbookFile(path, book, error, {}, '.')) return false;
+    loaded.Sheet = std::move(book.Active());
+    loaded.FileData.FileName = path;
+    loaded.FileData.Config = InitialFileConfig();
   }
   ApplyCliSettings(settings, loaded.FileData.Config);
   CopyConfigToChartData(loaded.FileData.Config, loaded.ChartData);

@@ -113,6 +113,16 @@ TEST_F(CliReport, TsvHoldsTheWorkedExample) {
   for (auto& w : want) EXPECT_EQ(rows[w.row][w.col], w.text) << w.col << "," << w.row;
 }
 
+TEST_F(CliReport, WorkbookInputTakesTheSettingsOfANewDocument) {
+  const fs::path csv = *dir_ / "values.csv";
+  std::ofstream(csv) << "10.0,10.25,10.5,9.75,10.5\n10.25,10.0,10.75,10.25,9.75\n10.5\n";
+  CliRun run = Cli({"report", csv.string(), "--format", "tsv", "--usl", "11", "--lsl=9"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.out.find("\t0.370622\t"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\t10.227\t"), std::string::npos) << run.out;
+  EXPECT_EQ(Cli({"report", (*dir_ / "missing.xlsx").string()}).code, 2);
+}
+
 TEST_F(CliReport, TextAlignsTheGrid) {
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0) << run.err;
