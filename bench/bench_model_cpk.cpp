@@ -1,0 +1,92 @@
+// Reading and writing a .cpk document of 1,000,000 cells (5 columns of 200,000 rows of
+// measurement texts), through the file system and in memory.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "model/cpk_format.h"
+
+namespace {
+
+constexpr int kCols = 5;
+constexpr int kRows = 200000;
+
+const TDataFileRec& Document() {
+  static const TDataFileRec doc = [] {
+    TDataFileRec r;
+    r.Config = InitialFileConfig();
+    r.Config.USL = {10.5, true};
+    r.Config.LSL = {9.5, true};
+    r.ColCount = kCols;
+    r.RowCount = kRows;
+    r.Cells.assign(kCols, TArrCellData(kRows));
+    unsigned x = 12345;
+    for (auto& col : r.Cells)
+      for (auto& cell : col) {
+        x = x * 1103515245u + 12345u;
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.2f", 9.6 + (x >> 16) % 80 / 100.0);
+        cell.Value = buf;
+      }
+    return r;
+  }();
+  return doc;
+}
+
+std::string TempPath() {
+  return (std::filesystem::temp_directory_path() / "bench_model_cpk.cpk").string();
+}
+
+void BM_WriteCpkFile(benchmark::State& state) {
+  const TDataFileRec& doc = Document();
+  const std::string path = TempPath();
+  std::string error;
+  for (auto _ : state)
+    if (!cpkfile::WriteDataFile(path, doc, error)) state.SkipWithError(error.c_str());
+  state.SetItemsProcessed(state.iterations() * kCols * kRows);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
+}
+
+void BM_ReadCpkFile(benchmark::State& state) {
+  const std::string path = TempPath();
+  std::string error;
+  if (!cpkfile::WriteDataFile(path, Document(), error)) state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    TDataFileRec doc;
+    if (!cpkfile::ReadDataFile(path, doc, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(doc.Cells.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCols * kRows);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
+}
+
+void BM_FormatCpkText(benchmark::State& state) {
+  const TDataFileRec& doc = Document();
+  std::string text, error;
+  for (auto _ : state) {
+    cpkfile::FormatDataFile(doc, text, error);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCols * kRows);
+}
+
+void BM_ParseCpkText(benchmark::State& state) {
+  std::string text, error;
+  cpkfile::FormatDataFile(Document(), text, error);
+  for (auto _ : state) {
+    TDataFileRec doc;
+    cpkfile::ReadDataFileFromBuffer(text.data(), text.size(), doc, error);
+    benchmark::DoNotOptimize(doc.Cells.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCols * kRows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_WriteCpkFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCpkFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatCpkText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseCpkText)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
