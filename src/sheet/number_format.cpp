@@ -113,7 +113,17 @@ bool GeneralIsExact(double v) {
   if (v == 0) return true;
   if (!std::isfinite(v)) return false;
   const double a = std::fabs(v);
-  if (a < 1e15 && a == std::floor(a)) return true;
+  if (a < 1e15) {
+    // a = m / 10^k for an integer m below 1E15: then the shortest exact text has
+    // at most the digits of m (powers of ten up to 1E22 are exact doubles)
+    static constexpr double kPow10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (double p : kPow10) {
+      const double scaled = a * p;
+      if (scaled >= 1e15) break;
+      const double m = std::nearbyint(scaled);
+      if (m / p == a) return true;
+    }
+  }
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific);
   int digits = 0;

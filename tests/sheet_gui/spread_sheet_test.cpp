@@ -150,3 +150,24 @@ TEST_F(SpreadSheetTest, ProgramFillsRecordNoHistory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SpreadSheetLarge, MillionRowsOpenAndScroll) {
+  TSpreadSheet view;
+  view.resize(600, 400);
+  view.show();
+  {
+    TSpreadSheet::UpdateGuard guard(view);
+    for (int r = 0; r < 1000000; ++r) view.activeSheet().SetNumber(r, 0, r + 0.5);
+  }
+  auto* m = view.sheetModel();
+  EXPECT_EQ(m->rowCount(), 1000000);
+  view.scrollToBottom();
+  view.setCurrentIndex(m->index(999999, 0));
+  QApplication::processEvents();
+  EXPECT_EQ(m->data(m->index(999999, 0)).toString(), "999999.5");
+  EXPECT_GT(m->rowCount(), 1000000);  // the view runs on past the data
+}
+
+}  // namespace
