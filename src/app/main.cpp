@@ -1,10 +1,63 @@
-#include <cstdio>
-#include <cstring>
+// Capaview: start-up of the window, or the command-line front for batch use.
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <exception>
+
+#include "app/cli.h"
+#include "app/main_form.h"
+#include "config/gui/analysis_option_form.h"
+#include "config/gui/language_module.h"
+
+namespace {
+
+// Shows what escapes an event handler instead of ending the program.
+class TApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& e) {
+      QMessageBox::critical(activeWindow(), applicationName(), QString::fromUtf8(e.what()));
+    } catch (...) {
+      QMessageBox::critical(activeWindow(), applicationName(), QStringLiteral("Unknown error"));
+    }
+    return false;
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-    std::printf("capaview %s\n", CAPAVIEW_VERSION);
-    return 0;
+  const int cli = RunCommandLine(argc, argv);
+  if (cli >= 0) return cli;
+
+  TApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Capaview"));
+
+  // Module initialisation: the per-user folder with its sub-folders, the program's
+  // configuration, the single options dialog; then the interface language.
+  InitConfigAtStartup();
+  TAnalysisOptionForm* options = CreateAnalysisOptionForm();
+  try {
+    InitLanguageAtStartup();
+  } catch (const std::exception& e) {
+    QMessageBox::critical(nullptr, QStringLiteral("Capaview"), QString::fromUtf8(e.what()));
   }
-  return 0;
+  CreateMultiLangDataModule();
+
+  int rc = 0;
+  {
+    TMainForm form(options, nullptr, nullptr, false);
+    // A document named on the command line opens instead of the sample.
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) form.FInitialFile = args.at(1);
+    form.FormCreate();
+
+    form.showMaximized();
+    rc = app.exec();
+  }
+  FreeAnalysisOptionForm();
+  return rc;
 }

@@ -1,0 +1,31 @@
+#include "app/app_texts.h"
+
+#include <QCoreApplication>
+
+namespace {
+QString T(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+}  // namespace
+
+namespace AppText {
+QString CaptionFormat() { return T("Capaview - %1 %2"); }
+QString Untitled() { return T("未命名.cpk"); }
+QString Version() { return T("版本号：%1"); }
+QString CloseCaption() { return T("关闭"); }
+QString CloseQuestion() { return T("数据内容已变化，是否需要保存？"); }
+QString OpenCaption() { return T("打开"); }
+QString OpenFailed() { return T("无法打开文件：%1\n\n%2"); }
+QString SaveCaption() { return T("保存"); }
+QString SaveFailed() { return T("保存失败：%1"); }
+QString ImportCaption() { return T("导入"); }
+QString ImportFilter() {
+  return T("Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx);;CSV 文本文件(.csv .txt) (*.csv *.txt);;"
+           "所有支持的文件 (*.xls *.xlsx *.csv *.txt)");
+}
+QString ImportFailed() { return T("无法导入文件：%1\n\n%2"); }
+QString Importing() { return T("正在导入 %1 ..."); }
+QString Cancel() { return T("取消"); }
+QString ExportCaption() { return T("导出"); }
+QString ExportFilter() { return T("Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx)"); }
+QString ExportDone() { return T("已成功导出到文件：%1\n\n是否立即打开？"); }
+QString ExportFailed() { return T("导出失败"); }
+}  // namespace AppText

@@ -1,0 +1,25 @@
+// The main window's own texts (built-in Chinese; translated through the language modules).
+#pragma once
+
+#include <QString>
+
+namespace AppText {
+QString CaptionFormat();   // "Capaview - %1 %2"
+QString Untitled();        // "未命名.cpk"
+QString Version();         // "版本号：%1"
+QString CloseCaption();
+QString CloseQuestion();
+QString OpenCaption();
+QString OpenFailed();      // %1 file, %2 reason
+QString SaveCaption();
+QString SaveFailed();      // %1 reason
+QString ImportCaption();
+QString ImportFilter();
+QString ImportFailed();    // %1 file, %2 reason
+QString Importing();       // %1 file name
+QString Cancel();
+QString ExportCaption();
+QString ExportFilter();
+QString ExportDone();      // %1 file
+QString ExportFailed();
+}  // namespace AppText

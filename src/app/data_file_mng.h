@@ -1,0 +1,32 @@
+// Opens and saves documents (.cpk) for the main window, asking for file names
+// through the dialogs when it needs one.
+#pragma once
+
+#include <QString>
+
+#include "model/records.h"
+
+class QWidget;
+class TDialogs;
+
+class TDataFileMng {
+ public:
+  TDataFileMng(QWidget* owner, TDialogs* dialogs);
+
+  // Reads a document into ResultData. An empty AFileName shows the open dialog.
+  // ResultData is replaced only when the whole file was read; on failure it is left
+  // exactly as it was and Error (when given) says why ("" for a cancelled dialog or a
+  // missing file).
+  bool Open(QString AFileName, TDataFileRec& ResultData, QString* Error = nullptr);
+
+  // Writes AFile and returns the name written. A named document is written without a
+  // dialog unless IsSaveAs. Returns "" when the user cancelled the dialog (Failed false)
+  // or when writing failed (Failed true, Error says why); the old file is then intact.
+  QString Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed = nullptr, QString* Error = nullptr);
+
+  static QString FileFilter();
+
+ private:
+  QWidget* FOwner;
+  TDialogs* FDialogs;
+};

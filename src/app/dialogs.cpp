@@ -1,0 +1,37 @@
+#include "app/dialogs.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+
+QString TDialogs::GetOpenFileName(QWidget* parent, const QString& filter) {
+  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+}
+
+QString TDialogs::GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
+  QFileDialog dlg(parent, QString(), QString(), filter);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  dlg.setDefaultSuffix(defaultSuffix);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+  return dlg.selectedFiles().first();
+}
+
+QMessageBox::StandardButton TDialogs::Ask(QWidget* parent, const QString& caption, const QString& text,
+                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon) {
+  QMessageBox box(icon, caption, text, buttons, parent);
+  return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+void TDialogs::Show(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon) {
+  QMessageBox box(icon, caption, text, QMessageBox::Ok, parent);
+  box.exec();
+}
+
+int TDialogs::Exec(QDialog* dialog) { return dialog->exec(); }
+
+TDialogs& DefaultDialogs() {
+  static TDialogs dialogs;
+  return dialogs;
+}

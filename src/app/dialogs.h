@@ -1,0 +1,25 @@
+// The dialogs the main window's commands show, behind one small interface so that
+// tests can answer them without a user.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+class TDialogs {
+ public:
+  virtual ~TDialogs() = default;
+  // Empty string when the user cancels. Filters use Qt's "Name (*.ext);;..." form.
+  virtual QString GetOpenFileName(QWidget* parent, const QString& filter);
+  virtual QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix);
+  virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& caption, const QString& text,
+                                          QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
+  virtual void Show(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon);
+  // Runs a modal dialog; returns its result (QDialog::Accepted / Rejected).
+  virtual int Exec(QDialog* dialog);
+};
+
+// The process-wide dialogs used when nothing else is given.
+TDialogs& DefaultDialogs();

@@ -1,0 +1,495 @@
+#include "app/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QProgressDialog>
+#include <QTableWidget>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "app/dialogs.h"
+#include "app/app_texts.h"
+#include "app/self_lib.h"
+#include "app/web_links.h"
+#include "charts/gui/chart_widget.h"
+#include "charts/gui/histogram_chart.h"
+#include "charts/gui/run_chart.h"
+#include "config/gui/analysis_option_form.h"
+#include "config/gui/language_module.h"
+#include "config/public_config.h"
+#include "config/user_data_dir.h"
+#include "engine/report_grid.h"
+#include "exchange/gui/export_workbook.h"
+#include "exchange/workbook_import.h"
+#include "model/capture.h"
+#include "sheet/gui/spread_sheet.h"
+#include "ui_main_form.h"
+
+namespace {
+
+char LocaleDecimalSeparator() {
+  const QString p = QLocale::system().decimalPoint();
+  return (p.size() == 1 && p[0].unicode() < 128) ? static_cast<char>(p[0].unicode()) : '.';
+}
+
+QColor FromTColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+// The tool-bar images il1, indexed 0..9.
+QIcon ButtonImage(int index) { return QIcon(QStringLiteral(":/icons/button%1.png").arg(index)); }
+
+QPixmap AdvertisingPixmap() { return QPixmap(QStringLiteral(":/images/imgAD.png")); }
+
+}  // namespace
+
+TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* parent, bool runFormCreate)
+    : QMainWindow(parent), ui(new Ui::TMainForm), FOptions(options), FDialogs(dialogs ? dialogs : &DefaultDialogs()) {
+  ui->setupUi(this);
+  setAcceptDrops(true);
+  QFont f = font();
+  f.setFamilies({"Tahoma", "Liberation Sans", "WenQuanYi Micro Hei"});
+  f.setPixelSize(12);
+  setFont(f);
+  SetupToolBar();
+  SetupStatusBar();
+  SetupReportGrid();
+
+  ui->spl1->setSizes({410, 582});
+  ui->spl1->setStretchFactor(0, 0);
+  ui->spl1->setStretchFactor(1, 1);
+  ui->spl2->setSizes({185, 400});
+  ui->spl2->setStretchFactor(0, 0);
+  ui->spl2->setStretchFactor(1, 1);
+  QPalette pal = ui->pnl4->palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  ui->pnl4->setPalette(pal);
+
+  // Pop-up menu of the spreadsheet.
+  pm1 = new QMenu(this);
+  QAction* N1 = pm1->addAction(ui->actCopyData->text());
+  N1->setObjectName("N1");
+  connect(N1, &QAction::triggered, ui->actCopyData, &QAction::trigger);
+  QAction* N2 = pm1->addAction(ui->actPasteData->text());
+  N2->setObjectName("N2");
+  connect(N2, &QAction::triggered, ui->actPasteData, &QAction::trigger);
+  ui->shtDataInput->setPopupMenu(pm1);
+
+  connect(ui->actAnalysisOption, &QAction::triggered, this, &TMainForm::actAnalysisOptionExecute);
+  connect(ui->actCalculateCPK, &QAction::triggered, this, &TMainForm::actCalculateCPKExecute);
+  connect(ui->actOpenFile, &QAction::triggered, this, &TMainForm::actOpenFileExecute);
+  connect(ui->actSaveToFile, &QAction::triggered, this, &TMainForm::actSaveToFileExecute);
+  connect(ui->actClear, &QAction::triggered, this, &TMainForm::actClearExecute);
+  connect(ui->actNewFile, &QAction::triggered, this, &TMainForm::actNewFileExecute);
+  connect(ui->actAbout, &QAction::triggered, this, &TMainForm::actAboutExecute);
+  connect(ui->actFeedback, &QAction::triggered, this, &TMainForm::actFeedbackExecute);
+  connect(ui->actImportXLS, &QAction::triggered, this, &TMainForm::actImportXLSExecute);
+  connect(ui->actExportXLS, &QAction::triggered, this, &TMainForm::actExportXLSExecute);
+  connect(ui->actCopyData, &QAction::triggered, this, &TMainForm::actCopyDataExecute);
+  connect(ui->actPasteData, &QAction::triggered, this, &TMainForm::actPasteDataExecute);
+  connect(ui->shtDataInput, &TSpreadSheet::historyChanged, this, &TMainForm::shtDataInputHistoryChanged);
+
+  ui->actNewFile->setShortcut(QKeySequence::New);
+  ui->actOpenFile->setShortcut(QKeySequence::Open);
+  ui->actSaveToFile->setShortcut(QKeySequence::Save);
+  ui->actCalculateCPK->setShortcut(Qt::Key_F5);
+  for (QAction* a : {ui->actNewFile, ui->actOpenFile, ui->actSaveToFile, ui->actCalculateCPK, ui->actImportXLS,
+                     ui->actExportXLS, ui->actClear, ui->actAnalysisOption, ui->actAbout, ui->actFeedback})
+    addAction(a);
+
+  if (runFormCreate) FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+TSpreadSheet* TMainForm::shtDataInput() const { return ui->shtDataInput; }
+QTableWidget* TMainForm::grdCPKInfo() const { return ui->grdCPKInfo; }
+TChartWidget* TMainForm::chtCPKChart() const { return ui->chtCPKChart; }
+TChartWidget* TMainForm::chtRun() const { return ui->chtRun; }
+QAction* TMainForm::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
+
+void TMainForm::SetupToolBar() {
+  QToolBar* tb = ui->tlbrTop;
+  tb->setIconSize(QSize(20, 20));
+  tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  auto addButton = [tb](QAction* a, const char* name, bool withText) {
+    tb->addAction(a);
+    if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(a))) {
+      b->setObjectName(QString::fromLatin1(name));
+      b->setToolButtonStyle(withText ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+    }
+  };
+  auto addSpacer = [tb](const char* name) { tb->addSeparator()->setObjectName(QString::fromLatin1(name)); };
+  addButton(ui->actNewFile, "btnNewFile", false);
+  addButton(ui->actOpenFile, "btnOpenFile", false);
+  addButton(ui->actSaveToFile, "btnSaveToFile", false);
+  addSpacer("spcr2");
+  addButton(ui->actImportXLS, "btnImportXLS", true);
+  addButton(ui->actExportXLS, "btnExportXLS", true);
+  addSpacer("spcr3");
+  addButton(ui->actClear, "btnClear", true);
+  addSpacer("spcr4");
+  addButton(ui->actAnalysisOption, "btnAnalysisOption", true);
+  addSpacer("spcr1");
+  addButton(ui->actCalculateCPK, "btnCalculateCPK", true);
+
+  ui->btnAbout->setDefaultAction(ui->actAbout);
+  ui->btnFeedback->setDefaultAction(ui->actFeedback);
+  ui->btnFeedback->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  ui->btnAbout->setIconSize(QSize(20, 20));
+  ui->btnFeedback->setIconSize(QSize(20, 20));
+
+  // Button images, indexed as the tool-bar layout numbers them.
+  const struct {
+    QAction* action;
+    int image;
+  } images[] = {{ui->actAnalysisOption, 0}, {ui->actCalculateCPK, 1}, {ui->actOpenFile, 2}, {ui->actSaveToFile, 3},
+                {ui->actClear, 4},          {ui->actNewFile, 5},      {ui->actAbout, 6},    {ui->actFeedback, 7},
+                {ui->actImportXLS, 8},      {ui->actExportXLS, 9}};
+  for (const auto& i : images) i.action->setIcon(ButtonImage(i.image));
+
+  ui->imgAD->setPixmap(AdvertisingPixmap());
+  ui->imgAD->installEventFilter(this);
+}
+
+void TMainForm::SetupStatusBar() {
+  ui->lblVer->setText(VersionLabelText());
+  QPalette p = ui->lblCheckUpdate->palette();
+  p.setColor(QPalette::WindowText, QColor(138, 116, 117));
+  ui->lblCheckUpdate->setPalette(p);
+  ui->lblCheckUpdate->installEventFilter(this);
+  ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
+  ui->lblAbout->setToolTip(QString::fromLatin1(kCompanyUrl));
+  ui->lblAbout->setTextFormat(Qt::RichText);
+  ui->lblAbout->setOpenExternalLinks(false);
+  connect(ui->lblAbout, &QLabel::linkActivated, this, [](const QString&) { ExecuteCompanyLink(); });
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ui->imgAD && event->type() == QEvent::MouseButtonRelease) {
+    ExecuteAdvertisingClick();  // imgADClick
+    return true;
+  }
+  if (watched == ui->lblCheckUpdate) {
+    // Hover colour only; the label's click does nothing.
+    if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+      QPalette p = ui->lblCheckUpdate->palette();
+      p.setColor(QPalette::WindowText,
+                 event->type() == QEvent::Enter ? QColor(255, 129, 0) : QColor(138, 116, 117));
+      ui->lblCheckUpdate->setPalette(p);
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::SetupReportGrid() {
+  QTableWidget* g = ui->grdCPKInfo;
+  g->setColumnCount(ReportGrid::kCols);
+  g->setRowCount(ReportGrid::kRows);
+  g->horizontalHeader()->setVisible(false);
+  g->verticalHeader()->setVisible(false);
+  g->horizontalHeader()->setDefaultSectionSize(68);
+  g->horizontalHeader()->setMinimumSectionSize(10);
+  g->verticalHeader()->setDefaultSectionSize(20);
+  g->verticalHeader()->setMinimumSectionSize(10);
+  g->setFrameShape(QFrame::NoFrame);
+  g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  g->setFocusPolicy(Qt::NoFocus);
+  g->setAlternatingRowColors(true);
+  g->setShowGrid(true);
+  g->setWordWrap(false);
+  g->setStyleSheet(QStringLiteral(
+      "QTableWidget { gridline-color: #CDCDCD; background: white; alternate-background-color: rgb(236,233,216);"
+      " selection-background-color: transparent; selection-color: black; }"));
+}
+
+void TMainForm::ShowReportGrid(const ReportGrid& grid) {
+  QTableWidget* g = ui->grdCPKInfo;
+  g->clearSpans();
+  g->clearContents();
+  g->setColumnCount(ReportGrid::kCols);
+  g->setRowCount(ReportGrid::kRows);
+  for (int r = 0; r < ReportGrid::kRows; ++r)
+    for (int c = 0; c < ReportGrid::kCols; ++c) {
+      const std::string& t = grid.Cells[r][c];
+      if (t.empty() && grid.FontColor[r][c] == 0) continue;
+      auto* item = new QTableWidgetItem(QString::fromStdString(t));
+      if (grid.FontColor[r][c] != 0) item->setForeground(FromTColor(grid.FontColor[r][c]));
+      g->setItem(r, c, item);
+    }
+  for (const ReportMerge& m : grid.Merges) g->setSpan(m.row, m.col, m.rowSpan, m.colSpan);
+}
+
+void TMainForm::FormCreate() {
+  FDataFileMng = std::make_unique<TDataFileMng>(this, FDialogs);
+  SetupHistogramChart(ui->chtCPKChart);
+  SetupRunChart(ui->chtRun);
+  FChanged = false;
+  FFileData.Config = FOptions->Data();
+  FDemoFile = QString::fromStdString(UserDataDir()) + QStringLiteral("Demo.cpk");
+  if (!QFileInfo::exists(FDemoFile)) {
+    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Demo.cpk"), FDemoFile);
+  }
+  if (!FInitialFile.isEmpty() && OpenDocument(FInitialFile, true)) {
+    // the named document replaces the sample
+  } else if (!QFileInfo::exists(FDemoFile) || !OpenDocument(FDemoFile, false)) {
+    ui->actNewFile->trigger();
+  }
+  ui->lblVer->setText(VersionLabelText());
+  actlst1Update();
+}
+
+void TMainForm::actlst1Update() {
+  const QString name = FFileData.FileName.empty() ? AppText::Untitled() : QString::fromStdString(FFileData.FileName);
+  setWindowTitle(AppText::CaptionFormat().arg(name, FChanged ? QStringLiteral(" *") : QString()));
+}
+
+void TMainForm::shtDataInputHistoryChanged() {
+  FChanged = true;
+  actlst1Update();
+}
+
+int TMainForm::SheetRowCount() const { return ui->shtDataInput->workbook().Active().RowCount(); }
+int TMainForm::SheetColCount() const { return ui->shtDataInput->workbook().Active().ColCount(); }
+
+void TMainForm::actCalculateCPKExecute() {
+  CopyConfigToChartData(FFileData.Config, FChartData);
+  {
+    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
+    CaptureSheetValues(ui->shtDataInput->workbook().Active(), LocaleDecimalSeparator(), FChartData.Data.Items);
+  }
+  ReportGrid grid;
+  FillCPKInfoGrid(FChartData, grid, LocaleDecimalSeparator());
+  ShowReportGrid(grid);
+  DrawHistogramChart(ui->chtCPKChart, FChartData);
+  DrawRunChart(ui->chtRun, FChartData);
+}
+
+void TMainForm::actNewFileExecute() {
+  FFileData.FileName.clear();
+  ui->actClear->trigger();
+  ui->actCalculateCPK->trigger();
+  actlst1Update();
+}
+
+void TMainForm::actClearExecute() {
+  TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
+  ui->shtDataInput->workbook().Active().ClearArea(0, 0, 1999, 25);
+}
+
+void TMainForm::LoadCellsIntoSheet(const TDataFileRec& data) {
+  TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
+  sheet::Sheet& s = ui->shtDataInput->workbook().Active();
+  for (int c = 0; c < data.ColCount && c < static_cast<int>(data.Cells.size()); ++c) {
+    const TArrCellData& col = data.Cells[c];
+    for (int r = 0; r < data.RowCount && r < static_cast<int>(col.size()); ++r) s.SetText(r, c, col[r].Value);
+  }
+}
+
+bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
+  QString error;
+  TDataFileRec data = FFileData;
+  if (!FDataFileMng->Open(fileName, data, &error)) {
+    if (reportFailure && !error.isEmpty())
+      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, error), QMessageBox::Warning);
+    return false;
+  }
+  FFileData = std::move(data);
+  ui->actClear->trigger();
+  LoadCellsIntoSheet(FFileData);
+  FOptions->SetData(FFileData.Config);
+  ui->actCalculateCPK->trigger();
+  actlst1Update();
+  return true;
+}
+
+// The user's open command; the start-up opens the sample through OpenDocument without a dialog.
+void TMainForm::actOpenFileExecute() {
+  const QString name = FDialogs->GetOpenFileName(this, TDataFileMng::FileFilter());
+  if (name.isEmpty()) return;
+  OpenDocument(name, true);
+}
+
+bool TMainForm::SaveDocument() {
+  TDataFileRec data = FFileData;
+  {
+    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
+    sheet::Sheet& s = ui->shtDataInput->workbook().Active();
+    const char sep = LocaleDecimalSeparator();
+    data.ColCount = s.ColCount();
+    data.RowCount = s.RowCount();
+    data.Cells.assign(data.ColCount, TArrCellData(data.RowCount));
+    for (int c = 0; c < data.ColCount; ++c)
+      for (int r = 0; r < data.RowCount; ++r) {
+        s.Touch(r, c);
+        data.Cells[c][r].Value = s.DisplayText(r, c, sep);
+      }
+  }
+  data.Config = FOptions->Data();
+  bool failed = false;
+  QString error;
+  const QString name = FDataFileMng->Save(data, false, &failed, &error);
+  if (failed) {
+    FDialogs->Show(this, AppText::SaveCaption(), AppText::SaveFailed().arg(error), QMessageBox::Critical);
+    return false;
+  }
+  if (name.isEmpty()) return true;  // dialog cancelled: nothing written, the changed flag stays
+  FFileData = std::move(data);
+  FFileData.FileName = name.toStdString();
+  FChanged = false;
+  actlst1Update();
+  return true;
+}
+
+void TMainForm::actSaveToFileExecute() { SaveDocument(); }
+
+bool TMainForm::FormCloseQuery() {
+  if (!FChanged) return true;
+  const auto answer = FDialogs->Ask(this, AppText::CloseCaption(), AppText::CloseQuestion(),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoIcon);
+  if (answer == QMessageBox::No) return true;
+  if (answer != QMessageBox::Yes) return false;
+  if (!SaveDocument()) return false;
+  return !FChanged;  // a cancelled save dialog keeps the window open
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (FormCloseQuery())
+    event->accept();
+  else
+    event->ignore();
+}
+
+void TMainForm::actCopyDataExecute() { ui->shtDataInput->copySelection(); }
+void TMainForm::actPasteDataExecute() { ui->shtDataInput->pasteAtCurrent(); }
+
+void TMainForm::actAnalysisOptionExecute() {
+  FOptions->SetData(FFileData.Config);
+  const TLngKind before = TPublicConfig::Instance().Data().LngKind;
+  if (FDialogs->Exec(FOptions) != QDialog::Accepted) return;
+  FChanged = true;
+  FFileData.Config = FOptions->Data();
+  const TLngKind after = TPublicConfig::Instance().Data().LngKind;
+  if (after != before) {
+    SwitchLanguage(after);
+    showNormal();
+    showMaximized();
+  }
+  ui->actCalculateCPK->trigger();
+  actlst1Update();
+}
+
+void TMainForm::actAboutExecute() { ExecuteAbout(this); }
+void TMainForm::actFeedbackExecute() { ExecuteFeedback(); }
+
+void TMainForm::actImportXLSExecute() {
+  const QString name = FDialogs->GetOpenFileName(this, AppText::ImportFilter());
+  if (name.isEmpty()) return;
+  QProgressDialog progress(AppText::Importing().arg(QFileInfo(name).fileName()), AppText::Cancel(), 0, 1000, this);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  progress.setAutoClose(false);
+  progress.setAutoReset(false);
+  sheet::Workbook loaded;
+  std::string error;
+  const bool ok = exchange::ImportWorkbookFile(QFile::encodeName(name).toStdString(), loaded, error, [&progress](double fraction) {
+    progress.setValue(static_cast<int>(fraction * 1000));
+    QCoreApplication::processEvents();
+    return !progress.wasCanceled();
+  }, LocaleDecimalSeparator());
+  progress.close();
+  if (!ok) {
+    if (!progress.wasCanceled())
+      FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportFailed().arg(name, QString::fromStdString(error)),
+                     QMessageBox::Critical);
+    return;
+  }
+  ui->shtDataInput->ReplaceWorkbook(std::move(loaded));
+  ui->shtDataInput->ClearHistory();
+  FChanged = true;
+  actlst1Update();
+}
+
+QString TMainForm::DefaultExportSheetName() const {
+  return FFileData.FileName.empty() ? QStringLiteral("Sheet1")
+                                    : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
+}
+
+bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) {
+  TExportContent content;
+  content.Report = SnapshotFromTableWidget(ui->grdCPKInfo);
+  {
+    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
+    content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), LocaleDecimalSeparator());
+  }
+  content.Histogram = RenderChartImage(ui->chtCPKChart);
+  content.Run = RenderChartImage(ui->chtRun);
+  content.DocumentFileName = QString::fromStdString(FFileData.FileName);
+  content.DecimalSeparator = LocaleDecimalSeparator();
+  return ::BuildExportWorkbook(content, XLSFileName, error);
+}
+
+void TMainForm::actExportXLSExecute() {
+  const QString name = FDialogs->GetSaveFileName(this, AppText::ExportFilter(), QStringLiteral("xls"));
+  if (name.isEmpty()) return;
+  QString error;
+  if (BuildExportWorkbook(name, &error)) {
+    const auto answer = FDialogs->Ask(this, AppText::ExportCaption(), AppText::ExportDone().arg(name),
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
+    if (answer == QMessageBox::Yes) ShellOpenFile(name, QString());
+  } else {
+    FDialogs->Show(this, AppText::ExportCaption(), AppText::ExportFailed(), QMessageBox::Critical);
+  }
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) {
+    for (const QUrl& u : event->mimeData()->urls())
+      if (u.isLocalFile() && u.toLocalFile().endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive)) {
+        event->acceptProposedAction();
+        return;
+      }
+  }
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+  for (const QUrl& u : event->mimeData()->urls()) {
+    if (u.isLocalFile() && u.toLocalFile().endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive)) {
+      event->acceptProposedAction();
+      OpenDocument(u.toLocalFile(), true);
+      return;
+    }
+  }
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LanguageChange) RetranslateTexts();
+  QMainWindow::changeEvent(event);
+}
+
+void TMainForm::RetranslateTexts() {
+  ui->retranslateUi(this);
+  if (pm1) {
+    for (QAction* a : pm1->actions()) {
+      if (a->objectName() == QLatin1String("N1")) a->setText(ui->actCopyData->text());
+      if (a->objectName() == QLatin1String("N2")) a->setText(ui->actPasteData->text());
+    }
+  }
+  ui->lblVer->setText(VersionLabelText());
+  ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
+  actlst1Update();
+  // The report labels come from the translation file: rebuild the grid in the new language.
+  if (FDataFileMng) ui->actCalculateCPK->trigger();
+}

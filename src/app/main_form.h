@@ -1,0 +1,100 @@
+// The one main window: histogram and report on the left; run chart, tool bar,
+// data spreadsheet and status bar on the right.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "app/data_file_mng.h"
+#include "model/records.h"
+
+namespace Ui {
+class TMainForm;
+}
+class QMenu;
+class QIcon;
+class QTableWidget;
+class TAnalysisOptionForm;
+class TChartWidget;
+class TDialogs;
+class TSpreadSheet;
+struct ReportGrid;
+
+class TMainForm : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // options: the single options dialog (created at start-up); dialogs: file dialogs and
+  // message boxes (the real ones when null). FormCreate runs in the constructor unless
+  // runFormCreate is false (tests prepare the per-user folder first).
+  explicit TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs = nullptr, QWidget* parent = nullptr,
+                     bool runFormCreate = true);
+  ~TMainForm() override;
+
+  void FormCreate();
+
+  // Document state.
+  TSChartDataRec FChartData;
+  bool FChanged = false;
+  TDataFileRec FFileData;
+  std::unique_ptr<TDataFileMng> FDataFileMng;
+  QString FDemoFile;
+  QString FInitialFile;  // a document named on the command line, opened instead of the sample
+
+  // Controls the commands and tests reach.
+  TSpreadSheet* shtDataInput() const;
+  QTableWidget* grdCPKInfo() const;
+  TChartWidget* chtCPKChart() const;
+  TChartWidget* chtRun() const;
+  QAction* action(const char* name) const;
+
+  // Opens a document without a dialog (start-up and command line); false when unreadable.
+  bool OpenDocument(const QString& fileName, bool reportFailure);
+
+  // The caption rule.
+  void actlst1Update();
+
+  int SheetRowCount() const;
+  int SheetColCount() const;
+
+  bool BuildExportWorkbook(const QString& XLSFileName, QString* error = nullptr);
+
+ public Q_SLOTS:
+  void actAnalysisOptionExecute();
+  void actCalculateCPKExecute();
+  void actOpenFileExecute();
+  void actSaveToFileExecute();
+  void actClearExecute();
+  void actNewFileExecute();
+  void actAboutExecute();
+  void actFeedbackExecute();
+  void actImportXLSExecute();
+  void actExportXLSExecute();
+  void actCopyDataExecute();
+  void actPasteDataExecute();
+  void shtDataInputHistoryChanged();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool FormCloseQuery();
+  bool SaveDocument();  // false when the save failed (cancel counts as done)
+  void LoadCellsIntoSheet(const TDataFileRec& data);
+  void ShowReportGrid(const ReportGrid& grid);
+  void SetupReportGrid();
+  void SetupToolBar();
+  void SetupStatusBar();
+  void RetranslateTexts();
+  QString DefaultExportSheetName() const;
+
+  std::unique_ptr<Ui::TMainForm> ui;
+  TAnalysisOptionForm* FOptions;
+  TDialogs* FDialogs;
+  QMenu* pm1 = nullptr;
+};
