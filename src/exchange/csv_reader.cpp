@@ -74,11 +74,11 @@ char DetectCsvSeparator(std::string_view t) {
     }
   }
   if (any && lines.size() < kProbeLines) lines.push_back(cur);
-  // Score: how many lines share the most common non-zero count; then the count itself.
+  // Score: how many lines share the most common non-zero count. Ties go to tab, then
+  // semicolon, then comma: commas also occur inside data (decimal commas, thousands).
   const char cands[3] = {'\t', ';', ','};
   char best = ',';
   std::size_t bestLines = 0;
-  int bestCount = 0;
   for (char c : cands) {
     std::vector<int> counts;
     for (auto& l : lines) counts.push_back(c == ',' ? l.comma : c == ';' ? l.semicolon : l.tab);
@@ -93,10 +93,9 @@ char DetectCsvSeparator(std::string_view t) {
         modeLines = k;
       }
     }
-    if (modeLines > bestLines || (modeLines == bestLines && modeLines > 0 && mode > bestCount)) {
+    if (modeLines > bestLines) {
       best = c;
       bestLines = modeLines;
-      bestCount = mode;
     }
   }
   return best;

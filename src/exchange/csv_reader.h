@@ -15,7 +15,7 @@ class Workbook;
 namespace exchange {
 
 // The field separator among ',' ';' and '\t' whose count per line is the most consistent
-// over the first lines (quoted parts ignored); ',' when none occurs.
+// over the first lines (quoted parts ignored; ties go to tab, then ';'); ',' when none occurs.
 char DetectCsvSeparator(std::string_view text);
 
 // Reads delimited text: UTF-8 (with or without BOM), UTF-16 with BOM, else the locale's

@@ -1,0 +1,167 @@
+// The .xlsx reader on small packages zipped here part by part.
+#include <gtest/gtest.h>
+
+#include <gsf/gsf-outfile-zip.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-memory.h>
+#include <gsf/gsf-utils.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "exchange/workbook_import.h"
+#include "exchange/xlsx_reader.h"
+#include "sheet/workbook.h"
+
+namespace {
+
+using Parts = std::map<std::string, std::string>;
+
+std::vector<std::uint8_t> Zip(const Parts& parts) {
+  gsf_init();
+  GsfOutput* mem = gsf_output_memory_new();
+  GsfOutfile* zip = gsf_outfile_zip_new(mem, nullptr);
+  for (auto& [name, text] : parts) {
+    // Folders are children of their own.
+    GsfOutfile* dir = zip;
+    std::vector<GsfOutfile*> opened;
+    std::string rest = name;
+    for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
+      dir = GSF_OUTFILE(gsf_outfile_new_child(dir, rest.substr(0, slash).c_str(), TRUE));
+      opened.push_back(dir);
+    }
+    GsfOutput* out = gsf_outfile_new_child(dir, rest.c_str(), FALSE);
+    gsf_output_write(out, text.size(), reinterpret_cast<const guint8*>(text.data()));
+    gsf_output_close(out);
+    g_object_unref(out);
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+      gsf_output_close(GSF_OUTPUT(*it));
+      g_object_unref(*it);
+    }
+  }
+  gsf_output_close(GSF_OUTPUT(zip));
+  g_object_unref(zip);
+  const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(mem));
+  std::vector<std::uint8_t> data(bytes, bytes + gsf_output_size(mem));
+  g_object_unref(mem);
+  return data;
+}
+
+const char* kRels =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+    "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>";
+const char* kWbRels =
+    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+    "<Relationship Id=\"rId1\" Type=\"http://x/relationships/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+    "<Relationship Id=\"rId2\" Type=\"http://x/relationships/worksheet\" Target=\"/xl/worksheets/sheet2.xml\"/>"
+    "<Relationship Id=\"rId3\" Type=\"http://x/relationships/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+    "<Relationship Id=\"rId4\" Type=\"http://x/relationships/styles\" Target=\"styles.xml\"/>"
+    "</Relationships>";
+
+Parts Package(const std::string& sheet2, const std::string& workbookPr = "") {
+  return {{"_rels/.rels", kRels},
+          {"xl/_rels/workbook.xml.rels", kWbRels},
+          {"xl/workbook.xml",
+           "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+               workbookPr +
+               "<bookViews><workbookView activeTab=\"1\"/></bookViews><sheets>"
+               "<sheet name=\"First\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Data\" sheetId=\"2\" "
+               "r:id=\"rId2\"/></sheets></workbook>"},
+          {"xl/sharedStrings.xml",
+           "<sst><si><t>plain</t></si><si><r><t>ri</t></r><r><rPr/><t xml:space=\"preserve\">ch </t></r>"
+           "<rPh><t>skip</t></rPh></si></sst>"},
+          {"xl/styles.xml",
+           "<styleSheet><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"0.000\"/></numFmts>"
+           "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"10\"/><xf numFmtId=\"14\"/>"
+           "</cellXfs></styleSheet>"},
+          {"xl/worksheets/sheet1.xml", "<worksheet><sheetData/></worksheet>"},
+          {"xl/worksheets/sheet2.xml", "<worksheet><sheetData>" + sheet2 + "</sheetData></worksheet>"}};
+}
+
+sheet::Workbook ReadOk(const Parts& parts) {
+  auto zip = Zip(parts);
+  sheet::Workbook wb;
+  std::string reason;
+  EXPECT_TRUE(exchange::ReadXlsxBytes(zip.data(), zip.size(), wb, reason)) << reason;
+  return wb;
+}
+
+TEST(XlsxReader, ReadsSheetsValuesAndFormats) {
+  sheet::Workbook wb = ReadOk(Package(
+      "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0.33333333333333331</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+      "<c r=\"C1\" t=\"inlineStr\"><is><t>inline</t></is></c></row>"
+      "<row r=\"3\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"e\"><v>#DIV/0!</v></c>"
+      "<c r=\"C3\" t=\"str\"><f>A1&amp;\"x\"</f><v>0.3x</v></c><c r=\"D3\"><f>1+1</f><v>2</v></c>"
+      "<c r=\"E3\" s=\"2\"><v>0.5</v></c><c s=\"3\"/></row>"));
+  ASSERT_EQ(wb.SheetCount(), 2);
+  EXPECT_EQ(wb.At(0).Name(), "First");
+  EXPECT_EQ(wb.ActiveIndex(), 1);
+  const sheet::Sheet& s = wb.Active();
+  EXPECT_EQ(s.Name(), "Data");
+  EXPECT_EQ(s.DisplayText(0, 0), "0.333");
+  EXPECT_EQ(s.Get(0, 1).text, "rich ");
+  EXPECT_EQ(s.Get(0, 2).text, "inline");
+  EXPECT_EQ(s.Type(2, 0), sheet::CellType::Boolean);
+  EXPECT_EQ(s.Get(2, 1).error, 0x07);
+  EXPECT_EQ(s.Get(2, 2).text, "0.3x");
+  EXPECT_EQ(s.Number(2, 3), 2);
+  EXPECT_EQ(s.DisplayText(2, 4), "50.00%");
+  EXPECT_TRUE(s.Exists(2, 5));  // F3: no reference, follows E3
+  EXPECT_EQ(s.Get(2, 5).format, "m/d/yy");
+  EXPECT_EQ(s.ColCount(), 6);
+}
+
+TEST(XlsxReader, RecordsThe1904DateSystem) {
+  for (bool on : {false, true}) {
+    sheet::Workbook wb = ReadOk(Package("<row><c s=\"3\"><v>1</v></c></row>",
+                                       on ? "<workbookPr date1904=\"1\"/>" : "<workbookPr/>"));
+    EXPECT_EQ(wb.DateSystem1904, on ? 1 : 0);
+  }
+}
+
+struct RefusalCase {
+  const char* what;
+  Parts parts;
+  std::string reasonPart;
+};
+
+class XlsxRefusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(XlsxRefusals, SayWhyAndLeaveTheWorkbookAlone) {
+  auto zip = Zip(GetParam().parts);
+  sheet::Workbook wb;
+  wb.At(0).SetNumber(0, 0, 42);
+  std::string reason;
+  EXPECT_FALSE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason));
+  EXPECT_NE(reason.find(GetParam().reasonPart), std::string::npos) << GetParam().what << ": " << reason;
+  EXPECT_EQ(wb.At(0).Number(0, 0), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XlsxRefusals,
+    ::testing::Values(
+        RefusalCase{"no workbook", {{"word/document.xml", "<w/>"}}, "no workbook part"},
+        RefusalCase{"bad XML", Package("<row><c><v>1</v></row>"), "damaged XML in xl/worksheets/sheet2.xml"},
+        RefusalCase{"row beyond the limit", Package("<row r=\"1048577\"><c><v>1</v></c></row>"), "beyond"},
+        RefusalCase{"column beyond the limit", Package("<row><c r=\"XFE1\"><v>1</v></c></row>"), "beyond"},
+        RefusalCase{"entities are not expanded",
+                    Package("<row><c t=\"inlineStr\"><is><t>&lol;</t></is></c></row><!DOCTYPE x [<!ENTITY lol "
+                            "\"lol\">]>"),
+                    "damaged XML"}));
+
+TEST(XlsxReader, ResolvesTargetsAndReferences) {
+  EXPECT_EQ(exchange::ResolvePartTarget("xl/workbook.xml", "worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(exchange::ResolvePartTarget("xl/workbook.xml", "/xl/s.xml"), "xl/s.xml");
+  EXPECT_EQ(exchange::ResolvePartTarget("xl/worksheets/sheet1.xml", "../drawings/d.xml"), "xl/drawings/d.xml");
+  int r = 0, c = 0;
+  EXPECT_TRUE(exchange::ParseCellReference("AB12", r, c));
+  EXPECT_EQ(r, 11);
+  EXPECT_EQ(c, 27);
+  EXPECT_TRUE(exchange::ParseCellReference("$XFD$1048576", r, c));
+  EXPECT_EQ(c, 16383);
+  for (const char* bad : {"", "A", "12", "A0", "ABCD1", "A1B"}) EXPECT_FALSE(exchange::ParseCellReference(bad, r, c)) << bad;
+}
+
+}  // namespace
