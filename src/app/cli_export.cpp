@@ -1,0 +1,94 @@
+// capaview export INPUT OUT.xls|OUT.xlsx [settings]: the export command's workbook without
+// a window. The charts are drawn off screen.
+#include <QApplication>
+#include <QFileInfo>
+#include <QSize>
+#include <memory>
+#include <ostream>
+
+#include "app/cli_common.h"
+#include "charts/gui/chart_widget.h"
+#include "charts/gui/histogram_chart.h"
+#include "charts/gui/run_chart.h"
+#include "engine/report_grid.h"
+#include "exchange/gui/export_workbook.h"
+
+namespace {
+
+// Picture sizes of the charts: the histogram fits left of column G above the report,
+// the run chart between row 2 and the data copy at row 14.
+constexpr QSize kHistogramSize(380, 320);
+constexpr QSize kRunSize(560, 190);
+
+// Fonts and pictures need a GUI application; the command line has none of its own.
+std::unique_ptr<QApplication> EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "capaview";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QApplication>(argc, argv);
+}
+
+bool IsWorkbookName(const std::string& path) {
+  const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
+  return suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx");
+}
+
+}  // namespace
+
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto fail = [&](const std::string& why) {
+    err << "capaview export: " << why << "\n";
+    return 2;
+  };
+  std::string input, target, error;
+  CliSettings settings;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    switch (ParseSettingsOption(args, i, settings, error)) {
+      case CliOption::Taken: continue;
+      case CliOption::Error: return fail(error);
+      case CliOption::NotMine: break;
+    }
+    if (arg.size() > 1 && arg[0] == '-') return fail("unknown option " + arg);
+    if (input.empty()) input = arg;
+    else if (target.empty()) target = arg;
+    else return fail("unexpected argument \"" + arg + "\"");
+  }
+  if (input.empty()) return fail("no INPUT given");
+  if (target.empty()) return fail("no output workbook given");
+  if (!IsWorkbookName(target)) return fail("the output must end in .xls or .xlsx: " + target);
+
+  LoadedAnalysis analysis;
+  if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  const auto app = EnsureGuiApplication();
+  LoadCliLanguage();
+
+  ReportGrid grid;
+  FillCPKInfoGrid(analysis.ChartData, grid, '.');
+  TExportContent content;
+  content.Report = ReportGridSnapshot(grid);
+  content.Data = DataSheetSnapshot(analysis.Sheet, '.');
+  content.DecimalSeparator = '.';
+  // The sheet is named after a .cpk document, as in the window; a workbook read as input is
+  // no document of the program, so its data go to "Sheet1" as for a new document.
+  const QString doc = QString::fromStdString(analysis.FileData.FileName);
+  if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
+  {
+    TChartWidget histogram;
+    histogram.resize(kHistogramSize);
+    SetupHistogramChart(&histogram);
+    DrawHistogramChart(&histogram, analysis.ChartData);
+    content.Histogram = RenderChartImage(&histogram, kHistogramSize);
+    TChartWidget run;
+    run.resize(kRunSize);
+    SetupRunChart(&run);
+    DrawRunChart(&run, analysis.ChartData);
+    content.Run = RenderChartImage(&run, kRunSize);
+  }
+  QString reason;
+  if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());
+  out << "exported to " << target << "\n";
+  return 0;
+}
