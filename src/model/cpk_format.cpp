@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <pugixml.hpp>
 
@@ -183,6 +184,18 @@ bool ParseFileFloat(std::string_view text, double& out) {
   const char* first = text.data() + (plus ? 1 : 0);
   double v = 0;
   auto r = std::from_chars(first, text.data() + n, v, std::chars_format::general);
+  if (r.ec == std::errc::result_out_of_range) {
+    // The largest doubles written with 15 digits round up past the largest double
+    // (1.79769313486232E308); they read back as the largest double.
+    long double lv = 0;
+    auto lr = std::from_chars(first, text.data() + n, lv, std::chars_format::general);
+    const long double kMaxWritten = 1.79769313486232E308L;
+    if (lr.ec != std::errc() || std::fabs(lv) > kMaxWritten ||
+        std::fabs(lv) <= std::numeric_limits<double>::max())
+      return false;
+    v = lv < 0 ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    r = {lr.ptr, std::errc()};
+  }
   if (r.ec != std::errc() || r.ptr != text.data() + n || !std::isfinite(v)) return false;
   out = v;
   return true;

@@ -118,6 +118,7 @@ TEST(CpkFormat, FloatsUseFifteenDigitGeneralFormat) {
       {1.0 / 3, "0.333333333333333"},           {-1.7e308, "-1.7E308"},
       {123456.789, "123456.789"},               {1.23456789012345e-7, "1.23456789012345E-7"},
       {9.9999999999999999e14, "1E15"},          {100, "100"},
+      {std::numeric_limits<double>::max(), "1.79769313486232E308"},
   };
   for (auto [x, want] : cases) EXPECT_EQ(FormatFileFloat(x), want) << x;
 }
@@ -129,6 +130,10 @@ TEST(CpkFormat, ValueGrammars) {
       {"", false, 0},       {" 1", false, 0},    {"1 ", false, 0},   {"nan", false, 0},
       {"inf", false, 0},    {"1e", false, 0},    {".", false, 0},    {"0x10", false, 0},
       {"1e999", false, 0},  {"+-1", false, 0},   {"--1", false, 0},
+      {"1E-310", true, 1e-310},  // subnormal
+      // The largest double, as the writer rounds it, reads back as itself.
+      {"-1.79769313486232E308", true, -std::numeric_limits<double>::max()},
+      {"1.79769313486233E308", false, 0},
   };
   for (auto& c : floats) {
     double v = -99;
