@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 
 #include "engine/report_text.h"
@@ -104,4 +105,32 @@ TEST(MultiLang, BadFilesLeaveTheTableAsItWas) {
 
 TEST(MultiLang, ProcessWideInstance) {
   EXPECT_EQ(&MultiLang(), &MultiLang());
+}
+
+// Mutated translation files and format texts: read and used without a crash.
+TEST(MultiLang, SurvivesMutatedInput) {
+  std::ifstream in(CAPAVIEW_SOURCE_DIR "/resources/RTLng.sil", std::ios::binary);
+  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(original.empty());
+  std::mt19937 rng(12345);
+  TMultiLangDataModule m;
+  for (int round = 0; round < 2000; ++round) {
+    std::string text = original;
+    const int edits = 1 + int(rng() % 20);
+    for (int e = 0; e < edits && !text.empty(); ++e) {
+      const std::size_t at = rng() % text.size();
+      switch (rng() % 4) {
+        case 0: text[at] = static_cast<char>(rng()); break;
+        case 1: text.erase(at, rng() % 16); break;
+        case 2: text.insert(at, std::string(1 + rng() % 8, "[]=%\\\"\n\r\0"[rng() % 9])); break;
+        case 3: text.insert(at, text.substr(rng() % text.size(), rng() % 64)); break;
+      }
+    }
+    if (m.LoadFromText(text)) m.SetActiveLanguage(m.LanguageNames().back());
+    for (int i = 1; i <= 12; ++i) {
+      const std::string t = m.IDToText("uChart_RS" + std::to_string(i));
+      FormatArgs(t, {3LL, 1.5});
+    }
+    m.ResetToBuiltIn();
+  }
 }
