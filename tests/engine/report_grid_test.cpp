@@ -97,8 +97,9 @@ TEST_F(ReportGridTest, WorkedExample) {
       {"[n=0] > 11  %0.00", "", "[n=0] < 9  %0.00", "", "[n=0] out  %0.00", ""}};
   for (int row = 0; row < 17; ++row)
     for (int col = 0; col < 6; ++col)
-      if (std::string(expected[row][col]) != "*")
+      if (std::string(expected[row][col]) != "*") {
         EXPECT_EQ(g.Text(col, row), expected[row][col]) << "col " << col << " row " << row;
+      }
 
   // the expected PPM figures, at full precision
   const TCPKReportRec r = CalcCPKReport(MakeRecord(Worked()));
