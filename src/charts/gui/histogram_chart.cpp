@@ -34,15 +34,21 @@ class THistogramBars : public QCPBars {
       Painter->fillRect(QRectF(Column, ColumnTop, 1, ColumnBottom - ColumnTop), ColumnColor);
       ColumnFilled = false;
     };
+    // Both axes are linear: pixel = a * coordinate + b.
+    const double Ka = mKeyAxis->coordToPixel(1) - mKeyAxis->coordToPixel(0), Kb = mKeyAxis->coordToPixel(0);
+    const double Va = mValueAxis->coordToPixel(1) - mValueAxis->coordToPixel(0), Vb = mValueAxis->coordToPixel(0);
+    const double HalfWidth = mWidth / 2;
     for (auto It = Begin; It != End; ++It) {
       const auto Index = It - First;
-      QRectF R = getBarRect(It->key, It->value).normalized();
-      const QColor Fill = ToQColor(HistogramBarColor(Index));
+      const double Left = Ka * (It->key - HalfWidth) + Kb, Right = Ka * (It->key + HalfWidth) + Kb;
+      const double Top = Va * It->value + Vb;
+      const QRectF R = QRectF(QPointF(std::min(Left, Right), std::min(Top, Vb)),
+                              QPointF(std::max(Left, Right), std::max(Top, Vb)));
       if (R.width() >= 3) {
         FlushColumn();
         if (R.height() < 0.5) continue;
         Painter->setPen(Outline);
-        Painter->setBrush(Fill);
+        Painter->setBrush(ToQColor(HistogramBarColor(Index)));
         Painter->drawRect(R.adjusted(0, 0, -1, 0));
         continue;
       }
@@ -55,7 +61,7 @@ class THistogramBars : public QCPBars {
       if (!ColumnFilled || R.top() < ColumnTop) {
         ColumnTop = R.top();
         ColumnBottom = R.bottom();
-        ColumnColor = Fill;
+        ColumnColor = ToQColor(HistogramBarColor(Index));
         ColumnFilled = true;
       }
     }
