@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QScreen>
 
 #include "app/self_lib.h"
@@ -15,8 +16,11 @@ const char* const kLabelColour = "#d7e4f3";  // red 215, green 228, blue 243
 
 QString LinkHtml(const char* url) {
   const QString u = QString::fromLatin1(url);
-  return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%1</a>")
-      .arg(u.toHtmlEscaped(), QLatin1String(kLabelColour));
+  QString shown = u;
+  shown.remove(QRegularExpression(QStringLiteral("^https?://")));
+  if (shown.endsWith(QLatin1Char('/'))) shown.chop(1);
+  return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%3</a>")
+      .arg(u.toHtmlEscaped(), QLatin1String(kLabelColour), shown.toHtmlEscaped());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ class QWidget;
 
 inline constexpr const char* kProductUrl = "https://example.org/capaview/";
 inline constexpr const char* kFeedbackUrl = "https://example.org/capaview/feedback";
-inline constexpr const char* kCompanyUrl = "https://example.org/capaview/company";
+inline constexpr const char* kCompanyUrl = "https://example.org/capaview/";
 inline constexpr const char* kTechnologyUrl = "https://example.org/capaview/tech";
 inline constexpr const char* kCheckUpdateUrl = "https://example.org/capaview/update";
 
