@@ -5,7 +5,8 @@
 #include "app/dialogs.h"
 #include "model/cpk_format.h"
 
-TDataFileMng::TDataFileMng(QWidget* owner, TDialogs* dialogs) : FOwner(owner), FDialogs(dialogs) {}
+TDataFileMng::TDataFileMng(QWidget* owner, TDialogs* dialogs)
+    : FOwner(owner), FDialogs(dialogs), FWriter(&cpkfile::WriteDataFile) {}
 
 QString TDataFileMng::FileFilter() { return QStringLiteral(".cpk (*.cpk)"); }
 
@@ -31,7 +32,7 @@ QString TDataFileMng::Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Faile
   if (name.isEmpty()) return QString();
   name = QFileInfo(name).absoluteFilePath();
   std::string error;
-  if (!cpkfile::WriteDataFile(name.toStdString(), AFile, error)) {
+  if (!FWriter(name.toStdString(), AFile, error)) {
     if (Failed) *Failed = true;
     if (Error) *Error = QString::fromStdString(error);
     return QString();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <string>
 
 #include "model/records.h"
 
@@ -26,7 +28,12 @@ class TDataFileMng {
 
   static QString FileFilter();
 
+  // Writes a document file; replaceable so tests can make a write fail.
+  using TWriter = std::function<bool(const std::string& path, const TDataFileRec& rec, std::string& error)>;
+  void SetWriter(TWriter writer) { FWriter = std::move(writer); }
+
  private:
   QWidget* FOwner;
   TDialogs* FDialogs;
+  TWriter FWriter;
 };

@@ -1,0 +1,262 @@
+// Drives the main window offscreen with scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <deque>
+#include <fstream>
+#include <sstream>
+
+#include "app/dialogs.h"
+#include "app/main_form.h"
+#include "config/gui/analysis_option_form.h"
+#include "model/cpk_format.h"
+#include "sheet/gui/spread_sheet.h"
+
+namespace {
+
+class TScriptedDialogs : public TDialogs {
+ public:
+  std::deque<QString> openNames, saveNames;
+  std::deque<QMessageBox::StandardButton> answers;
+  std::deque<int> execResults;
+  std::deque<std::function<void(QDialog*)>> beforeExec;
+  QStringList shown;  // texts of the messages shown
+  int saveDialogs = 0;
+
+  QString GetOpenFileName(QWidget*, const QString&) override {
+    if (openNames.empty()) return {};
+    QString n = openNames.front();
+    openNames.pop_front();
+    return n;
+  }
+  QString GetSaveFileName(QWidget*, const QString&, const QString&) override {
+    ++saveDialogs;
+    if (saveNames.empty()) return {};
+    QString n = saveNames.front();
+    saveNames.pop_front();
+    return n;
+  }
+  QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString& text, QMessageBox::StandardButtons,
+                                  QMessageBox::Icon) override {
+    shown << text;
+    if (answers.empty()) return QMessageBox::Cancel;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void Show(QWidget*, const QString&, const QString& text, QMessageBox::Icon) override { shown << text; }
+  int Exec(QDialog* d) override {
+    if (!beforeExec.empty()) {
+      beforeExec.front()(d);
+      beforeExec.pop_front();
+    }
+    if (execResults.empty()) return QDialog::Rejected;
+    int r = execResults.front();
+    execResults.pop_front();
+    return r;
+  }
+};
+
+std::string ReadAll(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    qputenv("APPDATA", tmp.filePath("appdata").toUtf8());
+    options = std::make_unique<TAnalysisOptionForm>();
+    form = std::make_unique<TMainForm>(options.get(), &dialogs, nullptr, false);
+    form->FormCreate();
+  }
+  sheet::Sheet& Sheet() { return form->shtDataInput()->workbook().Active(); }
+  QString Cell(int row, int col) { return form->grdCPKInfo()->item(row, col) ? form->grdCPKInfo()->item(row, col)->text() : QString(); }
+  void Trigger(const char* name) { form->action(name)->trigger(); }
+  QString WriteFile(const QString& name, const std::string& content) {
+    QString p = tmp.filePath(name);
+    std::ofstream(p.toStdString(), std::ios::binary) << content;
+    return p;
+  }
+
+  QTemporaryDir tmp;
+  TScriptedDialogs dialogs;
+  std::unique_ptr<TAnalysisOptionForm> options;
+  std::unique_ptr<TMainForm> form;
+};
+
+const char* kDoc =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><CapaviewFileData><Config USL_E=\"-1\" USL_V=\"2\" Target_E=\"0\" "
+    "Target_V=\"1\" LSL_E=\"-1\" LSL_V=\"0.5\" SubGroupSize=\"3\" DataGroupSize=\"0\" SampleSize=\"3\" DecimalSize=\"2\" "
+    "CalculateSTDKind=\"1\" LngKind=\"0\"/><Cells><ColCount>2</ColCount><RowCount>3</RowCount>"
+    "<Item R0=\"1.2\" R1=\"1.25\" R2=\"\">C0</Item><Item R0=\"3\" R1=\"4\" R2=\"5\">C1</Item></Cells></CapaviewFileData>";
+
+TEST_F(MainFormTest, NewKeepsSettingsAndClearsOnlyTheDataArea) {
+  form->FFileData.Config.USL = {7, true};
+  Sheet().SetNumber(0, 0, 1);
+  Sheet().SetNumber(0, 26, 5);  // AA1 lies outside the cleared area
+  Sheet().SetNumber(1, 26, 6);
+  Trigger("actNewFile");
+  EXPECT_TRUE(form->FFileData.FileName.empty());
+  EXPECT_EQ(form->FFileData.Config.USL.Value, 7);
+  EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Empty);
+  EXPECT_EQ(Sheet().Number(0, 26), 5);
+  ASSERT_EQ(form->FChartData.Data.Items.size(), 2u);  // AA survives and is captured
+  EXPECT_EQ(form->FChartData.Data.Items[1].Value, 6);
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("未命名.cpk ")));
+}
+
+TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
+  const QString path = WriteFile("a.cpk", kDoc);
+  dialogs.openNames = {path};
+  Trigger("actOpenFile");
+  EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
+  EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Text);  // cell texts stay texts
+  EXPECT_EQ(form->FChartData.Data.Items.size(), 5u);
+  EXPECT_EQ(options->Data().SubGroupSize, 3);
+  EXPECT_TRUE(form->windowTitle().contains(path));
+
+  const TDataFileRec before = form->FFileData;
+  dialogs.openNames = {QString()};  // the user cancels
+  Trigger("actOpenFile");
+  EXPECT_EQ(form->FFileData, before);
+  EXPECT_EQ(form->FChartData.Data.Items.size(), 5u);
+}
+
+TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
+  const QString good = WriteFile("good.cpk", kDoc);
+  ASSERT_TRUE(form->OpenDocument(good, true));
+  const TDataFileRec before = form->FFileData;
+  const auto items = form->FChartData.Data.Items;
+  struct Case {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"notxml.cpk", "this is not xml"},
+      {"twocols.cpk", "<X><Config USL_E=\"0\" USL_V=\"9\" Target_E=\"0\" Target_V=\"0\" LSL_E=\"0\" LSL_V=\"0\" "
+                      "SubGroupSize=\"9\" DataGroupSize=\"0\" SampleSize=\"9\" DecimalSize=\"2\" CalculateSTDKind=\"0\"/>"
+                      "<Cells><ColCount>2</ColCount><RowCount>1</RowCount><Item R0=\"1\">C0</Item></Cells></X>"},
+      {"badvalue.cpk", "<X><Config USL_E=\"0\" USL_V=\"1,5\"/></X>"},
+  };
+  for (const auto& c : cases) {
+    dialogs.shown.clear();
+    dialogs.openNames = {WriteFile(c.name, c.content)};
+    Trigger("actOpenFile");
+    EXPECT_EQ(form->FFileData, before) << c.name;
+    EXPECT_EQ(form->FChartData.Data.Items, items) << c.name;
+    EXPECT_EQ(options->Data().SubGroupSize, 3) << c.name;
+    ASSERT_EQ(dialogs.shown.size(), 1) << c.name;
+    EXPECT_TRUE(dialogs.shown[0].contains(QString::fromLatin1(c.name))) << c.name;
+  }
+}
+
+TEST_F(MainFormTest, SaveNamedWritesWithoutDialogAndRoundTrips) {
+  const QString path = WriteFile("doc.cpk", kDoc);
+  ASSERT_TRUE(form->OpenDocument(path, false));
+  Sheet().SetEntry(3, 0, "7.5");
+  form->FChanged = true;
+  Trigger("actSaveToFile");
+  EXPECT_EQ(dialogs.saveDialogs, 0);
+  EXPECT_FALSE(form->FChanged);
+
+  auto other = std::make_unique<TMainForm>(options.get(), &dialogs, nullptr, false);
+  other->FormCreate();
+  ASSERT_TRUE(other->OpenDocument(path, false));
+  EXPECT_EQ(other->FFileData.Cells, form->FFileData.Cells);
+  EXPECT_EQ(other->FFileData.Config, form->FFileData.Config);
+  EXPECT_EQ(other->shtDataInput()->workbook().Active().DisplayText(3, 0), "7.5");
+}
+
+TEST_F(MainFormTest, FailedSaveLeavesOldFileAndState) {
+  const QString path = WriteFile("doc.cpk", kDoc);
+  ASSERT_TRUE(form->OpenDocument(path, false));
+  const std::string old = ReadAll(path);
+  form->FChanged = true;
+  Sheet().SetEntry(5, 5, "42");
+  // The disk fills up half-way through the new file.
+  form->FDataFileMng->SetWriter([](const std::string& p, const TDataFileRec& rec, std::string& error) {
+    std::string text;
+    cpkfile::FormatDataFile(rec, text, error);
+    std::ofstream(p + ".partial", std::ios::binary) << text.substr(0, text.size() / 2);
+    error = "No space left on device";
+    return false;
+  });
+  Trigger("actSaveToFile");
+  EXPECT_EQ(ReadAll(path), old);
+  EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
+  EXPECT_TRUE(form->FChanged);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains("No space left"));
+}
+
+TEST_F(MainFormTest, CloseQuery) {
+  struct Case {
+    QMessageBox::StandardButton answer;
+    QString saveName;  // for an unnamed document
+    bool closes;
+    bool written;
+  };
+  const QString target = tmp.filePath("saved.cpk");
+  const Case cases[] = {
+      {QMessageBox::Yes, target, true, true},
+      {QMessageBox::No, {}, true, false},
+      {QMessageBox::Cancel, {}, false, false},
+      {QMessageBox::Yes, {}, false, false},  // the save dialog was cancelled
+  };
+  for (const Case& c : cases) {
+    QFile::remove(target);
+    form->FChanged = true;
+    dialogs.answers = {c.answer};
+    dialogs.saveNames = {c.saveName};
+    form->FFileData.FileName.clear();
+    form->show();
+    const bool closed = form->close();
+    EXPECT_EQ(closed, c.closes);
+    EXPECT_EQ(QFileInfo::exists(target), c.written);
+  }
+}
+
+TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
+  Sheet().SetNumber(0, 0, 1);
+  Sheet().SetNumber(1, 0, 2);
+  Trigger("actCalculateCPK");
+  form->FChanged = false;
+  dialogs.beforeExec = {[](QDialog*) {}};
+  dialogs.execResults = {QDialog::Rejected};
+  Trigger("actAnalysisOption");
+  EXPECT_FALSE(form->FChanged);
+
+  dialogs.beforeExec = {[this](QDialog*) {
+    TFileConfig c = options->Data();
+    c.SubGroupSize = 1;
+    c.USL = {3, true};
+    options->SetData(c);
+  }};
+  dialogs.execResults = {QDialog::Accepted};
+  Trigger("actAnalysisOption");
+  EXPECT_TRUE(form->FChanged);
+  EXPECT_EQ(form->FFileData.Config.SubGroupSize, 1);
+  EXPECT_EQ(form->FFileData.Config.SampleSize, 1);
+  EXPECT_TRUE(form->FChartData.Spec_Ctrl.Spec.USL.Enabled);
+  EXPECT_FALSE(Cell(2, 1).isEmpty());
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
+TEST_F(MainFormTest, UserEditMarksChanged) {
+  form->FChanged = false;
+  auto* view = form->shtDataInput();
+  view->model()->setData(view->model()->index(0, 0), QStringLiteral("12.5"), Qt::EditRole);
+  EXPECT_EQ(view->workbook().Active().Number(0, 0), 12.5);
+  EXPECT_TRUE(form->FChanged);
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
+}  // namespace
