@@ -1,0 +1,372 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="zh_CN">
+    <context>
+        <name>TAboutForm</name>
+        <message>
+            <location filename="../../src/app/about_form.ui" line="+9" />
+            <source>关于...</source>
+            <translation>About...</translation>
+        </message>
+        <message>
+            <location line="+14" />
+            <source>© 2024 Capaview 项目 保留所有权利</source>
+            <translation>© 2024 Capaview Project. All rights reserved.</translation>
+        </message>
+        <message>
+            <location line="+4" />
+            <source>电话：+1 555 0100</source>
+            <translation>Tel: +1 555 0100</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>公司网站：</source>
+            <translation>Company website:</translation>
+        </message>
+        <message>
+            <location line="+9" />
+            <source>技术网站：</source>
+            <translation>Technical website:</translation>
+        </message>
+        <message>
+            <location filename="../../src/app/web_links.cpp" line="+11" />
+            <source>版本号：%1</source>
+            <translation>Version: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TAnalysisOptionForm</name>
+        <message>
+            <location filename="../../src/config/gui/analysis_option_form.ui" line="+14" />
+            <source>分析选项</source>
+            <translation>Analysis Options</translation>
+        </message>
+        <message>
+            <location line="+25" />
+            <source>分析</source>
+            <translation>Analysis</translation>
+        </message>
+        <message>
+            <location line="+9" />
+            <source>规格设置</source>
+            <translation>Specification</translation>
+        </message>
+        <message>
+            <location line="+6" />
+            <source>上规格</source>
+            <translation>USL</translation>
+        </message>
+        <message>
+            <location line="+33" />
+            <source>目标值</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <location line="+33" />
+            <source>下规格</source>
+            <translation>LSL</translation>
+        </message>
+        <message>
+            <location line="+20" />
+            <source>样本设置</source>
+            <translation>Samples</translation>
+        </message>
+        <message>
+            <location line="+6" />
+            <source>小数位数：</source>
+            <translation>Decimal places:</translation>
+        </message>
+        <message>
+            <location line="+45" />
+            <source>样本大小：</source>
+            <translation>Sample size:</translation>
+        </message>
+        <message>
+            <location line="+35" />
+            <source>计算CPK</source>
+            <translation>Calculate CPK</translation>
+        </message>
+        <message>
+            <location line="+8" />
+            <source>子组大小：</source>
+            <translation>Subgroup size:</translation>
+        </message>
+        <message>
+            <location line="+45" />
+            <source>数据组数：</source>
+            <translation>Data groups:</translation>
+        </message>
+        <message>
+            <location line="+32" />
+            <source>注: 值为0时表示自动计算</source>
+            <translation>Note: 0 means automatic</translation>
+        </message>
+        <message>
+            <location line="+24" />
+            <source>估算标准差方法:</source>
+            <translation>Estimate the standard deviation by:</translation>
+        </message>
+        <message>
+            <location line="+10" />
+            <source>标准差</source>
+            <translation>Standard deviation</translation>
+        </message>
+        <message>
+            <location line="+13" />
+            <source>极差值</source>
+            <translation>Range</translation>
+        </message>
+        <message>
+            <location line="+10" />
+            <source>合并标准差</source>
+            <translation>Pooled standard deviation</translation>
+        </message>
+        <message>
+            <location line="+25" />
+            <source>注：当样本大小或子组大小等于1时，直接按极差值计算</source>
+            <translation>Note: with a sample size or subgroup size of 1 the range is used</translation>
+        </message>
+        <message>
+            <location line="+40" />
+            <source>语言：</source>
+            <translation>Language:</translation>
+        </message>
+        <message>
+            <location line="+13" />
+            <source>简体中文</source>
+            <translation>Simplified Chinese</translation>
+        </message>
+        <message>
+            <location line="+13" />
+            <source>英文</source>
+            <translation>English</translation>
+        </message>
+        <message>
+            <location line="+26" />
+            <location line="+31" />
+            <source>确定(&amp;O)</source>
+            <translation>&amp;OK</translation>
+        </message>
+        <message>
+            <location line="-12" />
+            <source>取消(&amp;C)</source>
+            <translation>&amp;Cancel</translation>
+        </message>
+    </context>
+    <context>
+        <name>TMainForm</name>
+        <message>
+            <location filename="../../src/app/main_form.ui" line="+6" />
+            <source>Capaview</source>
+            <translation>Capaview</translation>
+        </message>
+        <message>
+            <location line="+106" />
+            <source>版本号：%1</source>
+            <translation>Version: %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>检查更新</source>
+            <translation>Check for updates</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>Capaview Software</source>
+            <translation>Capaview Software</translation>
+        </message>
+        <message>
+            <location line="+15" />
+            <source>分析选项...</source>
+            <translation>Analysis Options...</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>计算CPK</source>
+            <translation>Calculate CPK</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>打开...</source>
+            <translation>Open...</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>打开</source>
+            <translation>Open</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>保存...</source>
+            <translation>Save...</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>保存</source>
+            <translation>Save</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>清空数据</source>
+            <translation>Clear Data</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>actNewFile</source>
+            <translation>New</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>新建</source>
+            <translation>New</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>关于...</source>
+            <translation>About...</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>反馈建议</source>
+            <translation>Feedback</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>反馈...</source>
+            <translation>Feedback...</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>导入...</source>
+            <translation>Import...</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>导出...</source>
+            <translation>Export...</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>复制数据</source>
+            <translation>Copy Data</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>粘贴数据</source>
+            <translation>Paste Data</translation>
+        </message>
+        <message>
+            <location filename="../../src/app/app_texts.cpp" line="+10" />
+            <source>Capaview - %1 %2</source>
+            <translation>Capaview - %1 %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>未命名.cpk</source>
+            <translation>Untitled.cpk</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数据内容已变化，是否需要保存？</source>
+            <translation>The data have changed. Do you want to save them?</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法打开文件：%1
+
+%2</source>
+            <translation>Cannot open the file: %1
+
+%2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>保存失败：%1</source>
+            <translation>Saving failed: %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>导入</source>
+            <translation>Import</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx);;CSV 文本文件(.csv .txt) (*.csv *.txt);;所有支持的文件 (*.xls *.xlsx *.csv *.txt)</source>
+            <translation>Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx);;CSV text files (.csv .txt) (*.csv *.txt);;All supported files (*.xls *.xlsx *.csv *.txt)</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>无法导入文件：%1
+
+%2</source>
+            <translation>Cannot import the file: %1
+
+%2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正在导入 %1 ...</source>
+            <translation>Importing %1 ...</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>取消</source>
+            <translation>Cancel</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>导出</source>
+            <translation>Export</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx)</source>
+            <translation>Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>已成功导出到文件：%1
+
+是否立即打开？</source>
+            <translation>Exported to the file: %1
+
+Open it now?</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>导出失败</source>
+            <translation>Export failed</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSheetTableModel</name>
+        <message>
+            <location filename="../../src/sheet/gui/sheet_table_model.cpp" line="+104" />
+            <source>Edit</source>
+            <translation>Edit</translation>
+        </message>
+        <message>
+            <location line="+31" />
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSpreadSheet</name>
+        <message>
+            <location filename="../../src/sheet/gui/spread_sheet.cpp" line="+151" />
+            <source>Paste</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <location line="+34" />
+            <source>Delete</source>
+            <translation>Delete</translation>
+        </message>
+    </context>
+</TS>

@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""Regenerates capaview_enu.ts from the sources and fills in the English texts.
+
+Run from the repository root:  /usr/bin/python3 resources/translations/update_enu.py
+Fails (exit 1) and lists the texts that have no English yet.
+
+The main window's messages are looked up at run time in the context
+"TMainForm" through AppText's T(); lupdate files them under "AppText", so
+they are moved to "TMainForm" here.
+"""
+import os
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+TS = "resources/translations/capaview_enu.ts"
+LUPDATE = "/usr/lib/qt6/bin/lupdate"
+
+ENGLISH = {
+    # about box
+    "关于...": "About...",
+    "© 2024 Capaview 项目 保留所有权利": "© 2024 Capaview Project. All rights reserved.",
+    "电话：+1 555 0100": "Tel: +1 555 0100",
+    "公司网站：": "Company website:",
+    "技术网站：": "Technical website:",
+    "版本号：%1": "Version: %1",
+    # analysis options
+    "分析选项": "Analysis Options",
+    "分析": "Analysis",
+    "规格设置": "Specification",
+    "上规格": "USL",
+    "目标值": "Target",
+    "下规格": "LSL",
+    "样本设置": "Samples",
+    "小数位数：": "Decimal places:",
+    "样本大小：": "Sample size:",
+    "计算CPK": "Calculate CPK",
+    "子组大小：": "Subgroup size:",
+    "数据组数：": "Data groups:",
+    "注: 值为0时表示自动计算": "Note: 0 means automatic",
+    "估算标准差方法:": "Estimate the standard deviation by:",
+    "标准差": "Standard deviation",
+    "极差值": "Range",
+    "合并标准差": "Pooled standard deviation",
+    "注：当样本大小或子组大小等于1时，直接按极差值计算":
+        "Note: with a sample size or subgroup size of 1 the range is used",
+    "语言：": "Language:",
+    "简体中文": "Simplified Chinese",
+    "英文": "English",
+    "确定(&O)": "&OK",
+    "取消(&C)": "&Cancel",
+    # main window
+    "检查更新": "Check for updates",
+    "分析选项...": "Analysis Options...",
+    "打开...": "Open...",
+    "打开": "Open",
+    "保存...": "Save...",
+    "保存": "Save",
+    "清空数据": "Clear Data",
+    "actNewFile": "New",
+    "新建": "New",
+    "反馈建议": "Feedback",
+    "反馈...": "Feedback...",
+    "导入...": "Import...",
+    "导出...": "Export...",
+    "复制数据": "Copy Data",
+    "粘贴数据": "Paste Data",
+    # main window messages
+    "未命名.cpk": "Untitled.cpk",
+    "关闭": "Close",
+    "数据内容已变化，是否需要保存？": "The data have changed. Do you want to save them?",
+    "无法打开文件：%1\n\n%2": "Cannot open the file: %1\n\n%2",
+    "保存失败：%1": "Saving failed: %1",
+    "导入": "Import",
+    "Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx);;CSV 文本文件(.csv .txt) (*.csv *.txt);;"
+    "所有支持的文件 (*.xls *.xlsx *.csv *.txt)":
+        "Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx);;CSV text files (.csv .txt) (*.csv *.txt);;"
+        "All supported files (*.xls *.xlsx *.csv *.txt)",
+    "无法导入文件：%1\n\n%2": "Cannot import the file: %1\n\n%2",
+    "正在导入 %1 ...": "Importing %1 ...",
+    "取消": "Cancel",
+    "导出": "Export",
+    "Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx)":
+        "Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx)",
+    "已成功导出到文件：%1\n\n是否立即打开？": "Exported to the file: %1\n\nOpen it now?",
+    "导出失败": "Export failed",
+}
+
+MOVED_CONTEXTS = {"AppText": "TMainForm"}
+
+
+def has_cjk(s):
+    return any("\u3000" <= ch <= "\u9fff" or "\uff00" <= ch <= "\uffef" for ch in s)
+
+
+def main():
+    subprocess.run([LUPDATE, "-silent", "-no-obsolete", "-locations", "relative",
+                    "-source-language", "zh_CN", "-target-language", "en_US",
+                    "-tr-function-alias", "tr+=T", "src", "-ts", TS], check=True)
+    tree = ET.parse(TS)
+    root = tree.getroot()
+    contexts = {c.find("name").text: c for c in root.findall("context")}
+    for old, new in MOVED_CONTEXTS.items():
+        if old not in contexts:
+            continue
+        src_ctx = contexts[old]
+        dst = contexts.get(new)
+        if dst is None:
+            src_ctx.find("name").text = new
+            contexts[new] = src_ctx
+        else:
+            have = {m.find("source").text for m in dst.findall("message")}
+            for m in src_ctx.findall("message"):
+                if m.find("source").text not in have:
+                    dst.append(m)
+            root.remove(src_ctx)
+        del contexts[old]
+    missing = []
+    for ctx in root.findall("context"):
+        name = ctx.find("name").text
+        for m in ctx.findall("message"):
+            src = m.find("source").text or ""
+            tr = m.find("translation")
+            text = ENGLISH.get(src)
+            if text is None and not has_cjk(src):
+                text = src  # names and texts already in English
+            if text is None:
+                missing.append((name, src))
+                continue
+            tr.text = text
+            tr.attrib.pop("type", None)
+    ET.indent(tree, space="    ")
+    body = ET.tostring(root, encoding="unicode")
+    with open(TS, "w", encoding="utf-8") as f:
+        f.write('<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n' + body + "\n")
+    for name, src in missing:
+        print(f"no English for {name}: {src!r}", file=sys.stderr)
+    return 1 if missing else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
