@@ -53,6 +53,12 @@ class TChartWidget : public QCustomPlot {
   void afterDraw(QCPPainter* painter);
 };
 
+// Sizes of the charts in the main window at 96 dpi: the histogram 410 x 361; the run
+// chart fills its 185-pixel panel beside the 410-pixel left panel, less the borders
+// and its 3-pixel top gap.
+inline constexpr QSize HistogramDesignSize(410, 361);
+inline constexpr QSize RunChartDesignSize(577, 180);
+
 // The font named by the chart's looks when installed, else the nearest installed one
 // (Liberation Sans for Arial, Tahoma and Verdana).
 QFont ChartFont(const QString& Family, int PixelSize);
