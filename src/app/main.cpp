@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
 #include <exception>
 
 #include "app/cli.h"
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
     if (args.size() > 1) form.FInitialFile = args.at(1);
     form.FormCreate();
 
+    // Without a window manager (a bare X server) maximising does nothing: take the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     rc = app.exec();
   }

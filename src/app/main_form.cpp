@@ -36,6 +36,9 @@
 #include "sheet/gui/spread_sheet.h"
 #include "ui_main_form.h"
 
+// The pictures live in a static library: register them before first use.
+static void InitAppResources() { Q_INIT_RESOURCE(resources); }
+
 namespace {
 
 char LocaleDecimalSeparator() {
@@ -54,6 +57,7 @@ QPixmap AdvertisingPixmap() { return QPixmap(QStringLiteral(":/images/imgAD.png"
 
 TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* parent, bool runFormCreate)
     : QMainWindow(parent), ui(new Ui::TMainForm), FOptions(options), FDialogs(dialogs ? dialogs : &DefaultDialogs()) {
+  InitAppResources();
   ui->setupUi(this);
   setAcceptDrops(true);
   QFont f = font();
