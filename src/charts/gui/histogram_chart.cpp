@@ -143,6 +143,7 @@ bool DrawHistogramChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
 bool DrawHistogramChart(TChartWidget* Chart, const THistogramModel& Model) {
   ClearChartSeries(Chart);
   if (Chart->plottableCount() < HistogramSeriesCount || !Model.Drawn) {
+    Chart->AxisRoom.Active = false;  // the empty chart keeps its last ranges
     Chart->replot(QCustomPlot::rpQueuedReplot);
     return false;
   }
