@@ -1,5 +1,6 @@
 #include "charts/gui/histogram_chart.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "charts/chart_colors.h"
@@ -69,6 +70,22 @@ class THistogramBars : public QCPBars {
   }
 };
 
+// The density axis spans the lower 85 % of the plot only: no ticks above its top.
+class TDensityTicker : public QCPAxisTicker {
+ public:
+  double Top = 0;
+  bool HasTop = false;
+
+ protected:
+  QVector<double> createTickVector(double TickStep, const QCPRange& Range) override {
+    QVector<double> Ticks = QCPAxisTicker::createTickVector(TickStep, Range);
+    if (HasTop) Ticks.erase(std::remove_if(Ticks.begin(), Ticks.end(), [this, TickStep](double t) {
+                              return t > Top + TickStep * 1e-6;
+                            }), Ticks.end());
+    return Ticks;
+  }
+};
+
 QCPGraph* AddLine(TChartWidget* Chart, const QString& Name, TColor Color, Qt::PenStyle Style, QCPAxis* ValueAxis) {
   auto* G = Chart->addGraph(Chart->xAxis, ValueAxis);
   G->setName(Name);
@@ -109,6 +126,7 @@ void SetupHistogramChart(TChartWidget* Chart) {
   SetupAxis(Chart->yAxis2, Font, true);
   Chart->yAxis2->setSubTicks(false);
   Chart->yAxis2->setTickLabels(true);
+  Chart->yAxis2->setTicker(QSharedPointer<QCPAxisTicker>(new TDensityTicker));
   Chart->xAxis2->setVisible(false);
 
   auto* Bars = new THistogramBars(Chart->xAxis, Chart->yAxis);
@@ -168,6 +186,10 @@ bool DrawHistogramChart(TChartWidget* Chart, const THistogramModel& Model) {
     Data.reserve(static_cast<qsizetype>(Curves[i]->size()));
     for (const auto& P : *Curves[i]) Data.append(QCPGraphData(P.X, P.Y));
     static_cast<QCPGraph*>(Chart->plottable(hsNDistribution + i))->data()->set(Data, true);
+  }
+  if (auto* Ticker = dynamic_cast<TDensityTicker*>(Chart->yAxis2->ticker().data())) {
+    Ticker->HasTop = Model.HasRight;
+    Ticker->Top = Model.RightMax;
   }
   Chart->AxisRoom = {true, Model.LeftMax, Model.BottomMin, Model.BottomMax, Model.HasRight, Model.RightMin,
                      Model.RightMax};
