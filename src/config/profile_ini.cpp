@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // A profile file larger than this is not a configuration file: it reads as empty.
@@ -302,7 +304,7 @@ void ProfileIni::WriteString(std::string_view section, std::string_view key,
   std::string out;
   for (const auto& l : lines) out += l + eol;
 
-  const std::string tmp = FFileName + ".tmp~";
+  const std::string tmp = FFileName + "." + std::to_string(::getpid()) + ".tmp~";
   {
     std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
     if (!f) throw EIniFileException(failure);
@@ -314,6 +316,10 @@ void ProfileIni::WriteString(std::string_view section, std::string_view key,
       throw EIniFileException(failure);
     }
   }
+  // The new file keeps the old one's permissions.
+  const auto oldStatus = std::filesystem::status(FFileName, ec);
+  if (!ec && std::filesystem::exists(oldStatus))
+    std::filesystem::permissions(tmp, oldStatus.permissions(), ec);
   std::filesystem::rename(tmp, FFileName, ec);
   if (ec) {
     std::filesystem::remove(tmp, ec);

@@ -88,18 +88,20 @@ TEST_F(LanguageModules, UnreadableModuleChangesNothing) {
 
 TEST_F(LanguageModules, SwitchBothWays) {
   Put(QStringLiteral("prog.ENU"));
-  TSampleForm form;
+  TSampleForm form, hidden;
   form.show();
   EXPECT_EQ(form.label->text(), QStringLiteral("关闭"));
 
   EXPECT_TRUE(SwitchLanguage(lkENU, program));
   EXPECT_EQ(form.label->text(), QStringLiteral("Close"));  // retranslated before the call returns
+  EXPECT_EQ(hidden.label->text(), QStringLiteral("Close"));  // hidden windows too
   const int afterEnglish = form.retranslations;
 
   // Back to Chinese without a Chinese module: the built-in texts return.
   EXPECT_TRUE(SwitchLanguage(lkCHS, program));
   EXPECT_EQ(CurrentResourceModule(), nullptr);
   EXPECT_EQ(form.label->text(), QStringLiteral("关闭"));
+  EXPECT_EQ(hidden.label->text(), QStringLiteral("关闭"));
   EXPECT_GT(form.retranslations, afterEnglish);
 
   // Chinese again changes nothing; English without any module changes nothing.
