@@ -265,8 +265,11 @@ void ProfileIni::WriteString(std::string_view section, std::string_view key,
   std::string text;
   std::error_code ec;
   if (std::filesystem::exists(FFileName, ec)) {
+    // A folder, an oversized or an unreadable file is not rewritten (its content would be lost).
+    const auto size = std::filesystem::file_size(FFileName, ec);
+    if (ec || size > kMaxIniSize) throw EIniFileException(failure);
     const auto loaded = LoadFile(FFileName);
-    if (!loaded) throw EIniFileException(failure);  // a folder or something else that is no file
+    if (!loaded || loaded->size() + 3 < size) throw EIniFileException(failure);
     text = *loaded;
   }
   const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";

@@ -109,6 +109,12 @@ TEST_F(IniFile, FailedWriteRaisesUnableToWrite) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + bad);
   }
   EXPECT_FALSE(fs::exists(bad));
+
+  // A folder in the file's place is reported, not replaced.
+  fs::create_directories(dir / "Folder.ini");
+  ProfileIni folder((dir / "Folder.ini").string());
+  EXPECT_THROW(folder.WriteInteger("Normal", "LngKind", 1), EIniFileException);
+  EXPECT_TRUE(fs::is_directory(dir / "Folder.ini"));
 }
 
 TEST_F(IniFile, PublicConfigTakesTheLowByte) {
