@@ -21,12 +21,12 @@
         <message>
             <location line="+5" />
             <source>公司网站：</source>
-            <translation>Company website:</translation>
+            <translation>Website:</translation>
         </message>
         <message>
             <location line="+9" />
             <source>技术网站：</source>
-            <translation>Technical website:</translation>
+            <translation>Support:</translation>
         </message>
         <message>
             <location filename="../../src/app/web_links.cpp" line="+11" />

@@ -21,8 +21,8 @@ ENGLISH = {
     "关于...": "About...",
     "© 2024 Capaview 项目 保留所有权利": "© 2024 Capaview Project. All rights reserved.",
     "电话：+1 555 0100": "Tel: +1 555 0100",
-    "公司网站：": "Company website:",
-    "技术网站：": "Technical website:",
+    "公司网站：": "Website:",
+    "技术网站：": "Support:",
     "版本号：%1": "Version: %1",
     # analysis options
     "分析选项": "Analysis Options",
