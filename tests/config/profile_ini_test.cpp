@@ -86,6 +86,22 @@ TEST_F(IniFile, MissingOrEmptyFileAndCaseInsensitiveNames) {
   EXPECT_FALSE(ini.ValueExists("Other", "LngKind"));
 }
 
+TEST_F(IniFile, OddFilesGiveDefaults) {
+  static const char kBinary[] = "\0\0\xff\xfe[Normal]\0LngKind=0";
+  const std::string cases[] = {
+      std::string(kBinary, sizeof kBinary - 1),
+      "[Normal\nLngKind=0\n",          // no closing bracket: no section
+      "[Normal]\n=0\nLngKind\n",       // no key, no '='
+      "[Normal]\n;LngKind=0\n",        // comment
+      "LngKind=0\n[Normal]\n",         // key before the section
+      "[Normal]\nLngKind=" + std::string(100000, '9') + "\n",
+  };
+  for (const auto& text : cases) {
+    Write(text);
+    EXPECT_EQ(ProfileIni(path).ReadInteger("Normal", "LngKind", 1), 1) << text.substr(0, 30);
+  }
+}
+
 TEST_F(IniFile, WriteKeepsOtherSectionsAndKeys) {
   Write("; keep me\n[Normal]\nLngKind=1\nOther=x\n\n[Viewer]\nHeight=200\n");
   ProfileIni ini(path);
