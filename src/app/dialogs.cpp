@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 QString TDialogs::GetOpenFileName(QWidget* parent, const QString& filter) {
   return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
@@ -14,6 +15,12 @@ QString TDialogs::GetSaveFileName(QWidget* parent, const QString& filter, const 
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setDefaultSuffix(defaultSuffix);
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  // The chosen filter decides the extension of a name typed without one.
+  QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, defaultSuffix](const QString& filter) {
+    const int star = filter.indexOf(QLatin1String("*."));
+    const int end = star < 0 ? -1 : filter.indexOf(QRegularExpression(QStringLiteral("[ )]")), star);
+    dlg.setDefaultSuffix(star < 0 ? defaultSuffix : filter.mid(star + 2, end < 0 ? -1 : end - star - 2));
+  });
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
   return dlg.selectedFiles().first();
 }
