@@ -313,6 +313,7 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   FFileData = std::move(data);
   ui->actClear->trigger();
   LoadCellsIntoSheet(FFileData);
+  ui->shtDataInput->ClearHistory();  // undo must not reach back into the previous document
   FOptions->SetData(FFileData.Config);
   ui->actCalculateCPK->trigger();
   actlst1Update();
