@@ -414,9 +414,10 @@ void TMainForm::actImportXLSExecute() {
     QCoreApplication::processEvents();
     return !progress.wasCanceled();
   }, LocaleDecimalSeparator());
-  progress.close();
+  const bool cancelled = progress.wasCanceled();
+  progress.hide();
   if (!ok) {
-    if (!progress.wasCanceled())
+    if (!cancelled)
       FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportFailed().arg(name, QString::fromStdString(error)),
                      QMessageBox::Critical);
     return;

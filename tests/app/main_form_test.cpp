@@ -260,3 +260,52 @@ TEST_F(MainFormTest, UserEditMarksChanged) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
+  Sheet().SetNumber(0, 0, 1);
+  Sheet().SetNumber(1, 0, 2);
+  Trigger("actCalculateCPK");
+  form->FChanged = false;
+  const auto items = form->FChartData.Data.Items;
+
+  // A file that is no workbook: a message naming it, nothing else changes.
+  dialogs.openNames = {WriteFile("broken.xls", std::string("\xD0\xCF\x11\xE0 not really", 15))};
+  Trigger("actImportXLS");
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains("broken.xls"));
+  EXPECT_EQ(Sheet().Number(1, 0), 2);
+  EXPECT_FALSE(form->FChanged);
+
+  dialogs.openNames = {WriteFile("data.csv", "x;y\n1,5;7\n2,5;8\n")};
+  Trigger("actImportXLS");
+  EXPECT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(Sheet().DisplayText(0, 0), "x");
+  EXPECT_EQ(Sheet().Type(1, 1), sheet::CellType::Number);
+  EXPECT_TRUE(form->FChanged);
+  EXPECT_EQ(form->FChartData.Data.Items, items);  // nothing recalculated yet
+}
+
+TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {
+  const QString path = WriteFile("doc.cpk", kDoc);
+  ASSERT_TRUE(form->OpenDocument(path, false));
+  for (const char* name : {"out.xls", "out.xlsx"}) {
+    const QString target = tmp.filePath(name);
+    dialogs.shown.clear();
+    dialogs.saveNames = {target};
+    dialogs.answers = {QMessageBox::No};
+    Trigger("actExportXLS");
+    ASSERT_TRUE(QFileInfo(target).size() > 0) << name;
+    ASSERT_EQ(dialogs.shown.size(), 1) << name;
+    EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("已成功导出到文件：") + target)) << name;
+  }
+  // A folder that cannot take the file: "导出失败", no success question.
+  dialogs.shown.clear();
+  dialogs.saveNames = {tmp.filePath("missing/dir/out.xls")};
+  Trigger("actExportXLS");
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(dialogs.shown[0], QStringLiteral("导出失败"));
+}
+
+}  // namespace
