@@ -496,6 +496,4 @@ void TMainForm::RetranslateTexts() {
   ui->lblVer->setText(VersionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
   actlst1Update();
-  // The report labels come from the translation file: rebuild the grid in the new language.
-  if (FDataFileMng) ui->actCalculateCPK->trigger();
 }
