@@ -47,6 +47,7 @@ void BM_WriteCpkFile(benchmark::State& state) {
     if (!cpkfile::WriteDataFile(path, doc, error)) state.SkipWithError(error.c_str());
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
+  std::filesystem::remove(path);
 }
 
 void BM_ReadCpkFile(benchmark::State& state) {
@@ -60,6 +61,7 @@ void BM_ReadCpkFile(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
+  std::filesystem::remove(path);
 }
 
 void BM_FormatCpkText(benchmark::State& state) {

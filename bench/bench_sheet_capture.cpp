@@ -63,6 +63,18 @@ void BM_CaptureGeneral(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The first calculation after a document is opened: the value list starts empty.
+void BM_CaptureFirst(benchmark::State& state) {
+  sheet::Sheet s = MakeSheet(nullptr);
+  for (auto _ : state) {
+    TArrRealtimeDataItem items;
+    CaptureSheetValues(s, '.', items);
+    benchmark::DoNotOptimize(items.data());
+    if (items.size() != static_cast<std::size_t>(kRows)) state.SkipWithError("wrong count");
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void BM_CaptureFormatted(benchmark::State& state) {
   sheet::Sheet s = MakeSheet("0.00");  // rounds: goes through the display text
   TArrRealtimeDataItem items;
@@ -77,5 +89,6 @@ void BM_CaptureFormatted(benchmark::State& state) {
 
 BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureGeneral)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureFirst)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureFormatted)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
