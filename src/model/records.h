@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/large_block_allocator.h"
+
 using TColor = std::uint32_t;  // 0x00BBGGRR, as the document format and the palette use it
 using TDateTime = double;      // day count
 
@@ -163,7 +165,9 @@ struct TRealtimeDataItemRec {
   bool OutOfSpec = false;
   bool operator==(const TRealtimeDataItemRec&) const = default;
 };
-using TArrRealtimeDataItem = std::vector<TRealtimeDataItemRec>;
+// Value lists run to millions of items: large blocks are backed by huge pages where the
+// system offers them, which makes the first capture of a big sheet several times faster.
+using TArrRealtimeDataItem = std::vector<TRealtimeDataItemRec, LargeBlockAllocator<TRealtimeDataItemRec>>;
 
 struct TMonitorGroupRec {
   std::string Name;
