@@ -309,3 +309,40 @@ TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
+  // The fixture's window started without a sample beside the test program: a new document.
+  EXPECT_TRUE(form->FFileData.FileName.empty());
+  const QString sample = form->FDemoFile;  // the per-user folder is fixed once per process
+  QDir().mkpath(QFileInfo(sample).path());
+  struct Cleanup {
+    QString path;
+    ~Cleanup() { QFile::remove(path); }
+  } cleanup{sample};
+  { std::ofstream(sample.toStdString(), std::ios::binary) << kDoc; }
+
+  TMainForm withSample(options.get(), &dialogs, nullptr, false);
+  withSample.FormCreate();
+  EXPECT_EQ(QString::fromStdString(withSample.FFileData.FileName), sample);
+  EXPECT_EQ(withSample.FChartData.Data.Items.size(), 5u);
+  EXPECT_FALSE(withSample.FChanged);
+
+  const QString named = WriteFile("named.cpk", std::string(kDoc).replace(std::string(kDoc).find("R0=\"3\""), 6, "R0=\"9\""));
+  TMainForm withFile(options.get(), &dialogs, nullptr, false);
+  withFile.FInitialFile = named;
+  withFile.FormCreate();
+  EXPECT_EQ(QString::fromStdString(withFile.FFileData.FileName), named);
+  EXPECT_EQ(withFile.shtDataInput()->workbook().Active().DisplayText(0, 1), "9");
+
+  // A broken sample is passed over silently.
+  { std::ofstream(sample.toStdString(), std::ios::binary) << "<broken"; }
+  dialogs.shown.clear();
+  TMainForm broken(options.get(), &dialogs, nullptr, false);
+  broken.FormCreate();
+  EXPECT_TRUE(broken.FFileData.FileName.empty());
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+}  // namespace
