@@ -260,16 +260,16 @@ bool ReadSettings(pugi::xml_node config, TFileConfig& c, std::string& error) {
     if (!attr(i.name, a)) return false;
     if (!ParseFileInteger(a.value(), *i.field)) return bad(i.name, a.value());
   }
-  // Enumerations keep the low 8 bits of the number; an ordinal that names no member
-  // would reach the engine as an undefined method, so it is refused.
+  // Enumerations keep the low 8 bits of the number. An ordinal that names no member is
+  // kept as it is: the options dialog leaves its buttons alone for it, and the engine's
+  // within sigma is 0 for a method it does not know.
   std::int32_t v = 0;
   if (!attr("CalculateSTDKind", a)) return false;
-  if (!ParseFileInteger(a.value(), v) || (v & 0xFF) > gtMergeStd)
-    return bad("CalculateSTDKind", a.value());
+  if (!ParseFileInteger(a.value(), v)) return bad("CalculateSTDKind", a.value());
   c.CalculateSTDKind = static_cast<TGsCPKStdType>(v & 0xFF);
   c.LngKind = lkCHS;
   if ((a = FindAttribute(config, "LngKind"))) {
-    if (!ParseFileInteger(a.value(), v) || (v & 0xFF) > lkENU) return bad("LngKind", a.value());
+    if (!ParseFileInteger(a.value(), v)) return bad("LngKind", a.value());
     c.LngKind = static_cast<TLngKind>(v & 0xFF);
   }
   return true;

@@ -346,3 +346,30 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, OddSettingsFromAFileReachTheDialogAsItShowsThem) {
+  std::string doc = kDoc;
+  doc.replace(doc.find("SubGroupSize=\"3\""), 16, "SubGroupSize=\"0\"");
+  doc.replace(doc.find("CalculateSTDKind=\"1\""), 20, "CalculateSTDKind=\"7\"");
+  TFileConfig shown = options->Data();
+  shown.CalculateSTDKind = gtRange;
+  options->SetData(shown);  // the method buttons show "range" before the open
+
+  ASSERT_TRUE(form->OpenDocument(WriteFile("odd.cpk", doc), true));
+  EXPECT_EQ(form->FFileData.Config.SubGroupSize, 0);
+  EXPECT_EQ(static_cast<int>(form->FFileData.Config.CalculateSTDKind), 7);
+  const TFileConfig read = options->Data();
+  EXPECT_EQ(read.SubGroupSize, 1);              // a subgroup size of 0 shows as 1
+  EXPECT_EQ(read.CalculateSTDKind, gtRange);    // the buttons stayed as they were
+  EXPECT_EQ(Cell(0, 3), QStringLiteral("1"));   // the engine takes a size below 1 as 1
+
+  std::string doc3 = kDoc;
+  doc3.replace(doc3.find("CalculateSTDKind=\"1\""), 20, "CalculateSTDKind=\"7\"");
+  ASSERT_TRUE(form->OpenDocument(WriteFile("odd3.cpk", doc3), true));
+  EXPECT_EQ(Cell(6, 1), QStringLiteral("0"));     // no known method: within sigma 0
+  EXPECT_EQ(Cell(7, 1), QStringLiteral("N/A"));   // and no within indices
+}
+
+}  // namespace
