@@ -129,6 +129,41 @@ TEST(HistogramPicture, BarsInPaletteColoursInsideABlackFrame) {
   for (int i = 0; i < Chart.plottableCount(); ++i) EXPECT_EQ(Chart.plottable(i)->interface1D()->dataCount(), 0);
 }
 
+// The limit and centre lines are crisp one-pixel columns in their own colour over most
+// of their height (solid limits all of it, dashed centre lines their dashes).
+TEST(HistogramPicture, VerticalLinesInTheirOwnColour) {
+  TChartWidget Chart;
+  SetupHistogramChart(&Chart);
+  Chart.resize(410, 361);
+  std::vector<double> v(10);
+  for (int i = 0; i < 10; ++i) v[i] = i + 1;
+  const TSChartDataRec R = Record(v, 0.37, 10.61, 1);
+  ASSERT_TRUE(DrawHistogramChart(&Chart, R));
+  const QImage Image = RenderChartImage(&Chart);
+  const THistogramModel M = BuildHistogramModel(R);
+  struct Case {
+    int Series;
+    QRgb Colour;
+    double MinShare;
+  };
+  const Case Cases[] = {{hsSpecLCL, qRgb(0, 128, 0), 0.9}, {hsSpecUCL, qRgb(0, 128, 0), 0.9},
+                        {hsLSingma, qRgb(255, 0, 0), 0.5}, {hsMean, qRgb(255, 0, 0), 0.5},
+                        {hsHSingma, qRgb(255, 0, 0), 0.5}};
+  for (const auto& c : Cases) {
+    const THistogramLine& Line = M.Lines[c.Series - hsSpecLCL];
+    ASSERT_TRUE(Line.Visible);
+    const QPoint Top = PixelOf(&Chart, Line.X, Line.Top), Foot = PixelOf(&Chart, Line.X, 0);
+    int Rows = 0, Hits = 0;
+    for (int y = Top.y() + 1; y < Foot.y(); ++y, ++Rows)
+      for (int x = Top.x() - 1; x <= Top.x() + 1; ++x)
+        if (Image.pixel(x, y) == c.Colour) {
+          ++Hits;
+          break;
+        }
+    EXPECT_GE(Hits, c.MinShare * Rows) << "series " << c.Series;
+  }
+}
+
 // The sample data, a one-sided limit and data with points out of specification, with
 // the window's chart sizes.
 TEST(ChartPictures, SampleDataOneSidedLimitAndOutOfSpecPoints) {

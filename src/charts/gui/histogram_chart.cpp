@@ -142,6 +142,9 @@ void SetupHistogramChart(TChartWidget* Chart) {
   AddLine(Chart, QStringLiteral("lnsrsHSingma"), clCentreRed, Qt::DashLine, Chart->yAxis);
   AddLine(Chart, QStringLiteral("lnsrsNDistribution"), clCurveBlack, Qt::SolidLine, Chart->yAxis2);
   AddLine(Chart, QStringLiteral("lnsrsEDistribution"), clCentreRed, Qt::SolidLine, Chart->yAxis2);
+  // The vertical lines are one pixel column in their own colour and dash pattern, not a
+  // smoothed pair of pale columns; only the two curves are smoothed.
+  for (int i = hsSpecLCL; i <= hsHSingma; ++i) Chart->plottable(i)->setAntialiased(false);
 
   Chart->setBackground(Qt::white);
   Chart->setInteractions(QCP::Interactions());
