@@ -303,12 +303,17 @@ std::string DrawingGroup(const Workbook& wb, std::vector<DrawingIds>& ids) {
   return all.b;
 }
 
+// Width in pixels of a column without a width of its own: eight digits and the cell
+// padding, rounded up to a multiple of 8 pixels as Excel lays out its default columns
+// (64 pixels, 8.43 characters, for a digit width of 7). STANDARDWIDTH stores it.
+int DefaultColPx(int digit) { return (8 * digit + 5 + 7) / 8 * 8; }
+
 struct SheetGeometry {
   const Sheet& sh;
   int digit;
   int ColPx(int c) const {
     auto it = sh.colWidths.find(c);
-    if (it == sh.colWidths.end()) return 8 * digit + 5;
+    if (it == sh.colWidths.end()) return DefaultColPx(digit);
     const double w = it->second;
     return w >= 1 ? static_cast<int>(w * digit) + 5 : static_cast<int>(w * (digit + 5));
   }
@@ -540,6 +545,10 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
   if (!sh.pictures.empty()) SheetDrawing(out, sh, ids, digit);
 
   Record(out, 0x023E, Bytes().u16(first ? 0x06B6 : 0x04B6).u16(0).u16(0).u32(64).u16(0).u16(0).u32(0));
+  // STANDARDWIDTH (after the window, before the merges): the default column width with
+  // its padding, in 1/256 of a digit, so that every reader lays out the columns that have
+  // no COLINFO as wide as the picture anchors assume.
+  Record(out, 0x0099, Bytes().u16(static_cast<unsigned>(DefaultColPx(digit) * 256 / digit)));
   for (std::size_t i = 0; i < sh.merges.size(); i += 1026) {
     const std::size_t k = std::min<std::size_t>(1026, sh.merges.size() - i);
     Bytes m;

@@ -1,9 +1,6 @@
 #include "exchange/grid_exporter.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cfenv>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +12,7 @@
 
 #include "engine/report_grid.h"
 #include "exchange/xlsx_export.h"
+#include "sheet/number_parse.h"
 
 namespace fs = std::filesystem;
 
@@ -115,33 +113,9 @@ std::string LegalSheetName(const std::string& name) {
 }
 
 bool TryTextToFloat(const std::string& text, char decimalSep, double& out) {
-  std::string s;
-  std::size_t i = 0;
-  const std::size_t n = text.size();
-  if (i < n && (text[i] == '+' || text[i] == '-')) s += text[i++];
-  bool digits = false;
-  while (i < n && text[i] >= '0' && text[i] <= '9') { s += text[i++]; digits = true; }
-  if (i < n && text[i] == decimalSep) {
-    s += '.';
-    ++i;
-    while (i < n && text[i] >= '0' && text[i] <= '9') { s += text[i++]; digits = true; }
-  }
-  if (!digits) return false;
-  if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-    s += 'e';
-    ++i;
-    if (i < n && (text[i] == '+' || text[i] == '-')) s += text[i++];
-    bool exp = false;
-    while (i < n && text[i] >= '0' && text[i] <= '9') { s += text[i++]; exp = true; }
-    if (!exp) return false;
-  }
-  if (i != n) return false;
-  const char* b = s.data() + (s[0] == '+' ? 1 : 0);
-  double v = 0;
-  auto res = std::from_chars(b, s.data() + s.size(), v);
-  if (res.ec != std::errc() || res.ptr != s.data() + s.size() || !std::isfinite(v)) return false;
-  out = v;
-  return true;
+  // The same grammar and range as the data capture: a text that would not be taken as a
+  // sample value is not written as a number either.
+  return sheet::TryParseCaptureNumber(text, decimalSep, out);
 }
 
 // ---- exporter ----

@@ -82,8 +82,9 @@ TGridSnapshot DataSheetSnapshot(const sheet::Sheet& sh, char decimalSep = '.');
 // trailing apostrophe, at most 31 characters, "Sheet1" when nothing is left.
 std::string LegalSheetName(const std::string& name);
 
-// Delphi-style number recognition of a trimmed cell text: sign, digits, one decimal
-// separator, exponent. Nothing else.
+// Number recognition of a trimmed cell text, as the data capture reads numbers: sign,
+// digits, one decimal separator, exponent, nothing else; magnitudes above 1.7E308 are
+// no numbers.
 bool TryTextToFloat(const std::string& text, char decimalSep, double& out);
 
 // ---- exporters ----

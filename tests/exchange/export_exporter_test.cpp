@@ -1,7 +1,9 @@
 // Size conversion, palette mapping and the block layout of the grid exporter.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
+#include <string>
 
 #include "exchange/grid_exporter.h"
 
@@ -81,6 +83,9 @@ TEST(ExportText, NumbersAndSheetNames) {
       {"-3e2", '.', true, -300},  {"+7", '.', true, 7},     {".5", '.', true, 0.5},
       {"N/A", '.', false, 0},     {".", '.', false, 0},     {"1e", '.', false, 0},
       {"1.7E309", '.', false, 0}, {"0x10", '.', false, 0},  {"1 2", '.', false, 0},
+      // The capture's range: up to 1.7E308 a number, beyond it text; underflow is 0.
+      {"1.7E308", '.', true, 1.7E308}, {"1.75E308", '.', false, 0}, {"-1.8e308", '.', false, 0},
+      {"1e-400", '.', true, 0},        {"nan", '.', false, 0},      {"inf", '.', false, 0},
   };
   for (const auto& c : cases) {
     double v = 0;
@@ -133,6 +138,47 @@ TEST(ExportGrid, BlockLayoutFillsAndMerges) {
   EXPECT_EQ(sh.merges, want);
   EXPECT_EQ(sh.page.PaperSize, 9);
   EXPECT_TRUE(sh.page.Landscape);
+}
+
+// The anchor of a picture in the .xls drawing: (col2, dx2, row2, dy2) of its bottom-right
+// corner. Columns without a width of their own are 64 pixels wide for a 7-pixel digit
+// (72 for 8), as Excel lays them out from STANDARDWIDTH, rows 17 pixels.
+TEST(ExportPicture, AnchoredAtItsOwnSizeOverDefaultColumns) {
+  const std::string jpeg = [] {
+    // The smallest JPEG header JpegSize accepts: SOI and a baseline SOF0 of 130 x 40.
+    std::string j = "\xFF\xD8\xFF\xC0";
+    j += std::string("\x00\x11\x08\x00\x28\x00\x82", 7);
+    j += std::string(10, '\0');
+    return j;
+  }();
+  struct Case { int digit, width, height; unsigned col2, dx2, row2, dy2, standard; } cases[] = {
+      {7, 130, 40, 2, 2 * 1024 / 64, 2, 6 * 256 / 17, 2340},
+      {7, 64, 17, 1, 0, 1, 0, 2340},
+      {8, 150, 40, 2, 6 * 1024 / 72, 2, 6 * 256 / 17, 2304},
+  };
+  for (const auto& c : cases) {
+    xls::Workbook wb;
+    wb.DigitWidth = c.digit;
+    wb.sheets.emplace_back();
+    wb.sheets[0].name = "S";
+    xls::Picture p;
+    p.jpeg = jpeg;
+    p.widthPx = c.width;
+    p.heightPx = c.height;
+    wb.sheets[0].pictures.push_back(p);
+    const std::string s = xls::BuildBiff8Stream(wb);
+    auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(s[at])) | unsigned(std::uint8_t(s[at + 1])) << 8; };
+    const std::size_t a = s.find(std::string("\x00\x00\x10\xF0\x12\x00\x00\x00", 8));
+    ASSERT_NE(a, std::string::npos);
+    const std::size_t b = a + 8;
+    EXPECT_EQ(u16(b + 10), c.col2) << c.digit << " " << c.width;
+    EXPECT_EQ(u16(b + 12), c.dx2) << c.digit << " " << c.width;
+    EXPECT_EQ(u16(b + 14), c.row2) << c.height;
+    EXPECT_EQ(u16(b + 16), c.dy2) << c.height;
+    const std::size_t w = s.find(std::string("\x99\x00\x02\x00", 4));
+    ASSERT_NE(w, std::string::npos);
+    EXPECT_EQ(u16(w + 4), c.standard) << c.digit;
+  }
 }
 
 }  // namespace

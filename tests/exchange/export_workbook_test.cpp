@@ -129,6 +129,7 @@ TEST_F(ExportWorkbook, XlsReadBackByXlrd) {
   // 68 px -> 9.00 characters, 64 px -> 8.43; 22 px rows -> 16.5 pt.
   EXPECT_EQ(Get(f, "colwidth", "0"), "2486");
   EXPECT_EQ(Get(f, "colwidth", "6"), "2340");
+  EXPECT_EQ(Get(f, "sheet", "standardwidth"), "2340");  // other columns 8.43 wide too
   EXPECT_EQ(Get(f, "rowheight", "20"), "330");
   EXPECT_EQ(Get(f, "rowheight", "13"), "330");
   // The data copy at G14 in window colours with grid lines.

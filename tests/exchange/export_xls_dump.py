@@ -35,6 +35,7 @@ def main(path):
             print("align\t%s\t%d/%d/%d" % (name, xf.alignment.hor_align, xf.alignment.vert_align, xf.alignment.text_wrapped))
     for (rlo, rhi, clo, chi) in sh.merged_cells:
         print("merge\t%s:%s\t1" % (xlrd.cellname(rlo, clo), xlrd.cellname(rhi - 1, chi - 1)))
+    print("sheet\tstandardwidth\t%s" % sh.standardwidth)
     for c, info in sorted(sh.colinfo_map.items()):
         print("colwidth\t%d\t%d" % (c, info.width))
     for r, info in sorted(sh.rowinfo_map.items()):
