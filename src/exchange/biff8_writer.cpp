@@ -319,7 +319,7 @@ struct SheetGeometry {
   }
   int RowPx(int r) const {
     auto it = sh.rowHeights.find(r);
-    const double pt = it == sh.rowHeights.end() ? 12.75 : it->second;
+    const double pt = it == sh.rowHeights.end() ? kDefaultRowHeight : it->second;
     return static_cast<int>(std::lround(pt * 96.0 / 72.0));
   }
 };
@@ -464,7 +464,7 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
   Record(out, 0x002B, Bytes().u16(0));
   Record(out, 0x0082, Bytes().u16(1));
   Record(out, 0x0080, Bytes().u16(0).u16(0).u16(0).u16(0));
-  Record(out, 0x0225, Bytes().u16(0).u16(255));
+  Record(out, 0x0225, Bytes().u16(0).u16(static_cast<unsigned>(Twips(kDefaultRowHeight))));
   Record(out, 0x0081, Bytes().u16(0x04C1));
   Record(out, 0x0083, Bytes().u16(0));
   Record(out, 0x0084, Bytes().u16(0));
@@ -521,7 +521,7 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
       }
       auto h = sh.rowHeights.find(r);
       const bool custom = h != sh.rowHeights.end();
-      const unsigned twips = custom ? std::clamp(Twips(h->second), 0, 8191) : 255;
+      const unsigned twips = custom ? std::clamp(Twips(h->second), 0, 8191) : static_cast<unsigned>(Twips(kDefaultRowHeight));
       Record(out, 0x0208, Bytes().u16(r).u16(cmin).u16(cmax).u16(twips).u16(0).u16(0)
                               .u16(custom ? 0x0140 : 0x0100).u16(0x000F));
     }

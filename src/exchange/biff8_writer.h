@@ -21,6 +21,9 @@
 namespace xls {
 
 constexpr int kPaletteSize = 56;  // palette slots 1..56 (BIFF colour indexes 8..63)
+// Height in points of rows without a height of their own (Arial 10, the default font):
+// both writers use it, so the blocks and pictures stand on the same rows in .xls and .xlsx.
+constexpr double kDefaultRowHeight = 12.75;
 
 // The standard Excel palette, slot 1 first, as 0x00BBGGRR values.
 const std::array<TColor, kPaletteSize>& DefaultPalette();

@@ -69,6 +69,8 @@ bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, std::string* 
       if (error) *error = "the sheet name is not accepted";
       return false;
     }
+    // Rows as high as in the .xls, not the 15 points of the .xlsx default font.
+    worksheet_set_default_row(ws, kDefaultRowHeight, LXW_FALSE);
     worksheet_set_paper(ws, static_cast<uint8_t>(sh.page.PaperSize));
     if (sh.page.Landscape) worksheet_set_landscape(ws); else worksheet_set_portrait(ws);
     worksheet_set_margins(ws, sh.page.LeftMargin, sh.page.RightMargin, sh.page.TopMargin, sh.page.BottomMargin);

@@ -163,6 +163,7 @@ TEST_F(ExportWorkbook, XlsxReadBackByOpenpyxl) {
   EXPECT_EQ(Get(f, "colwidth", "A"), "9.71");
   EXPECT_EQ(Get(f, "colwidth", "G"), "9.14");
   EXPECT_EQ(Get(f, "rowheight", "21"), "16.50");
+  EXPECT_EQ(Get(f, "sheet", "defaultrowheight"), "12.75");  // the other rows as in the .xls
   EXPECT_EQ(Get(f, "page", "paper"), "9");
   EXPECT_EQ(Get(f, "page", "orientation"), "landscape");
   EXPECT_EQ(Get(f, "margin", "all"), "0.0");

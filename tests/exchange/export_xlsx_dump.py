@@ -31,6 +31,7 @@ def main(path):
     for key, dim in sorted(ws.row_dimensions.items()):
         if dim.height:
             print("rowheight\t%d\t%.2f" % (key, dim.height))
+    print("sheet\tdefaultrowheight\t%s" % ws.sheet_format.defaultRowHeight)
     print("page\tpaper\t%s" % ws.page_setup.paperSize)
     print("page\torientation\t%s" % ws.page_setup.orientation)
     m = ws.page_margins
