@@ -63,6 +63,18 @@ TEST(ExportSnapshot, TableWidgetTextsColoursAndSpans) {
   EXPECT_EQ(g.Merges[1].RowSpan, 2);
 }
 
+// The report grid takes its colours from a style sheet, as the main window sets it; the
+// snapshot must see them whether or not the table has been shown yet.
+TEST(ExportSnapshot, StyleSheetBandColours) {
+  QTableWidget t(2, 2);
+  t.setAlternatingRowColors(true);
+  t.setStyleSheet("QTableWidget { background: white; alternate-background-color: rgb(236,233,216); }");
+  const TGridSnapshot g = SnapshotFromTableWidget(&t);
+  EXPECT_TRUE(g.Bands);
+  EXPECT_EQ(g.BandPrimary, 0x00FFFFFFu);
+  EXPECT_EQ(g.BandSecondary, 0x00D8E9ECu);
+}
+
 TEST(ExportSheetName, FromTheDocument) {
   EXPECT_EQ(ExportSheetName(""), "Sheet1");
   EXPECT_EQ(ExportSheetName("/home/u/.local/share/capaview/Demo.cpk"), "Demo.cpk");

@@ -76,6 +76,7 @@ TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineC
            Grid->verticalHeader()->defaultSectionSize());
   for (int c = 0; c < cols; ++c) g.ColWidths[c] = Grid->columnWidth(c);
   for (int r = 0; r < rows; ++r) g.RowHeights[r] = Grid->rowHeight(r);
+  Grid->ensurePolished();  // a style sheet's colours reach the palette only when polished
   const QPalette pal = Grid->palette();
   g.FontColor = ToTColor(pal.color(QPalette::Text));
   g.Color = ToTColor(pal.color(QPalette::Base));
