@@ -203,7 +203,7 @@ void TMainForm::SetupReportGrid() {
   g->verticalHeader()->setVisible(false);
   g->horizontalHeader()->setDefaultSectionSize(68);
   g->horizontalHeader()->setMinimumSectionSize(10);
-  g->verticalHeader()->setDefaultSectionSize(20);
+  g->verticalHeader()->setDefaultSectionSize(22);  // the string grid's default row height
   g->verticalHeader()->setMinimumSectionSize(10);
   g->setFrameShape(QFrame::NoFrame);
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
