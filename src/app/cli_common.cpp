@@ -44,6 +44,31 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, std::
   return true;
 }
 
+bool IsOption(const std::string& arg, const char* name) {
+  return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
+}
+
+bool ParseCommandArguments(const std::vector<std::string>& args, CliSettings& settings, const CliOwnOption& own,
+                           std::size_t maxPositional, std::vector<std::string>& positional, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    CliOption taken = ParseSettingsOption(args, i, settings, error);
+    if (taken == CliOption::NotMine && own) taken = own(args, i, error);
+    if (taken == CliOption::Error) return false;
+    if (taken == CliOption::Taken) continue;
+    if (arg.size() > 1 && arg[0] == '-') {
+      error = "unknown option " + arg;
+      return false;
+    }
+    if (positional.size() >= maxPositional) {
+      error = "unexpected argument \"" + arg + "\"";
+      return false;
+    }
+    positional.push_back(arg);
+  }
+  return true;
+}
+
 CliOption ParseSettingsOption(const std::vector<std::string>& args, std::size_t& i,
                               CliSettings& settings, std::string& error) {
   const std::string& arg = args[i];

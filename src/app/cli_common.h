@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ CliOption ParseSettingsOption(const std::vector<std::string>& args, std::size_t&
 // (i advances to it). False with `error` when there is none.
 bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
                      std::string& error);
+
+// A command's own options: called for each argument that is no settings option; returns
+// Taken (with i on the last argument used), NotMine, or Error with `error` set.
+using CliOwnOption =
+    std::function<CliOption(const std::vector<std::string>& args, std::size_t& i, std::string& error)>;
+
+// Walks a command's arguments: settings options go into `settings`, `own` gets the chance
+// at every other option, an option nobody takes is an error, and the remaining arguments
+// are the positional ones, at most `maxPositional` of them. False with `error` on the first
+// fault.
+bool ParseCommandArguments(const std::vector<std::string>& args, CliSettings& settings, const CliOwnOption& own,
+                           std::size_t maxPositional, std::vector<std::string>& positional, std::string& error);
+
+// Whether args[i] is the option `name`, alone or as name=value.
+bool IsOption(const std::string& arg, const char* name);
 
 void ApplyCliSettings(const CliSettings& settings, TFileConfig& config);
 

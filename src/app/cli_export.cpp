@@ -42,22 +42,14 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "capaview export: " << why << "\n";
     return 2;
   };
-  std::string input, target, error;
+  std::string error;
   CliSettings settings;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    switch (ParseSettingsOption(args, i, settings, error)) {
-      case CliOption::Taken: continue;
-      case CliOption::Error: return fail(error);
-      case CliOption::NotMine: break;
-    }
-    if (arg.size() > 1 && arg[0] == '-') return fail("unknown option " + arg);
-    if (input.empty()) input = arg;
-    else if (target.empty()) target = arg;
-    else return fail("unexpected argument \"" + arg + "\"");
-  }
-  if (input.empty()) return fail("no INPUT given");
-  if (target.empty()) return fail("no output workbook given");
+  std::vector<std::string> positional;
+  if (!ParseCommandArguments(args, settings, {}, 2, positional, error)) return fail(error);
+  if (positional.empty()) return fail("no INPUT given");
+  if (positional.size() < 2) return fail("no output workbook given");
+  const std::string& input = positional[0];
+  const std::string& target = positional[1];
   if (!IsWorkbookName(target)) return fail("the output must end in .xls or .xlsx: " + target);
 
   LoadedAnalysis analysis;

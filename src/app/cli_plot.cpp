@@ -50,33 +50,22 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ost
     err << "capaview plot: " << why << "\n";
     return 2;
   };
-  std::string input, histogram, run, size, error;
+  std::string histogram, run, size, error;
   bool sizeGiven = false;
   CliSettings settings;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    switch (ParseSettingsOption(args, i, settings, error)) {
-      case CliOption::Taken: continue;
-      case CliOption::Error: return fail(error);
-      case CliOption::NotMine: break;
-    }
-    auto Is = [&arg](const char* name) { return arg == name || arg.rfind(std::string(name) + "=", 0) == 0; };
-    if (Is("--histogram")) {
-      if (!TakeOptionValue(args, i, histogram, error)) return fail(error);
-    } else if (Is("--run")) {
-      if (!TakeOptionValue(args, i, run, error)) return fail(error);
-    } else if (Is("--size")) {
-      if (!TakeOptionValue(args, i, size, error)) return fail(error);
-      sizeGiven = true;
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return fail("unknown option " + arg);
-    } else if (input.empty()) {
-      input = arg;
-    } else {
-      return fail("unexpected argument \"" + arg + "\"");
-    }
-  }
-  if (input.empty()) return fail("no INPUT given");
+  std::vector<std::string> positional;
+  const auto own = [&](const std::vector<std::string>& a, std::size_t& i, std::string& why) {
+    std::string* value = IsOption(a[i], "--histogram") ? &histogram
+                         : IsOption(a[i], "--run")     ? &run
+                         : IsOption(a[i], "--size")    ? &size
+                                                       : nullptr;
+    if (!value) return CliOption::NotMine;
+    if (value == &size) sizeGiven = true;
+    return TakeOptionValue(a, i, *value, why) ? CliOption::Taken : CliOption::Error;
+  };
+  if (!ParseCommandArguments(args, settings, own, 1, positional, error)) return fail(error);
+  if (positional.empty()) return fail("no INPUT given");
+  const std::string& input = positional[0];
   if (histogram.empty() && run.empty()) return fail("nothing to draw: give --histogram FILE and/or --run FILE");
   QSize given;
   if (sizeGiven && !ParseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");

@@ -173,28 +173,19 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "capaview report: " << why << "\n";
     return 2;
   };
-  std::string input, format = "text", error;
+  std::string format = "text", error;
   CliSettings settings;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    switch (ParseSettingsOption(args, i, settings, error)) {
-      case CliOption::Taken: continue;
-      case CliOption::Error: return fail(error);
-      case CliOption::NotMine: break;
-    }
-    if (arg == "--format" || arg.rfind("--format=", 0) == 0) {
-      if (!TakeOptionValue(args, i, format, error)) return fail(error);
-      if (format != "text" && format != "tsv" && format != "json")
-        return fail("unknown format \"" + format + "\" (text, tsv or json)");
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      return fail("unknown option " + arg);
-    } else if (input.empty()) {
-      input = arg;
-    } else {
-      return fail("unexpected argument \"" + arg + "\"");
-    }
-  }
-  if (input.empty()) return fail("no INPUT given");
+  std::vector<std::string> positional;
+  const auto own = [&format](const std::vector<std::string>& a, std::size_t& i, std::string& why) {
+    if (!IsOption(a[i], "--format")) return CliOption::NotMine;
+    if (!TakeOptionValue(a, i, format, why)) return CliOption::Error;
+    if (format == "text" || format == "tsv" || format == "json") return CliOption::Taken;
+    why = "unknown format \"" + format + "\" (text, tsv or json)";
+    return CliOption::Error;
+  };
+  if (!ParseCommandArguments(args, settings, own, 1, positional, error)) return fail(error);
+  if (positional.empty()) return fail("no INPUT given");
+  const std::string& input = positional[0];
 
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
