@@ -29,6 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
         FactorCase{"C4", 40, 156.0 / 157.0},
         // the rest of the family: table entries and what lies beyond
         FactorCase{"A2", 5, 0.577}, FactorCase{"A2", 99, 0.153}, FactorCase{"D4", 2, 3.267},
+        FactorCase{"D4", 5, 2.114}, FactorCase{"D1", 7, 0.204}, FactorCase{"D1", 10, 0.687},
+        FactorCase{"D2", 6, 5.078}, FactorCase{"D2", 9, 5.393},
         FactorCase{"D3", 7, 0.076}, FactorCase{"d3x", 2, 0.853}, FactorCase{"B4", 1, 3.267},
         FactorCase{"A", 36, 0.5}, FactorCase{"m3", 5, 1.198}, FactorCase{"m3", 11, 1.176},
         FactorCase{"m3A2", 10, 0.362}, FactorCase{"m3A2", 1, 1.880},
