@@ -1,5 +1,7 @@
 #include "app/cli_common.h"
 
+#include <QApplication>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -42,6 +44,15 @@ bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, std::
   }
   value = args[++i];
   return true;
+}
+
+std::unique_ptr<QApplication> EnsureGuiApplication() {
+  if (QCoreApplication::instance()) return nullptr;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "capaview";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QApplication>(argc, argv);
 }
 
 bool IsOption(const std::string& arg, const char* name) {

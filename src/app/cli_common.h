@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,6 +34,13 @@ CliOption ParseSettingsOption(const std::vector<std::string>& args, std::size_t&
 // (i advances to it). False with `error` when there is none.
 bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
                      std::string& error);
+
+class QApplication;
+
+// Fonts, charts and pictures need a GUI application; the command line starts without one.
+// Makes an offscreen one (unless a platform is chosen) when none exists; the caller keeps
+// it for the command's duration. Null when an application already exists.
+std::unique_ptr<QApplication> EnsureGuiApplication();
 
 // A command's own options: called for each argument that is no settings option; returns
 // Taken (with i on the last argument used), NotMine, or Error with `error` set.

@@ -7,9 +7,7 @@
 #include <ostream>
 
 #include "app/cli_common.h"
-#include "charts/gui/chart_widget.h"
-#include "charts/gui/histogram_chart.h"
-#include "charts/gui/run_chart.h"
+#include "charts/gui/chart_pictures.h"
 #include "engine/report_grid.h"
 #include "exchange/gui/export_workbook.h"
 
@@ -19,16 +17,6 @@ namespace {
 // the run chart between row 2 and the data copy at row 14.
 constexpr QSize kHistogramSize(380, 320);
 constexpr QSize kRunSize(560, 190);
-
-// Fonts and pictures need a GUI application; the command line has none of its own.
-std::unique_ptr<QApplication> EnsureGuiApplication() {
-  if (QCoreApplication::instance()) return nullptr;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "capaview";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QApplication>(argc, argv);
-}
 
 bool IsWorkbookName(const std::string& path) {
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
@@ -67,18 +55,8 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   // no document of the program, so its data go to "Sheet1" as for a new document.
   const QString doc = QString::fromStdString(analysis.FileData.FileName);
   if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
-  {
-    TChartWidget histogram;
-    histogram.resize(kHistogramSize);
-    SetupHistogramChart(&histogram);
-    DrawHistogramChart(&histogram, analysis.ChartData);
-    content.Histogram = RenderChartImage(&histogram, kHistogramSize);
-    TChartWidget run;
-    run.resize(kRunSize);
-    SetupRunChart(&run);
-    DrawRunChart(&run, analysis.ChartData);
-    content.Run = RenderChartImage(&run, kRunSize);
-  }
+  content.Histogram = HistogramPicture(analysis.ChartData, kHistogramSize);
+  content.Run = RunChartPicture(analysis.ChartData, kRunSize);
   QString reason;
   if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());
   out << "exported to " << target << "\n";

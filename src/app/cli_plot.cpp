@@ -6,21 +6,10 @@
 #include <ostream>
 
 #include "app/cli_common.h"
-#include "charts/gui/histogram_chart.h"
-#include "charts/gui/run_chart.h"
+#include "charts/gui/chart_pictures.h"
+#include "charts/gui/chart_widget.h"
 
 namespace {
-
-// The charts are widgets: they need an application object, which the command line
-// starts without a display unless one is chosen.
-void EnsureApplication() {
-  if (QApplication::instance()) return;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int Argc = 1;
-  static char Name[] = "capaview";
-  static char* Argv[] = {Name, nullptr};
-  static std::unique_ptr<QApplication> App(new QApplication(Argc, Argv));
-}
 
 bool ParseSize(const std::string& Text, QSize& Size) {
   const auto X = Text.find_first_of("xX");
@@ -70,7 +59,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   QSize given;
   if (sizeGiven && !ParseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");
 
-  EnsureApplication();
+  const auto app = EnsureGuiApplication();
   for (const std::string* path : {&histogram, &run})
     if (!path->empty() && !WritableFormat(*path))
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
@@ -83,22 +72,10 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ost
     QImage Image;
   };
   std::vector<Picture> pictures;
-  if (!histogram.empty()) {
-    TChartWidget chart;
-    SetupHistogramChart(&chart);
-    const QSize s = sizeGiven ? given : HistogramDesignSize;
-    chart.resize(s);
-    DrawHistogramChart(&chart, analysis.ChartData);
-    pictures.push_back({histogram, RenderChartImage(&chart, s)});
-  }
-  if (!run.empty()) {
-    TChartWidget chart;
-    SetupRunChart(&chart);
-    const QSize s = sizeGiven ? given : RunChartDesignSize;
-    chart.resize(s);
-    DrawRunChart(&chart, analysis.ChartData);
-    pictures.push_back({run, RenderChartImage(&chart, s)});
-  }
+  if (!histogram.empty())
+    pictures.push_back({histogram, HistogramPicture(analysis.ChartData, sizeGiven ? given : HistogramDesignSize)});
+  if (!run.empty())
+    pictures.push_back({run, RunChartPicture(analysis.ChartData, sizeGiven ? given : RunChartDesignSize)});
   for (const Picture& p : pictures) {
     if (!p.Image.save(QString::fromStdString(p.Path))) {
       err << "capaview plot: cannot write \"" << p.Path << "\"\n";
