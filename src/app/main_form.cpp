@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -40,13 +39,6 @@
 static void InitAppResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
-
-char LocaleDecimalSeparator() {
-  const QString p = QLocale::system().decimalPoint();
-  return (p.size() == 1 && p[0].unicode() < 128) ? static_cast<char>(p[0].unicode()) : '.';
-}
-
-QColor FromTColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The tool-bar images il1, indexed 0..9.
 QIcon ButtonImage(int index) { return QIcon(QStringLiteral(":/icons/button%1.png").arg(index)); }
@@ -230,7 +222,7 @@ void TMainForm::ShowReportGrid(const ReportGrid& grid) {
       const std::string& t = grid.Cells[r][c];
       if (t.empty() && grid.FontColor[r][c] == 0) continue;
       auto* item = new QTableWidgetItem(QString::fromStdString(t));
-      if (grid.FontColor[r][c] != 0) item->setForeground(FromTColor(grid.FontColor[r][c]));
+      if (grid.FontColor[r][c] != 0) item->setForeground(ToQColor(grid.FontColor[r][c]));
       g->setItem(r, c, item);
     }
   for (const ReportMerge& m : grid.Merges) g->setSpan(m.row, m.col, m.rowSpan, m.colSpan);
@@ -265,6 +257,9 @@ void TMainForm::shtDataInputHistoryChanged() {
   actlst1Update();
 }
 
+// The user's decimal separator, as the spreadsheet reads typed numbers with it.
+char TMainForm::DecimalSeparator() const { return ui->shtDataInput->decimalSeparator(); }
+
 int TMainForm::SheetRowCount() const { return ui->shtDataInput->workbook().Active().RowCount(); }
 int TMainForm::SheetColCount() const { return ui->shtDataInput->workbook().Active().ColCount(); }
 
@@ -272,10 +267,10 @@ void TMainForm::actCalculateCPKExecute() {
   CopyConfigToChartData(FFileData.Config, FChartData);
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    CaptureSheetValues(ui->shtDataInput->workbook().Active(), LocaleDecimalSeparator(), FChartData.Data.Items);
+    CaptureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Items);
   }
   ReportGrid grid;
-  FillCPKInfoGrid(FChartData, grid, LocaleDecimalSeparator());
+  FillCPKInfoGrid(FChartData, grid, DecimalSeparator());
   ShowReportGrid(grid);
   DrawHistogramChart(ui->chtCPKChart, FChartData);
   DrawRunChart(ui->chtRun, FChartData);
@@ -332,7 +327,7 @@ bool TMainForm::SaveDocument() {
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
     sheet::Sheet& s = ui->shtDataInput->workbook().Active();
-    const char sep = LocaleDecimalSeparator();
+    const char sep = DecimalSeparator();
     data.ColCount = s.ColCount();
     data.RowCount = s.RowCount();
     data.Cells.assign(data.ColCount, TArrCellData(data.RowCount));
@@ -413,7 +408,7 @@ void TMainForm::actImportXLSExecute() {
     progress.setValue(static_cast<int>(fraction * 1000));
     QCoreApplication::processEvents();
     return !progress.wasCanceled();
-  }, LocaleDecimalSeparator());
+  }, DecimalSeparator());
   const bool cancelled = progress.wasCanceled();
   progress.hide();
   if (!ok) {
@@ -438,12 +433,12 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) 
   content.Report = SnapshotFromTableWidget(ui->grdCPKInfo);
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), LocaleDecimalSeparator());
+    content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
   }
   content.Histogram = RenderChartImage(ui->chtCPKChart);
   content.Run = RenderChartImage(ui->chtRun);
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
-  content.DecimalSeparator = LocaleDecimalSeparator();
+  content.DecimalSeparator = DecimalSeparator();
   return ::BuildExportWorkbook(content, XLSFileName, error);
 }
 

@@ -55,6 +55,7 @@ class TMainForm : public QMainWindow {
   // The caption rule.
   void actlst1Update();
 
+  char DecimalSeparator() const;
   int SheetRowCount() const;
   int SheetColCount() const;
 

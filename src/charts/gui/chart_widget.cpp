@@ -127,3 +127,5 @@ QImage RenderChartImage(TChartWidget* Chart, QSize Size) {
   if (Size != Chart->size()) Chart->replot(QCustomPlot::rpQueuedReplot);
   return Image;
 }
+
+QColor ToQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }

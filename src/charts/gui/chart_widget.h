@@ -59,6 +59,9 @@ class TChartWidget : public QCustomPlot {
 inline constexpr QSize HistogramDesignSize(410, 361);
 inline constexpr QSize RunChartDesignSize(577, 180);
 
+// A colour value of the records (0x00BBGGRR) as Qt's colour.
+QColor ToQColor(TColor C);
+
 // The font named by the chart's looks when installed, else the nearest installed one
 // (Liberation Sans for Arial, Tahoma and Verdana).
 QFont ChartFont(const QString& Family, int PixelSize);

@@ -7,8 +7,6 @@
 
 namespace {
 
-QColor ToQColor(TColor C) { return QColor(ColorRed(C), ColorGreen(C), ColorBlue(C)); }
-
 // Adjacent bars, each filled with its palette colour (bar i: colour i mod 12), with
 // dividing lines. Bars thinner than a few pixels are drawn one pixel column at a
 // time (the tallest bar of the column), so a million bins stay cheap to draw.

@@ -7,8 +7,6 @@
 
 namespace {
 
-QColor ToQColor(TColor C) { return QColor(ColorRed(C), ColorGreen(C), ColorBlue(C)); }
-
 QString LocaleText(const std::string& S, const QLocale& Locale) {
   QString T = QString::fromStdString(S);
   T.replace(QChar(1), Locale.decimalPoint());
