@@ -91,6 +91,8 @@ class ContinuedData {
     segs_.clear();
     si_ = off_ = 0;
   }
+  // Copies the next n bytes across segment boundaries to dst, or passes over them when
+  // dst is null.
   bool Read(std::uint8_t* dst, std::size_t n) {
     while (n > 0) {
       if (si_ >= segs_.size()) return false;
@@ -101,28 +103,16 @@ class ContinuedData {
         continue;
       }
       std::size_t k = std::min(avail, n);
-      std::memcpy(dst, segs_[si_].p + off_, k);
-      dst += k;
-      n -= k;
-      off_ += k;
-    }
-    return true;
-  }
-  bool Skip(std::size_t n) {
-    while (n > 0) {
-      if (si_ >= segs_.size()) return false;
-      std::size_t avail = segs_[si_].n - off_;
-      if (avail == 0) {
-        ++si_;
-        off_ = 0;
-        continue;
+      if (dst) {
+        std::memcpy(dst, segs_[si_].p + off_, k);
+        dst += k;
       }
-      std::size_t k = std::min(avail, n);
       n -= k;
       off_ += k;
     }
     return true;
   }
+  bool Skip(std::size_t n) { return Read(nullptr, n); }
   bool U8(std::uint8_t& v) { return Read(&v, 1); }
   bool U16v(std::uint16_t& v) {
     std::uint8_t b[2];

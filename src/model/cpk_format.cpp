@@ -38,11 +38,13 @@ std::string_view TrimBlanks(std::string_view s) {
   return s;
 }
 
-// The first element named `name` below `root`, in document order (depth first, pre-order).
-pugi::xml_node FindDescendant(pugi::xml_node root, std::string_view name) {
+// Visits the elements named `name` below `root` in document order (depth first, pre-order)
+// until `visit` returns false.
+template <class Visit>
+void ForEachDescendant(pugi::xml_node root, std::string_view name, Visit visit) {
   pugi::xml_node n = root.first_child();
   while (n && n != root) {
-    if (n.type() == pugi::node_element && SameName(n.name(), name)) return n;
+    if (n.type() == pugi::node_element && SameName(n.name(), name) && !visit(n)) return;
     if (n.first_child()) {
       n = n.first_child();
       continue;
@@ -51,7 +53,16 @@ pugi::xml_node FindDescendant(pugi::xml_node root, std::string_view name) {
     if (n == root) break;
     n = n.next_sibling();
   }
-  return {};
+}
+
+// The first element named `name` below `root`, in document order.
+pugi::xml_node FindDescendant(pugi::xml_node root, std::string_view name) {
+  pugi::xml_node found;
+  ForEachDescendant(root, name, [&found](pugi::xml_node n) {
+    found = n;
+    return false;
+  });
+  return found;
 }
 
 pugi::xml_node FindChild(pugi::xml_node parent, std::string_view name) {
@@ -62,17 +73,10 @@ pugi::xml_node FindChild(pugi::xml_node parent, std::string_view name) {
 
 void CollectDescendants(pugi::xml_node root, std::string_view name,
                         std::vector<pugi::xml_node>& out) {
-  pugi::xml_node n = root.first_child();
-  while (n && n != root) {
-    if (n.type() == pugi::node_element && SameName(n.name(), name)) out.push_back(n);
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n != root && !n.next_sibling()) n = n.parent();
-    if (n == root) break;
-    n = n.next_sibling();
-  }
+  ForEachDescendant(root, name, [&out](pugi::xml_node n) {
+    out.push_back(n);
+    return true;
+  });
 }
 
 pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name) {
