@@ -299,7 +299,7 @@ void TMainForm::LoadCellsIntoSheet(const TDataFileRec& data) {
 
 bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   QString error;
-  TDataFileRec data = FFileData;
+  TDataFileRec data;  // filled whole on success; the document stays as it is on failure
   if (!FDataFileMng->Open(fileName, data, &error)) {
     if (reportFailure && !error.isEmpty())
       FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, error), QMessageBox::Warning);
@@ -323,7 +323,8 @@ void TMainForm::actOpenFileExecute() {
 }
 
 bool TMainForm::SaveDocument() {
-  TDataFileRec data = FFileData;
+  TDataFileRec data;
+  data.FileName = FFileData.FileName;
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
     sheet::Sheet& s = ui->shtDataInput->workbook().Active();
@@ -431,10 +432,7 @@ QString TMainForm::DefaultExportSheetName() const {
 bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) {
   TExportContent content;
   content.Report = SnapshotFromTableWidget(ui->grdCPKInfo);
-  {
-    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
-  }
+  content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
   content.Histogram = RenderChartImage(ui->chtCPKChart);
   content.Run = RenderChartImage(ui->chtRun);
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
