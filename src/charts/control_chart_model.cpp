@@ -234,6 +234,9 @@ TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char 
   if (D.HasLimits) DV = CheckLimits(D.Points, D.LCL, D.UCL, D.Kind, D.FirstNumber);
   FinishChart(P, M.Violations, Sep);
   FinishChart(D, DV, Sep);
+  // The moving ranges start at value 2; both charts span the same numbers so that a
+  // value and its moving range stand one above the other.
+  if (n == 1 && D.HasRange) D.XMin = P.XMin;
   M.Violations.insert(M.Violations.end(), DV.begin(), DV.end());
   return M;
 }

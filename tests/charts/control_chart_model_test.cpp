@@ -142,7 +142,8 @@ TEST(ControlChartLimits, IndividualsAndMovingRanges) {
   // The moving range of values 1 and 2 is point 2 of its chart.
   EXPECT_EQ(M.Dispersion.FirstNumber, 2);
   EXPECT_EQ(M.Dispersion.Points, (std::vector<double>{2, 1}));
-  EXPECT_EQ(M.Dispersion.XMin, 2);
+  // Its axis spans the same numbers as the individuals chart's.
+  EXPECT_EQ(M.Dispersion.XMin, 1);
   EXPECT_EQ(M.Dispersion.XMax, 3);
 }
 
