@@ -61,6 +61,7 @@ const TControlChartInput& MillionValues(int n) {
   return In;
 }
 
+// The model from a const input: its lists are copied (what a caller that keeps them pays).
 void BM_ControlChartModel(benchmark::State& State) {
   const TControlChartInput& In = MillionValues(static_cast<int>(State.range(0)));
   for (auto _ : State) {
@@ -70,17 +71,22 @@ void BM_ControlChartModel(benchmark::State& State) {
 }
 BENCHMARK(BM_ControlChartModel)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
-// Model, refill and one picture of the pair at the size of the window's chart area.
+// Model, refill and one picture of the pair at the size of the window's chart area. The
+// engine's summary is handed over (moved), as the calculation does; its copy is made
+// outside the timing.
 void BM_ControlChartModelAndDraw(benchmark::State& State) {
   const TControlChartInput& In = MillionValues(static_cast<int>(State.range(0)));
   TControlChartPlot Plot;
   Plot.resize(800, 520);
   for (auto _ : State) {
-    const TControlChartModel M = BuildControlChartModel(In);
-    Plot.SetModel(M);
+    State.PauseTiming();
+    TControlChartInput Fresh = In;
+    State.ResumeTiming();
+    TControlChartModel M = BuildControlChartModel(std::move(Fresh));
+    State.counters["violations"] = static_cast<double>(M.Violations.size());
+    Plot.SetModel(std::move(M));
     QImage Image = RenderControlChartImage(&Plot, QSize(800, 520));
     benchmark::DoNotOptimize(Image.constBits());
-    State.counters["violations"] = static_cast<double>(M.Violations.size());
   }
 }
 BENCHMARK(BM_ControlChartModelAndDraw)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);

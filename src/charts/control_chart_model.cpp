@@ -157,6 +157,10 @@ std::vector<std::size_t> ThinForDrawing(const std::vector<double>& Y, std::size_
 }
 
 TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char Sep) {
+  return BuildControlChartModel(TControlChartInput(Input), Sep);
+}
+
+TControlChartModel BuildControlChartModel(TControlChartInput&& Input, char Sep) {
   TControlChartModel M;
   const int n = std::max(1, Input.SubgroupSize);
   M.SubgroupSize = n;
@@ -172,10 +176,10 @@ TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char 
       Fail(M, "the moving ranges must number one less than the individual values");
       return M;
     }
-    P.Points = Input.Individuals;
+    P.Points = std::move(Input.Individuals);
     P.Center = Input.GrandMean;
     P.Sigma = SigmaW;
-    D.Points = Input.Individuals.size() >= 2 ? Input.MovingRanges : std::vector<double>();
+    if (P.Points.size() >= 2) D.Points = std::move(Input.MovingRanges);
     D.FirstNumber = 2;
     D.Center = Input.MRBar;
     if (Limits) {
@@ -189,16 +193,16 @@ TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char 
     const std::size_t K = Input.SubgroupMeans.size();
     const bool RChart = Input.Method == gtRange;
     D.Kind = RChart ? cckRange : cckStdev;
-    const std::vector<double>& Spread = RChart ? Input.SubgroupRanges : Input.SubgroupStdevs;
+    std::vector<double>& Spread = RChart ? Input.SubgroupRanges : Input.SubgroupStdevs;
     if (Spread.size() != K) {
       Fail(M, RChart ? "there must be one subgroup range per subgroup mean"
                      : "there must be one subgroup standard deviation per subgroup mean");
       return M;
     }
-    P.Points = Input.SubgroupMeans;
+    P.Points = std::move(Input.SubgroupMeans);
     P.Center = Input.GrandMean;
     P.Sigma = SigmaW / std::sqrt(static_cast<double>(n));
-    D.Points = Spread;
+    D.Points = std::move(Spread);
     if (RChart) {
       const double d2 = GetSPCFactor("d2x", n), d3 = GetSPCFactor("d3x", n);
       D.Center = IsAvailable(Input.RBar) && std::isfinite(Input.RBar) ? Input.RBar : d2 * SigmaW;

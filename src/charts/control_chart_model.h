@@ -97,6 +97,9 @@ inline constexpr std::size_t ControlDrawAllLimit = 16384;
 inline constexpr std::size_t ControlDrawSlices = 4096;
 
 TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char DecimalSeparator = '.');
+// The same, taking over the input's lists instead of copying them (a million values are
+// 8 MB per list).
+TControlChartModel BuildControlChartModel(TControlChartInput&& Input, char DecimalSeparator = '.');
 
 // Western Electric rules on one series with centre c and the statistic's sigma s, each
 // violation reported at the point that completes it (and is itself beyond the zone):

@@ -151,8 +151,8 @@ QString TControlChartPlot::ChartTitle(TControlChartKind Kind) {
   return QString();
 }
 
-void TControlChartPlot::SetModel(const TControlChartModel& Model) {
-  FModel = Model;
+void TControlChartPlot::SetModel(TControlChartModel Model) {
+  FModel = std::move(Model);
   const QFontMetrics Metrics(FLabelFont);
   int Widest = 0;
   for (int i = 0; i < 2; ++i) {
@@ -192,6 +192,13 @@ void TControlChartPlot::SetModel(const TControlChartModel& Model) {
     Rect->setMargins(M);
   }
   replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TControlChartPlot::LayOutAt(QSize Size) {
+  const QRect Old = viewport();
+  setViewport(QRect(QPoint(0, 0), Size));
+  updateLayout();
+  setViewport(Old);
 }
 
 bool TControlChartPlot::MarkersShown(int Which) const { return FMarkers[Which]->visible(); }
@@ -282,7 +289,9 @@ void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
     const double py = Y->coordToPixel(C.Points[Mark.Index]);
     if (px < L - 1 || px > R + 1) continue;
     const QString Text = QString::fromStdString(Mark.Text);
-    QRectF Box(px + 3, py - H - 1, Metrics.horizontalAdvance(Text) + 1, H);
+    auto Width = FMarkWidths.find(Text);
+    if (Width == FMarkWidths.end()) Width = FMarkWidths.insert(Text, Metrics.horizontalAdvance(Text));
+    QRectF Box(px + 3, py - H - 1, *Width + 1, H);
     if (Box.top() < T + 1) Box.moveTop(py + 2);  // no room above: below the point
     if (Box.right() > R - 1) Box.moveRight(px - 3);
     Drawn.erase(std::remove_if(Drawn.begin(), Drawn.end(), [&](const QRectF& D) { return D.right() < Box.left() - 40; }),
@@ -296,7 +305,7 @@ void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
 void TControlChartPlot::PaintMessage(QCPPainter* Painter) {
   QString Text;
   if (FModel.Status == ccsNoPoints)
-    Text = Tr("没有完整的子组，无法绘制控制图");
+    Text = FModel.SubgroupSize <= 1 ? Tr("少于两个数值，无法绘制控制图") : Tr("没有完整的子组，无法绘制控制图");
   else if (FModel.Status == ccsBadInput)
     Text = Tr("控制图的数据不一致：%1").arg(QString::fromStdString(FModel.Problem));
   else if (!FModel.Primary.HasLimits)
@@ -312,9 +321,9 @@ void TControlChartPlot::PaintMessage(QCPPainter* Painter) {
 QImage RenderControlChartImage(TControlChartPlot* Plot, QSize Size) {
   if (!Size.isValid() || Size.isEmpty()) Size = Plot->size();
   QImage Image(Size, QImage::Format_RGB32);
-  // The first pass lays the charts out at this size (margins from the tick texts).
-  for (int Pass = 0; Pass < 2; ++Pass) {
-    Image.fill(Qt::white);
+  Image.fill(Qt::white);
+  Plot->LayOutAt(Size);
+  {
     QCPPainter Painter(&Image);
     Plot->toPainter(&Painter, Size.width(), Size.height());
   }

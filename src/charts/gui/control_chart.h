@@ -18,7 +18,7 @@ class TControlChartPlot : public QCustomPlot {
   explicit TControlChartPlot(QWidget* parent = nullptr);
 
   // Refills both charts from the model and replots.
-  void SetModel(const TControlChartModel& Model);
+  void SetModel(TControlChartModel Model);
   const TControlChartModel& Model() const { return FModel; }
 
   // 0: the x-bar / individuals chart, 1: the R / S / moving-range chart.
@@ -30,6 +30,10 @@ class TControlChartPlot : public QCustomPlot {
   static QString ChartTitle(TControlChartKind Kind);
   // Pixels between a limit line's value text and the plot, and between a marked point and its rule numbers.
   static constexpr int LabelGap = 5;
+
+  // Lays both charts out at Size without drawing (ranges, ticks and margins settle), so
+  // that one drawing at that size comes out right.
+  void LayOutAt(QSize Size);
 
   // Called by chart Which's axis rect after it has laid itself out.
   void ApplyRanges(int Which);
@@ -48,6 +52,8 @@ class TControlChartPlot : public QCustomPlot {
   QCPGraph* FMarkers[2] = {nullptr, nullptr};
   QCPGraph* FMarked[2] = {nullptr, nullptr};
   QFont FLabelFont;
+  // Widths of the rule-number texts ("1", "2,4", ...), by text.
+  mutable QHash<QString, int> FMarkWidths;
 };
 
 // The pair drawn at Size into a picture (the widget keeps its own size).
