@@ -10,11 +10,16 @@ constexpr double kLogSqrt2Pi = 0.91893853320467274178;
 
 // ln P(Z > z) for z >= 0.
 double LogUpperTail(double z) {
-  const double q = 0.5 * std::erfc(z * kInvSqrt2);
-  if (q > 0) return std::log(q);
-  // Beyond z ~ 38 the tail underflows: the asymptotic series of Mills' ratio.
-  const double z2 = z * z;
-  return -0.5 * z2 - kLogSqrt2Pi - std::log(z) + std::log1p(-1.0 / z2 + 3.0 / (z2 * z2));
+  if (z < 30) return std::log(0.5 * std::erfc(z * kInvSqrt2));
+  // Far out (where the tail nears underflow) the asymptotic series of Mills' ratio:
+  // Q(z) = phi(z) / z * (1 - 1/z^2 + 3/z^4 - 15/z^6 + ...), ten terms exact beyond z = 30.
+  const double r = 1.0 / (z * z);
+  double Term = 1.0, Sum = 1.0;
+  for (int k = 1; k <= 10; ++k) {
+    Term *= -(2 * k - 1) * r;
+    Sum += Term;
+  }
+  return -0.5 * z * z - kLogSqrt2Pi - std::log(z) + std::log(Sum);
 }
 
 }  // namespace
