@@ -68,22 +68,15 @@ TWeibullEq WeibullEquation(std::span<const double> Values, double LogMean, doubl
 // ---- Box-Cox ----
 
 // y = (e^{L u} - 1) / L and dy/dL of one centred log u.
-void BoxCoxValueAndSlope(double u, double L, double& y, double& dy) {
+inline void BoxCoxValueAndSlope(double u, double L, double& y, double& dy) {
   const double t = L * u;
-  if (std::fabs(t) < 0.5) {
-    // y = u sum t^k / (k+1)!,  dy/dL = u^2 sum (k+1) t^k / (k+2)!
-    double Term = 1.0, Sy = 0, Sd = 0;  // Term = t^k / (k+1)!
-    for (int k = 0; k < 40; ++k) {
-      Sy += Term;
-      const double dTerm = Term * (k + 1) / (k + 2);
-      Sd += dTerm;
-      if (std::fabs(dTerm) < 1e-18 * std::fabs(Sd) && k > 2) break;
-      Term *= t / (k + 2);
-    }
-    y = u * Sy;
-    dy = u * u * Sd;
+  if (std::fabs(t) < 1e-3) {
+    // Series: y = u sum t^k / (k+1)!, dy/dL = u^2 sum (k+1) t^k / (k+2)!; six terms reach 1e-18.
+    y = u * (1 + t / 2 * (1 + t / 3 * (1 + t / 4 * (1 + t / 5 * (1 + t / 6)))));
+    dy = u * u * (1.0 / 2 + t * (2.0 / 6 + t * (3.0 / 24 + t * (4.0 / 120 + t * (5.0 / 720 + t * 6.0 / 5040)))));
     return;
   }
+  // Closed form: below |t| = 1 the subtraction loses at most three digits of dy.
   const double e = std::exp(t);
   y = std::expm1(t) / L;
   dy = (u * e - y) / L;
@@ -91,23 +84,20 @@ void BoxCoxValueAndSlope(double u, double L, double& y, double& dy) {
 
 // The sign-determining part of the profile likelihood's slope: cov(y, dy/dL) / var(y).
 // The slope is -N times this (the centred logs sum to 0), so the maximum is its root.
+// One pass of extended-precision sums: y is centred near 0 with the logs, so the moments
+// do not cancel.
 double BoxCoxSlope(std::span<const double> Values, double LogMean, double L) {
-  const std::size_t N = Values.size();
-  long double Sy = 0, Sd = 0;
+  const long double N = static_cast<long double>(Values.size());
+  long double Sy = 0, Sd = 0, Syd = 0, Syy = 0;
   for (double x : Values) {
     double y, d;
     BoxCoxValueAndSlope(std::log(x) - LogMean, L, y, d);
     Sy += y;
     Sd += d;
+    Syd += static_cast<long double>(y) * d;
+    Syy += static_cast<long double>(y) * y;
   }
-  const long double My = Sy / N, Md = Sd / N;
-  long double Cov = 0, Var = 0;
-  for (double x : Values) {
-    double y, d;
-    BoxCoxValueAndSlope(std::log(x) - LogMean, L, y, d);
-    Cov += (y - My) * (d - Md);
-    Var += (y - My) * (y - My);
-  }
+  const long double Cov = Syd - Sy * Sd / N, Var = Syy - Sy * Sy / N;
   return static_cast<double>(Cov / Var);
 }
 
