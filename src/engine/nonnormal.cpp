@@ -119,8 +119,9 @@ double BrentRoot(F f, double a, double b, double fa, double fb) {
       fb = fc;
       fc = fa;
     }
-    const double Tol = 2 * std::numeric_limits<double>::epsilon() * std::fabs(b) + 0.5e-12 * FitTolerance +
-                       0.5 * FitTolerance * 1e-2 * std::fabs(b);
+    // Half the bracket below 1/200 of the fit tolerance relative (absolute near 0).
+    const double Tol = 2 * std::numeric_limits<double>::epsilon() * std::fabs(b) +
+                       0.005 * FitTolerance * std::max(std::fabs(b), 1e-6);
     const double m = 0.5 * (c - b);
     if (std::fabs(m) <= Tol || fb == 0) return b;
     if (std::fabs(e) >= Tol && std::fabs(fa) > std::fabs(fb)) {
