@@ -116,5 +116,7 @@ TSixpackModel BuildSixpackModel(const TSixpackInput& Input, char Sep) {
   M.LastSubgroups = BuildLastSubgroups(Input);
   M.Capability = BuildCapabilityPanel(Input, Sep);
   M.Histogram = Input.Histogram;
+  M.HasProbability = Input.HasProbability;
+  M.Probability = Input.Probability;
   return M;
 }

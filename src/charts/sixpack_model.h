@@ -10,6 +10,7 @@
 
 #include "charts/control_chart_model.h"
 #include "charts/histogram_model.h"
+#include "charts/probability_plot_model.h"
 
 // How many of the last subgroups the sixpack shows.
 inline constexpr int SixpackLastSubgroups = 25;
@@ -27,6 +28,10 @@ struct TSixpackInput {
   int Decimals = 3;  // of the figures' texts, as the report shows them
   // The histogram panel (BuildHistogramModel of the same analysis).
   THistogramModel Histogram;
+  // The normal probability plot (BuildProbabilityPlotModel of the same analysis). Without
+  // it the panel keeps whatever chart was set into it, or its note.
+  bool HasProbability = false;
+  TProbabilityPlotModel Probability;
 };
 
 // The values of the last Count complete subgroups of Values (left-over values at the end
@@ -68,6 +73,8 @@ struct TSixpackModel {
   TLastSubgroupsModel LastSubgroups;
   TCapabilityPanelModel Capability;
   THistogramModel Histogram;
+  bool HasProbability = false;
+  TProbabilityPlotModel Probability;
 };
 
 TSixpackModel BuildSixpackModel(const TSixpackInput& Input, char DecimalSeparator = '.');

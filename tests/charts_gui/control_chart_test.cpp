@@ -9,7 +9,9 @@
 #include <random>
 
 #include "charts/gui/control_chart.h"
+#include "charts/gui/probability_chart.h"
 #include "charts/gui/sixpack_window.h"
+#include "engine/normality.h"
 #include "engine/sample_stats.h"
 #include "engine/spc_factors.h"
 
@@ -228,6 +230,36 @@ TEST(SixpackPicture, SixPanelsWithThePlaceholderAndTheProbabilityChartPluggedIn)
     View.SetProbabilityChart(nullptr);  // back to the note; the chart is gone with it
     EXPECT_EQ(View.ProbabilityChart(), nullptr);
   }
+}
+
+TEST(SixpackPicture, TheProbabilityPlotFillsItsPanel) {
+  TSixpackModel M = Sixpack(5, 11);
+  std::vector<double> Sorted = Normal(133, 10, 0.2, 11);
+  std::sort(Sorted.begin(), Sorted.end());
+  const TValueStats S = CalcValueStats(Sorted.data(), Sorted.size());
+  M.HasProbability = true;
+  M.Probability = BuildProbabilityPlotModel(Sorted, S.Mean, S.Stdev, CalcNormalitySorted(Sorted, S.Mean, S.Stdev));
+  ASSERT_TRUE(M.Probability.Drawn);
+  const QSize Size(1400, 1000);
+  TSixpackView View;
+  View.resize(Size);
+  View.SetModel(M);
+  ASSERT_NE(View.ProbabilityChart(), nullptr);
+  EXPECT_EQ(View.ProbabilityChart()->plottableCount(), ProbabilitySeriesCount);
+  const QImage Image = View.RenderImage(Size);
+  Keep(Image, "sixpack_n5_probability.png");
+  // The fitted line (red) runs through the panel.
+  const QRect Prob = SixpackLayout(QRect(QPoint(), Size), 30, 20).Panel[spProbability];
+  int Red = 0;
+  for (int y = Prob.top(); y < Prob.bottom(); ++y)
+    for (int x = Prob.left(); x < Prob.right(); ++x) Red += IsRed(Image.pixel(x, y));
+  EXPECT_GT(Red, 100);
+
+  // A plot that cannot be drawn leaves its reason in the panel.
+  M.Probability = BuildProbabilityPlotModel(std::vector<double>{1.0}, 1, 0, TNormalityRec());
+  ASSERT_FALSE(M.Probability.Drawn);
+  View.SetModel(M);
+  EXPECT_EQ(View.ProbabilityChart(), nullptr);
 }
 
 TEST(SixpackPicture, WithoutLimitsTheFiguresAreNotAvailable) {

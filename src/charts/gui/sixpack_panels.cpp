@@ -259,6 +259,11 @@ TPanelPlaceholder::TPanelPlaceholder(const QString& Text, QWidget* parent) : QWi
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void TPanelPlaceholder::SetText(const QString& Text) {
+  FText = Text;
+  update();
+}
+
 void TPanelPlaceholder::paintEvent(QPaintEvent*) {
   QPainter Painter(this);
   Paint(Painter, rect());

@@ -40,6 +40,7 @@ class TPanelPlaceholder : public QWidget {
  public:
   explicit TPanelPlaceholder(const QString& Text, QWidget* parent = nullptr);
   QString Text() const { return FText; }
+  void SetText(const QString& Text);
   void Paint(QPainter& Painter, const QRect& Rect) const;
 
  protected:

@@ -11,6 +11,7 @@
 #include <QToolBar>
 
 #include "charts/gui/histogram_chart.h"
+#include "charts/gui/probability_chart.h"
 
 namespace {
 
@@ -92,6 +93,21 @@ void TSixpackView::SetModel(const TSixpackModel& Model) {
   DrawLastSubgroupsChart(FLast, FModel.LastSubgroups);
   DrawHistogramChart(FHistogram, FModel.Histogram);
   FCapability->SetModel(FModel.Capability);
+  if (FModel.HasProbability) {
+    if (FModel.Probability.Drawn) {
+      auto* Chart = qobject_cast<TChartWidget*>(FProbability.data());
+      if (!Chart || Chart->plottableCount() != ProbabilitySeriesCount) {
+        Chart = new TChartWidget;
+        SetupProbabilityChart(Chart);
+        SetProbabilityChart(Chart);
+      }
+      DrawProbabilityChart(Chart, FModel.Probability);
+    } else {
+      SetProbabilityChart(nullptr);
+      FPlaceholder->SetText(FModel.Probability.Reason.empty() ? Tr("正态概率图不可用")
+                                                              : QString::fromStdString(FModel.Probability.Reason));
+    }
+  }
   update();
 }
 

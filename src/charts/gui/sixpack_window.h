@@ -33,9 +33,10 @@ class TSixpackView : public QWidget {
   void SetTitle(const QString& Title);
   QString Title() const { return FTitle; }
 
-  // The normal probability plot's panel. Until a chart is set the panel shows a note that
-  // the plot is not available. The view takes ownership of Chart (any QCustomPlot, drawn
-  // as it is set up; the caller fills it); nullptr brings the note back.
+  // The normal probability plot's panel. A model with HasProbability draws its plot here
+  // (a plot that could not be drawn shows its reason). Otherwise the panel shows the chart
+  // set here, or a note that the plot is not available. The view takes ownership of Chart
+  // (any QCustomPlot, drawn as it is set up; the caller fills it); nullptr brings the note back.
   void SetProbabilityChart(QCustomPlot* Chart);
   QCustomPlot* ProbabilityChart() const { return FProbability; }
 
