@@ -40,6 +40,26 @@ foreach(_size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${_pkg}/icons/${CAPAVIEW_APP_ID}.svg DESTINATION share/icons/hicolor/scalable/apps)
 
+# Installed straight into a prefix (not staged for a package, where the package
+# manager's triggers do this): refresh the prefix's MIME and desktop databases so
+# that .cpk files open in Capaview at once. Icon caches are left alone: a cache
+# made here would hide icons that other programs install later.
+install(CODE [[
+  if("$ENV{DESTDIR}" STREQUAL "")
+    find_program(CAPAVIEW_UPDATE_MIME update-mime-database)
+    find_program(CAPAVIEW_UPDATE_DESKTOP update-desktop-database)
+    if(CAPAVIEW_UPDATE_MIME)
+      message(STATUS "Updating the MIME database in ${CMAKE_INSTALL_PREFIX}/share/mime")
+      execute_process(COMMAND ${CAPAVIEW_UPDATE_MIME} "${CMAKE_INSTALL_PREFIX}/share/mime"
+                      OUTPUT_QUIET ERROR_QUIET)
+    endif()
+    if(CAPAVIEW_UPDATE_DESKTOP)
+      execute_process(COMMAND ${CAPAVIEW_UPDATE_DESKTOP} -q "${CMAKE_INSTALL_PREFIX}/share/applications"
+                      OUTPUT_QUIET ERROR_QUIET)
+    endif()
+  endif()
+]])
+
 # The Debian package. Depends come from the libraries the program links
 # (dpkg-shlibdeps), plus the fonts the window and the charts are laid out with.
 set(CPACK_PACKAGE_NAME "capaview")

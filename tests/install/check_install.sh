@@ -73,6 +73,10 @@ if XDG_DATA_DIRS="$WORK" update-mime-database "$M" >"$WORK/mime.log" 2>&1 && [ !
 else
   cat "$WORK/mime.log"; fail "update-mime-database"
 fi
+# The install refreshed the prefix's own databases, so the type works at once.
+grep -q ":$MIME:\*\.cpk" "$P/share/mime/globs2" 2>/dev/null || fail "the prefix's MIME database does not know *.cpk"
+grep -q "^$MIME=$ID.desktop" "$P/share/applications/mimeinfo.cache" 2>/dev/null ||
+  fail "the prefix's desktop database does not open $MIME with $ID.desktop"
 # The root element named in the package is the one the sample document has.
 head -c 300 "$P/share/capaview/Demo.cpk" | grep -q "<CapaviewFileData[ >]" || fail "Demo.cpk's root element differs"
 ok "document type"
