@@ -67,8 +67,8 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "The Capaview developers")
 set(CPACK_PACKAGE_CONTACT "${CAPAVIEW_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "process-capability analysis (Cp, Cpk, Pp, Ppk, PPM)")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "process-capability analysis (Cp, Cpk, Pp, Ppk, PPM)
-Capaview computes the capability of a process from measured values typed
+# The first line of the Debian description is the summary above; this is the rest.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Capaview computes the capability of a process from measured values typed
 or pasted into its spreadsheet: count, mean, within and overall sigma,
 Cp, Cpk, Pp, Ppk, CA and expected and observed PPM, with a histogram with
 normal curves and a run chart. Analyses are saved as .cpk documents;
