@@ -213,6 +213,9 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
   if (sep == ',' && IsOneColumnOfDecimalCommas(text)) {
     sep = ';';  // no line holds one: each line is one field
     fileDecimal = ',';
+    if (warnings)
+      warnings->push_back("the text was read as one column of numbers with a decimal comma (\"1,5\" is 1.5), "
+                          "not as two columns of whole numbers");
   } else {
     fileDecimal = DetectCsvDecimal(text, sep, decimalSep, undecidable);
   }
