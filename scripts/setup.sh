@@ -5,7 +5,7 @@ set -e
 PKGS="build-essential cmake pkg-config
 qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
 libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
-libgtest-dev libgmock-dev googletest libbenchmark-dev
+libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-math-dev
 fonts-liberation2 fonts-wqy-microhei
 xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl python3-pil"
 # python3-pil: openpyxl reads a workbook's pictures only with Pillow (the export tests count them).
