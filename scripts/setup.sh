@@ -11,8 +11,10 @@ xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl python3-pil"
 # python3-pil: openpyxl reads a workbook's pictures only with Pillow (the export tests count them).
 # The developer tools beyond the tests, with CAPAVIEW_TOOLS=1: the fuzz targets (clang's
 # libFuzzer, tests/fuzz), LibreOffice (bench_exchange_import makes its fixture with soffice;
-# exports are checked in it), GNU time (the maximum-RSS figures of docs/performance.md).
-[ -n "$CAPAVIEW_TOOLS" ] && PKGS="$PKGS clang libclang-rt-dev libreoffice-calc-nogui time"
+# exports are checked in it), GNU time (the maximum-RSS figures of docs/performance.md),
+# SciPy and NumPy (the reference scripts under tests/engine/reference compute the figures
+# the engine tests compare with).
+[ -n "$CAPAVIEW_TOOLS" ] && PKGS="$PKGS clang libclang-rt-dev libreoffice-calc-nogui time python3-scipy python3-numpy"
 [ -n "$CAPAVIEW_EXTRA_PKGS" ] && PKGS="$PKGS $CAPAVIEW_EXTRA_PKGS"
 missing=""
 for p in $PKGS; do
