@@ -7,7 +7,8 @@ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
 libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-math-dev
 fonts-liberation2 fonts-wqy-microhei
-xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl python3-pil"
+xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl python3-pil
+desktop-file-utils appstream shared-mime-info dpkg-dev"
 # python3-pil: openpyxl reads a workbook's pictures only with Pillow (the export tests count them).
 # The developer tools beyond the tests, with CAPAVIEW_TOOLS=1: the fuzz targets (clang's
 # libFuzzer, tests/fuzz), LibreOffice (bench_exchange_import makes its fixture with soffice;
