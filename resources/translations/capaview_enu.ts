@@ -342,6 +342,26 @@ Open it now?</translation>
             <source>导出失败</source>
             <translation>Export failed</translation>
         </message>
+        <message>
+            <location line="+1" />
+            <source>导出失败：
+
+%1</source>
+            <translation>Export failed:
+
+%1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>已导入文件：%1
+
+请注意：
+%2</source>
+            <translation>Imported the file: %1
+
+Please note:
+%2</translation>
+        </message>
     </context>
     <context>
         <name>TSheetTableModel</name>

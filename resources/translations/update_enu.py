@@ -84,6 +84,8 @@ ENGLISH = {
         "Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx)",
     "已成功导出到文件：%1\n\n是否立即打开？": "Exported to the file: %1\n\nOpen it now?",
     "导出失败": "Export failed",
+    "导出失败：\n\n%1": "Export failed:\n\n%1",
+    "已导入文件：%1\n\n请注意：\n%2": "Imported the file: %1\n\nPlease note:\n%2",
 }
 
 MOVED_CONTEXTS = {"AppText": "TMainForm"}

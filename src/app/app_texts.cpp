@@ -22,10 +22,12 @@ QString ImportFilter() {
            "所有支持的文件 (*.xls *.xlsx *.csv *.txt)");
 }
 QString ImportFailed() { return T("无法导入文件：%1\n\n%2"); }
+QString ImportPartly() { return T("已导入文件：%1\n\n请注意：\n%2"); }
 QString Importing() { return T("正在导入 %1 ..."); }
 QString Cancel() { return T("取消"); }
 QString ExportCaption() { return T("导出"); }
 QString ExportFilter() { return T("Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx)"); }
 QString ExportDone() { return T("已成功导出到文件：%1\n\n是否立即打开？"); }
 QString ExportFailed() { return T("导出失败"); }
+QString ExportFailedWhy() { return T("导出失败：\n\n%1"); }
 }  // namespace AppText

@@ -16,10 +16,12 @@ QString SaveFailed();      // %1 reason
 QString ImportCaption();
 QString ImportFilter();
 QString ImportFailed();    // %1 file, %2 reason
+QString ImportPartly();    // %1 file, %2 what was read only in part
 QString Importing();       // %1 file name
 QString Cancel();
 QString ExportCaption();
 QString ExportFilter();
 QString ExportDone();      // %1 file
 QString ExportFailed();
+QString ExportFailedWhy(); // %1 reason
 }  // namespace AppText
