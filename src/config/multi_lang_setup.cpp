@@ -5,7 +5,7 @@
 
 #include "config/config_mng.h"
 #include "config/user_data_dir.h"
-#include "engine/multi_lang.h"
+#include "config/multi_lang.h"
 
 std::string RTLngFilePath() { return ProgramDir() + "RTLng.sil"; }
 

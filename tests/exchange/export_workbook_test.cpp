@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 #include "exchange/grid_exporter.h"
 
 namespace fs = std::filesystem;
