@@ -124,9 +124,7 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
   while (i < n) {
     // One field.
     field.clear();
-    bool wasQuoted = false;
     if (text[i] == '"') {
-      wasQuoted = true;
       ++i;
       for (;;) {
         if (i >= n) break;  // an unterminated quote runs to the end
