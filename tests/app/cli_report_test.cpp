@@ -227,7 +227,7 @@ TEST_F(CliReport, HelpAndMessages) {
   const std::string f = File();
   const struct {
     std::vector<std::string> args;
-    const char* err;
+    std::string err;
   } cases[] = {
       {{"report", f, "--bogus"}, "capaview report: unknown option --bogus\n"},
       {{"report", f, "-x=1"}, "capaview report: unknown option -x=1\n"},
