@@ -7,8 +7,9 @@
 #include <cctype>
 #include <filesystem>
 
-#include "config/user_data_dir.h"
 #include "config/multi_lang.h"
+#include "config/program_data_dir.h"
+#include "config/user_data_dir.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
 #include "model/cpk_format.h"
@@ -216,7 +217,7 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
 
 ReportLabels LoadCliLanguage() {
   TMultiLangDataModule& module = MultiLang();
-  const std::string sil = ProgramDir() + "RTLng.sil";
+  const std::string sil = ProgramDataFile("RTLng.sil");
   std::error_code ec;
   if (std::filesystem::exists(sil, ec)) module.SetLanguageFile(sil);
   module.SetActiveLanguage(TMultiLangDataModule::SystemLanguageName());
