@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "charts/chart_value_format.h"
-#include "engine/report_text.h"
+#include "report/report_text.h"
 
 namespace {
 
