@@ -212,3 +212,38 @@ TEST(SheetDisplayNumbers, RowMajorOverCellsPresent) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the capture takes from cells under the formats Excel shows differently from
+// their value: conditions choose the section, fractions and Chinese numerals are text.
+TEST(SheetDisplay, CapturedValueFollowsExcelsShownText) {
+  struct Case {
+    double v;
+    const char* format;
+    bool isNumber;
+    double taken;
+  };
+  const Case cases[] = {
+      {5.5, "[>=100]0;[<100]0.00", true, 5.5},  // was taken as 6
+      {3.25, "[<0]\"neg\";0.0", true, 3.3},
+      {1234567, "0.0,,", true, 1.2},             // was text "1234.6,"
+      {1.5, "# ?/?", false, 0},                  // "1 1/2", was taken as 1.5
+      {3.001, "# ?/?", true, 3},                 // "3    ": a whole number
+      {12323, "[DBNum1]General", false, 0},     // 一万二千三百二十三
+      {45, "[DBNum2]General", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Sheet s;
+    s.SetNumber(0, 0, c.v);
+    s.SetFormat(0, 0, c.format);
+    double v = -1;
+    EXPECT_EQ(s.DisplayNumber(0, 0, '.', v), c.isNumber) << s.DisplayText(0, 0);
+    if (c.isNumber) {
+      EXPECT_EQ(v, c.taken);
+    }
+  }
+}
+
+}  // namespace
