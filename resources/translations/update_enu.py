@@ -84,6 +84,8 @@ ENGLISH = {
         "Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx)",
     "已成功导出到文件：%1\n\n是否立即打开？": "Exported to the file: %1\n\nOpen it now?",
     "导出失败": "Export failed",
+    "文件已损坏，只读入了能读取的部分：%1\n\n%2\n\n保存时将写入修复后的文件。":
+        "The file is damaged; only the part that could be read was opened: %1\n\n%2\n\nSaving writes a repaired file.",
 }
 
 MOVED_CONTEXTS = {"AppText": "TMainForm"}

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 
 #include "config/user_data_dir.h"
 #include "engine/multi_lang.h"
@@ -133,12 +134,8 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
                        LoadedAnalysis& out, std::string& error) {
   LoadedAnalysis loaded;
   if (LowerExtension(path) == ".cpk") {
-    if (!cpkfile::ReadDataFile(path, loaded.FileData, error)) return false;
     // As the open command does: every stored text becomes a text cell, empty ones included.
-    const TDataFileRec& f = loaded.FileData;
-    for (std::int32_t c = 0; c < f.ColCount; ++c)
-      for (std::int32_t r = 0; r < f.RowCount; ++r)
-        loaded.Sheet.SetText(r, c, f.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Value);
+    if (!cpkfile::ReadDataFile(path, loaded.FileData, loaded.Sheet, loaded.Warning, error)) return false;
   } else {
     // A workbook has no settings of its own: those of a new document, then the options.
     sheet::Workbook book;
@@ -152,6 +149,10 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Items);
   out = std::move(loaded);
   return true;
+}
+
+void PrintInputWarning(const LoadedAnalysis& analysis, std::ostream& err) {
+  if (!analysis.Warning.empty()) err << "warning: " << analysis.Warning << "\n";
 }
 
 void LoadCliLanguage() {

@@ -64,7 +64,11 @@ struct LoadedAnalysis {
   TDataFileRec FileData;     // a .cpk document; for a workbook only FileName and Config
   sheet::Sheet Sheet;        // the active sheet with the cells
   TSChartDataRec ChartData;  // settings copied in and the captured values
+  std::string Warning;       // a damaged input read as far as it goes (one line), or empty
 };
+
+// Prints the input's warning, if any, as one line on `err` (the exit code stays 0).
+void PrintInputWarning(const LoadedAnalysis& analysis, std::ostream& err);
 
 // Loads INPUT: a .cpk document through the file reader (its cell texts entered as texts,
 // as the open command does), anything else through the workbook import (its active sheet,
