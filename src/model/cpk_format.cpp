@@ -669,6 +669,33 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
             std::to_string(kMaxFileBytes >> 20) + " MiB)";
     return false;
   }
+  // A file saved as UTF-16 (with its byte-order mark) is read through a UTF-8 copy.
+  std::string utf8;
+  if (size >= 2 && ((static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE) ||
+                    (static_cast<unsigned char>(data[0]) == 0xFE && static_cast<unsigned char>(data[1]) == 0xFF))) {
+    const bool le = static_cast<unsigned char>(data[0]) == 0xFF;
+    utf8.reserve(size);
+    for (std::size_t i = 2; i + 1 < size;) {
+      auto unit = [&](std::size_t k) {
+        const auto a = static_cast<unsigned char>(data[k]), b = static_cast<unsigned char>(data[k + 1]);
+        return static_cast<std::uint32_t>(le ? (a | (b << 8)) : ((a << 8) | b));
+      };
+      std::uint32_t cp = unit(i);
+      i += 2;
+      if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < size && unit(i) >= 0xDC00 && unit(i) < 0xE000) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i) - 0xDC00);
+        i += 2;
+      } else if (cp >= 0xD800 && cp < 0xE000) {
+        cp = 0xFFFD;
+      }
+      char buf[4];
+      char* out = buf;
+      AppendUtf8(out, cp);
+      utf8.append(buf, out);
+    }
+    data = utf8.data();
+    size = utf8.size();
+  }
   Scan scan;
   Scanner scanner(data, size);
   scanner.Run(scan);

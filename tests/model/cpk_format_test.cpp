@@ -248,6 +248,15 @@ TEST(CpkFormat, ReadingRules) {
       {"truncated file that still holds every part",
        ex.substr(0, ex.find("</Cells>")), [](auto&) {}},
       {"byte-order mark", "\xEF\xBB\xBF" + ex, [](auto&) {}},
+      {"UTF-16 with its byte-order mark", [&] {
+         std::string u = "\xFF\xFE";
+         for (char ch : Replace(ex, R"(R0="3")", R"(R0="@")")) {
+           if (ch == '@') u += "\x2D\x4E";  // 中, U+4E2D
+           else u += ch, u += '\0';
+         }
+         return u;
+       }(),
+       [](auto& r) { r.Cells[1][0].Value = "中"; }},
       {"doctype entities are not expanded",
        Replace(Replace(ex, "?>", "?><!DOCTYPE x [<!ENTITY e \"BOOM\">]>"), R"(R0="3")", R"(R0="&e;")"),
        [](auto& r) { r.Cells[1][0].Value = "&e;"; }},
