@@ -1,5 +1,6 @@
 // Reading and writing a .cpk document of 1,000,000 cells (5 columns of 200,000 rows of
-// measurement texts), through the file system and in memory.
+// measurement texts), through the file system and in memory, into the document record
+// and straight into a sheet.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "model/cpk_format.h"
+#include "sheet/workbook.h"
 
 namespace {
 
@@ -54,10 +56,27 @@ void BM_ReadCpkFile(benchmark::State& state) {
   const std::string path = TempPath();
   std::string error;
   if (!cpkfile::WriteDataFile(path, Document(), error)) state.SkipWithError(error.c_str());
+  std::string warning;
   for (auto _ : state) {
     TDataFileRec doc;
-    if (!cpkfile::ReadDataFile(path, doc, error)) state.SkipWithError(error.c_str());
+    if (!cpkfile::ReadDataFile(path, doc, warning, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(doc.Cells.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kCols * kRows);
+  state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
+  std::filesystem::remove(path);
+}
+
+// The command line's road: the cell texts go straight into a sheet's cells.
+void BM_ReadCpkFileIntoSheet(benchmark::State& state) {
+  const std::string path = TempPath();
+  std::string error, warning;
+  if (!cpkfile::WriteDataFile(path, Document(), error)) state.SkipWithError(error.c_str());
+  for (auto _ : state) {
+    TDataFileRec doc;
+    sheet::Sheet cells;
+    if (!cpkfile::ReadDataFile(path, doc, cells, warning, error)) state.SkipWithError(error.c_str());
+    benchmark::DoNotOptimize(cells.CellCount());
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
@@ -79,7 +98,8 @@ void BM_ParseCpkText(benchmark::State& state) {
   cpkfile::FormatDataFile(Document(), text, error);
   for (auto _ : state) {
     TDataFileRec doc;
-    cpkfile::ReadDataFileFromBuffer(text.data(), text.size(), doc, error);
+    std::string warning;
+    cpkfile::ReadDataFileFromBuffer(text.data(), text.size(), doc, warning, error);
     benchmark::DoNotOptimize(doc.Cells.data());
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
@@ -89,6 +109,7 @@ void BM_ParseCpkText(benchmark::State& state) {
 
 BENCHMARK(BM_WriteCpkFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCpkFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCpkFileIntoSheet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatCpkText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseCpkText)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

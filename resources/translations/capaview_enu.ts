@@ -286,6 +286,19 @@
         </message>
         <message>
             <location line="+1" />
+            <source>文件已损坏，只读入了能读取的部分：%1
+
+%2
+
+保存时将写入修复后的文件。</source>
+            <translation>The file is damaged; only the part that could be read was opened: %1
+
+%2
+
+Saving writes a repaired file.</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>保存失败：%1</source>
             <translation>Saving failed: %1</translation>
         </message>

@@ -86,6 +86,8 @@ ENGLISH = {
     "导出失败": "Export failed",
     "导出失败：\n\n%1": "Export failed:\n\n%1",
     "已导入文件：%1\n\n请注意：\n%2": "Imported the file: %1\n\nPlease note:\n%2",
+    "文件已损坏，只读入了能读取的部分：%1\n\n%2\n\n保存时将写入修复后的文件。":
+        "The file is damaged; only the part that could be read was opened: %1\n\n%2\n\nSaving writes a repaired file.",
 }
 
 MOVED_CONTEXTS = {"AppText": "TMainForm"}

@@ -14,6 +14,7 @@ QString CloseCaption() { return T("关闭"); }
 QString CloseQuestion() { return T("数据内容已变化，是否需要保存？"); }
 QString OpenCaption() { return T("打开"); }
 QString OpenFailed() { return T("无法打开文件：%1\n\n%2"); }
+QString OpenDamaged() { return T("文件已损坏，只读入了能读取的部分：%1\n\n%2\n\n保存时将写入修复后的文件。"); }
 QString SaveCaption() { return T("保存"); }
 QString SaveFailed() { return T("保存失败：%1"); }
 QString ImportCaption() { return T("导入"); }

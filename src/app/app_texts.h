@@ -11,6 +11,7 @@ QString CloseCaption();
 QString CloseQuestion();
 QString OpenCaption();
 QString OpenFailed();      // %1 file, %2 reason
+QString OpenDamaged();     // %1 file, %2 where it is damaged and what was read
 QString SaveCaption();
 QString SaveFailed();      // %1 reason
 QString ImportCaption();

@@ -195,12 +195,12 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
                        LoadedAnalysis& out, std::string& error) {
   LoadedAnalysis loaded;
   if (LowerExtension(path) == ".cpk") {
-    if (!cpkfile::ReadDataFile(path, loaded.FileData, error)) return false;
     // As the open command does: every stored text becomes a text cell, empty ones included.
-    const TDataFileRec& f = loaded.FileData;
-    for (std::int32_t c = 0; c < f.ColCount; ++c)
-      for (std::int32_t r = 0; r < f.RowCount; ++r)
-        loaded.Sheet.SetText(r, c, f.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Value);
+    std::string warning;
+    if (!cpkfile::ReadDataFile(path, loaded.FileData, loaded.Sheet, warning, error)) return false;
+    // The reader names the file itself; the warning line names it once.
+    if (const std::string prefix = path + ": "; warning.rfind(prefix, 0) == 0) warning.erase(0, prefix.size());
+    if (!warning.empty()) loaded.Warnings.push_back(std::move(warning));
   } else {
     // A workbook has no settings of its own: those of a new document, then the options.
     sheet::Workbook book;

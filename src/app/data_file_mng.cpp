@@ -10,18 +10,20 @@ TDataFileMng::TDataFileMng(QWidget* owner, TDialogs* dialogs)
 
 QString TDataFileMng::FileFilter() { return QStringLiteral(".cpk (*.cpk)"); }
 
-bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, QString* Error) {
+bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, QString* Error, QString* Warning) {
   if (Error) Error->clear();
+  if (Warning) Warning->clear();
   if (AFileName.isEmpty()) AFileName = FDialogs->GetOpenFileName(FOwner, FileFilter());
   if (AFileName.isEmpty() || !QFileInfo(AFileName).isFile()) return false;
   // Read into a fresh record: a file that fails half-way leaves the document untouched.
   TDataFileRec loaded;
-  std::string error;
-  if (!cpkfile::ReadDataFile(QFileInfo(AFileName).absoluteFilePath().toStdString(), loaded, error)) {
+  std::string error, warning;
+  if (!cpkfile::ReadDataFile(QFileInfo(AFileName).absoluteFilePath().toStdString(), loaded, warning, error)) {
     if (Error) *Error = QString::fromStdString(error);
     return false;
   }
   ResultData = std::move(loaded);
+  if (Warning) *Warning = QString::fromStdString(warning);
   return true;
 }
 

@@ -18,8 +18,9 @@ class TDataFileMng {
   // Reads a document into ResultData. An empty AFileName shows the open dialog.
   // ResultData is replaced only when the whole file was read; on failure it is left
   // exactly as it was and Error (when given) says why ("" for a cancelled dialog or a
-  // missing file).
-  bool Open(QString AFileName, TDataFileRec& ResultData, QString* Error = nullptr);
+  // missing file). Warning (when given) is set when the file's XML was damaged and it was
+  // read as far as it goes: it names the file, where it is damaged and the rows read.
+  bool Open(QString AFileName, TDataFileRec& ResultData, QString* Error = nullptr, QString* Warning = nullptr);
 
   // Writes AFile and returns the name written. A named document is written without a
   // dialog unless IsSaveAs. Returns "" when the user cancelled the dialog (Failed false)

@@ -310,9 +310,9 @@ void TMainForm::LoadCellsIntoSheet(const TDataFileRec& data) {
 }
 
 bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
-  QString error;
+  QString error, warning;
   TDataFileRec data;  // filled whole on success; the document stays as it is on failure
-  if (!FDataFileMng->Open(fileName, data, &error)) {
+  if (!FDataFileMng->Open(fileName, data, &error, &warning)) {
     if (reportFailure && !error.isEmpty())
       FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, error), QMessageBox::Warning);
     return false;
@@ -323,6 +323,11 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   ui->shtDataInput->ClearHistory();  // undo must not reach back into the previous document
   FOptions->SetData(FFileData.Config);
   ui->actCalculateCPK->trigger();
+  if (!warning.isEmpty()) {
+    // read as far as it goes: never passed off as whole; saving writes the repaired file
+    FChanged = true;
+    FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenDamaged().arg(fileName, warning), QMessageBox::Warning);
+  }
   actlst1Update();
   return true;
 }

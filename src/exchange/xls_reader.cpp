@@ -8,6 +8,7 @@
 
 #include "exchange/biff_records.h"
 #include "exchange/import_containers.h"
+#include "sheet/brief_text.h"
 #include "sheet/number_format.h"
 #include "sheet/workbook.h"
 
@@ -334,7 +335,7 @@ class BiffReader {
       bool valid = e.pos + std::size_t(8) <= n_ &&
                    (U16(d_ + e.pos) == kBOF8 || U16(d_ + e.pos) == kBOF4 || U16(d_ + e.pos) == kBOF3);
       if (!valid) {
-        if (e.type == 0) return Fail("sheet \"" + e.name + "\" points outside the workbook stream");
+        if (e.type == 0) return Fail("sheet " + sheet::BriefQuote(e.name) + " points outside the workbook stream");
         continue;  // a chart or module sheet we cannot locate stays empty
       }
       if (e.type == 2 || e.type == 6) continue;  // chart and VB module sheets hold no cells

@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include "exchange/import_containers.h"
+#include "sheet/brief_text.h"
 #include "sheet/number_format.h"
 #include "sheet/workbook.h"
 
@@ -116,7 +117,7 @@ class XlsxReader {
     if (!zip_->Read(part, limit, buf, why)) return Fail(why);
     pugi::xml_parse_result r = doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions);
     if (!r)
-      return Fail("damaged XML in " + part + " (" + r.description() + " at offset " +
+      return Fail("damaged XML in " + sheet::BriefQuote(part) + " (" + r.description() + " at offset " +
                   std::to_string(r.offset) + ")");
     return true;
   }
@@ -185,7 +186,7 @@ class XlsxReader {
     pugi::xml_document wbDoc;
     if (!Load(wbPart, kMaxSmallPart, wbBuf, wbDoc)) return false;
     pugi::xml_node wbRoot = RootElement(wbDoc);
-    if (!Is(wbRoot, "workbook")) return Fail("not an Excel workbook (" + wbPart + " is no workbook)");
+    if (!Is(wbRoot, "workbook")) return Fail("not an Excel workbook (" + sheet::BriefQuote(wbPart) + " is no workbook)");
     if (pugi::xml_node pr = Child(wbRoot, "workbookPr")) {
       std::string v = Attr(pr, "date1904").value();
       date1904 = v == "1" || v == "true";

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
-#include <pugixml.hpp>
+
+#include "sheet/brief_text.h"
+#include "sheet/workbook.h"
 
 #include "util/file_io.h"
 
@@ -25,12 +27,11 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool SameName(const char* a, std::string_view b) {
-  std::size_t i = 0;
-  for (; a[i] != 0; ++i) {
-    if (i >= b.size() || LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-  }
-  return i == b.size();
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  return true;
 }
 
 std::string_view TrimBlanks(std::string_view s) {
@@ -38,53 +39,6 @@ std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-// Visits the elements named `name` below `root` in document order (depth first, pre-order)
-// until `visit` returns false.
-template <class Visit>
-void ForEachDescendant(pugi::xml_node root, std::string_view name, Visit visit) {
-  pugi::xml_node n = root.first_child();
-  while (n && n != root) {
-    if (n.type() == pugi::node_element && SameName(n.name(), name) && !visit(n)) return;
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n != root && !n.next_sibling()) n = n.parent();
-    if (n == root) break;
-    n = n.next_sibling();
-  }
-}
-
-// The first element named `name` below `root`, in document order.
-pugi::xml_node FindDescendant(pugi::xml_node root, std::string_view name) {
-  pugi::xml_node found;
-  ForEachDescendant(root, name, [&found](pugi::xml_node n) {
-    found = n;
-    return false;
-  });
-  return found;
-}
-
-pugi::xml_node FindChild(pugi::xml_node parent, std::string_view name) {
-  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling())
-    if (n.type() == pugi::node_element && SameName(n.name(), name)) return n;
-  return {};
-}
-
-void CollectDescendants(pugi::xml_node root, std::string_view name,
-                        std::vector<pugi::xml_node>& out) {
-  ForEachDescendant(root, name, [&out](pugi::xml_node n) {
-    out.push_back(n);
-    return true;
-  });
-}
-
-pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name) {
-  for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-    if (SameName(a.name(), name)) return a;
-  return {};
 }
 
 void AppendEscaped(std::string& out, std::string_view s) {
@@ -222,8 +176,8 @@ bool ParseFileInteger(std::string_view text, std::int32_t& out) {
 }
 
 bool ParseFileBoolean(std::string_view text, bool& out) {
-  if (text.size() == 4 && SameName("true", text)) return out = true, true;
-  if (text.size() == 5 && SameName("false", text)) return out = false, true;
+  if (SameName("true", text)) return out = true, true;
+  if (SameName("false", text)) return out = false, true;
   double v = 0;
   if (!ParseFileFloat(text, v)) return false;
   out = v != 0;
@@ -232,30 +186,425 @@ bool ParseFileBoolean(std::string_view text, bool& out) {
 
 // ---------------------------------------------------------------------------------------
 // Reading
+//
+// A streaming reader over the file's bytes, decoding attribute values in place: no tree,
+// no copy of the text. It keeps what it read up to the first XML syntax error and says
+// where that error is; the document is then read from what came before it.
 
 namespace {
 
-bool ReadSettings(pugi::xml_node config, TFileConfig& c, std::string& error) {
-  auto attr = [&](std::string_view name, pugi::xml_attribute& a) {
-    a = FindAttribute(config, name);
-    if (!a) error = "the setting " + std::string(name) + " is missing";
-    return static_cast<bool>(a);
+constexpr std::size_t kMaxDepth = 10000;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsNameStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c) || c == '-' || c == '.'; }
+
+void AppendUtf8(char*& out, std::uint32_t cp) {
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Decodes [b, e) in place: the five standard entities and character references (any
+// other reference stays as written: nothing a document declares is expanded); in an
+// attribute value, line breaks and tabs become blanks (a CR LF pair one blank), as XML's
+// attribute-value normalisation does. Returns the decoded text, which never grows.
+std::string_view DecodeInPlace(char* b, char* e, bool attribute) {
+  char* in = b;
+  while (in < e && *in != '&' && !(attribute && (*in == '\t' || *in == '\n' || *in == '\r'))) ++in;
+  if (in == e) return {b, static_cast<std::size_t>(e - b)};
+  char* out = in;
+  while (in < e) {
+    const char c = *in;
+    if (attribute && (c == '\t' || c == '\n' || c == '\r')) {
+      *out++ = ' ';
+      in += (c == '\r' && in + 1 < e && in[1] == '\n') ? 2 : 1;
+      continue;
+    }
+    if (c != '&') {
+      *out++ = *in++;
+      continue;
+    }
+    char* semi = static_cast<char*>(std::memchr(in, ';', static_cast<std::size_t>(std::min<std::ptrdiff_t>(e - in, 12))));
+    if (!semi) {
+      *out++ = *in++;
+      continue;
+    }
+    const std::string_view ref(in + 1, static_cast<std::size_t>(semi - in - 1));
+    char repl = 0;
+    if (ref == "lt") repl = '<';
+    else if (ref == "gt") repl = '>';
+    else if (ref == "amp") repl = '&';
+    else if (ref == "quot") repl = '"';
+    else if (ref == "apos") repl = '\'';
+    if (repl) {
+      *out++ = repl;
+      in = semi + 1;
+      continue;
+    }
+    if (ref.size() >= 2 && ref[0] == '#') {
+      const bool hex = ref[1] == 'x';
+      std::uint32_t cp = 0;
+      auto r = std::from_chars(ref.data() + (hex ? 2 : 1), ref.data() + ref.size(), cp, hex ? 16 : 10);
+      if (r.ec == std::errc() && r.ptr == ref.data() + ref.size() && ref.size() > (hex ? 2u : 1u) &&
+          cp > 0 && cp <= 0x10FFFF) {
+        AppendUtf8(out, cp);
+        in = semi + 1;
+        continue;
+      }
+    }
+    *out++ = *in++;  // not a reference we know: kept as written
+  }
+  return {b, static_cast<std::size_t>(out - b)};
+}
+
+// What a scan of the document found: the first Config's attributes, the first Cells with
+// its counts and the start of each Item below it, and the first syntax error.
+struct Scan {
+  bool root = false;
+  bool config = false;
+  std::vector<std::pair<std::string_view, std::string_view>> configAttrs;
+  bool cells = false;
+  bool colCountSeen = false, rowCountSeen = false;
+  std::string_view colCount, rowCount;
+  bool colCountText = false, rowCountText = false;
+  std::vector<std::size_t> items;  // offsets of the Item elements' attribute lists
+  bool broken = false;
+  std::size_t errorAt = 0;
+  std::string errorWhat;
+};
+
+class Scanner {
+ public:
+  Scanner(char* data, std::size_t size) : b_(data), p_(data), e_(data + size) {}
+
+  void Run(Scan& s) {
+    s_ = &s;
+    if (e_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
+    while (p_ < e_ && !s.broken) {
+      if (*p_ != '<') {
+        char* lt = static_cast<char*>(std::memchr(p_, '<', static_cast<std::size_t>(e_ - p_)));
+        char* textEnd = lt ? lt : e_;
+        if (capture_ && stack_.size() == captureDepth_) TakeText(p_, textEnd);
+        p_ = textEnd;
+        continue;
+      }
+      if (!Markup()) break;
+      if (s.root && stack_.empty()) break;  // the root element has ended: the rest is ignored
+    }
+    if (!s.broken && !stack_.empty())
+      Fail(static_cast<std::size_t>(e_ - b_), "the file ends inside the element <" + std::string(stack_.back()) + ">");
+  }
+
+ private:
+  void Fail(std::size_t at, std::string what) {
+    if (s_->broken) return;
+    s_->broken = true;
+    s_->errorAt = at;
+    s_->errorWhat = std::move(what);
+  }
+  std::size_t Off(const char* p) const { return static_cast<std::size_t>(p - b_); }
+
+  bool Skip(const char* close, std::size_t closeLen, const char* what) {
+    const char* from = p_;
+    for (const char* q = p_; q + closeLen <= e_; ++q) {
+      q = static_cast<const char*>(std::memchr(q, close[0], static_cast<std::size_t>(e_ - q)));
+      if (!q || q + closeLen > e_) break;
+      if (std::memcmp(q, close, closeLen) == 0) {
+        p_ = const_cast<char*>(q) + closeLen;
+        return true;
+      }
+    }
+    Fail(Off(from), std::string(what) + " is not closed");
+    return false;
+  }
+
+  void TakeText(char* b, char* e) {
+    std::string_view raw(b, static_cast<std::size_t>(e - b));
+    if (TrimBlanks(raw).empty()) return;  // blank text between elements does not count
+    std::string_view text = DecodeInPlace(b, e, false);
+    if (capture_ == 1) s_->colCount = text, s_->colCountText = true;
+    else s_->rowCount = text, s_->rowCountText = true;
+    capture_ = 0;
+  }
+
+  bool Markup() {
+    char* lt = p_;
+    if (e_ - p_ >= 4 && std::memcmp(p_, "<!--", 4) == 0) {
+      p_ += 4;
+      return Skip("-->", 3, "a comment");
+    }
+    if (e_ - p_ >= 9 && std::memcmp(p_, "<![CDATA[", 9) == 0) {
+      p_ += 9;
+      char* body = p_;
+      if (!Skip("]]>", 3, "a CDATA section")) return false;
+      if (capture_ && stack_.size() == captureDepth_) {
+        std::string_view text(body, static_cast<std::size_t>(p_ - 3 - body));
+        if (capture_ == 1) s_->colCount = text, s_->colCountText = true;
+        else s_->rowCount = text, s_->rowCountText = true;
+        capture_ = 0;
+      }
+      return true;
+    }
+    if (e_ - p_ >= 2 && p_[1] == '?') {
+      p_ += 2;
+      return Skip("?>", 2, "a processing instruction");
+    }
+    if (e_ - p_ >= 2 && p_[1] == '!') return Doctype();
+    if (e_ - p_ >= 2 && p_[1] == '/') return EndTag(lt);
+    return StartTag(lt);
+  }
+
+  // <!DOCTYPE ...> with an internal subset in brackets: skipped, never interpreted.
+  bool Doctype() {
+    char* from = p_;
+    p_ += 2;
+    int depth = 0;
+    char quote = 0;
+    for (; p_ < e_; ++p_) {
+      const char c = *p_;
+      if (quote) {
+        if (c == quote) quote = 0;
+      } else if (c == '"' || c == '\'') {
+        quote = c;
+      } else if (c == '[') {
+        ++depth;
+      } else if (c == ']') {
+        --depth;
+      } else if (c == '>' && depth <= 0) {
+        ++p_;
+        return true;
+      }
+    }
+    Fail(Off(from), "a declaration (<!...>) is not closed");
+    return false;
+  }
+
+  bool EndTag(char* lt) {
+    p_ += 2;
+    char* name = p_;
+    while (p_ < e_ && IsNameChar(*p_)) ++p_;
+    const std::string_view n(name, static_cast<std::size_t>(p_ - name));
+    while (p_ < e_ && IsBlank(*p_)) ++p_;
+    if (p_ >= e_ || *p_ != '>') {
+      Fail(Off(lt), "an end tag is not closed");
+      return false;
+    }
+    ++p_;
+    if (stack_.empty() || !SameName(stack_.back(), n)) {  // names match in any case
+      Fail(Off(lt), "the end tag </" + std::string(n) + "> does not match " +
+                        (stack_.empty() ? std::string("any open element") : "<" + std::string(stack_.back()) + ">"));
+      return false;
+    }
+    stack_.pop_back();
+    if (inCells_ && stack_.size() < cellsDepth_) inCells_ = false;
+    if (capture_ && stack_.size() < captureDepth_) capture_ = 0;
+    return true;
+  }
+
+  // Parses one attribute list from p_; `keep` receives each name and decoded value.
+  // Stops after ">" or "/>" (selfClosing set) and returns true, or fails.
+  template <class Keep>
+  bool Attributes(bool decode, Keep keep, bool& selfClosing) {
+    for (;;) {
+      char* before = p_;
+      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      if (p_ >= e_) {
+        Fail(Off(e_), "the file ends inside the start tag of <" + std::string(tagName_) + ">");
+        return false;
+      }
+      if (*p_ == '>') {
+        ++p_;
+        selfClosing = false;
+        return true;
+      }
+      if (*p_ == '/') {
+        if (p_ + 1 < e_ && p_[1] == '>') {
+          p_ += 2;
+          selfClosing = true;
+          return true;
+        }
+        Fail(Off(p_), "a start tag is not closed");
+        return false;
+      }
+      if (p_ == before || !IsNameStart(*p_)) {
+        Fail(Off(p_), "an attribute is malformed");
+        return false;
+      }
+      char* name = p_;
+      while (p_ < e_ && IsNameChar(*p_)) ++p_;
+      const std::string_view n(name, static_cast<std::size_t>(p_ - name));
+      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      if (p_ >= e_ || *p_ != '=') {
+        Fail(Off(name), "the attribute " + std::string(n) + " has no value");
+        return false;
+      }
+      ++p_;
+      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      if (p_ >= e_ || (*p_ != '"' && *p_ != '\'')) {
+        Fail(Off(name), "the value of the attribute " + std::string(n) + " is not quoted");
+        return false;
+      }
+      const char quote = *p_++;
+      char* v = p_;
+      char* close = static_cast<char*>(std::memchr(p_, quote, static_cast<std::size_t>(e_ - p_)));
+      if (!close) {
+        Fail(Off(name), "the value of the attribute " + std::string(n) + " is not closed");
+        return false;
+      }
+      p_ = close + 1;
+      if (decode) keep(n, DecodeInPlace(v, close, true));
+    }
+  }
+
+  bool StartTag(char* lt) {
+    p_ += 1;
+    if (p_ >= e_ || !IsNameStart(*p_)) {
+      Fail(Off(lt), "a \"<\" starts no element");
+      return false;
+    }
+    char* name = p_;
+    while (p_ < e_ && IsNameChar(*p_)) ++p_;
+    const std::string_view n(name, static_cast<std::size_t>(p_ - name));
+    tagName_ = n;
+    const std::size_t depth = stack_.size() + 1;  // the root is at depth 1
+    if (stack_.empty()) s_->root = true;
+    const bool isConfig = depth >= 2 && !s_->config && SameName(n, "Config");
+    const bool isCells = depth >= 2 && !s_->cells && SameName(n, "Cells");
+    const bool isItem = inCells_ && depth > cellsDepth_ && SameName(n, "Item");
+    int capture = 0;
+    if (inCells_ && depth == cellsDepth_ + 1) {
+      if (!s_->colCountSeen && SameName(n, "ColCount")) capture = 1, s_->colCountSeen = true;
+      else if (!s_->rowCountSeen && SameName(n, "RowCount")) capture = 2, s_->rowCountSeen = true;
+    }
+    if (isItem) s_->items.push_back(Off(p_));
+    if (isConfig) s_->config = true;
+    bool selfClosing = false;
+    const bool ok = Attributes(isConfig, [this](std::string_view an, std::string_view av) {
+      s_->configAttrs.emplace_back(an, av);
+    }, selfClosing);
+    if (!ok) return false;
+    if (isCells) {
+      s_->cells = true;
+      inCells_ = !selfClosing;
+      cellsDepth_ = depth;
+    }
+    if (selfClosing) {
+      if (stack_.empty()) stack_.push_back(n), stack_.pop_back();  // a lone empty root
+      return true;
+    }
+    if (stack_.size() >= kMaxDepth) {
+      Fail(Off(lt), "the elements are nested more than " + std::to_string(kMaxDepth) + " deep");
+      return false;
+    }
+    stack_.push_back(n);
+    if (capture) {
+      capture_ = capture;
+      captureDepth_ = stack_.size();
+    }
+    return true;
+  }
+
+ public:
+  // The attribute values of the Item whose attribute list starts at `offset`, in order,
+  // up to `limit` of them, each handed to take(index, value). Stops at anything malformed
+  // (the scan has reported it). Returns the number taken.
+  template <class Take>
+  std::int32_t ItemValues(std::size_t offset, std::int32_t limit, Take take) {
+    p_ = b_ + offset;
+    std::int32_t n = 0;
+    while (n < limit) {
+      char* before = p_;
+      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      if (p_ >= e_ || *p_ == '>' || *p_ == '/' || p_ == before || !IsNameStart(*p_)) break;
+      while (p_ < e_ && IsNameChar(*p_)) ++p_;
+      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      if (p_ >= e_ || *p_ != '=') break;
+      ++p_;
+      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      if (p_ >= e_ || (*p_ != '"' && *p_ != '\'')) break;
+      const char quote = *p_++;
+      char* v = p_;
+      char* close = static_cast<char*>(std::memchr(p_, quote, static_cast<std::size_t>(e_ - p_)));
+      if (!close) break;
+      p_ = close + 1;
+      take(n++, DecodeInPlace(v, close, true));
+    }
+    return n;
+  }
+
+  // Line and column (from 1, in bytes) of an offset.
+  void LineColumn(std::size_t at, std::size_t& line, std::size_t& column) const {
+    line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at && i < static_cast<std::size_t>(e_ - b_); ++i)
+      if (b_[i] == '\n') ++line, lineStart = i + 1;
+    column = at - lineStart + 1;
+  }
+
+ private:
+  char* b_;
+  char* p_;
+  char* e_;
+  Scan* s_ = nullptr;
+  std::vector<std::string_view> stack_;
+  std::string_view tagName_;
+  bool inCells_ = false;
+  std::size_t cellsDepth_ = 0;
+  int capture_ = 0;
+  std::size_t captureDepth_ = 0;
+};
+
+std::string_view FindConfigAttribute(const Scan& s, std::string_view name) {
+  for (const auto& [n, v] : s.configAttrs)
+    if (SameName(n, name)) return v;
+  return {};
+}
+
+bool HasConfigAttribute(const Scan& s, std::string_view name) {
+  for (const auto& [n, v] : s.configAttrs)
+    if (SameName(n, name)) return true;
+  return false;
+}
+
+bool ReadSettings(const Scan& s, TFileConfig& c, std::string& error) {
+  auto attr = [&](std::string_view name, std::string_view& v) {
+    if (!HasConfigAttribute(s, name)) {
+      error = "the setting " + std::string(name) + " is missing";
+      return false;
+    }
+    v = FindConfigAttribute(s, name);
+    return true;
   };
-  auto bad = [&](std::string_view name, const char* value) {
-    error = "the setting " + std::string(name) + " has the unreadable value \"" +
-            std::string(value) + "\"";
+  auto bad = [&](std::string_view name, std::string_view value) {
+    error = "the setting " + std::string(name) + " has the unreadable value " + sheet::BriefQuote(value);
     return false;
   };
-  pugi::xml_attribute a;
+  std::string_view a;
   struct DE { const char* e; const char* v; TDoubleEnabled* field; };
   const DE doubles[] = {{"USL_E", "USL_V", &c.USL},
                         {"Target_E", "Target_V", &c.Target},
                         {"LSL_E", "LSL_V", &c.LSL}};
   for (const DE& d : doubles) {
     if (!attr(d.e, a)) return false;
-    if (!ParseFileBoolean(a.value(), d.field->Enabled)) return bad(d.e, a.value());
+    if (!ParseFileBoolean(a, d.field->Enabled)) return bad(d.e, a);
     if (!attr(d.v, a)) return false;
-    if (!ParseFileFloat(a.value(), d.field->Value)) return bad(d.v, a.value());
+    if (!ParseFileFloat(a, d.field->Value)) return bad(d.v, a);
   }
   struct IN { const char* name; std::int32_t* field; };
   const IN ints[] = {{"SubGroupSize", &c.SubGroupSize},
@@ -264,33 +613,33 @@ bool ReadSettings(pugi::xml_node config, TFileConfig& c, std::string& error) {
                      {"DecimalSize", &c.DecimalSize}};
   for (const IN& i : ints) {
     if (!attr(i.name, a)) return false;
-    if (!ParseFileInteger(a.value(), *i.field)) return bad(i.name, a.value());
+    if (!ParseFileInteger(a, *i.field)) return bad(i.name, a);
   }
   // Enumerations keep the low 8 bits of the number. An ordinal that names no member is
   // kept as it is: the options dialog leaves its buttons alone for it, and the engine's
   // within sigma is 0 for a method it does not know.
   std::int32_t v = 0;
   if (!attr("CalculateSTDKind", a)) return false;
-  if (!ParseFileInteger(a.value(), v)) return bad("CalculateSTDKind", a.value());
+  if (!ParseFileInteger(a, v)) return bad("CalculateSTDKind", a);
   c.CalculateSTDKind = static_cast<TGsCPKStdType>(v & 0xFF);
   c.LngKind = lkCHS;
-  if ((a = FindAttribute(config, "LngKind"))) {
-    if (!ParseFileInteger(a.value(), v)) return bad("LngKind", a.value());
+  if (HasConfigAttribute(s, "LngKind")) {
+    a = FindConfigAttribute(s, "LngKind");
+    if (!ParseFileInteger(a, v)) return bad("LngKind", a);
     c.LngKind = static_cast<TLngKind>(v & 0xFF);
   }
   return true;
 }
 
-bool ReadCount(pugi::xml_node cells, const char* name, std::int32_t& out, std::string& error) {
-  pugi::xml_node n = FindChild(cells, name);
-  if (!n) {
+bool ReadCount(bool seen, bool hasText, std::string_view raw, const char* name, std::int32_t& out,
+               std::string& error) {
+  if (!seen) {
     error = std::string("the element ") + name + " is missing";
     return false;
   }
-  std::string_view text = TrimBlanks(n.child_value());
+  const std::string_view text = TrimBlanks(hasText ? raw : std::string_view());
   if (!ParseFileInteger(text, out)) {
-    error = std::string("the element ") + name + " has the unreadable value \"" +
-            std::string(text) + "\"";
+    error = std::string("the element ") + name + " has the unreadable value " + sheet::BriefQuote(text);
     return false;
   }
   if (out < 0) {
@@ -300,108 +649,178 @@ bool ReadCount(pugi::xml_node cells, const char* name, std::int32_t& out, std::s
   return true;
 }
 
-bool ReadDocument(pugi::xml_document& doc, std::size_t fileBytes, TDataFileRec& rec,
-                  std::string& error) {
-  pugi::xml_node root = doc.document_element();
-  if (!root) {
-    error = "not an XML document";
-    return false;
+std::string Grouped(long long n) {
+  std::string digits = std::to_string(n), out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
   }
-  pugi::xml_node config = FindDescendant(root, "Config");
-  if (!config) {
-    error = "the settings element Config is missing";
-    return false;
-  }
-  if (!ReadSettings(config, rec.Config, error)) return false;
+  return out;
+}
 
-  pugi::xml_node cells = FindDescendant(root, "Cells");
-  if (!cells) {
-    error = "the element Cells is missing";
+// Reads a document from its bytes (decoded in place): the settings and counts into
+// `rec`, the cell texts handed column by column to `cells(col, row, text)` for every
+// position of ColCount x RowCount (empty texts beyond an Item's attributes), after
+// `begin(cols, rows)`. `warning` tells of an XML syntax error that the document was
+// read around.
+template <class Begin, class Cell>
+bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, Cell cell,
+                  std::string& warning, std::string& error) {
+  if (size > kMaxFileBytes) {
+    error = "the file is too large (" + std::to_string(size >> 20) + " MiB; at most " +
+            std::to_string(kMaxFileBytes >> 20) + " MiB)";
     return false;
   }
-  if (!ReadCount(cells, "ColCount", rec.ColCount, error)) return false;
-  if (!ReadCount(cells, "RowCount", rec.RowCount, error)) return false;
-
-  std::vector<pugi::xml_node> items;
-  CollectDescendants(cells, "Item", items);
-  if (items.size() < static_cast<std::size_t>(rec.ColCount)) {
-    error = "the file has " + std::to_string(items.size()) + " Item elements for " +
-            std::to_string(rec.ColCount) + " columns";
-    return false;
+  // A file saved as UTF-16 (with its byte-order mark) is read through a UTF-8 copy.
+  std::string utf8;
+  if (size >= 2 && ((static_cast<unsigned char>(data[0]) == 0xFF && static_cast<unsigned char>(data[1]) == 0xFE) ||
+                    (static_cast<unsigned char>(data[0]) == 0xFE && static_cast<unsigned char>(data[1]) == 0xFF))) {
+    const bool le = static_cast<unsigned char>(data[0]) == 0xFF;
+    utf8.reserve(size);
+    for (std::size_t i = 2; i + 1 < size;) {
+      auto unit = [&](std::size_t k) {
+        const auto a = static_cast<unsigned char>(data[k]), b = static_cast<unsigned char>(data[k + 1]);
+        return static_cast<std::uint32_t>(le ? (a | (b << 8)) : ((a << 8) | b));
+      };
+      std::uint32_t cp = unit(i);
+      i += 2;
+      if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < size && unit(i) >= 0xDC00 && unit(i) < 0xE000) {
+        cp = 0x10000 + ((cp - 0xD800) << 10) + (unit(i) - 0xDC00);
+        i += 2;
+      } else if (cp >= 0xD800 && cp < 0xE000) {
+        cp = 0xFFFD;
+      }
+      char buf[4];
+      char* out = buf;
+      AppendUtf8(out, cp);
+      utf8.append(buf, out);
+    }
+    data = utf8.data();
+    size = utf8.size();
   }
+  Scan scan;
+  Scanner scanner(data, size);
+  scanner.Run(scan);
+  std::string damage;
+  if (scan.broken) {
+    std::size_t line = 0, column = 0;
+    scanner.LineColumn(scan.errorAt, line, column);
+    damage = "the XML is damaged at byte " + Grouped(static_cast<long long>(scan.errorAt)) + " (line " +
+             Grouped(static_cast<long long>(line)) + ", column " + Grouped(static_cast<long long>(column)) +
+             "): " + scan.errorWhat;
+  }
+  auto fail = [&](std::string why) {
+    error = std::move(why);
+    if (!damage.empty()) error += " (" + damage + ")";
+    return false;
+  };
+  if (!scan.root) return fail("not an XML document");
+  if (!scan.config) return fail("the settings element Config is missing");
+  std::string why;
+  if (!ReadSettings(scan, rec.Config, why)) return fail(why);
+  if (!scan.cells) return fail("the element Cells is missing");
+  if (!ReadCount(scan.colCountSeen, scan.colCountText, scan.colCount, "ColCount", rec.ColCount, why) ||
+      !ReadCount(scan.rowCountSeen, scan.rowCountText, scan.rowCount, "RowCount", rec.RowCount, why))
+    return fail(why);
+  if (scan.items.size() < static_cast<std::size_t>(rec.ColCount))
+    return fail("the file has " + Grouped(static_cast<long long>(scan.items.size())) + " Item elements for " +
+                Grouped(rec.ColCount) + " columns");
   const long long cellCount = static_cast<long long>(rec.ColCount) * rec.RowCount;
-  const long long allowance =
-      std::min(kMaxCells, std::max(kMinCellAllowance, static_cast<long long>(fileBytes)));
-  if (cellCount > allowance) {
-    error = "the counts (" + std::to_string(rec.ColCount) + " columns of " +
-            std::to_string(rec.RowCount) + " rows) are more than the file can hold";
-    return false;
-  }
+  if (cellCount > kMaxCells)
+    return fail("the document has " + Grouped(cellCount) + " cells (" + Grouped(rec.ColCount) + " columns of " +
+                Grouped(rec.RowCount) + " rows); a .cpk file holds at most " + Grouped(kMaxCells));
+  const long long allowance = std::max(kMinCellAllowance, static_cast<long long>(size));
+  if (cellCount > allowance)
+    return fail("the counts (" + Grouped(rec.ColCount) + " columns of " + Grouped(rec.RowCount) +
+                " rows) are more than the file's " + Grouped(static_cast<long long>(size)) + " bytes can hold");
 
-  rec.Cells.assign(static_cast<std::size_t>(rec.ColCount), {});
+  begin(rec.ColCount, rec.RowCount);
+  std::int32_t completeRows = rec.RowCount;
   for (std::int32_t c = 0; c < rec.ColCount; ++c) {
-    TArrCellData& col = rec.Cells[static_cast<std::size_t>(c)];
-    col.resize(static_cast<std::size_t>(rec.RowCount));
-    std::int32_t r = 0;
-    for (pugi::xml_attribute a = items[static_cast<std::size_t>(c)].first_attribute();
-         a && r < rec.RowCount; a = a.next_attribute(), ++r)
-      col[static_cast<std::size_t>(r)].Value = a.value();
+    const std::int32_t got = scanner.ItemValues(scan.items[static_cast<std::size_t>(c)], rec.RowCount,
+                                                [&](std::int32_t r, std::string_view v) { cell(c, r, v); });
+    for (std::int32_t r = got; r < rec.RowCount; ++r) cell(c, r, std::string_view());
+    completeRows = std::min(completeRows, got);
   }
+  warning.clear();
+  if (!damage.empty())
+    warning = damage + "; read as far as it goes: " + Grouped(completeRows) + " of " + Grouped(rec.RowCount) +
+              " rows complete";
   return true;
 }
 
-}  // namespace
-
-namespace {
-
-// Parses `data` in place (pugixml keeps pointers into it while the document lives).
-bool ReadMutableBuffer(char* data, std::size_t size, TDataFileRec& rec, std::string& error) {
-  if (size > kMaxFileBytes) {
-    error = "the file is too large (" + std::to_string(size >> 20) + " MiB)";
-    return false;
-  }
-  pugi::xml_document doc;
-  // Standard escapes only: pugixml never expands entities declared in a DTD and never
-  // fetches anything. A syntax error leaves the tree parsed so far, which is read on.
-  pugi::xml_parse_result parsed =
-      doc.load_buffer_inplace(data, size, pugi::parse_default, pugi::encoding_auto);
+bool ReadIntoRecord(char* data, std::size_t size, TDataFileRec& rec, std::string& warning, std::string& error) {
   try {
-    if (ReadDocument(doc, size, rec, error)) return true;
+    return ReadDocument(
+        data, size, rec,
+        [&rec](std::int32_t cols, std::int32_t rows) {
+          rec.Cells.assign(static_cast<std::size_t>(cols), TArrCellData(static_cast<std::size_t>(rows)));
+        },
+        [&rec](std::int32_t c, std::int32_t r, std::string_view v) {
+          if (!v.empty()) rec.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Value.assign(v);
+        },
+        warning, error);
   } catch (const std::bad_alloc&) {
     error = "not enough memory for the document";
+    return false;
   }
-  if (!parsed && parsed.status != pugi::status_no_document_element)
-    error += " (the XML is broken at byte " + std::to_string(parsed.offset) + ": " +
-             parsed.description() + ")";
-  return false;
 }
 
 }  // namespace
 
-bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out,
+bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, std::string& warning,
                             std::string& error) {
   if (size > kMaxFileBytes) {
-    error = "the file is too large (" + std::to_string(size >> 20) + " MiB)";
+    error = "the file is too large (" + std::to_string(size >> 20) + " MiB; at most " +
+            std::to_string(kMaxFileBytes >> 20) + " MiB)";
     return false;
   }
   std::string copy(data, size);
   TDataFileRec rec;
-  if (!ReadMutableBuffer(copy.data(), copy.size(), rec, error)) return false;
+  std::string warn;
+  if (!ReadIntoRecord(copy.data(), copy.size(), rec, warn, error)) return false;
   out = std::move(rec);
+  warning = std::move(warn);
   return true;
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& error) {
-  auto fail = [&](const std::string& why) {
+bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error) {
+  std::string buf, why, warn;
+  TDataFileRec rec;
+  if (!fileio::readFile(path, kMaxFileBytes, buf, why) || !ReadIntoRecord(buf.data(), buf.size(), rec, warn, why)) {
     error = path + ": " + why;
     return false;
-  };
-  std::string buf, why;
-  if (!fileio::readFile(path, kMaxFileBytes, buf, why)) return fail(why);
-  TDataFileRec rec;
-  if (!ReadMutableBuffer(buf.data(), buf.size(), rec, why)) return fail(why);
+  }
   rec.FileName = path;
   out = std::move(rec);
+  warning = warn.empty() ? std::string() : path + ": " + warn;
+  return true;
+}
+
+bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
+                  std::string& error) {
+  std::string buf, why, warn;
+  TDataFileRec rec;
+  sheet::Sheet read;
+  bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
+  if (ok) {
+    try {
+      ok = ReadDocument(
+          buf.data(), buf.size(), rec, [](std::int32_t, std::int32_t) {},
+          [&read](std::int32_t c, std::int32_t r, std::string_view v) { read.SetText(r, c, v); }, warn, why);
+    } catch (const std::bad_alloc&) {
+      why = "not enough memory for the document";
+      ok = false;
+    }
+  }
+  if (!ok) {
+    error = path + ": " + why;
+    return false;
+  }
+  rec.FileName = path;
+  out = std::move(rec);
+  cells = std::move(read);
+  warning = warn.empty() ? std::string() : path + ": " + warn;
   return true;
 }
 
@@ -419,6 +838,13 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& err
   if (rec.ColCount < 0 || rec.RowCount < 0 ||
       rec.Cells.size() != static_cast<std::size_t>(rec.ColCount)) {
     error = "the cell table does not match its counts";
+    return false;
+  }
+  // The reader's limits, in its words: what is saved can be opened again.
+  const long long cellCount = static_cast<long long>(rec.ColCount) * rec.RowCount;
+  if (cellCount > kMaxCells) {
+    error = "the document has " + Grouped(cellCount) + " cells (" + Grouped(rec.ColCount) + " columns of " +
+            Grouped(rec.RowCount) + " rows); a .cpk file holds at most " + Grouped(kMaxCells);
     return false;
   }
   std::size_t bytes = 512;
@@ -475,6 +901,11 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& err
     out += "</Item>";
   }
   out += "</Cells></CapaviewFileData>";
+  if (out.size() > kMaxFileBytes) {
+    error = "the file would be too large (" + std::to_string(out.size() >> 20) + " MiB; at most " +
+            std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    return false;
+  }
   text = std::move(out);
   return true;
 }

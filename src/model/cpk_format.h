@@ -8,7 +8,7 @@
 //
 // Reading matches names without regard to letter case, takes the first Config and Cells
 // of a depth-first walk, gives each Item attribute its row by position (not by name),
-// and reads on after XML syntax errors as far as the parser recovered the tree.
+// and reads on up to the first XML syntax error, telling where it is.
 #pragma once
 
 #include <cstddef>
@@ -18,23 +18,35 @@
 
 #include "model/records.h"
 
+namespace sheet {
+class Sheet;
+}
+
 namespace cpkfile {
 
 // Largest file the reader accepts, and the most cells (ColCount x RowCount) a document may
-// have. Besides, a document may not have more cells than its file has bytes (or 65536 for
+// have; the writer refuses what the reader would (a document the program can save, it can
+// open). Besides, a document may not have more cells than its file has bytes (or 65536 for
 // small files): rows beyond an Item's attributes are empty, but a few bytes must pay for them.
-inline constexpr std::size_t kMaxFileBytes = std::size_t{256} << 20;
-inline constexpr long long kMaxCells = 16LL << 20;
+inline constexpr std::size_t kMaxFileBytes = std::size_t{1} << 30;
+inline constexpr long long kMaxCells = 32LL << 20;
 inline constexpr long long kMinCellAllowance = 65536;
 
 // Reads the data file at `path`. On success `out` is replaced by the file's document, with
-// FileName = path, and true is returned. On failure `out` is left exactly as it was and
-// `error` names the file and the reason.
-bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& error);
+// FileName = path, and true is returned; `warning` is empty, or (a file with an XML syntax
+// error, read as far as it goes) names the file, where it is damaged and how many rows were
+// read. On failure `out` is left exactly as it was and `error` names the file and the reason.
+bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error);
 
-// The same for a file's bytes already in memory; `error` holds only the reason.
-// `out.FileName` is left empty.
-bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out,
+// The same, with the cell texts going straight into `cells` (replaced whole, every
+// position of ColCount x RowCount a text cell, empty ones included) instead of out.Cells,
+// which stays empty.
+bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
+                  std::string& error);
+
+// The same for a file's bytes already in memory; `error` and `warning` hold only the
+// reason. `out.FileName` is left empty.
+bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, std::string& warning,
                             std::string& error);
 
 // The file text of a document (its FileName plays no part). Fails (false, reason in

@@ -15,6 +15,8 @@ namespace sheet {
 
 namespace {
 
+bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+
 // Decimal digits of a value: value = 0.digits x 10^exp (digits without
 // trailing zeros; empty for zero).
 struct Dec {
@@ -267,7 +269,40 @@ struct Section {
   bool exponent = false;
   // dates
   bool ampm = false;
+  // a condition tag such as [>=100]: the operator ("<", "<=", ">", ">=", "=", "<>") and value
+  std::string condOp;
+  double condValue = 0;
+  // [DBNum1] [DBNum2] [DBNum3]: the digits are shown as Chinese numerals
+  int dbnum = 0;
 };
+
+// Reads a condition tag's text ("<100", ">=-2.5", "<>0"); false when it is none.
+bool ParseCondition(std::string_view in, std::string& op, double& value) {
+  std::size_t n = 0;
+  while (n < in.size() && n < 2 && (in[n] == '<' || in[n] == '>' || in[n] == '=')) ++n;
+  if (n == 0) return false;
+  const std::string_view o = in.substr(0, n);
+  if (o != "<" && o != "<=" && o != ">" && o != ">=" && o != "=" && o != "<>") return false;
+  std::string_view num = in.substr(n);
+  while (!num.empty() && num.front() == ' ') num.remove_prefix(1);
+  if (!num.empty() && num.front() == '+') num.remove_prefix(1);
+  double v = 0;
+  auto r = std::from_chars(num.data(), num.data() + num.size(), v);
+  if (r.ec != std::errc() || r.ptr != num.data() + num.size()) return false;
+  op = std::string(o);
+  value = v;
+  return true;
+}
+
+bool ConditionHolds(const std::string& op, double limit, double v) {
+  if (op == "<") return v < limit;
+  if (op == "<=") return v <= limit;
+  if (op == ">") return v > limit;
+  if (op == ">=") return v >= limit;
+  if (op == "=") return v == limit;
+  if (op == "<>") return v != limit;
+  return false;
+}
 
 bool IsDateLetter(char c) {
   switch (c) {
@@ -334,8 +369,12 @@ Section ParseSection(std::string_view c) {
         s.toks.push_back({Tk::ElapsedM, {}, static_cast<int>(in.size())});
       } else if (!in.empty() && (in.find_first_not_of("sS") == std::string_view::npos)) {
         s.toks.push_back({Tk::ElapsedS, {}, static_cast<int>(in.size())});
+      } else if (ParseCondition(in, s.condOp, s.condValue)) {
+        // chooses the section (NumberFormat::Format)
+      } else if (in.size() == 6 && StartsWithCI(in, 0, "dbnum") && in[5] >= '1' && in[5] <= '3') {
+        s.dbnum = in[5] - '0';
       }
-      // colours, conditions, locale and calendar tags: ignored
+      // colours, locale and calendar tags: ignored
       i = j + 1;
     } else if (ch == '0' || ch == '#' || ch == '?') {
       s.toks.push_back({Tk::Digit, std::string(1, ch), 0});
@@ -445,30 +484,27 @@ Section ParseSection(std::string_view c) {
       } else if (t.kind == Tk::Exp) {
         s.exponent = true;
       } else if (t.kind == Tk::Slash) {
-        t = {Tk::Lit, "/", 0};
+        if (!hasSlash) t = {Tk::Lit, "/", 0};
       } else if (t.kind == Tk::Comma) {
-        // thousands when a digit placeholder of the integer part follows,
-        // scaling when it ends the integer part, otherwise a literal comma
+        // A run of commas: thousands separators when a digit placeholder of the integer
+        // part follows, one scaling by 1000 per comma when it ends the digits,
+        // otherwise literal commas.
         std::size_t a = k + 1;
         while (a < s.toks.size() && s.toks[a].kind == Tk::Comma) ++a;
         const bool digitAfter = a < s.toks.size() && s.toks[a].kind == Tk::Digit;
-        bool digitBefore = false;
-        for (std::size_t b = k; b-- > 0;) {
-          if (s.toks[b].kind == Tk::Comma) continue;
-          digitBefore = s.toks[b].kind == Tk::Digit;
-          break;
+        const bool digitBefore = k > 0 && s.toks[k - 1].kind == Tk::Digit;
+        for (std::size_t b = k; b < a; ++b) {
+          if (digitAfter && digitBefore && !seenPoint) {
+            s.thousands = true;
+            s.toks[b] = {Tk::Lit, {}, 0};
+          } else if (digitBefore && !digitAfter) {
+            ++s.scale;
+            s.toks[b] = {Tk::Lit, {}, 0};
+          } else {
+            s.toks[b] = {Tk::Lit, ",", 0};
+          }
         }
-        if (digitAfter && digitBefore && !seenPoint) {
-          s.thousands = true;
-          t.kind = Tk::Lit;
-          t.text.clear();
-        } else if (digitBefore) {
-          ++s.scale;
-          t.kind = Tk::Lit;
-          t.text.clear();
-        } else {
-          t = {Tk::Lit, ",", 0};
-        }
+        k = a - 1;
       }
     }
   } else if (hasGeneral) {
@@ -733,6 +769,208 @@ std::string FormatNumberSection(const Section& s, double v, char decimalSep, boo
   return out;
 }
 
+// The fraction nearest to x (0 <= x) whose denominator is at most maxDen: the best
+// rational approximation from the continued fraction and its semiconvergents.
+void NearestFraction(double x, long long maxDen, long long& num, long long& den) {
+  long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
+  double a = x;
+  for (int guard = 0; guard < 64; ++guard) {
+    const double fl = std::floor(a);
+    if (fl > 9e15) break;
+    const auto ai = static_cast<long long>(fl);
+    const long long q2 = q0 + ai * q1;
+    if (q2 > maxDen) break;
+    const long long p2 = p0 + ai * p1;
+    p0 = p1; q0 = q1; p1 = p2; q1 = q2;
+    const double rest = a - fl;
+    if (rest < 1e-12) break;
+    a = 1.0 / rest;
+  }
+  if (q1 == 0) {  // x is beyond what the first step could hold
+    num = static_cast<long long>(std::llround(x));
+    den = 1;
+    return;
+  }
+  const long long k = (maxDen - q0) / q1;
+  const long long pb = p0 + k * p1, qb = q0 + k * q1;
+  const double e1 = std::fabs(x - static_cast<double>(p1) / static_cast<double>(q1));
+  const double e2 = qb > 0 ? std::fabs(x - static_cast<double>(pb) / static_cast<double>(qb)) : e1 + 1;
+  if (e2 < e1) {
+    num = pb;
+    den = qb;
+  } else {
+    num = p1;
+    den = q1;
+  }
+}
+
+// Placeholders filled with the digits of n: right-aligned (integer part, numerator) or
+// left-aligned (denominator); '0' pads with zeros, '?' with blanks, '#' with nothing.
+std::string FillPlaceholders(const std::string& ph, long long n, bool leftAligned, bool showZero) {
+  std::string digits = n == 0 && !showZero ? std::string() : std::to_string(n);
+  const std::size_t w = ph.size();
+  std::string pad;
+  for (std::size_t i = digits.size(); i < w; ++i) {
+    const char p = leftAligned ? ph[i] : ph[w - 1 - i];
+    if (p == '0') pad.push_back(leftAligned ? ' ' : '0');
+    else if (p == '?') pad.push_back(' ');
+  }
+  if (n == 0 && !showZero && !ph.empty() && pad.empty()) return {};
+  return leftAligned ? digits + pad : pad + digits;
+}
+
+// A fraction section (# ?/?, # ??/16, ?/?) for a ≥ 0 (the sign is the caller's).
+std::string FormatFractionSection(const Section& s, double a) {
+  const auto& t = s.toks;
+  std::size_t slash = 0;
+  while (slash < t.size() && t[slash].kind != Tk::Slash) ++slash;
+  // numerator: the digit placeholders right before the slash
+  std::size_t numBegin = slash;
+  while (numBegin > 0 && t[numBegin - 1].kind == Tk::Digit) --numBegin;
+  // denominator: placeholders after the slash, or a fixed number written there
+  std::size_t denEnd = slash + 1;
+  std::string denPh;
+  long long fixedDen = 0;
+  if (denEnd < t.size() && t[denEnd].kind == Tk::Lit && !t[denEnd].text.empty() &&
+      t[denEnd].text[0] >= '1' && t[denEnd].text[0] <= '9') {
+    std::size_t n = 0;
+    while (n < t[denEnd].text.size() && n < 9 && IsDigitChar(t[denEnd].text[n])) ++n;
+    fixedDen = std::stoll(t[denEnd].text.substr(0, n));
+  } else {
+    while (denEnd < t.size() && t[denEnd].kind == Tk::Digit) denPh += t[denEnd++].text;
+  }
+  // the integer part: digit placeholders before the numerator, apart from it
+  std::size_t intEnd = numBegin;
+  while (intEnd > 0 && t[intEnd - 1].kind != Tk::Digit) --intEnd;
+  std::string intPh, numPh;
+  for (std::size_t k = 0; k < intEnd; ++k)
+    if (t[k].kind == Tk::Digit) intPh += t[k].text;
+  for (std::size_t k = numBegin; k < slash; ++k) numPh += t[k].text;
+  const bool hasInt = !intPh.empty();
+
+  double whole = hasInt ? std::floor(a) : 0.0;
+  const double frac = a - whole;
+  long long num = 0, den = 1;
+  if (fixedDen > 0) {
+    den = fixedDen;
+    num = std::llround(frac * static_cast<double>(den));
+  } else {
+    long long maxDen = 1;
+    for (std::size_t i = 0; i < std::min<std::size_t>(denPh.size(), 9); ++i) maxDen *= 10;
+    maxDen = std::max<long long>(1, maxDen - 1);
+    NearestFraction(frac, maxDen, num, den);
+  }
+  if (hasInt && num >= den) {  // rounds up to the next whole number
+    whole += 1;
+    num = 0;
+  }
+  if (!(whole < 1e15)) return FormatGeneral(a);
+  const auto wholeInt = static_cast<long long>(whole);
+
+  std::string out, fracPart;
+  bool intDone = false;
+  const std::size_t fracFrom = hasInt ? intEnd : numBegin;
+  for (std::size_t k = 0; k < t.size(); ++k) {
+    std::string& dst = k < fracFrom ? out : fracPart;
+    if (k < fracFrom && t[k].kind == Tk::Digit) {
+      if (!intDone) dst += FillPlaceholders(intPh, wholeInt, false, num == 0);
+      intDone = true;
+    } else if (k >= numBegin && k < slash) {
+      if (k == numBegin) dst += FillPlaceholders(numPh, num, false, true);
+    } else if (k == slash) {
+      dst.push_back('/');
+    } else if (k > slash && k < denEnd && fixedDen == 0) {
+      if (k == slash + 1) dst += FillPlaceholders(denPh, den, true, true);
+    } else if (t[k].kind == Tk::Lit) {
+      dst += t[k].text;
+    } else if (t[k].kind == Tk::Percent) {
+      dst.push_back('%');
+    }
+  }
+  if (hasInt && num == 0) {
+    // a whole number: the fraction's place stays blank
+    std::size_t chars = 0;
+    for (unsigned char c : fracPart) chars += (c & 0xC0) != 0x80;
+    fracPart.assign(chars, ' ');
+  }
+  return out + fracPart;
+}
+
+// Chinese numerals of an integer's digits ([DBNum1] lower case, [DBNum2] financial,
+// [DBNum3] full-width digits with lower-case units), with the units 十百千 and 万亿.
+std::string ChineseInteger(std::string_view digits, int kind) {
+  static const char* const kLower[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static const char* const kUpper[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
+  static const char* const kWide[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+  static const char* const kLowerUnits[] = {"", "十", "百", "千"};
+  static const char* const kUpperUnits[] = {"", "拾", "佰", "仟"};
+  static const char* const kGroups[] = {"", "万", "亿", "万亿", "亿亿"};
+  const char* const* num = kind == 2 ? kUpper : kind == 3 ? kWide : kLower;
+  const char* const* units = kind == 2 ? kUpperUnits : kLowerUnits;
+  while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
+  if (digits == "0") return num[0];
+  const std::size_t n = digits.size();
+  if (n > 20) return std::string(digits);
+  std::string out;
+  bool pendingZero = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t pos = n - 1 - i;  // power of ten
+    const int d = digits[i] - '0';
+    if (d == 0) {
+      pendingZero = true;
+    } else {
+      if (pendingZero && !out.empty()) out += num[0];
+      pendingZero = false;
+      out += num[d];
+      out += units[pos % 4];
+    }
+    if (pos % 4 == 0 && pos > 0) {
+      // the group's unit, when the group holds a digit
+      bool any = false;
+      for (std::size_t k = i + 1 >= 4 ? i + 1 - 4 : 0; k <= i; ++k)
+        if (n - 1 - k < pos + 4 && digits[k] != '0') any = true;
+      if (any) out += kGroups[pos / 4];
+    }
+  }
+  return out;
+}
+
+// The digits of a shown number in Chinese numerals: the integer digits with units, the
+// digits after the decimal separator one by one.
+std::string ToChineseNumerals(const std::string& shown, int kind, char decimalSep) {
+  static const char* const kLower[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static const char* const kUpper[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
+  static const char* const kWide[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+  const char* const* num = kind == 2 ? kUpper : kind == 3 ? kWide : kLower;
+  const char group = decimalSep == ',' ? '.' : ',';
+  std::string out;
+  bool afterPoint = false, inExponent = false;
+  std::size_t i = 0;
+  while (i < shown.size()) {
+    const char c = shown[i];
+    if (IsDigitChar(c)) {
+      std::string run;
+      while (i < shown.size() && (IsDigitChar(shown[i]) ||
+                                  (!afterPoint && shown[i] == group && i + 1 < shown.size() &&
+                                   IsDigitChar(shown[i + 1])))) {
+        if (shown[i] != group) run.push_back(shown[i]);
+        ++i;
+      }
+      if (afterPoint || inExponent) {
+        for (char d : run) out += num[d - '0'];
+      } else {
+        out += ChineseInteger(run, kind);
+      }
+      continue;
+    }
+    if (c == decimalSep) afterPoint = true;
+    if (c == 'E') inExponent = true;
+    out.push_back(c);
+    ++i;
+  }
+  return out;
+}
+
 std::string RenderText(const Section& s, std::string_view text) {
   std::string out;
   for (const Token& t : s.toks) {
@@ -756,7 +994,8 @@ NumberFormat::NumberFormat(std::string_view code) : d(std::make_unique<Impl>()) 
   for (std::string_view sec : SplitSections(code)) d->sections.push_back(ParseSection(sec));
   d->general = d->sections.size() == 1 &&
                (d->sections[0].kind == SecKind::General || d->sections[0].kind == SecKind::Text) &&
-               d->sections[0].toks.size() == 1;
+               d->sections[0].toks.size() == 1 && d->sections[0].dbnum == 0 &&
+               d->sections[0].condOp.empty();
 }
 NumberFormat::~NumberFormat() = default;
 NumberFormat::NumberFormat(const NumberFormat& o) : d(std::make_unique<Impl>(*o.d)) {}
@@ -773,52 +1012,81 @@ bool NumberFormat::IsDateTime() const {
   return !d->sections.empty() && d->sections[0].kind == SecKind::Date;
 }
 
+namespace {
+
+// The section a number is shown with, and whether that section shows the minus sign
+// itself (so the number is shown without one).
+const Section* ChooseSection(const std::vector<Section>& secs, double v, bool& signInSection) {
+  signInSection = false;
+  // numeric sections: the text section (4th, or a lone @ section) does not count
+  std::size_t numeric = std::min<std::size_t>(secs.size(), 3);
+  if (numeric == 2 && secs[1].kind == SecKind::Text) numeric = 1;
+  const bool cond0 = !secs[0].condOp.empty();
+  const bool cond1 = numeric >= 2 && !secs[1].condOp.empty();
+  if (cond0 || cond1) {
+    // Up to two conditions, tried in order; the rest goes to the section after them.
+    // A section other than the first shows the number without its sign, as does a
+    // first section kept for negative numbers ([<0]).
+    std::size_t pick;
+    if (cond0 && ConditionHolds(secs[0].condOp, secs[0].condValue, v)) pick = 0;
+    else if (cond1 && ConditionHolds(secs[1].condOp, secs[1].condValue, v)) pick = 1;
+    else if (cond0 && cond1) pick = numeric >= 3 ? 2 : 0;
+    else if (cond0) pick = numeric >= 3 ? (v < 0 ? 1 : 2) : (numeric >= 2 ? 1 : 0);
+    else pick = 0;
+    signInSection = v < 0 && (pick > 0 || secs[pick].kind == SecKind::Literal ||
+                              (secs[0].condOp == "<" && secs[0].condValue == 0));
+    return &secs[pick];
+  }
+  if (v < 0 && numeric >= 2) {
+    signInSection = true;
+    return &secs[1];
+  }
+  if (v == 0 && numeric >= 3) return &secs[2];
+  return &secs[0];
+}
+
+}  // namespace
+
 std::string NumberFormat::Format(double v, char decimalSep, bool date1904) const {
   if (d->general || d->sections.empty() || !std::isfinite(v)) return FormatGeneral(v, decimalSep);
-  const auto& secs = d->sections;
-  // numeric sections: the text section (4th, or a lone @ section) does not count
-  const std::size_t numeric = std::min<std::size_t>(secs.size(), 3);
-  const Section* s = &secs[0];
   bool signInSection = false;
-  if (v < 0 && numeric >= 2 && !(numeric == 2 && secs[1].kind == SecKind::Text)) {
-    s = &secs[1];
-    signInSection = true;
-  } else if (v == 0 && numeric >= 3) {
-    s = &secs[2];
-  }
+  const Section* s = ChooseSection(d->sections, v, signInSection);
   const bool negative = v < 0 && !signInSection;
   const double a = std::fabs(v);
+  std::string out;
   switch (s->kind) {
-    case SecKind::General:
     case SecKind::Text:
-    case SecKind::Fraction: {
-      if (s->kind == SecKind::Text) return FormatGeneral(v, decimalSep);
-      std::string out;
+      return FormatGeneral(v, decimalSep);
+    case SecKind::General:
       if (negative) out.push_back('-');
       for (const Token& t : s->toks) {
         if (t.kind == Tk::Lit) out += t.text;
         else if (t.kind == Tk::General) AppendGeneral(out, a, decimalSep);
       }
-      if (s->kind == SecKind::Fraction) {
-        out.clear();
-        if (negative) out.push_back('-');
-        AppendGeneral(out, a, decimalSep);
-      }
-      return out;
+      break;
+    case SecKind::Fraction: {
+      std::string body = FormatFractionSection(*s, a);
+      const bool zero = body.find_first_of("123456789") == std::string::npos;
+      if (negative && !zero) out.push_back('-');
+      out += body;
+      break;
     }
     case SecKind::Literal:
-      return (negative && !s->empty ? "-" : "") + RenderText(*s, {});
+      if (negative && !s->empty) out.push_back('-');
+      out += RenderText(*s, {});
+      return out;
     case SecKind::Date:
       if (v < 0) return Overflow();
       return FormatDate(*s, a, date1904);
     case SecKind::Number: {
       bool allZero = false;
-      std::string body = FormatNumberSection(*s, a, decimalSep, allZero);
-      if (negative && !allZero) body.insert(0, 1, '-');
-      return body;
+      out = FormatNumberSection(*s, a, decimalSep, allZero);
+      if (negative && !allZero) out.insert(0, 1, '-');
+      break;
     }
   }
-  return FormatGeneral(v, decimalSep);
+  if (s->dbnum != 0) out = ToChineseNumerals(out, s->dbnum, decimalSep);
+  return out;
 }
 
 std::string NumberFormat::FormatText(std::string_view text) const {

@@ -2,14 +2,16 @@
 // Qt-free; the decimal separator is always a parameter.
 //
 // Supported: General; digit placeholders 0 # ?; decimal point; thousands
-// separator and scaling commas; percent; scientific (0.00E+00, ##0.0E+0);
-// @ (text); literal text, "quoted strings", \escapes, _x spacing, *x fill
-// (dropped); sections separated by ';' (positive;negative;zero;text); colour,
-// condition and locale tags in brackets ([Red], [>100], [$-409]) are ignored,
-// a currency tag [$€-407] shows its symbol; dates and times (y, m, d, h, m, s,
-// AM/PM, A/P, [h] [m] [s], fractions of a second) in the 1900 system
-// (with its day 60 = 1900-02-29) and the 1904 system. Fractions (# ?/?) show
-// as General.
+// separator and scaling commas (each trailing comma divides by 1000); percent;
+// scientific (0.00E+00, ##0.0E+0); @ (text); literal text, "quoted strings",
+// \escapes, _x spacing, *x fill (dropped); sections separated by ';'
+// (positive;negative;zero;text), or chosen by up to two conditions ([>=100]0;[<100]0.00,
+// the rest going to the section after them); colour and locale tags in brackets ([Red],
+// [$-409]) are ignored, a currency tag [$€-407] shows its symbol; fractions (# ?/?,
+// # ??/16, ?/?) as the nearest fraction within the denominator's digits; [DBNum1]
+// [DBNum2] [DBNum3] show the digits as Chinese numerals (一万二千三百二十三, 肆拾伍,
+// １百２十３); dates and times (y, m, d, h, m, s, AM/PM, A/P, [h] [m] [s], fractions
+// of a second) in the 1900 system (with its day 60 = 1900-02-29) and the 1904 system.
 #pragma once
 
 #include <memory>

@@ -338,16 +338,48 @@ void Sheet::ForEachDisplayNumber(int rows, int cols, char decimalSep,
                                  const std::function<void(double)>& take) const {
   if (rows <= 0 || cols <= 0) return;
   const int ncols = std::min<int>(cols, static_cast<int>(d->cols.size()));
-  // one cursor per column walks down its sorted cells
-  std::vector<std::size_t> cursor(static_cast<std::size_t>(std::max(ncols, 0)), 0);
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < ncols; ++c) {
-      const auto& v = d->cols[static_cast<std::size_t>(c)];
-      std::size_t& i = cursor[static_cast<std::size_t>(c)];
-      if (i >= v.size() || v[i].row != r) continue;
-      double x;
-      if (d->DisplayNumber(v[i], decimalSep, x)) take(x);
-      ++i;
+  std::size_t stored = 0;
+  for (int c = 0; c < ncols; ++c) stored += d->cols[static_cast<std::size_t>(c)].size();
+  const long long lastRow = std::min<long long>(rows, static_cast<long long>(d->maxRow) + 1);
+  if (lastRow * ncols <= 4 * static_cast<long long>(stored) + ncols) {
+    // Dense: one cursor per column walks down its sorted cells, row by row.
+    std::vector<std::size_t> cursor(static_cast<std::size_t>(ncols), 0);
+    for (int r = 0; r < lastRow; ++r) {
+      for (int c = 0; c < ncols; ++c) {
+        const auto& v = d->cols[static_cast<std::size_t>(c)];
+        std::size_t& i = cursor[static_cast<std::size_t>(c)];
+        if (i >= v.size() || v[i].row != r) continue;
+        double x;
+        if (d->DisplayNumber(v[i], decimalSep, x)) take(x);
+        ++i;
+      }
+    }
+    return;
+  }
+  // Sparse: row by row, left to right, over the stored cells only (a merge of the sorted
+  // columns by row and column), so a stray far cell costs nothing beyond itself.
+  struct Cursor {
+    int row, col;
+    std::size_t i;
+  };
+  auto later = [](const Cursor& a, const Cursor& b) { return a.row != b.row ? a.row > b.row : a.col > b.col; };
+  std::vector<Cursor> heap;
+  for (int c = 0; c < ncols; ++c) {
+    const auto& v = d->cols[static_cast<std::size_t>(c)];
+    if (!v.empty() && v.front().row < rows) heap.push_back({v.front().row, c, 0});
+  }
+  std::make_heap(heap.begin(), heap.end(), later);
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Cursor& cur = heap.back();
+    const auto& v = d->cols[static_cast<std::size_t>(cur.col)];
+    double x;
+    if (d->DisplayNumber(v[cur.i], decimalSep, x)) take(x);
+    if (++cur.i < v.size() && v[cur.i].row < rows) {
+      cur.row = v[cur.i].row;
+      std::push_heap(heap.begin(), heap.end(), later);
+    } else {
+      heap.pop_back();
     }
   }
 }

@@ -159,6 +159,30 @@ TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
   }
 }
 
+// A damaged file opens as far as it can be read, but never as if it were whole: a warning
+// box names the file and says where it is damaged, and the document is marked changed.
+TEST_F(MainFormTest, DamagedFileOpensWithWarningAndMarksChanged) {
+  const std::string doc = kDoc;
+  // a whole file: no box, not changed
+  form->FChanged = false;
+  dialogs.openNames = {WriteFile("whole.cpk", doc)};
+  Trigger("actOpenFile");
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+  EXPECT_FALSE(form->FChanged);
+
+  const QString path = WriteFile("cut.cpk", doc.substr(0, doc.find(" R2=\"5\"")));
+  dialogs.openNames = {path};
+  Trigger("actOpenFile");
+  EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
+  EXPECT_EQ(form->FChartData.Data.Items.size(), 4u);  // 1.2 1.25 3 4: what came before the cut
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(path)) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(dialogs.shown[0].contains("damaged at byte")) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(dialogs.shown[0].contains("2 of 3 rows")) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(form->FChanged);
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
 TEST_F(MainFormTest, SaveNamedWritesWithoutDialogAndRoundTrips) {
   const QString path = WriteFile("doc.cpk", kDoc);
   ASSERT_TRUE(form->OpenDocument(path, false));

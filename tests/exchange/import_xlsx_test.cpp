@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
     Table, XlsxRefusals,
     ::testing::Values(
         RefusalCase{"no workbook", {{"word/document.xml", "<w/>"}}, "no workbook part"},
-        RefusalCase{"bad XML", Package("<row><c><v>1</v></row>"), "damaged XML in xl/worksheets/sheet2.xml"},
+        RefusalCase{"bad XML", Package("<row><c><v>1</v></row>"), "damaged XML in \"xl/worksheets/sheet2.xml\""},
         RefusalCase{"row beyond the limit", Package("<row r=\"1048577\"><c><v>1</v></c></row>"), "beyond"},
         RefusalCase{"column beyond the limit", Package("<row><c r=\"XFE1\"><v>1</v></c></row>"), "beyond"},
         // Before: each of these gave empty sheets and a successful import.

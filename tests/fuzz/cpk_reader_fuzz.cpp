@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TDataFileRec rec;
-  std::string error;
-  if (!cpkfile::ReadDataFileFromBuffer(reinterpret_cast<const char*>(data), size, rec, error)) {
+  std::string error, warning;
+  if (!cpkfile::ReadDataFileFromBuffer(reinterpret_cast<const char*>(data), size, rec, warning, error)) {
     if (error.empty() || rec != TDataFileRec{}) std::abort();
     return 0;
   }
@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text, again;
   if (!cpkfile::FormatDataFile(rec, text, error)) std::abort();
   TDataFileRec back;
-  if (!cpkfile::ReadDataFileFromBuffer(text.data(), text.size(), back, error)) std::abort();
+  if (!cpkfile::ReadDataFileFromBuffer(text.data(), text.size(), back, warning, error) || !warning.empty())
+    std::abort();
   if (back.ColCount != rec.ColCount || back.RowCount != rec.RowCount) std::abort();
   if (!cpkfile::FormatDataFile(back, again, error) || again != text) std::abort();
   return 0;

@@ -1,4 +1,5 @@
 #include "model/cpk_format.h"
+#include "sheet/workbook.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,12 @@ TDataFileRec ExampleRecord() {
 }
 
 bool Read(const std::string& text, TDataFileRec& out, std::string& error) {
-  return ReadDataFileFromBuffer(text.data(), text.size(), out, error);
+  std::string warning;
+  return ReadDataFileFromBuffer(text.data(), text.size(), out, warning, error);
+}
+
+bool Read(const std::string& text, TDataFileRec& out, std::string& warning, std::string& error) {
+  return ReadDataFileFromBuffer(text.data(), text.size(), out, warning, error);
 }
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
@@ -242,6 +248,15 @@ TEST(CpkFormat, ReadingRules) {
       {"truncated file that still holds every part",
        ex.substr(0, ex.find("</Cells>")), [](auto&) {}},
       {"byte-order mark", "\xEF\xBB\xBF" + ex, [](auto&) {}},
+      {"UTF-16 with its byte-order mark", [&] {
+         std::string u = "\xFF\xFE";
+         for (char ch : Replace(ex, R"(R0="3")", R"(R0="@")")) {
+           if (ch == '@') u += "\x2D\x4E";  // 中, U+4E2D
+           else u += ch, u += '\0';
+         }
+         return u;
+       }(),
+       [](auto& r) { r.Cells[1][0].Value = "中"; }},
       {"doctype entities are not expanded",
        Replace(Replace(ex, "?>", "?><!DOCTYPE x [<!ENTITY e \"BOOM\">]>"), R"(R0="3")", R"(R0="&e;")"),
        [](auto& r) { r.Cells[1][0].Value = "&e;"; }},
@@ -253,9 +268,13 @@ TEST(CpkFormat, ReadingRules) {
     TDataFileRec want = ExampleRecord();
     c.expect(want);
     TDataFileRec got;
-    std::string error;
-    ASSERT_TRUE(Read(c.text, got, error)) << error;
+    std::string error, warning;
+    ASSERT_TRUE(Read(c.text, got, warning, error)) << error;
     EXPECT_EQ(got, want);
+    // a damaged file opens, but never as if it were whole
+    const bool damaged = std::string(c.what).find("syntax error") != std::string::npos ||
+                         std::string(c.what).find("truncated") != std::string::npos;
+    EXPECT_EQ(warning.empty(), !damaged) << warning;
   }
 }
 
@@ -281,7 +300,10 @@ TEST(CpkFormat, FailureCases) {
       {"bad ColCount", Replace(ex, "<ColCount>2<", "<ColCount>two<"), "ColCount"},
       {"negative RowCount", Replace(ex, "<RowCount>3<", "<RowCount>-3<"), "negative"},
       {"too few Items", Replace(ex, R"(<Item R0="3" R1="4" R2="5">C1</Item>)", ""), "Item"},
-      {"RowCount beyond what the file holds", Replace(ex, "<RowCount>3<", "<RowCount>2000000000<"), "more than"},
+      {"RowCount beyond what any file holds", Replace(ex, "<RowCount>3<", "<RowCount>2000000000<"),
+       "a .cpk file holds at most"},
+      {"RowCount beyond what this file holds", Replace(ex, "<RowCount>3<", "<RowCount>1000000<"),
+       "are more than the file's 394 bytes can hold"},
       {"ColCount beyond the Items", Replace(ex, "<ColCount>2<", "<ColCount>2147483647<"), "Item"},
       {"count overflowing 32 bits", Replace(ex, "<RowCount>3<", "<RowCount>4294967296<"), "RowCount"},
       {"truncated before Cells", ex.substr(0, ex.find("<Cells>") + 9), "ColCount"},
@@ -328,7 +350,9 @@ TEST_F(TempDir, FileRoundTripSetsFileName) {
   ASSERT_TRUE(WriteDataFile(path, ExampleRecord(), error)) << error;
   EXPECT_EQ(Slurp(path), kExample);
   TDataFileRec r;
-  ASSERT_TRUE(ReadDataFile(path, r, error)) << error;
+  std::string warning;
+  ASSERT_TRUE(ReadDataFile(path, r, warning, error)) << error;
+  EXPECT_EQ(warning, "");
   TDataFileRec want = ExampleRecord();
   want.FileName = path;
   EXPECT_EQ(r, want);
@@ -359,13 +383,111 @@ TEST_F(TempDir, FailedWriteLeavesOldFile) {
 TEST_F(TempDir, ReadErrorsNameTheFile) {
   const std::string missing = (dir_ / "missing.cpk").string();
   TDataFileRec r;
-  std::string error;
-  EXPECT_FALSE(ReadDataFile(missing, r, error));
+  std::string error, warning;
+  EXPECT_FALSE(ReadDataFile(missing, r, warning, error));
   EXPECT_EQ(error.rfind(missing, 0), 0u) << error;
-  EXPECT_FALSE(ReadDataFile(dir_.string(), r, error));
+  EXPECT_FALSE(ReadDataFile(dir_.string(), r, warning, error));
   const fs::path bad = dir_ / "bad.cpk";
   std::ofstream(bad) << "<a/>";
-  EXPECT_FALSE(ReadDataFile(bad.string(), r, error));
+  EXPECT_FALSE(ReadDataFile(bad.string(), r, warning, error));
   EXPECT_NE(error.find("bad.cpk: "), std::string::npos) << error;
   EXPECT_EQ(r, TDataFileRec{});
+}
+
+// A file with an XML error is read as far as it goes and says so: where the damage is and
+// how many rows were read; nothing before the damage is lost.
+TEST(CpkFormat, DamagedFileWarnsWhereAndHowManyRows) {
+  const std::string one = Replace(kExample, "<ColCount>2<", "<ColCount>1<");
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t errorAt;  // byte offset the warning names
+    const char* rows;     // the rows read, as the warning says
+    std::vector<std::string> column0;
+  };
+  const std::size_t r2 = one.find("R2=\"\"");
+  const Case cases[] = {
+      {"cut inside the last value", one.substr(0, r2 + 4), r2, "2 of 3 rows complete", {"1.2", "1.25", ""}},
+      {"cut after the first value", one.substr(0, one.find(" R1=")), one.find(" R1="), "1 of 3 rows complete",
+       {"1.2", "", ""}},
+      {"a stray quote ends the attribute list", Replace(one, R"( R1="1.25")", R"( R1"1.25")"),
+       one.find("R1="), "1 of 3 rows complete", {"1.2", "", ""}},
+      {"mismatched end tag after the data", Replace(one, "</Cells>", "</Celts>"), one.find("</Cells>"),
+       "3 of 3 rows complete", {"1.2", "1.25", ""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDataFileRec got;
+    std::string error, warning;
+    ASSERT_TRUE(Read(c.text, got, warning, error)) << error;
+    EXPECT_NE(warning.find("damaged at byte " + std::to_string(c.errorAt) + " "), std::string::npos) << warning;
+    EXPECT_NE(warning.find(c.rows), std::string::npos) << warning;
+    ASSERT_EQ(got.Cells.size(), 1u);
+    std::vector<std::string> col;
+    for (const auto& cell : got.Cells[0]) col.push_back(cell.Value);
+    EXPECT_EQ(col, c.column0);
+  }
+  // damage before a required part: the open fails, and says where the file is damaged
+  TDataFileRec r;
+  std::string error, warning;
+  EXPECT_FALSE(Read(one.substr(0, one.find("<RowCount>")), r, warning, error));
+  EXPECT_NE(error.find("RowCount is missing"), std::string::npos) << error;
+  EXPECT_NE(error.find("damaged at byte"), std::string::npos) << error;
+}
+
+// A bad value is quoted briefly: a 5 MB attribute does not become a 5 MB message.
+TEST(CpkFormat, BadValuesAreQuotedBriefly) {
+  const std::string huge(5'000'000, '7');
+  TDataFileRec r;
+  std::string error;
+  EXPECT_FALSE(Read(Replace(kExample, R"(USL_V="2")", "USL_V=\"x" + huge + "\""), r, error));
+  EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+  EXPECT_NE(error.find("\"x" + std::string(39, '7') + "\xE2\x80\xA6\" (5,000,001 characters)"), std::string::npos)
+      << error.substr(0, 300);
+  EXPECT_FALSE(Read(Replace(kExample, "<ColCount>2<", "<ColCount>" + huge + "<"), r, error));
+  EXPECT_LT(error.size(), 200u) << error.substr(0, 300);
+}
+
+// The writer refuses what the reader would refuse, in the same words; what it writes, the
+// reader opens: 1,000,000 rows of 17 columns are within both limits.
+TEST(CpkFormat, WriterAndReaderAgreeOnLimits) {
+  static_assert(1'000'000LL * 17 <= kMaxCells);
+  // every cell costs the file at least the 6 bytes of ' R0=""', so a written file always
+  // has at least as many bytes as cells, as the reader asks
+  TDataFileRec big;
+  big.Config = InitialFileConfig();
+  big.ColCount = 1;
+  big.RowCount = static_cast<std::int32_t>(kMaxCells + 1);
+  big.Cells.assign(1, TArrCellData());  // refused on the counts before the cells are looked at
+  std::string text, error;
+  EXPECT_FALSE(FormatDataFile(big, text, error));
+  EXPECT_NE(error.find("a .cpk file holds at most 33,554,432"), std::string::npos) << error;
+
+  // the reader's words for the same counts
+  const std::string counts = Replace(Replace(kExample, "<ColCount>2<", "<ColCount>1<"), "<RowCount>3<",
+                                     "<RowCount>" + std::to_string(kMaxCells + 1) + "<");
+  TDataFileRec r;
+  EXPECT_FALSE(Read(counts, r, error));
+  EXPECT_NE(error.find("a .cpk file holds at most 33,554,432"), std::string::npos) << error;
+}
+
+// Straight into a sheet, as the command line reads: every position a text cell.
+TEST_F(TempDir, ReadsIntoSheetCells) {
+  const std::string path = (dir_ / "doc.cpk").string();
+  std::string error, warning;
+  std::ofstream(path, std::ios::binary) << std::string(kExample).substr(0, std::string(kExample).find("</Cells>"));
+  TDataFileRec r;
+  sheet::Sheet cells;
+  cells.SetText(50, 50, "old");
+  ASSERT_TRUE(ReadDataFile(path, r, cells, warning, error)) << error;
+  EXPECT_EQ(warning.rfind(path + ": the XML is damaged at byte ", 0), 0u) << warning;
+  EXPECT_NE(warning.find("3 of 3 rows complete"), std::string::npos) << warning;
+  EXPECT_EQ(r.FileName, path);
+  EXPECT_EQ(r.Config, ExampleRecord().Config);
+  EXPECT_TRUE(r.Cells.empty());
+  EXPECT_EQ(cells.RowCount(), 3);
+  EXPECT_EQ(cells.ColCount(), 2);
+  EXPECT_EQ(cells.DisplayText(1, 0), "1.25");
+  EXPECT_EQ(cells.Type(2, 0), sheet::CellType::Text);  // the empty text too
+  EXPECT_EQ(cells.DisplayText(2, 1), "5");
 }

@@ -66,10 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{1234567, "#,##0,", "1,235"}, FormatCase{0.256, "0%", "26%"}, FormatCase{0.256, "0.00%", "25.60%"},
         FormatCase{12345.678, "0.00E+00", "1.23E+04"}, FormatCase{0.000123, "0.00E+00", "1.23E-04"},
         FormatCase{9.999, "0.00E+00", "1.00E+01"}, FormatCase{12345, "##0.0E+0", "12.3E+3"},
-        FormatCase{0, "0.00E+00", "0.00E+00"}, FormatCase{5, "@", "5"}, FormatCase{0.5, "# ?/?", "0.5"},
+        FormatCase{0, "0.00E+00", "0.00E+00"}, FormatCase{5, "@", "5"}, FormatCase{0.5, "# ?/?", " 1/2"},
         FormatCase{5, "0.00;(0.00)", "5.00"}, FormatCase{-5, "0.00;(0.00)", "(5.00)"},
         FormatCase{0, "0.00;(0.00);\"zero\"", "zero"}, FormatCase{-5, "[Red]0.0;[Blue]-0.0", "-5.0"},
-        FormatCase{5, "[>100]0;0.0", "5"}, FormatCase{5, "\"kg \"0.0", "kg 5.0"}, FormatCase{5, "0.0\\m", "5.0m"},
+        FormatCase{5, "[>100]0;0.0", "5.0"}, FormatCase{5, "\"kg \"0.0", "kg 5.0"}, FormatCase{5, "0.0\\m", "5.0m"},
         FormatCase{5, "0_)", "5 "}, FormatCase{-5, "$#,##0_);($#,##0)", "($5)"},
         FormatCase{1234, "[$\xE2\x82\xAC-407]#,##0", "\xE2\x82\xAC" "1,234"}, FormatCase{5, "* 0", "5"},
         FormatCase{1000, "_(* #,##0_);_(* (#,##0);_(* \"-\"_);_(@_)", " 1,000 "},
@@ -83,6 +83,42 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{0.25, "hh:mm a/p", "06:00 a"}, FormatCase{1.5, "[h]:mm", "36:00"},
         FormatCase{45292.999999, "yyyy-mm-dd hh:mm:ss", "2024-01-02 00:00:00"},
         FormatCase{0.5 + 1.5 / 86400, "mm:ss.0", "00:01.5"}, FormatCase{-1, "yyyy-mm-dd", "########"}));
+
+// Condition sections, fractions, scaling commas and Chinese numerals. The texts were
+// checked against LibreOffice's rendering of the same cells, except the Chinese numerals,
+// which follow Excel's (零 for zeros, the decimal point kept, [DBNum3] with units).
+INSTANTIATE_TEST_SUITE_P(
+    ExcelShown, NumberFormats,
+    ::testing::Values(
+        // up to two conditions, then the rest section; later sections show no minus sign
+        FormatCase{5.5, "[>=100]0;[<100]0.00", "5.50"}, FormatCase{150, "[>=100]0;[<100]0.00", "150"},
+        FormatCase{-5, "[>=100]0;[<100]0.00", "5.00"}, FormatCase{3.25, "[<0]\"neg\";0.0", "3.3"},
+        FormatCase{-3, "[<0]\"neg\";0.0", "neg"}, FormatCase{2, "[=1]\"one\";0", "2"},
+        FormatCase{1, "[=1]\"one\";0", "one"}, FormatCase{-5, "[>100]0;0.0", "5.0"},
+        FormatCase{75, "[>100]0;[<50]0.0", "75"}, FormatCase{75, "[>100]0;[<50]0.0;\"r\"0.000", "r75.000"},
+        FormatCase{-5, "[>100]0;0.0;\"z\"", "5.0"}, FormatCase{5, "[>100]0;0.0;\"z\"", "z"},
+        FormatCase{-7, "[<-5]\"low\";[>5]\"high\";0.0", "low"}, FormatCase{7, "[<-5]\"low\";[>5]\"high\";0.0", "high"},
+        FormatCase{-1, "[<-5]\"low\";[>5]\"high\";0.0", "1.0"}, FormatCase{-7, "[<=-5]0.0;0", "-7.0"},
+        FormatCase{-2, "[<=-5]0.0;0", "2"}, FormatCase{150, "[Red][>100]0;[Blue]0.00", "150"},
+        // fractions: nearest fraction within the denominator's digits, or a fixed denominator
+        FormatCase{1.5, "# ?/?", "1 1/2"}, FormatCase{3.0625, "# ?\?/16", "3  1/16"}, FormatCase{1.5, "?/?", "3/2"},
+        FormatCase{1.5, "# ?\?/?\?", "1  1/2 "}, FormatCase{0.333, "# ?\?/?\?", "  1/3 "},
+        FormatCase{-1.5, "# ?/?", "-1 1/2"}, FormatCase{3.14159, "# ??\?/??\?", "3  16/113"},
+        FormatCase{0.5, "0 ?/?", "0 1/2"}, FormatCase{0.75, "# ?/4", " 3/4"}, FormatCase{1.5, "?/2", "3/2"},
+        FormatCase{0.2, "# ?/?", " 1/5"},
+        // ... and a fraction that rounds to a whole number shows the whole number
+        FormatCase{0.01, "# ?/?", "0    "}, FormatCase{0, "# ?/?", "0    "}, FormatCase{2.96, "# ?/?", "3    "},
+        FormatCase{5, "# ?/?", "5    "}, FormatCase{0.96, "?/?", "1/1"}, FormatCase{0, "?/?", "0/1"},
+        // each trailing comma divides by 1000
+        FormatCase{1234567, "0.0,,", "1.2"}, FormatCase{2500000, "#,##0,,", "3"},
+        FormatCase{1234567890, "#,##0.0,,,", "1.2"}, FormatCase{1234567, "#,##0,", "1,235"},
+        // Chinese numerals
+        FormatCase{12323, "[DBNum1][$-804]General", "一万二千三百二十三"}, FormatCase{45, "[DBNum2]General", "肆拾伍"},
+        FormatCase{12323, "[DBNum1]General", "一万二千三百二十三"}, FormatCase{12, "[DBNum2][$-804]General", "壹拾贰"},
+        FormatCase{10203, "[DBNum1]General", "一万零二百零三"}, FormatCase{100010, "[DBNum1]General", "一十万零一十"},
+        FormatCase{110, "[DBNum1]General", "一百一十"}, FormatCase{123, "[DBNum1][$-804]0", "一百二十三"},
+        FormatCase{12.5, "[DBNum1]General", "一十二.五"}, FormatCase{123, "[DBNum3]General", "１百２十３"},
+        FormatCase{-45, "[DBNum1]General", "-四十五"}, FormatCase{100000001, "[DBNum2]General", "壹亿零壹"}));
 
 TEST(NumberFormats, DateSystem1904) {
   EXPECT_EQ(FormatNumber(0, "yyyy-mm-dd", '.', true), "1904-01-01");

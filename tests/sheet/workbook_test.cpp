@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "sheet/workbook.h"
 
 using sheet::CellType;
@@ -171,6 +173,77 @@ TEST(SheetMemory, NumericColumnUnder100BytesPerCell) {
   EXPECT_LT(perCell, 100.0);
   EXPECT_EQ(s.RowCount(), kRows);
   EXPECT_EQ(s.DisplayText(kRows - 1, 0), "499999.5");
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<double> DisplayNumbers(const Sheet& s) {
+  std::vector<double> got;
+  s.ForEachDisplayNumber(s.RowCount(), s.ColCount(), '.', [&got](double v) { got.push_back(v); });
+  return got;
+}
+
+// Row by row, left to right, whether the range is dense or holds one far stray cell.
+TEST(SheetDisplayNumbers, RowMajorOverCellsPresent) {
+  Sheet dense;
+  dense.SetNumber(0, 0, 1);
+  dense.SetNumber(0, 2, 3);
+  dense.SetText(1, 1, "5");
+  dense.SetText(1, 0, "x");  // not a number: skipped
+  dense.SetNumber(2, 0, 6);
+  EXPECT_EQ(DisplayNumbers(dense), (std::vector<double>{1, 3, 5, 6}));
+
+  // A1, B3, a value at XFD1048576 and one at C2: the walk visits four cells, not 17e9
+  Sheet sparse;
+  sparse.SetNumber(0, 0, 1);
+  sparse.SetNumber(1048575, 16383, 4);
+  sparse.SetNumber(2, 1, 3);
+  sparse.SetNumber(1, 2, 2);
+  sparse.TouchUsedRange();
+  EXPECT_EQ(sparse.RowCount(), 1048576);
+  EXPECT_EQ(sparse.ColCount(), 16384);
+  EXPECT_EQ(DisplayNumbers(sparse), (std::vector<double>{1, 2, 3, 4}));
+  // a smaller range stops before the far cell
+  std::vector<double> upper;
+  sparse.ForEachDisplayNumber(3, 3, '.', [&upper](double v) { upper.push_back(v); });
+  EXPECT_EQ(upper, (std::vector<double>{1, 2, 3}));
+}
+
+}  // namespace
+
+namespace {
+
+// What the capture takes from cells under the formats Excel shows differently from
+// their value: conditions choose the section, fractions and Chinese numerals are text.
+TEST(SheetDisplay, CapturedValueFollowsExcelsShownText) {
+  struct Case {
+    double v;
+    const char* format;
+    bool isNumber;
+    double taken;
+  };
+  const Case cases[] = {
+      {5.5, "[>=100]0;[<100]0.00", true, 5.5},  // was taken as 6
+      {3.25, "[<0]\"neg\";0.0", true, 3.3},
+      {1234567, "0.0,,", true, 1.2},             // was text "1234.6,"
+      {1.5, "# ?/?", false, 0},                  // "1 1/2", was taken as 1.5
+      {3.001, "# ?/?", true, 3},                 // "3    ": a whole number
+      {12323, "[DBNum1]General", false, 0},     // 一万二千三百二十三
+      {45, "[DBNum2]General", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Sheet s;
+    s.SetNumber(0, 0, c.v);
+    s.SetFormat(0, 0, c.format);
+    double v = -1;
+    EXPECT_EQ(s.DisplayNumber(0, 0, '.', v), c.isNumber) << s.DisplayText(0, 0);
+    if (c.isNumber) {
+      EXPECT_EQ(v, c.taken);
+    }
+  }
 }
 
 }  // namespace
