@@ -22,4 +22,7 @@ QString ExportCaption();
 QString ExportFilter();
 QString ExportDone();      // %1 file
 QString ExportFailed();
+QString CaptureCount();          // %1 values, %2 skipped cells
+QString CaptureFirstSkipped();   // %1 the cell and what it shows
+QString FormulaWithoutResult();
 }  // namespace AppText

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 
 #include "config/user_data_dir.h"
 #include "engine/multi_lang.h"
+#include "engine/spec_limits.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
 #include "model/cpk_format.h"
@@ -149,9 +151,23 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   }
   ApplyCliSettings(settings, loaded.FileData.Config);
   CopyConfigToChartData(loaded.FileData.Config, loaded.ChartData);
-  CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Items);
+  const TFileConfig& cfg = loaded.FileData.Config;
+  const std::string limits = SpecLimitsProblem(cfg.USL.Enabled, cfg.USL.Value, cfg.LSL.Enabled, cfg.LSL.Value);
+  if (!limits.empty()) {
+    error = limits;
+    return false;
+  }
+  loaded.Capture = CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
+  loaded.Result = CalcAnalysis(loaded.ChartData);
   out = std::move(loaded);
   return true;
+}
+
+void WriteCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err) {
+  if (capture.Skipped == 0) return;
+  err << "capaview " << command << ": " << capture.Values << (capture.Values == 1 ? " value; " : " values; ")
+      << capture.Skipped << (capture.Skipped == 1 ? " non-empty cell was" : " non-empty cells were")
+      << " not numbers (first " << capture.FirstSkipped << ")\n";
 }
 
 void LoadCliLanguage() {

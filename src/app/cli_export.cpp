@@ -42,11 +42,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  WriteCaptureNote("export", analysis.Capture, err);
   const auto app = EnsureGuiApplication();
   LoadCliLanguage();
 
   ReportGrid grid;
-  FillCPKInfoGrid(analysis.ChartData, grid, '.');
+  FillCPKInfoGrid(analysis.ChartData, analysis.Result.Report, grid, '.');
   TExportContent content;
   content.Report = ReportGridSnapshot(grid);
   content.Data = DataSheetSnapshot(analysis.Sheet, '.');
@@ -55,7 +56,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   // no document of the program, so its data go to "Sheet1" as for a new document.
   const QString doc = QString::fromStdString(analysis.FileData.FileName);
   if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
-  content.Histogram = HistogramPicture(analysis.ChartData, kHistogramSize);
+  content.Histogram = HistogramPicture(analysis.ChartData, analysis.Result, kHistogramSize);
   content.Run = RunChartPicture(analysis.ChartData, kRunSize);
   QString reason;
   if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());

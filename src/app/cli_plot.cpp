@@ -66,6 +66,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ost
 
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  WriteCaptureNote("plot", analysis.Capture, err);
 
   struct Picture {
     std::string Path;
@@ -73,7 +74,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ost
   };
   std::vector<Picture> pictures;
   if (!histogram.empty())
-    pictures.push_back({histogram, HistogramPicture(analysis.ChartData, sizeGiven ? given : HistogramDesignSize)});
+    pictures.push_back({histogram, HistogramPicture(analysis.ChartData, analysis.Result, sizeGiven ? given : HistogramDesignSize)});
   if (!run.empty())
     pictures.push_back({run, RunChartPicture(analysis.ChartData, sizeGiven ? given : RunChartDesignSize)});
   for (const Picture& p : pictures) {

@@ -122,6 +122,13 @@ std::string JsonNumber(double x, bool given = true) {
   return std::string(buf, r.ptr);
 }
 
+// Why the report is empty: no values, or fewer than one subgroup.
+std::string NothingToReportLine(const TCPKReportRec& rep) {
+  if (rep.N == 0) return "Nothing to report: no numeric values were found.";
+  return "Nothing to report: " + std::to_string(rep.N) + (rep.N == 1 ? " value is" : " values are") +
+         " fewer than the subgroup size " + std::to_string(rep.SampleSize) + ".";
+}
+
 void WriteJson(const TCPKReportRec& rep, const ReportGrid& grid, std::ostream& out) {
   const bool c = rep.Computed;
   auto field = [&](const char* name, const std::string& value, bool last = false) {
@@ -189,17 +196,23 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  WriteCaptureNote("report", analysis.Capture, err);
   LoadCliLanguage();
   ReportGrid grid;
-  FillCPKInfoGrid(analysis.ChartData, grid, '.');
+  const TCPKReportRec& report = analysis.Result.Report;
+  FillCPKInfoGrid(analysis.ChartData, report, grid, '.');
   std::ostringstream text;
-  if (format == "text") {
+  if (format != "json" && !report.Computed) {
+    // An empty grid says nothing: one line with the reason instead.
+    text << NothingToReportLine(report) << "\n";
+  } else if (format == "text") {
     WriteText(grid, text);
   } else if (format == "tsv") {
     WriteTsv(grid, text);
   } else {
     text << "{\n";
-    WriteJson(CalcCPKReport(analysis.ChartData), grid, text);
+    text << "  \"skipped\": " << analysis.Capture.Skipped << ",\n";
+    WriteJson(report, grid, text);
     text << "}\n";
   }
   out << text.str();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/data_file_mng.h"
+#include "model/capture.h"
 #include "model/records.h"
 
 namespace Ui {
@@ -36,6 +37,7 @@ class TMainForm : public QMainWindow {
 
   // Document state.
   TSChartDataRec FChartData;
+  TCaptureInfo FCapture;  // what the last calculation took from the sheet
   bool FChanged = false;
   TDataFileRec FFileData;
   std::unique_ptr<TDataFileMng> FDataFileMng;
@@ -91,6 +93,7 @@ class TMainForm : public QMainWindow {
   void SetupReportGrid();
   void SetupToolBar();
   void SetupStatusBar();
+  void ShowCaptureCount();
   void RetranslateTexts();
   QString DefaultExportSheetName() const;
 

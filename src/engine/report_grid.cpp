@@ -9,7 +9,7 @@
 
 std::string FormatValue(int d, double x, char decimalSep) {
   if (!std::isfinite(x)) return FormatFixed(x, 0, decimalSep);
-  if (d <= 0) return FormatFixed(std::trunc(x), 0, decimalSep);
+  if (d <= 0) return FormatFixed(x, 0, decimalSep);  // rounded half away from zero, as any other d
   std::string s = FormatFixed(x, d, decimalSep);
   const std::size_t sep = s.find(decimalSep);
   if (sep == std::string::npos) return s;
@@ -59,7 +59,10 @@ std::string Percent(std::size_t count, std::size_t n, char sep) {
 }  // namespace
 
 void FillCPKInfoGrid(const TSChartDataRec& ChartData, ReportGrid& Grid, char decimalSep) {
-  const TCPKReportRec r = CalcCPKReport(ChartData);
+  FillCPKInfoGrid(ChartData, CalcCPKReport(ChartData), Grid, decimalSep);
+}
+
+void FillCPKInfoGrid(const TSChartDataRec& ChartData, const TCPKReportRec& r, ReportGrid& Grid, char decimalSep) {
   Grid = ReportGrid{};  // 6 x 17, every text, colour and merge cleared
   if (!r.Computed) return;
 

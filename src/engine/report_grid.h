@@ -29,7 +29,11 @@ struct ReportGrid {
 // Lays out and computes the whole report for the record (read by value: nothing written back).
 // decimalSep is the user's decimal separator used by FormatValue.
 void FillCPKInfoGrid(const TSChartDataRec& ChartData, ReportGrid& Grid, char decimalSep = '.');
+// The same from figures already computed (CalcAnalysis); nothing is computed again.
+struct TCPKReportRec;
+void FillCPKInfoGrid(const TSChartDataRec& ChartData, const TCPKReportRec& Report, ReportGrid& Grid,
+                     char decimalSep = '.');
 
-// Number text of the report: d <= 0 truncates; otherwise rounded (18 significant digits,
-// half away from zero) to d decimals, trailing zeros and a bare separator removed.
+// Number text of the report: rounded (18 significant digits, half away from zero) to d
+// decimals (d <= 0: a whole number), trailing zeros and a bare separator removed.
 std::string FormatValue(int d, double x, char decimalSep = '.');

@@ -36,6 +36,7 @@ TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues&
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
         shown = shown.substr(0, cut) + "\xE2\x80\xA6 (" + std::to_string(shown.size()) + " bytes)";
       }
+      info.FirstSkippedShown = shown;
       info.FirstSkipped = CellName(r, c) + ": \"" + shown + "\"";
     }
   }

@@ -16,6 +16,7 @@ struct TCaptureInfo {
   std::string FirstSkipped;
   int FirstSkippedRow = -1, FirstSkippedCol = -1;  // 0-based; -1 when nothing was skipped
   bool FirstSkippedIsFormula = false;
+  std::string FirstSkippedShown;  // the text it shows, quoted briefly (40 characters, "…" and its length)
 };
 
 // "B7" for row 6, column 1 (0-based).

@@ -31,7 +31,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{1, 0.95, "0.9"}, FormatCase{2, 0.999, "1"}, FormatCase{1, 99.96, "100"},
                     FormatCase{3, 12.34, "12.34"}, FormatCase{3, 12.0, "12"}, FormatCase{3, 100, "100"},
                     FormatCase{3, 0.0004, "0"}, FormatCase{2, -0.001, "0"}, FormatCase{3, 0, "0"},
-                    FormatCase{0, 12.7, "12"}, FormatCase{0, -3.9, "-3"}, FormatCase{-2, 5.5, "5"},
+                    FormatCase{0, 12.7, "13"}, FormatCase{0, -3.9, "-4"}, FormatCase{-2, 5.5, "6"},
+                    FormatCase{0, 0.96, "1"}, FormatCase{0, 9.7, "10"}, FormatCase{0, 2.5, "3"},
+                    FormatCase{0, -2.5, "-3"}, FormatCase{0, 0.4, "0"}, FormatCase{0, -0.4, "0"},
                     FormatCase{6, 0.1234567, "0.123457"}, FormatCase{6, 0.5, "0.5"},
                     FormatCase{2, 123456789.125, "123456789.13"},
                     FormatCase{2, 1e20, "100000000000000000000"}, FormatCase{2, 1e-300, "0"},
@@ -204,13 +206,13 @@ TEST_F(ReportGridTest, CountLinesAndDecimals) {
   EXPECT_EQ(g.Text(0, 16), "[n=3] > 10.5  %1.50");
   EXPECT_EQ(g.Text(2, 16), "[n=1] < 9  %0.50");
   EXPECT_EQ(g.Text(4, 16), "[n=4] out  %2.00");
-  EXPECT_EQ(g.Text(3, 1), "11");  // d = 0 truncates the maximum
-  EXPECT_EQ(g.Text(1, 2), "10");  // and the limit
+  EXPECT_EQ(g.Text(3, 1), "11");  // d = 0 rounds the maximum
+  EXPECT_EQ(g.Text(1, 2), "11");  // and the limit 10.5, half away from zero
   FillCPKInfoGrid(MakeRecord(spec), g, ',');
   EXPECT_EQ(g.Text(0, 16), "[n=3] > 10,5  %1,50");
 }
 
-// The report walks the items once; its figures must be those of the separate functions.
+// The report computes everything in one walk; its figures must be those of the separate functions.
 TEST(CPKReport, SameFiguresAsTheSeparateFunctions) {
   std::vector<double> v(503);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = 1e6 + std::sin(i * 0.7) + (i % 11) * 0.01;
@@ -219,15 +221,15 @@ TEST(CPKReport, SameFiguresAsTheSeparateFunctions) {
       for (bool skip : {false, true}) {
         TSChartDataRec rec = MakeRecord({.Values = v, .SampleSize = s, .SubGroupSize = s, .Method = m,
                                          .USL = 1e6 + 0.9, .LSL = 1e6 - 0.9});
-        rec.Data.Items[0].TempDeleted = true;  // item 0 still seeds the first moving range
-        rec.Data.Items[40].TempDeleted = true;
-        for (std::size_t i = 60; i < 70; ++i) rec.Data.Items[i].OutOfSpec = true;
+        FlagValue(rec, 0, svDeleted);
+        FlagValue(rec, 40, svDeleted);
+        for (std::size_t i = 60; i < 70; ++i) FlagValue(rec, i, svOutOfSpec);
         rec.MTSIItem.Config.Analysis.A_SkipOutOfSpecData = skip;
-        const std::vector<double> values = GetSampleValues(rec.Data.Items, skip);
+        const std::vector<double> values = GetSampleValues(rec.Data.Values, skip);
         const TCPKReportRec r = CalcCPKReport(rec);
         SCOPED_TRACE(testing::Message() << "s=" << s << " method=" << int(m) << " skip=" << skip);
         EXPECT_EQ(r.N, values.size());
-        EXPECT_EQ(r.SigmaOverall, CalcOverallStdev(values));
+        EXPECT_NEAR(r.SigmaOverall, CalcOverallStdev(values), 1e-15 * r.SigmaOverall);
         EXPECT_EQ(r.SigmaWithin, EstimateWithinStdev(rec));
         EXPECT_EQ(r.Max, *std::max_element(values.begin(), values.end()));
         EXPECT_EQ(r.Min, *std::min_element(values.begin(), values.end()));
@@ -236,7 +238,8 @@ TEST(CPKReport, SameFiguresAsTheSeparateFunctions) {
         EXPECT_EQ(r.Observed.Above, observed.Above);
         const TCPKReportRec again = CalcCPKReport(rec, values);
         EXPECT_EQ(again.Mean, r.Mean);
-        EXPECT_EQ(again.SigmaWithin, r.SigmaWithin);
+        // unflagged values form their subgroups from the sample itself
+        if (!skip) EXPECT_EQ(again.SigmaWithin, r.SigmaWithin);
       }
     }
   }
