@@ -103,21 +103,26 @@ RangeMoments ComputeRangeMoments(int n) {
     d2 += (i == 0 || i == kSteps ? 0.5L : 1.0L) * f;
   }
   d2 *= h;
-  // The double integral on a coarser grid: its integrand is smooth on x < y and zero on
-  // the diagonal, so the product trapezoid rule is exact to well below table precision.
-  constexpr int kCoarse = 600;
-  const int stride = kSteps / kCoarse;
-  const long double hc = h * stride;
-  long double w2 = 0;
-  for (int i = 0; i <= kSteps; i += stride) {
-    const long double ax = std::pow(1 - F[i], n);
-    for (int j = i; j <= kSteps; j += stride) {
-      long double f = 1 - std::pow(F[j], n) - ax + std::pow(F[j] - F[i], n);
-      if (j == i) f *= 0.5L;  // the diagonal is the edge of the triangle
-      w2 += f;
+  // The double integral by the product trapezoid rule over the triangle x <= y (the inner
+  // rule starts on the diagonal, where the integrand is not zero), on two grids and
+  // extrapolated (Richardson), which cancels the h^2 term of the error.
+  const auto triangle = [&](int stride) {
+    const long double hc = h * stride;
+    long double sum = 0;
+    for (int i = 0; i <= kSteps; i += stride) {
+      const long double ax = std::pow(1 - F[i], n);
+      long double inner = 0;
+      for (int j = i; j <= kSteps; j += stride) {
+        long double f = 1 - std::pow(F[j], n) - ax + std::pow(F[j] - F[i], n);
+        if (j == i || j == kSteps) f *= 0.5L;
+        inner += f;
+      }
+      sum += (i == 0 || i == kSteps ? 0.5L : 1.0L) * inner;
     }
-  }
-  w2 *= 2 * hc * hc;
+    return 2 * hc * hc * sum;
+  };
+  const long double fine = triangle(4), coarse = triangle(8);
+  const long double w2 = (4 * fine - coarse) / 3;
   RangeMoments m;
   m.d2 = static_cast<double>(d2);
   m.d3 = static_cast<double>(std::sqrt(std::max(w2 - d2 * d2, 0.0L)));

@@ -19,7 +19,7 @@ struct RecordSpec {
   int SampleSize = 5;
   int SubGroupSize = 5;
   TGsCPKStdType Method = gtStd;
-  std::optional<double> USL, LSL, Target;
+  std::optional<double> USL{}, LSL{}, Target{};
   int Decimals = 2;
 };
 

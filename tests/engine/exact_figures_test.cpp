@@ -7,6 +7,7 @@
 
 #include "engine/analysis.h"
 #include "engine/report_grid.h"
+#include "engine/sample_stats.h"
 #include "engine/spc_factors.h"
 #include "engine/spec_limits.h"
 #include "engine_fixture.h"
@@ -15,17 +16,17 @@ namespace {
 
 struct FactorCase {
   int n;
-  double d2, d3, c4;  // scipy.integrate.quad / dblquad and gammaln
+  double d2, d3, c4;  // scipy.integrate.quad / dblquad; c4 from factorials in 40 digits
 };
 
 }  // namespace
 
 // Beyond 25 the factors are computed, not the last table entry.
 TEST(ComputedFactors, MatchNumericalIntegration) {
-  const FactorCase cases[] = {{26, 3.9643156795226275, 0.7049883378035594, 0.9900524688409064},
-                              {30, 4.085521688343027, 0.6926650988833768, 0.9914180532926701},
-                              {50, 4.498147258779708, 0.6521425884298867, 0.9949113046697232},
-                              {100, 5.015187272883384, 0.6051791094876812, 0.9974779760712214}};
+  const FactorCase cases[] = {{26, 3.9643156795226275, 0.7049883378035594, 0.9900524688409104722},
+                              {30, 4.085521688343027, 0.6926650988833768, 0.9914180532926729188},
+                              {50, 4.498147258779708, 0.6521425884298867, 0.9949113046697328245},
+                              {100, 5.015187272883384, 0.6051791094876812, 0.9974779760712635108}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.n);
     EXPECT_NEAR(GetSPCFactor("d2x", c.n), c.d2, 1e-9);

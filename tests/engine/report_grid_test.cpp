@@ -239,7 +239,9 @@ TEST(CPKReport, SameFiguresAsTheSeparateFunctions) {
         const TCPKReportRec again = CalcCPKReport(rec, values);
         EXPECT_EQ(again.Mean, r.Mean);
         // unflagged values form their subgroups from the sample itself
-        if (!skip) EXPECT_EQ(again.SigmaWithin, r.SigmaWithin);
+        if (!skip) {
+          EXPECT_EQ(again.SigmaWithin, r.SigmaWithin);
+        }
       }
     }
   }

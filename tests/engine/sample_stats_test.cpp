@@ -131,7 +131,7 @@ TEST(WithinStdev, NoSubgroupsOrUnknownMethodGiveZero) {
   EXPECT_EQ(EstimateWithinStdev(MakeRecord({.Values = kWorkedExample, .Method = TGsCPKStdType(7)})), 0);
 }
 
-// Beyond the published tables c4 and d2 are computed (values: scipy, gammaln and quad).
+// Beyond the published tables c4 and d2 are computed (c4 from factorials, d2 by scipy quad).
 TEST(WithinStdev, LargeSubgroupsUseComputedFactors) {
   std::vector<double> v(60);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = std::sin(double(i));
@@ -139,7 +139,7 @@ TEST(WithinStdev, LargeSubgroupsUseComputedFactors) {
   ASSERT_EQ(groups.Stdev.size(), 2u);
   const double sbar = (groups.Stdev[0] + groups.Stdev[1]) / 2, rbar = (groups.Range[0] + groups.Range[1]) / 2;
   EXPECT_NEAR(EstimateWithinStdev(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})),
-              sbar / 0.9914180532926701, 1e-12);
+              sbar / 0.9914180532926729188, 1e-12);
   EXPECT_NEAR(EstimateWithinStdev(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30, .Method = gtRange})),
               rbar / 4.085521688343027, 1e-6);
 }
