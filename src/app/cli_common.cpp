@@ -166,8 +166,8 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
 void WriteCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err) {
   if (capture.Skipped == 0) return;
   err << "capaview " << command << ": " << capture.Values << (capture.Values == 1 ? " value; " : " values; ")
-      << capture.Skipped << (capture.Skipped == 1 ? " non-empty cell was" : " non-empty cells were")
-      << " not numbers (first " << capture.FirstSkipped << ")\n";
+      << capture.Skipped << (capture.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers")
+      << " (first " << capture.FirstSkipped << ")\n";
 }
 
 void LoadCliLanguage() {

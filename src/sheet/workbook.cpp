@@ -363,8 +363,8 @@ void Sheet::ForEachCaptureCell(int rows, int cols, char decimalSep, const std::f
     if (!(cell.type == CellType::Text && cell.small == kFormulaWithoutResult) &&
         d->DisplayNumber(cell, decimalSep, x))
       number(x);
-    else if (other)
-      other(cell.row, col);
+    else if (other && !d->Display(cell, decimalSep).empty())
+      other(cell.row, col);  // a text that shows nothing (an entered "") is an empty cell
   };
   if (heap.size() == 1) {  // one column: straight down
     for (const CellRec* p = heap[0].at; p != heap[0].end && p->row < rows; ++p) visit(*p, heap[0].col);
