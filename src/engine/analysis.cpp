@@ -110,11 +110,14 @@ double StdevOf(const double* v, std::size_t n, const TExactMean& mean, double Mi
   return static_cast<double>(std::sqrt(ss / static_cast<long double>(n - 1)));
 }
 
-// Range, mean and standard deviation of one subgroup of k >= 2 values.
+// Range, mean and standard deviation of one subgroup of k >= 2 values (K > 0: k known
+// at compile time, so the loops unroll).
 struct GroupFigures {
   double Mean, Range, Stdev;
 };
+template <int K>
 GroupFigures DescribeGroup(const double* p, std::size_t k) {
+  if constexpr (K > 0) k = K;
   double lo = p[0], hi = p[0], loc = 0;
   const double shift = p[0];
   for (std::size_t i = 0; i < k; ++i) {
@@ -122,23 +125,23 @@ GroupFigures DescribeGroup(const double* p, std::size_t k) {
     lo = p[i] < lo ? p[i] : lo;
     hi = p[i] > hi ? p[i] : hi;
   }
-  const double K = static_cast<double>(k);
-  const double q = loc / K;
+  const double invK = 1.0 / static_cast<double>(k);
+  const double q = loc * invK;
   const TExactMean m(shift + q, (q - ((shift + q) - shift)));
   GroupFigures g;
   g.Mean = m.Hi;
   g.Range = hi - lo;
   if (!(hi > lo)) {
     g.Stdev = 0;
-  } else if (std::isfinite(g.Range) && g.Range < 1e150) {
+  } else if (g.Range < 1e150) {  // also false for an infinite range
     double sq = 0, dv = 0;
     for (std::size_t i = 0; i < k; ++i) {
       const double d = (p[i] - m.Hi) - m.Lo;
       sq += d * d;
       dv += d;
     }
-    const double r = sq - dv * dv / K;
-    g.Stdev = std::sqrt((r > 0 ? r : 0) / (K - 1));
+    const double r = sq - dv * dv * invK;
+    g.Stdev = std::sqrt((r > 0 ? r : 0) / static_cast<double>(k - 1));
   } else {
     const long double r = SquaredDeviations<long double>(p, k, m);
     g.Stdev = static_cast<double>(std::sqrt(r / static_cast<long double>(k - 1)));
@@ -167,6 +170,39 @@ double WithinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
     }
   }
   return 0;
+}
+
+// The subgroups in chunks: plain sums within a chunk, exact additions between chunks;
+// squares that overflow a double are summed again in extended precision.
+template <int K>
+void WalkGroups(const double* g, std::size_t groups, std::size_t size, bool keep, TSubgroupStats& Out,
+                WithinSums& sums, ValueSums* Totals) {
+  constexpr std::size_t kChunk = 64;
+  double stdevs[kChunk];
+  for (std::size_t j0 = 0; j0 < groups; j0 += kChunk) {
+    const std::size_t j1 = std::min(groups, j0 + kChunk);
+    double rangeSum = 0, stdevSum = 0, sqSum = 0;
+    for (std::size_t j = j0; j < j1; ++j) {
+      const GroupFigures f = DescribeGroup<K>(g + j * size, size);
+      rangeSum += f.Range;
+      stdevSum += f.Stdev;
+      sqSum += f.Stdev * f.Stdev;
+      stdevs[j - j0] = f.Stdev;
+      if (keep) {
+        Out.Mean[j] = f.Mean;
+        Out.Range[j] = f.Range;
+        Out.Stdev[j] = f.Stdev;
+      }
+    }
+    sums.Range.Add(rangeSum);
+    sums.Stdev.Add(stdevSum);
+    if (std::isfinite(sqSum)) {
+      sums.StdevSq += sqSum;
+    } else {
+      for (std::size_t j = j0; j < j1; ++j) sums.StdevSq += static_cast<long double>(stdevs[j - j0]) * stdevs[j - j0];
+    }
+    if (Totals) Totals->AddAll(g + j0 * size, (j1 - j0) * size);
+  }
 }
 
 // Walks the subgroup values g once: the subgroups' figures (kept in Out when asked) and
@@ -210,18 +246,15 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
     Out.Range.resize(groups);
     Out.Stdev.resize(groups);
   }
-  for (std::size_t j = 0; j < groups; ++j) {
-    const double* p = g + j * size;
-    const GroupFigures f = DescribeGroup(p, size);
-    sums.Range.Add(f.Range);
-    sums.Stdev.Add(f.Stdev);
-    sums.StdevSq += static_cast<long double>(f.Stdev) * f.Stdev;
-    if (keep) {
-      Out.Mean[j] = f.Mean;
-      Out.Range[j] = f.Range;
-      Out.Stdev[j] = f.Stdev;
-    }
-    if (Totals) Totals->AddBlock(p, size);
+  switch (s) {
+    case 2: WalkGroups<2>(g, groups, size, keep, Out, sums, Totals); break;
+    case 3: WalkGroups<3>(g, groups, size, keep, Out, sums, Totals); break;
+    case 4: WalkGroups<4>(g, groups, size, keep, Out, sums, Totals); break;
+    case 5: WalkGroups<5>(g, groups, size, keep, Out, sums, Totals); break;
+    case 6: WalkGroups<6>(g, groups, size, keep, Out, sums, Totals); break;
+    case 8: WalkGroups<8>(g, groups, size, keep, Out, sums, Totals); break;
+    case 10: WalkGroups<10>(g, groups, size, keep, Out, sums, Totals); break;
+    default: WalkGroups<0>(g, groups, size, keep, Out, sums, Totals); break;
   }
   sums.Count = groups;
   if (Totals) Totals->AddAll(g + groups * size, gn - groups * size);

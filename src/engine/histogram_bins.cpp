@@ -34,27 +34,24 @@ void CountHistogramValues(TArrHistogramRangeRec_CPK& Bins, const double* Values,
   const double Max = Bins.back().High;
   const double w = (Max - Min) / static_cast<double>(k);
   // The bins tile [Min, Max] with non-decreasing upper bounds, so "the first bin with
-  // Low <= v <= High" is the first bin whose High >= v. The bin index from the width
-  // is right or one off; a binary search settles anything else.
-  auto IsAnswer = [&](std::ptrdiff_t i, double v) {
-    return i >= 0 && i < k && v <= Bins[i].High && (i == 0 || Bins[i - 1].High < v);
-  };
+  // Low <= v <= High" is the first bin whose High >= v. The index from the width is right
+  // or a step off; a short walk on a contiguous copy of the upper bounds settles it.
+  std::vector<double> High(static_cast<std::size_t>(k));
+  for (std::ptrdiff_t i = 0; i < k; ++i) High[i] = Bins[i].High;
+  std::vector<std::int32_t> Counts(static_cast<std::size_t>(k), 0);
+  const double scale = w > 0 ? 1.0 / w : 0.0;
+  const double last = static_cast<double>(k - 1);
   for (std::size_t j = 0; j < Count; ++j) {
     const double v = Values[j];
     if (!(v >= Min && v <= Max)) continue;  // outside every bin, or NaN
-    std::ptrdiff_t g = w > 0 ? static_cast<std::ptrdiff_t>(std::min((v - Min) / w, static_cast<double>(k - 1))) : 0;
-    std::ptrdiff_t i;
-    if (IsAnswer(g, v))
-      i = g;
-    else if (IsAnswer(g - 1, v))
-      i = g - 1;
-    else if (IsAnswer(g + 1, v))
-      i = g + 1;
-    else
-      i = std::lower_bound(Bins.begin(), Bins.end(), v,
-                           [](const THistogramRangeRec_CPK& B, double x) { return B.High < x; }) -
-          Bins.begin();
-    if (i < k) ++Bins[i].NumInRange;
+    std::ptrdiff_t i = static_cast<std::ptrdiff_t>(std::min((v - Min) * scale, last));
+    // at most two steps either way, else a binary search (bounds that drifted far)
+    for (int step = 0; step < 2 && i > 0 && High[i - 1] >= v; ++step) --i;
+    for (int step = 0; step < 2 && i < k - 1 && High[i] < v; ++step) ++i;
+    if ((i > 0 && High[i - 1] >= v) || High[i] < v)
+      i = std::lower_bound(High.begin(), High.end(), v) - High.begin();
+    if (i < k) ++Counts[i];
   }
+  for (std::ptrdiff_t i = 0; i < k; ++i) Bins[i].NumInRange += Counts[i];
 }
 
