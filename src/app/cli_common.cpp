@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <ostream>
 
-#include "config/user_data_dir.h"
+#include "config/program_data_dir.h"
 #include "engine/multi_lang.h"
 #include "engine/spec_limits.h"
 #include "exchange/workbook_import.h"
@@ -172,7 +172,7 @@ void WriteCaptureNote(const char* command, const TCaptureInfo& capture, std::ost
 
 void LoadCliLanguage() {
   TMultiLangDataModule& module = MultiLang();
-  const std::string sil = ProgramDir() + "RTLng.sil";
+  const std::string sil = ProgramDataFile("RTLng.sil");
   std::error_code ec;
   if (std::filesystem::exists(sil, ec)) module.SetLanguageFile(sil);
   module.SetActiveLanguage(TMultiLangDataModule::SystemLanguageName());
