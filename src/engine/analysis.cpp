@@ -270,6 +270,14 @@ double SampleStdev(const double* Values, std::size_t Count) {
   return StdevOf(Values, Count, t.Mean(Count), t.Min, t.Max);
 }
 
+TExactMean SampleMean(const double* Values, std::size_t Count) {
+  if (Count == 0) return {};
+  ValueSums t;
+  t.Shift = Values[0];
+  t.AddAll(Values, Count);
+  return t.Mean(Count);
+}
+
 TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts) {
   return CalcAnalysis(ChartData, ChartData.Data.Values, Parts);
 }

@@ -45,3 +45,5 @@ TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Par
 // (deviations from an exact mean, compensated) and without overflow for huge spreads.
 // 0 for fewer than two values or all values equal.
 double SampleStdev(const double* Values, std::size_t Count);
+// The mean of Count >= 1 values beyond double precision (0 for none), as the report takes it.
+TExactMean SampleMean(const double* Values, std::size_t Count);

@@ -1,5 +1,6 @@
 #include "engine/sample_stats.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/analysis.h"
@@ -26,6 +27,18 @@ std::vector<double> GetSampleValues(const TSampleValues& Values, bool SkipOutOfS
     values.push_back(Values.Values[i]);
   }
   return values;
+}
+
+TValueStats CalcValueStats(const double* Values, std::size_t Count) {
+  TValueStats s;
+  s.N = Count;
+  if (Count == 0) return s;
+  const auto [lo, hi] = std::minmax_element(Values, Values + Count);
+  s.Min = *lo;
+  s.Max = *hi;
+  s.Mean = SampleMean(Values, Count).Hi;
+  s.Stdev = SampleStdev(Values, Count);
+  return s;
 }
 
 double CalcOverallStdev(const std::vector<double>& Values) { return SampleStdev(Values.data(), Values.size()); }

@@ -13,6 +13,15 @@ std::vector<double> GetSampleValues(const TArrRealtimeDataItem& Items, bool Skip
 // The same for a flagged value list.
 std::vector<double> GetSampleValues(const TSampleValues& Values, bool SkipOutOfSpec);
 
+// Count, mean, maximum, minimum and sample standard deviation of a value list: the same
+// computation as the report's (exact mean, compensated), for callers with a plain list.
+struct TValueStats {
+  std::size_t N = 0;
+  double Mean = 0, Max = 0, Min = 0;
+  double Stdev = 0;  // 0 for fewer than two values or all values equal
+};
+TValueStats CalcValueStats(const double* Values, std::size_t Count);
+
 // Sample standard deviation (n - 1); 0 for fewer than two values or all values equal.
 double CalcOverallStdev(const std::vector<double>& Values);
 
