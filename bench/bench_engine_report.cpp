@@ -2,7 +2,7 @@
 // std::accumulate pass over the same vector<double>.
 // BM_CalcCPKReport: the report figures (what the report grid, the command line and the
 // export show). BM_CalcAnalysis: the whole result (figures, subgroup vectors, histogram
-// bins). BM_FillCPKInfoGrid: figures and the grid's texts.
+// bins).
 // Counter ratio_values = time / one accumulate pass over the vector<double>.
 #include <benchmark/benchmark.h>
 
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/analysis.h"
-#include "engine/report_grid.h"
 #include "engine/sample_stats.h"
 
 namespace {
@@ -86,16 +85,6 @@ void BM_CalcAnalysis(benchmark::State& state) {
   Measure(state, [](const TSChartDataRec& rec) { benchmark::DoNotOptimize(CalcAnalysis(rec)); });
 }
 BENCHMARK(BM_CalcAnalysis)->Arg(gtStd)->Arg(gtRange)->Arg(gtMergeStd)->Unit(benchmark::kMillisecond);
-
-void BM_FillCPKInfoGrid(benchmark::State& state) {
-  ReportGrid grid;
-  Measure(state, [&grid](const TSChartDataRec& rec) {
-    FillCPKInfoGrid(rec, grid);
-    benchmark::DoNotOptimize(grid);
-  });
-  state.SetLabel(grid.Text(1, 6));
-}
-BENCHMARK(BM_FillCPKInfoGrid)->Arg(gtStd)->Arg(gtRange)->Arg(gtMergeStd)->Unit(benchmark::kMillisecond);
 
 void BM_AccumulateValues(benchmark::State& state) {
   const Data& d = Shared();

@@ -343,6 +343,26 @@ Open it now?</translation>
             <translation>Export failed</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>导出失败：
+
+%1</source>
+            <translation>Export failed:
+
+%1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>已导入文件：%1
+
+请注意：
+%2</source>
+            <translation>Imported the file: %1
+
+Please note:
+%2</translation>
+        </message>
+        <message>
             <source>%1 个数值；%2 个非空单元格不是数字</source>
             <translation>%1 values; %2 non-empty cells were not numbers</translation>
         </message>

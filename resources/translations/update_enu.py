@@ -87,6 +87,8 @@ ENGLISH = {
     "%1 个数值；%2 个非空单元格不是数字": "%1 values; %2 non-empty cells were not numbers",
     "（第一个：%1）": " (first: %1)",
     "公式没有保存的结果": "formula without a stored result",
+    "导出失败：\n\n%1": "Export failed:\n\n%1",
+    "已导入文件：%1\n\n请注意：\n%2": "Imported the file: %1\n\nPlease note:\n%2",
 }
 
 MOVED_CONTEXTS = {"AppText": "TMainForm"}

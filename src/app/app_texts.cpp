@@ -22,6 +22,7 @@ QString ImportFilter() {
            "所有支持的文件 (*.xls *.xlsx *.csv *.txt)");
 }
 QString ImportFailed() { return T("无法导入文件：%1\n\n%2"); }
+QString ImportPartly() { return T("已导入文件：%1\n\n请注意：\n%2"); }
 QString Importing() { return T("正在导入 %1 ..."); }
 QString Cancel() { return T("取消"); }
 QString ExportCaption() { return T("导出"); }
@@ -31,4 +32,5 @@ QString ExportFailed() { return T("导出失败"); }
 QString CaptureCount() { return T("%1 个数值；%2 个非空单元格不是数字"); }
 QString CaptureFirstSkipped() { return T("（第一个：%1）"); }
 QString FormulaWithoutResult() { return T("公式没有保存的结果"); }
+QString ExportFailedWhy() { return T("导出失败：\n\n%1"); }
 }  // namespace AppText

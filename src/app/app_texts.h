@@ -16,6 +16,7 @@ QString SaveFailed();      // %1 reason
 QString ImportCaption();
 QString ImportFilter();
 QString ImportFailed();    // %1 file, %2 reason
+QString ImportPartly();    // %1 file, %2 what was read only in part
 QString Importing();       // %1 file name
 QString Cancel();
 QString ExportCaption();
@@ -25,4 +26,5 @@ QString ExportFailed();
 QString CaptureCount();          // %1 values, %2 skipped cells
 QString CaptureFirstSkipped();   // %1 the cell and what it shows
 QString FormulaWithoutResult();
+QString ExportFailedWhy(); // %1 reason
 }  // namespace AppText

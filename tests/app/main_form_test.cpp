@@ -14,6 +14,7 @@
 #include "app/dialogs.h"
 #include "app/main_form.h"
 #include "config/gui/analysis_option_form.h"
+#include "exchange/gui/export_workbook.h"
 #include "model/cpk_format.h"
 #include "sheet/gui/spread_sheet.h"
 
@@ -287,6 +288,38 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
   EXPECT_EQ(form->FChartData.Data.Values, items);  // nothing recalculated yet
 }
 
+// The window shows the report's snapshot and the export writes that snapshot: what the
+// table widget shows (read back as the export once did) is exactly what the snapshot gives,
+// texts, colours, merges, sizes and bands alike.
+TEST_F(MainFormTest, GridShowsTheSnapshotTheExportWrites) {
+  const QString path = WriteFile("doc.cpk", kDoc);
+  ASSERT_TRUE(form->OpenDocument(path, false));
+  ASSERT_TRUE(form->reportGrid().Figures.Computed);
+  const TGridSnapshot shown = SnapshotFromTableWidget(form->grdCPKInfo());
+  const TGridSnapshot snap = ReportGridSnapshot(form->reportGrid());
+  ASSERT_EQ(shown.ColCount, snap.ColCount);
+  ASSERT_EQ(shown.RowCount, snap.RowCount);
+  EXPECT_EQ(shown.Cells, snap.Cells);
+  EXPECT_EQ(shown.CellFontColor, snap.CellFontColor);
+  EXPECT_EQ(shown.CellColor, snap.CellColor);
+  EXPECT_EQ(shown.ColWidths, snap.ColWidths);
+  EXPECT_EQ(shown.RowHeights, snap.RowHeights);
+  EXPECT_EQ(shown.Bands, snap.Bands);
+  EXPECT_EQ(shown.BandPrimary, snap.BandPrimary);
+  EXPECT_EQ(shown.BandSecondary, snap.BandSecondary);
+  EXPECT_EQ(shown.FontColor, snap.FontColor);
+  EXPECT_DOUBLE_EQ(shown.FontSize, snap.FontSize);
+  ASSERT_EQ(shown.Merges.size(), snap.Merges.size());
+  for (std::size_t i = 0; i < snap.Merges.size(); ++i) {
+    bool found = false;
+    for (const TGridMerge& m : shown.Merges)
+      found |= m.Col == snap.Merges[i].Col && m.Row == snap.Merges[i].Row && m.ColSpan == snap.Merges[i].ColSpan &&
+               m.RowSpan == snap.Merges[i].RowSpan;
+    EXPECT_TRUE(found) << snap.Merges[i].Col << "," << snap.Merges[i].Row;
+  }
+  EXPECT_EQ(Cell(6, 0), QStringLiteral("STDEV"));
+}
+
 TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {
   const QString path = WriteFile("doc.cpk", kDoc);
   ASSERT_TRUE(form->OpenDocument(path, false));
@@ -300,12 +333,13 @@ TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {
     ASSERT_EQ(dialogs.shown.size(), 1) << name;
     EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("已成功导出到文件：") + target)) << name;
   }
-  // A folder that cannot take the file: "导出失败", no success question.
+  // A folder that cannot take the file: "导出失败" with the reason, no success question.
   dialogs.shown.clear();
   dialogs.saveNames = {tmp.filePath("missing/dir/out.xls")};
   Trigger("actExportXLS");
   ASSERT_EQ(dialogs.shown.size(), 1);
-  EXPECT_EQ(dialogs.shown[0], QStringLiteral("导出失败"));
+  EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("导出失败：\n\n"))) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("missing/dir\" does not exist"))) << dialogs.shown[0].toStdString();
 }
 
 }  // namespace

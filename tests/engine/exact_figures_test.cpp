@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "engine/analysis.h"
-#include "engine/report_grid.h"
 #include "engine/sample_stats.h"
 #include "engine/spc_factors.h"
 #include "engine/spec_limits.h"
@@ -159,9 +158,7 @@ TEST(Decimals, HeldAtFifteen) {
   CopyConfigToChartData(cfg, rec);
   EXPECT_EQ(rec.Options.ChartPageConfig.DeciPlaces, 15);
   rec.Data.Values.Values = kWorkedExample;
-  ReportGrid g;
-  FillCPKInfoGrid(rec, g);
-  EXPECT_EQ(g.Text(3, 1), "10.75");
+  EXPECT_EQ(CalcCPKReport(rec).DecimalPlaces, 15);
   cfg.DecimalSize = -4;
   CopyConfigToChartData(cfg, rec);
   EXPECT_EQ(rec.Options.ChartPageConfig.DeciPlaces, 0);
