@@ -41,7 +41,7 @@ void BM_CalculateCommand(benchmark::State& state) {
   Window w(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     w.form->actCalculateCPKExecute();
-    benchmark::DoNotOptimize(w.form->FChartData.Data.Items.size());
+    benchmark::DoNotOptimize(w.form->FChartData.Data.Values.size());
   }
 }
 BENCHMARK(BM_CalculateCommand)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -20,8 +20,7 @@ TSChartDataRec MillionValues(int GroupCount) {
     return v;
   }();
   TSChartDataRec R;
-  R.Data.Items.resize(Values.size());
-  for (std::size_t i = 0; i < Values.size(); ++i) R.Data.Items[i].Value = Values[i];
+  R.Data.Values.Values = Values;
   TFileConfig C = InitialFileConfig();
   C.USL = {10.5, true};
   C.LSL = {9.5, true};

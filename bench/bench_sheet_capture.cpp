@@ -54,10 +54,10 @@ void BM_StrtodLoop(benchmark::State& state) {
 
 void BM_CaptureGeneral(benchmark::State& state) {
   sheet::Sheet s = MakeSheet(nullptr);
-  TArrRealtimeDataItem items;  // kept from one calculation to the next, as the window keeps it
+  TSampleValues items;  // kept from one calculation to the next, as the window keeps it
   for (auto _ : state) {
     CaptureSheetValues(s, '.', items);
-    benchmark::DoNotOptimize(items.data());
+    benchmark::DoNotOptimize(items.Values.data());
     if (items.size() != static_cast<std::size_t>(kRows)) state.SkipWithError("wrong count");
   }
   state.SetItemsProcessed(state.iterations() * kRows);
@@ -67,9 +67,9 @@ void BM_CaptureGeneral(benchmark::State& state) {
 void BM_CaptureFirst(benchmark::State& state) {
   sheet::Sheet s = MakeSheet(nullptr);
   for (auto _ : state) {
-    TArrRealtimeDataItem items;
+    TSampleValues items;
     CaptureSheetValues(s, '.', items);
-    benchmark::DoNotOptimize(items.data());
+    benchmark::DoNotOptimize(items.Values.data());
     if (items.size() != static_cast<std::size_t>(kRows)) state.SkipWithError("wrong count");
   }
   state.SetItemsProcessed(state.iterations() * kRows);
@@ -77,16 +77,30 @@ void BM_CaptureFirst(benchmark::State& state) {
 
 void BM_CaptureFormatted(benchmark::State& state) {
   sheet::Sheet s = MakeSheet("0.00");  // rounds: goes through the display text
-  TArrRealtimeDataItem items;
+  TSampleValues items;
   for (auto _ : state) {
     CaptureSheetValues(s, '.', items);
-    benchmark::DoNotOptimize(items.data());
+    benchmark::DoNotOptimize(items.Values.data());
+  }
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// One stray cell at XFD1048576 besides the data: the walk visits the cells present only.
+void BM_CaptureWithStrayCell(benchmark::State& state) {
+  sheet::Sheet s = MakeSheet(nullptr);
+  s.SetNumber(1048575, 16383, 1);
+  TSampleValues items;
+  for (auto _ : state) {
+    CaptureSheetValues(s, '.', items);
+    benchmark::DoNotOptimize(items.Values.data());
+    if (items.size() != static_cast<std::size_t>(kRows) + 1) state.SkipWithError("wrong count");
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 }  // namespace
 
+BENCHMARK(BM_CaptureWithStrayCell)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrtodLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureGeneral)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CaptureFirst)->Unit(benchmark::kMillisecond);

@@ -375,6 +375,18 @@ Open it now?</translation>
 Please note:
 %2</translation>
         </message>
+        <message>
+            <source>%1 个数值；%2 个非空单元格不是数字</source>
+            <translation>%1 values; %2 non-empty cells were not numbers</translation>
+        </message>
+        <message>
+            <source>（第一个：%1）</source>
+            <translation> (first: %1)</translation>
+        </message>
+        <message>
+            <source>公式没有保存的结果</source>
+            <translation>formula without a stored result</translation>
+        </message>
     </context>
     <context>
         <name>TSheetTableModel</name>

@@ -84,6 +84,9 @@ ENGLISH = {
         "Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx)",
     "已成功导出到文件：%1\n\n是否立即打开？": "Exported to the file: %1\n\nOpen it now?",
     "导出失败": "Export failed",
+    "%1 个数值；%2 个非空单元格不是数字": "%1 values; %2 non-empty cells were not numbers",
+    "（第一个：%1）": " (first: %1)",
+    "公式没有保存的结果": "formula without a stored result",
     "导出失败：\n\n%1": "Export failed:\n\n%1",
     "已导入文件：%1\n\n请注意：\n%2": "Imported the file: %1\n\nPlease note:\n%2",
     "文件已损坏，只读入了能读取的部分：%1\n\n%2\n\n保存时将写入修复后的文件。":

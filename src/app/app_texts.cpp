@@ -30,5 +30,8 @@ QString ExportCaption() { return T("导出"); }
 QString ExportFilter() { return T("Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx)"); }
 QString ExportDone() { return T("已成功导出到文件：%1\n\n是否立即打开？"); }
 QString ExportFailed() { return T("导出失败"); }
+QString CaptureCount() { return T("%1 个数值；%2 个非空单元格不是数字"); }
+QString CaptureFirstSkipped() { return T("（第一个：%1）"); }
+QString FormulaWithoutResult() { return T("公式没有保存的结果"); }
 QString ExportFailedWhy() { return T("导出失败：\n\n%1"); }
 }  // namespace AppText

@@ -24,5 +24,8 @@ QString ExportCaption();
 QString ExportFilter();
 QString ExportDone();      // %1 file
 QString ExportFailed();
+QString CaptureCount();          // %1 values, %2 skipped cells
+QString CaptureFirstSkipped();   // %1 the cell and what it shows
+QString FormulaWithoutResult();
 QString ExportFailedWhy(); // %1 reason
 }  // namespace AppText

@@ -10,6 +10,7 @@
 
 #include "config/multi_lang.h"
 #include "config/program_data_dir.h"
+#include "engine/spec_limits.h"
 #include "config/user_data_dir.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
@@ -211,9 +212,23 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   }
   ApplyCliSettings(settings, loaded.FileData.Config);
   CopyConfigToChartData(loaded.FileData.Config, loaded.ChartData);
-  CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Items);
+  const TFileConfig& cfg = loaded.FileData.Config;
+  const std::string limits = SpecLimitsProblem(cfg.USL.Enabled, cfg.USL.Value, cfg.LSL.Enabled, cfg.LSL.Value);
+  if (!limits.empty()) {
+    error = limits;
+    return false;
+  }
+  loaded.Capture = CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
+  loaded.Result = CalcAnalysis(loaded.ChartData);
   out = std::move(loaded);
   return true;
+}
+
+void WriteCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err) {
+  if (capture.Skipped == 0) return;
+  err << "capaview " << command << ": " << capture.Values << (capture.Values == 1 ? " value; " : " values; ")
+      << capture.Skipped << (capture.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers")
+      << " (first " << capture.FirstSkipped << ")\n";
 }
 
 void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err) {
@@ -231,7 +246,5 @@ ReportLabels LoadCliLanguage() {
 }
 
 ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
-  ReportGrid grid;
-  FillCPKInfoGrid(analysis.ChartData, labels, grid, '.');
-  return grid;
+  return makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
 }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/analysis.h"
+#include "model/capture.h"
 #include "model/records.h"
 #include "report/report_grid.h"
 #include "sheet/workbook.h"
@@ -76,8 +78,14 @@ struct LoadedAnalysis {
   TDataFileRec FileData;     // a .cpk document; for a workbook only FileName and Config
   sheet::Sheet Sheet;        // the active sheet with the cells
   TSChartDataRec ChartData;  // settings copied in and the captured values
+  TCaptureInfo Capture;      // what the capture took and skipped
+  TAnalysisResult Result;    // the engine's figures, computed once
   std::vector<std::string> Warnings;  // what the input gave only in part (workbook import)
 };
+
+// One line on `err` when the capture skipped non-empty cells that were not numbers:
+// "capaview report: 120 values; 3 non-empty cells were not numbers (first B7: "1,5")".
+void WriteCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err);
 
 // Prints each of the input's warnings as one line on stderr: "capaview CMD: warning: ...".
 void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err);

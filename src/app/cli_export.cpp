@@ -50,6 +50,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
   PrintInputWarnings(analysis, "export", err);
+  WriteCaptureNote("export", analysis.Capture, err);
   const auto app = EnsureGuiApplication();
 
   TExportContent content;
@@ -60,7 +61,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   // no document of the program, so its data go to "Sheet1" as for a new document.
   const QString doc = QString::fromStdString(analysis.FileData.FileName);
   if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
-  content.Histogram = HistogramPicture(analysis.ChartData, kHistogramSize);
+  content.Histogram = HistogramPicture(analysis.ChartData, analysis.Result, kHistogramSize);
   content.Run = RunChartPicture(analysis.ChartData, kRunSize);
   QString reason;
   if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());

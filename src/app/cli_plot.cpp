@@ -68,6 +68,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
   PrintInputWarnings(analysis, "plot", err);
+  WriteCaptureNote("plot", analysis.Capture, err);
 
   struct Picture {
     std::string Path;
@@ -75,7 +76,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   };
   std::vector<Picture> pictures;
   if (!histogram.empty())
-    pictures.push_back({histogram, HistogramPicture(analysis.ChartData, sizeGiven ? given : HistogramDesignSize)});
+    pictures.push_back({histogram, HistogramPicture(analysis.ChartData, analysis.Result, sizeGiven ? given : HistogramDesignSize)});
   if (!run.empty())
     pictures.push_back({run, RunChartPicture(analysis.ChartData, sizeGiven ? given : RunChartDesignSize)});
   for (const Picture& p : pictures) {

@@ -99,6 +99,13 @@ QJsonObject JsonPpm(const TPPMRec& p, bool c) {
   return {{"below", JsonNumber(p.Below, c)}, {"above", JsonNumber(p.Above, c)}, {"total", JsonNumber(p.Total, c)}};
 }
 
+// Why the report is empty: no values, or fewer than one subgroup.
+std::string NothingToReportLine(const TCPKReportRec& rep) {
+  if (rep.N == 0) return "Nothing to report: no numeric values were found.";
+  return "Nothing to report: " + std::to_string(rep.N) + (rep.N == 1 ? " value is" : " values are") +
+         " fewer than the subgroup size " + std::to_string(rep.SampleSize) + ".";
+}
+
 // The figures under their names and the grid's texts row by row.
 QJsonObject ReportJson(const ReportGrid& grid) {
   const TCPKReportRec& rep = grid.Figures;
@@ -165,13 +172,20 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
   PrintInputWarnings(analysis, "report", err);
   const ReportGrid grid = CliReportGrid(analysis, LoadCliLanguage());
+  WriteCaptureNote("report", analysis.Capture, err);
+  const TCPKReportRec& report = grid.Figures;
   std::ostringstream text;
-  if (format == "text") {
+  if (format != "json" && !report.Computed) {
+    // An empty grid says nothing: one line with the reason instead.
+    text << NothingToReportLine(report) << "\n";
+  } else if (format == "text") {
     WriteText(grid, text);
   } else if (format == "tsv") {
     WriteTsv(grid, text);
   } else {
-    text << QJsonDocument(ReportJson(grid)).toJson(QJsonDocument::Indented).toStdString();
+    QJsonObject json = ReportJson(grid);
+    json["skipped"] = static_cast<qint64>(analysis.Capture.Skipped);
+    text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
   }
   out << text.str();
   return 0;

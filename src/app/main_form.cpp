@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,6 +31,7 @@
 #include "config/program_data_dir.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
+#include "engine/analysis.h"
 #include "report/report_grid.h"
 #include "exchange/gui/export_workbook.h"
 #include "exchange/workbook_import.h"
@@ -279,13 +281,27 @@ void TMainForm::actCalculateCPKExecute() {
   CopyConfigToChartData(FFileData.Config, FChartData);
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    CaptureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Items);
+    FCapture = CaptureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values);
   }
-  ReportGrid grid;
-  FillCPKInfoGrid(FChartData, reportLabels(MultiLang()), grid, DecimalSeparator());
-  ShowReportGrid(grid);
-  DrawHistogramChart(ui->chtCPKChart, FChartData);
+  // One computation; the grid and both charts show its result.
+  const TAnalysisResult result = CalcAnalysis(FChartData);
+  ShowReportGrid(makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator()));
+  DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
   DrawRunChart(ui->chtRun, FChartData);
+  ShowCaptureCount();
+}
+
+// "N values; M non-empty cells were not numbers", with the first such cell.
+void TMainForm::ShowCaptureCount() {
+  QString text = AppText::CaptureCount().arg(FCapture.Values).arg(FCapture.Skipped);
+  if (FCapture.Skipped > 0) {
+    const QString cell = QString::fromStdString(CellName(FCapture.FirstSkippedRow, FCapture.FirstSkippedCol));
+    const QString what = FCapture.FirstSkippedIsFormula
+                             ? AppText::FormulaWithoutResult()
+                             : QStringLiteral("\"%1\"").arg(QString::fromStdString(FCapture.FirstSkippedShown));
+    text += AppText::CaptureFirstSkipped().arg(cell + QStringLiteral(": ") + what);
+  }
+  statusBar()->showMessage(text);
 }
 
 void TMainForm::actNewFileExecute() {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/data_file_mng.h"
+#include "model/capture.h"
 #include "model/records.h"
 #include "report/report_grid.h"
 
@@ -36,6 +37,7 @@ class TMainForm : public QMainWindow {
 
   // Document state.
   TSChartDataRec FChartData;
+  TCaptureInfo FCapture;  // what the last calculation took from the sheet
   bool FChanged = false;
   TDataFileRec FFileData;
   std::unique_ptr<TDataFileMng> FDataFileMng;
@@ -94,6 +96,7 @@ class TMainForm : public QMainWindow {
   void SetupReportGrid();
   void SetupToolBar();
   void SetupStatusBar();
+  void ShowCaptureCount();
   void RetranslateTexts();
   QString DefaultExportSheetName() const;
 

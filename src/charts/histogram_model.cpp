@@ -5,61 +5,6 @@
 #include <limits>
 
 #include "charts/chart_colors.h"
-#include "engine/sample_stats.h"
-
-std::int32_t CalcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData) {
-  const TIntegerEnabled& GroupCount = ChartData.Options.GeneralInfoViewerConfig.CPK.GroupCount;
-  // A set count below one (possible only from a hand-made document) means automatic;
-  // above the options' largest count it is held there.
-  if (GroupCount.Enabled && GroupCount.Value >= 1) return std::min(GroupCount.Value, MaxHistogramBinCount);
-  if (ValueCount < 1) return 1;
-  auto t = static_cast<std::int32_t>(3.31 * std::log10(static_cast<double>(ValueCount)) + 1 + 0.5);
-  return (t % 2 == 1) ? t : t + 1;
-}
-
-TArrHistogramRangeRec_CPK BuildHistogramBins(double Min, double Max, std::int32_t BinCount) {
-  TArrHistogramRangeRec_CPK Bins(static_cast<std::size_t>(std::max(BinCount, 1)));
-  const double w = (Max - Min) / static_cast<double>(Bins.size());
-  double Low = Min;
-  for (auto& Bin : Bins) {
-    Bin.Low = Low;
-    Bin.High = Low + w;
-    Bin.Center = Low + w / 2;
-    Low = Bin.High;
-  }
-  Bins.back().High = Max;
-  return Bins;
-}
-
-void CountHistogramValues(TArrHistogramRangeRec_CPK& Bins, const std::vector<double>& Values) {
-  if (Bins.empty()) return;
-  const auto k = static_cast<std::ptrdiff_t>(Bins.size());
-  const double Min = Bins.front().Low;
-  const double Max = Bins.back().High;
-  const double w = (Max - Min) / static_cast<double>(k);
-  // The bins tile [Min, Max] with non-decreasing upper bounds, so "the first bin with
-  // Low <= v <= High" is the first bin whose High >= v. The bin index from the width
-  // is right or one off; a binary search settles anything else.
-  auto IsAnswer = [&](std::ptrdiff_t i, double v) {
-    return i >= 0 && i < k && v <= Bins[i].High && (i == 0 || Bins[i - 1].High < v);
-  };
-  for (double v : Values) {
-    if (!(v >= Min && v <= Max)) continue;  // outside every bin, or NaN
-    std::ptrdiff_t g = w > 0 ? static_cast<std::ptrdiff_t>(std::min((v - Min) / w, static_cast<double>(k - 1))) : 0;
-    std::ptrdiff_t i;
-    if (IsAnswer(g, v))
-      i = g;
-    else if (IsAnswer(g - 1, v))
-      i = g - 1;
-    else if (IsAnswer(g + 1, v))
-      i = g + 1;
-    else
-      i = std::lower_bound(Bins.begin(), Bins.end(), v,
-                           [](const THistogramRangeRec_CPK& B, double x) { return B.High < x; }) -
-          Bins.begin();
-    if (i < k) ++Bins[i].NumInRange;
-  }
-}
 
 bool HistogramDensity(double x, double Mean, double Sigma, double& y) {
   const double e = std::exp((x - Mean) * (x - Mean) / (2 * Sigma * Sigma));
@@ -71,32 +16,19 @@ bool HistogramDensity(double x, double Mean, double Sigma, double& y) {
 }
 
 THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData) {
-  std::vector<double> Values =
-      GetSampleValues(ChartData.Data.Items, ChartData.MTSIItem.Config.Analysis.A_SkipOutOfSpecData);
-  const auto& CPK = ChartData.Options.GeneralInfoViewerConfig.CPK;
-  if (Values.empty() || static_cast<std::int64_t>(Values.size()) < CPK.SampleSize) return {};
-  auto [MinIt, MaxIt] = std::minmax_element(Values.begin(), Values.end());
-  if (Values.size() <= 1 || *MaxIt - *MinIt == 0) return {};
-  return BuildHistogramModel(ChartData, Values, CalcOverallStdev(Values), EstimateWithinStdev(ChartData));
+  return BuildHistogramModel(ChartData, CalcAnalysis(ChartData, {.Subgroups = false, .Histogram = true}));
 }
 
-THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const std::vector<double>& Values,
-                                    double SigmaOverall, double SigmaWithin) {
+THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const TAnalysisResult& Result) {
   THistogramModel M;
-  const auto& CPK = ChartData.Options.GeneralInfoViewerConfig.CPK;
-  const std::int64_t n = static_cast<std::int64_t>(Values.size());
-  if (n == 0 || n < CPK.SampleSize) return M;
-  const std::int32_t k = CalcHistogramBinCount(n, ChartData);
-  auto [MinIt, MaxIt] = std::minmax_element(Values.begin(), Values.end());
-  const double Min = *MinIt, Max = *MaxIt;
-  // A range that is not a finite positive number gives no bins either.
-  if (n <= 1 || !(Max - Min > 0) || !std::isfinite(Max - Min)) return M;
-
+  const TCPKReportRec& Rep = Result.Report;
+  // No bins: too few values, or a range that is not a finite positive number.
+  if (!Rep.Computed || Result.Bins.empty()) return M;
+  const double Min = Rep.Min, Max = Rep.Max;
   M.Min = Min;
   M.Max = Max;
-  M.BinWidth = (Max - Min) / k;
-  M.Bins = BuildHistogramBins(Min, Max, k);
-  CountHistogramValues(M.Bins, Values);
+  M.BinWidth = Result.BinWidth;
+  M.Bins = Result.Bins;
   for (const auto& Bin : M.Bins) M.MaxCount = std::max(M.MaxCount, Bin.NumInRange);
   const double m = M.MaxCount;
   const double h = m / 10;
@@ -113,11 +45,9 @@ THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const std::
     }
   }
 
-  long double Sum = 0;
-  for (double v : Values) Sum += v;
-  const double Mu = static_cast<double>(Sum / n);
-  const double So = SigmaOverall;
-  const double Sw = SigmaWithin;
+  const double Mu = Rep.Mean;
+  const double So = Rep.SigmaOverall;
+  const double Sw = Rep.SigmaWithin;
   M.Mean = Mu;
   M.SigmaOverall = So;
   M.SigmaWithin = Sw;

@@ -6,31 +6,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/analysis.h"
+#include "engine/histogram_bins.h"
 #include "model/records.h"
-
-// One bin of the histogram; both bounds are inclusive.
-struct THistogramRangeRec_CPK {
-  double Low = 0;
-  double Center = 0;
-  double High = 0;
-  std::int32_t NumInRange = 0;
-};
-using TArrHistogramRangeRec_CPK = std::vector<THistogramRangeRec_CPK>;
-
-// The most bins the histogram makes (the largest data-group count the options allow).
-inline constexpr std::int32_t MaxHistogramBinCount = 999999;
-
-// Number of bins: the set data-group count when enabled, otherwise the odd count
-// of 3.31 * log10(n) + 1 rounded.
-std::int32_t CalcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData);
-
-// Bins from Min to Max of equal width, bounds by running addition; the last bin ends
-// exactly at Max so every value of [Min, Max] lies in a bin. BinCount >= 1, Max > Min.
-TArrHistogramRangeRec_CPK BuildHistogramBins(double Min, double Max, std::int32_t BinCount);
-
-// Counts every value into the first bin with Low <= value <= High (a value on a
-// shared bound goes to the lower bin). Linear in the number of values.
-void CountHistogramValues(TArrHistogramRangeRec_CPK& Bins, const std::vector<double>& Values);
 
 struct TChartPoint {
   double X = 0;
@@ -84,8 +62,8 @@ struct THistogramModel {
 // Returns false when the evaluation overflows or is undefined.
 bool HistogramDensity(double x, double Mean, double Sigma, double& y);
 
-// Everything the histogram shows for this record.
+// Everything the histogram shows, from the engine's result of this record (its bins, mean
+// and sigmas; the record gives the settings). Nothing is computed again from the values.
+THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
+// The same for the record's values, analysed here (for callers without a result at hand).
 THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData);
-// The same from an already captured value list and sigmas (the record gives the settings).
-THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const std::vector<double>& Values,
-                                    double SigmaOverall, double SigmaWithin);

@@ -33,14 +33,24 @@ TRunChartModel BuildRunChartModel(const TSChartDataRec& ChartData) {
   M.LeftGridVisible = ChartData.Options.ChartPageConfig.XGridLineVisible;
   M.BottomGridVisible = ChartData.Options.ChartPageConfig.YGridLineVisible;
 
-  const auto& Items = ChartData.Data.Items;
-  M.Values.reserve(Items.size());
-  for (const auto& Item : Items) {
-    if (Item.TempDeleted) continue;
-    const auto Index = static_cast<std::int64_t>(M.Values.size());
-    M.Values.push_back(Item.Value);
-    AddY(Item.Value);
-    if (RunSeriesGetPointerStyle(ChartData, Index, Item.Value) == rpsDiamond) M.OutOfSpec.push_back(Index);
+  const TSampleValues& Data = ChartData.Data.Values;
+  if (Data.Flags.empty()) {
+    M.Values = Data.Values;
+  } else {
+    M.Values.reserve(Data.Values.size());
+    for (std::size_t i = 0; i < Data.Values.size(); ++i)
+      if (!(i < Data.Flags.size() && (Data.Flags[i] & svDeleted))) M.Values.push_back(Data.Values[i]);
+  }
+  if (!M.Values.empty()) {
+    const auto [Lo, Hi] = std::minmax_element(M.Values.begin(), M.Values.end());
+    AddY(*Lo);
+    AddY(*Hi);
+  }
+  if (ChartData.Options.ChartPageConfig.HighLight_OutSpec) {
+    for (std::size_t i = 0; i < M.Values.size(); ++i) {
+      const auto Index = static_cast<std::int64_t>(i);
+      if (RunSeriesGetPointerStyle(ChartData, Index, M.Values[i]) == rpsDiamond) M.OutOfSpec.push_back(Index);
+    }
   }
   if (!M.Values.empty()) {
     M.HasX = true;

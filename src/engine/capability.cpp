@@ -24,14 +24,14 @@ bool IsAvailable(double x) {
   return std::strcmp(buf, NAText()) != 0;
 }
 
-TCapabilityRec CalcCapability(double Mean, double Sigma, double LSL, double USL) {
+TCapabilityRec CalcCapability(const TExactMean& Mean, double Sigma, double LSL, double USL) {
   TCapabilityRec r;
   if (!IsAvailable(Sigma) || Sigma == 0) return r;
   const long double three = 3.0L * Sigma;
   const bool hasU = IsAvailable(USL), hasL = IsAvailable(LSL);
-  if (hasU) r.U = static_cast<double>((static_cast<long double>(USL) - Mean) / three);
+  if (hasU) r.U = static_cast<double>(Mean.From(USL) / three);
   if (hasL && hasU) r.P = static_cast<double>((static_cast<long double>(USL) - LSL) / (2.0L * three));
-  if (hasL) r.L = static_cast<double>((static_cast<long double>(Mean) - LSL) / three);
+  if (hasL) r.L = static_cast<double>(-Mean.From(LSL) / three);
   const bool availU = IsAvailable(r.U), availL = IsAvailable(r.L);
   if (availU && availL)
     r.K = r.U < r.L ? r.U : r.L;
@@ -42,12 +42,12 @@ TCapabilityRec CalcCapability(double Mean, double Sigma, double LSL, double USL)
   return r;
 }
 
-double CalcCA(double Mean, double LSL, double USL) {
-  if (!IsAvailable(USL) || !IsAvailable(LSL) || !IsAvailable(Mean)) return NAValue;
+double CalcCA(const TExactMean& Mean, double LSL, double USL) {
+  if (!IsAvailable(USL) || !IsAvailable(LSL) || !IsAvailable(Mean.Hi)) return NAValue;
   const long double m = (static_cast<long double>(USL) + LSL) / 2.0L;
   const long double t = (static_cast<long double>(USL) - LSL) / 2.0L;
   if (t == 0) return NAValue;
-  return static_cast<double>((Mean - m) / t);
+  return static_cast<double>(((Mean.Hi - m) + Mean.Lo) / t);
 }
 
 double PPMTotal(double Below, double Above) {
@@ -55,7 +55,7 @@ double PPMTotal(double Below, double Above) {
   return static_cast<double>(static_cast<long double>(Below) + Above);
 }
 
-TPPMRec CalcExpectedPPM(double Sigma, double Mean, double LSL, double USL) {
+TPPMRec CalcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL) {
   TPPMRec r;
   if (Sigma == 0 || !IsAvailable(Sigma)) return r;
   const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
@@ -90,13 +90,13 @@ TPPMRec CalcObservedPPM(const std::vector<double>& Values, double LSL, double US
 
 double NormalCDF(double Z) { return 0.5 * std::erfc(-Z * kInvSqrt2); }
 
-double NormalDist(double Sigma, double Mean, double X) {
-  const double z = static_cast<double>((static_cast<long double>(X) - Mean) / Sigma);
+double NormalDist(double Sigma, const TExactMean& Mean, double X) {
+  const double z = static_cast<double>(Mean.From(X) / Sigma);
   return NormalCDF(z);
 }
 
-double NormalUpperTail(double Sigma, double Mean, double X) {
-  const double z = static_cast<double>((static_cast<long double>(X) - Mean) / Sigma);
+double NormalUpperTail(double Sigma, const TExactMean& Mean, double X) {
+  const double z = static_cast<double>(Mean.From(X) / Sigma);
   return 0.5 * std::erfc(z * kInvSqrt2);
 }
 

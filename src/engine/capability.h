@@ -10,6 +10,18 @@ inline constexpr double NAValue = 1.7E308;
 // False when x, written with 15 significant digits, reads as NAValue.
 bool IsAvailable(double x);
 
+// A mean carried beyond double precision: Hi + Lo, |Lo| at most half an ulp of Hi. Made
+// from a double it is that double. The indices, CA and the expected PPM take it whole, so
+// data such as 1e9 +- 0.001 lose nothing to the rounding of the mean.
+struct TExactMean {
+  double Hi = 0, Lo = 0;
+  TExactMean() = default;
+  TExactMean(double v) : Hi(v) {}  // NOLINT: a double is an exact mean of itself
+  TExactMean(double hi, double lo) : Hi(hi), Lo(lo) {}
+  // x - mean in extended precision.
+  long double From(double x) const { return (static_cast<long double>(x) - Hi) - Lo; }
+};
+
 // K the minimum index, P the two-sided one, U the upper, L the lower one.
 struct TCapabilityRec {
   double K = NAValue, P = NAValue, U = NAValue, L = NAValue;
@@ -17,10 +29,10 @@ struct TCapabilityRec {
 
 // Indices of a process with this mean and sigma against the limits (NAValue = no limit).
 // Every index is NAValue when sigma is 0 or not available.
-TCapabilityRec CalcCapability(double Mean, double Sigma, double LSL, double USL);
+TCapabilityRec CalcCapability(const TExactMean& Mean, double Sigma, double LSL, double USL);
 
 // (Mean - middle) / half tolerance; NAValue without both limits or with USL = LSL.
-double CalcCA(double Mean, double LSL, double USL);
+double CalcCA(const TExactMean& Mean, double LSL, double USL);
 
 // Parts per million below LSL and above USL, and their total.
 struct TPPMRec {
@@ -33,7 +45,7 @@ double PPMTotal(double Below, double Above);
 // Expected under a normal model. A missing limit contributes 0; sigma 0 gives NAValue.
 // Computed in double precision, each side as its own tail, so symmetric limits give
 // symmetric figures far into the tails.
-TPPMRec CalcExpectedPPM(double Sigma, double Mean, double LSL, double USL);
+TPPMRec CalcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL);
 
 // Counted: values strictly outside a limit, per million values. NAValue for a missing limit.
 TPPMRec CalcObservedPPM(const std::vector<double>& Values, double LSL, double USL);
@@ -42,9 +54,9 @@ TPPMRec ObservedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t 
                               double USL);
 
 // Probability that a normal variable with this mean and sigma lies below X.
-double NormalDist(double Sigma, double Mean, double X);
+double NormalDist(double Sigma, const TExactMean& Mean, double X);
 // Probability that it lies above X, computed as the upper tail itself.
-double NormalUpperTail(double Sigma, double Mean, double X);
+double NormalUpperTail(double Sigma, const TExactMean& Mean, double X);
 // Standard normal distribution function.
 double NormalCDF(double Z);
 // The Chebyshev-fitted complementary error function of Numerical Recipes (fractional error

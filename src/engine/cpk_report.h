@@ -1,6 +1,6 @@
-// Every figure of the capability report, computed from the chart data record in the
-// order the report grid shows them. Qt-free; the grid, the command line and the
-// exporters format these.
+// Every figure of the capability report, in the order the report grid shows them.
+// Qt-free; computed by CalcAnalysis (engine/analysis.h), formatted by the grid, the
+// command line and the exporters.
 #pragma once
 
 #include <cstddef>
@@ -17,10 +17,11 @@ struct TCPKReportRec {
   int SampleSize = 1;        // as used (at least 1)
   int DecimalPlaces = 0;     // DeciPlaces of the record
   double Mean = 0, Max = 0, Min = 0;
+  TExactMean MeanExact;      // the mean beyond double precision (Mean == MeanExact.Hi)
   double USL = NAValue, Target = NAValue, LSL = NAValue;  // NAValue when disabled
   bool USLEnabled = false, TargetEnabled = false, LSLEnabled = false;
   double PlusSigma3 = 0, MinusSigma3 = 0;  // mean +- 3 within sigma
-  double SigmaWithin = 0, SigmaOverall = 0;
+  double SigmaWithin = 0, SigmaOverall = 0;  // 0 when there is no spread to estimate
   bool AnyLimit = false;  // without limits the indices, CA and PPM are all 0
   TCapabilityRec Within{0, 0, 0, 0};   // Cpk, Cp, Cpu, Cpl
   TCapabilityRec Overall{0, 0, 0, 0};  // Ppk, Pp, Ppu, Ppl
@@ -30,7 +31,7 @@ struct TCPKReportRec {
   std::size_t CountAbove = 0, CountBelow = 0;
 };
 
-// Computes the report of the record (read only). Values is GetSampleValues of it; pass it
-// when you have it already, otherwise it is taken from the record.
+// The report figures alone: CalcAnalysis without subgroups and bins, of the record's own
+// values or of Values (unflagged) with the record's settings.
 TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData);
 TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values);

@@ -380,10 +380,12 @@ TFittedCapability CalcLognormalCapability(std::span<const double> Sorted, double
 TWithinSigmaFn BoxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData) {
   return [&ChartData](double Lambda) -> double {
     TSChartDataRec Copy = ChartData;
-    for (auto& Item : Copy.Data.Items) {
-      if (Item.TempDeleted) continue;
-      if (!(Item.Value > 0)) return NAValue;
-      Item.Value = BoxCoxTransform(Item.Value, Lambda);
+    TSampleValues& Data = Copy.Data.Values;  // the values the engine reads
+    for (std::size_t i = 0; i < Data.Values.size(); ++i) {
+      if (i < Data.Flags.size() && (Data.Flags[i] & svDeleted)) continue;
+      double& Value = Data.Values[i];
+      if (!(Value > 0)) return NAValue;
+      Value = BoxCoxTransform(Value, Lambda);
     }
     return EstimateWithinStdev(Copy);
   };

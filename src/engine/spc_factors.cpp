@@ -1,7 +1,11 @@
 #include "engine/spc_factors.h"
 
 #include <array>
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -65,6 +69,78 @@ double ApproxC4(int n) {
   return static_cast<double>(num / den);
 }
 
+double ExactC4(int n) {
+  if (n < 2) n = 2;
+  const long double lg = std::lgamma(n / 2.0L) - std::lgamma((n - 1) / 2.0L);
+  return static_cast<double>(std::sqrt(2.0L / (n - 1)) * std::exp(lg));
+}
+
+namespace {
+
+// Standard normal distribution function and density.
+long double Phi(long double x) { return 0.5L * std::erfc(-x / std::sqrt(2.0L)); }
+
+// Abscissae of the integrations: the integrands vanish to double precision outside
+// [-kSpan, kSpan] for any n the options allow, and are smooth, so the trapezoid rule on
+// this grid converges far beyond the digits needed.
+constexpr long double kSpan = 12.0L;
+constexpr int kSteps = 2400;
+
+struct RangeMoments {
+  double d2 = 0, d3 = 0;
+};
+
+// Mean and standard deviation of the range of n standard normal values:
+// d2 = integral of (1 - Phi(x)^n - (1 - Phi(x))^n) dx, and
+// E[W^2] = 2 * integral over x < y of (1 - Phi(y)^n - (1 - Phi(x))^n + (Phi(y) - Phi(x))^n).
+RangeMoments ComputeRangeMoments(int n) {
+  const long double h = 2 * kSpan / kSteps;
+  std::vector<long double> F(kSteps + 1);
+  for (int i = 0; i <= kSteps; ++i) F[i] = Phi(-kSpan + i * h);
+  long double d2 = 0;
+  for (int i = 0; i <= kSteps; ++i) {
+    const long double f = 1 - std::pow(F[i], n) - std::pow(1 - F[i], n);
+    d2 += (i == 0 || i == kSteps ? 0.5L : 1.0L) * f;
+  }
+  d2 *= h;
+  // The double integral by the product trapezoid rule over the triangle x <= y (the inner
+  // rule starts on the diagonal, where the integrand is not zero), on two grids and
+  // extrapolated (Richardson), which cancels the h^2 term of the error.
+  const auto triangle = [&](int stride) {
+    const long double hc = h * stride;
+    long double sum = 0;
+    for (int i = 0; i <= kSteps; i += stride) {
+      const long double ax = std::pow(1 - F[i], n);
+      long double inner = 0;
+      for (int j = i; j <= kSteps; j += stride) {
+        long double f = 1 - std::pow(F[j], n) - ax + std::pow(F[j] - F[i], n);
+        if (j == i || j == kSteps) f *= 0.5L;
+        inner += f;
+      }
+      sum += (i == 0 || i == kSteps ? 0.5L : 1.0L) * inner;
+    }
+    return 2 * hc * hc * sum;
+  };
+  const long double fine = triangle(4), coarse = triangle(8);
+  const long double w2 = (4 * fine - coarse) / 3;
+  RangeMoments m;
+  m.d2 = static_cast<double>(d2);
+  m.d3 = static_cast<double>(std::sqrt(std::max(w2 - d2 * d2, 0.0L)));
+  return m;
+}
+
+// Computed once per subgroup size.
+RangeMoments CachedRangeMoments(int n) {
+  static std::mutex lock;
+  static std::map<int, RangeMoments> cache;
+  std::lock_guard<std::mutex> guard(lock);
+  auto it = cache.find(n);
+  if (it == cache.end()) it = cache.emplace(n, ComputeRangeMoments(n)).first;
+  return it->second;
+}
+
+}  // namespace
+
 double GetSPCFactor(std::string_view Key, int n) {
   if (n < 1) n = 1;
   if (Key == "m3" || Key == "m3A2") {
@@ -75,16 +151,25 @@ double GetSPCFactor(std::string_view Key, int n) {
   if (!t) return 0;
   if (n <= 25) return (*t)[n - 1];
 
-  const long double c4 = ApproxC4(n);
+  // Beyond the published tables every factor follows from c4, d2 and d3 of the size.
+  const long double c4 = ExactC4(n);
   const long double rootN = std::sqrt(static_cast<long double>(n));
-  const long double rootTwoNm1 = std::sqrt(2.0L * (n - 1));
   const long double spread = 3.0L * std::sqrt(1.0L - c4 * c4);
   if (Key == "A") return static_cast<double>(3.0L / rootN);
   if (Key == "A3") return static_cast<double>(3.0L / (c4 * rootN));
-  if (Key == "B3") return static_cast<double>(1.0L - 3.0L / (c4 * rootTwoNm1));
-  if (Key == "B4") return static_cast<double>(1.0L + 3.0L / (c4 * rootTwoNm1));
-  if (Key == "B5") return static_cast<double>(c4 - spread);
+  if (Key == "B3") return static_cast<double>(std::max(0.0L, 1.0L - spread / c4));
+  if (Key == "B4") return static_cast<double>(1.0L + spread / c4);
+  if (Key == "B5") return static_cast<double>(std::max(0.0L, c4 - spread));
   if (Key == "B6") return static_cast<double>(c4 + spread);
-  if (Key == "C4") return ApproxC4(n);
-  return (*t)[24];  // A2, D1..D4, d2x, d3x keep their last entry
+  if (Key == "C4") return static_cast<double>(c4);
+  const RangeMoments m = CachedRangeMoments(n);
+  const long double d2 = m.d2, d3 = m.d3;
+  if (Key == "d2x") return m.d2;
+  if (Key == "d3x") return m.d3;
+  if (Key == "A2") return static_cast<double>(3.0L / (d2 * rootN));
+  if (Key == "D1") return static_cast<double>(std::max(0.0L, d2 - 3.0L * d3));
+  if (Key == "D2") return static_cast<double>(d2 + 3.0L * d3);
+  if (Key == "D3") return static_cast<double>(std::max(0.0L, 1.0L - 3.0L * d3 / d2));
+  if (Key == "D4") return static_cast<double>(1.0L + 3.0L * d3 / d2);
+  return (*t)[24];
 }

@@ -36,7 +36,9 @@ void CopyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData)
   cpk.SampleSize = Config.SampleSize;
 
   auto& page = ChartData.Options.ChartPageConfig;
-  page.DeciPlaces = Config.DecimalSize;
+  // A decimal count beyond what a double holds (or below 0) from a hand-made file is held
+  // to 0..15.
+  page.DeciPlaces = Config.DecimalSize < 0 ? 0 : Config.DecimalSize > 15 ? 15 : Config.DecimalSize;
   page.SpecLinesVisible = true;
   page.HighLight_OutSpec = true;
 }

@@ -3,11 +3,11 @@
 // Plain value types, copied whole by assignment. Strings are UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "model/large_block_allocator.h"
 
 using TColor = std::uint32_t;  // 0x00BBGGRR, as the document format and the palette use it
 using TDateTime = double;      // day count
@@ -165,9 +165,20 @@ struct TRealtimeDataItemRec {
   bool OutOfSpec = false;
   bool operator==(const TRealtimeDataItemRec&) const = default;
 };
-// Value lists run to millions of items: large blocks are backed by huge pages where the
-// system offers them, which makes the first capture of a big sheet several times faster.
-using TArrRealtimeDataItem = std::vector<TRealtimeDataItemRec, LargeBlockAllocator<TRealtimeDataItemRec>>;
+using TArrRealtimeDataItem = std::vector<TRealtimeDataItemRec>;
+
+// Per-value flags of a sample value list.
+enum TSampleValueFlag : std::uint8_t { svDeleted = 1, svOutOfSpec = 2 };
+
+// The sample values of one calculation in capture order: what the engine, the report and
+// the charts read (8 bytes a value). Flags is empty when no value carries a flag, else it
+// holds one TSampleValueFlag set per value.
+struct TSampleValues {
+  std::vector<double> Values;
+  std::vector<std::uint8_t> Flags;
+  std::size_t size() const { return Values.size(); }
+  bool operator==(const TSampleValues&) const = default;
+};
 
 struct TMonitorGroupRec {
   std::string Name;
@@ -175,7 +186,8 @@ struct TMonitorGroupRec {
 };
 
 struct TRealtimeDataRec {
-  TArrRealtimeDataItem Items;
+  TArrRealtimeDataItem Items;  // described item list; the calculation road uses Values
+  TSampleValues Values;
   TMonitorGroupRec MonitorGroup;
   bool operator==(const TRealtimeDataRec&) const = default;
 };

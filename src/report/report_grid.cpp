@@ -6,7 +6,7 @@
 
 std::string FormatValue(int d, double x, char decimalSep) {
   if (!std::isfinite(x)) return FormatFixed(x, 0, decimalSep);
-  if (d <= 0) return FormatFixed(std::trunc(x), 0, decimalSep);
+  if (d <= 0) return FormatFixed(x, 0, decimalSep);  // rounded half away from zero, as any other d
   std::string s = FormatFixed(x, d, decimalSep);
   const std::size_t sep = s.find(decimalSep);
   if (sep == std::string::npos) return s;

@@ -100,6 +100,9 @@ struct CellRec {
 };
 static_assert(sizeof(CellRec) == 16);
 
+// CellRec::small of a text cell that holds a formula stored without its result.
+constexpr std::uint8_t kFormulaWithoutResult = 1;
+
 struct Sheet::Impl {
   std::string name;
   std::vector<std::vector<CellRec>> cols;  // each sorted by row
@@ -246,7 +249,19 @@ void Sheet::SetText(int row, int col, std::string_view text) {
   CellRec& c = d->Create(row, col);
   const std::uint32_t id = d->texts.Intern(text);
   c.type = CellType::Text;
+  c.small = 0;
   c.text = id;
+}
+
+void Sheet::SetFormulaWithoutResult(int row, int col, std::string_view formula) {
+  SetText(row, col, formula);
+  d->Create(row, col).small = kFormulaWithoutResult;
+}
+
+bool Sheet::IsFormulaWithoutResult(int row, int col) const {
+  const CellRec* c = d->Find(row, col);
+  return c && (c->type == CellType::FormulaNoResult ||
+               (c->type == CellType::Text && c->small == kFormulaWithoutResult));
 }
 
 void Sheet::SetBoolean(int row, int col, bool v) {
@@ -334,54 +349,57 @@ bool Sheet::DisplayNumber(int row, int col, char decimalSep, double& out) const 
   return c && d->DisplayNumber(*c, decimalSep, out);
 }
 
-void Sheet::ForEachDisplayNumber(int rows, int cols, char decimalSep,
-                                 const std::function<void(double)>& take) const {
+void Sheet::ForEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
+                               const std::function<void(int row, int col)>& other) const {
   if (rows <= 0 || cols <= 0) return;
   const int ncols = std::min<int>(cols, static_cast<int>(d->cols.size()));
-  std::size_t stored = 0;
-  for (int c = 0; c < ncols; ++c) stored += d->cols[static_cast<std::size_t>(c)].size();
-  const long long lastRow = std::min<long long>(rows, static_cast<long long>(d->maxRow) + 1);
-  if (lastRow * ncols <= 4 * static_cast<long long>(stored) + ncols) {
-    // Dense: one cursor per column walks down its sorted cells, row by row.
-    std::vector<std::size_t> cursor(static_cast<std::size_t>(ncols), 0);
-    for (int r = 0; r < lastRow; ++r) {
-      for (int c = 0; c < ncols; ++c) {
-        const auto& v = d->cols[static_cast<std::size_t>(c)];
-        std::size_t& i = cursor[static_cast<std::size_t>(c)];
-        if (i >= v.size() || v[i].row != r) continue;
-        double x;
-        if (d->DisplayNumber(v[i], decimalSep, x)) take(x);
-        ++i;
-      }
-    }
-    return;
-  }
-  // Sparse: row by row, left to right, over the stored cells only (a merge of the sorted
-  // columns by row and column), so a stray far cell costs nothing beyond itself.
+  // The columns holding cells inside the area, each with a cursor; the next cell in
+  // row order is the smallest (row, column) at the cursors. Only stored cells are visited.
   struct Cursor {
-    int row, col;
-    std::size_t i;
+    const CellRec* at;
+    const CellRec* end;
+    int col;
   };
-  auto later = [](const Cursor& a, const Cursor& b) { return a.row != b.row ? a.row > b.row : a.col > b.col; };
   std::vector<Cursor> heap;
   for (int c = 0; c < ncols; ++c) {
     const auto& v = d->cols[static_cast<std::size_t>(c)];
-    if (!v.empty() && v.front().row < rows) heap.push_back({v.front().row, c, 0});
+    if (!v.empty() && v.front().row < rows) heap.push_back({v.data(), v.data() + v.size(), c});
+  }
+  const auto later = [](const Cursor& a, const Cursor& b) {
+    return a.at->row != b.at->row ? a.at->row > b.at->row : a.col > b.col;
+  };
+  const auto visit = [&](const CellRec& cell, int col) {
+    if (cell.type == CellType::Empty) return;
+    if (cell.type == CellType::FormulaNoResult) {  // shows nothing, but a value was meant to be there
+      if (other) other(cell.row, col);
+      return;
+    }
+    double x;
+    if (!(cell.type == CellType::Text && cell.small == kFormulaWithoutResult) &&
+        d->DisplayNumber(cell, decimalSep, x))
+      number(x);
+    else if (other && !d->Display(cell, decimalSep).empty())
+      other(cell.row, col);  // a text that shows nothing (an entered "") is an empty cell
+  };
+  if (heap.size() == 1) {  // one column: straight down
+    for (const CellRec* p = heap[0].at; p != heap[0].end && p->row < rows; ++p) visit(*p, heap[0].col);
+    return;
   }
   std::make_heap(heap.begin(), heap.end(), later);
   while (!heap.empty()) {
     std::pop_heap(heap.begin(), heap.end(), later);
     Cursor& cur = heap.back();
-    const auto& v = d->cols[static_cast<std::size_t>(cur.col)];
-    double x;
-    if (d->DisplayNumber(v[cur.i], decimalSep, x)) take(x);
-    if (++cur.i < v.size() && v[cur.i].row < rows) {
-      cur.row = v[cur.i].row;
+    visit(*cur.at, cur.col);
+    if (++cur.at != cur.end && cur.at->row < rows)
       std::push_heap(heap.begin(), heap.end(), later);
-    } else {
+    else
       heap.pop_back();
-    }
   }
+}
+
+void Sheet::ForEachDisplayNumber(int rows, int cols, char decimalSep,
+                                 const std::function<void(double)>& take) const {
+  ForEachCaptureCell(rows, cols, decimalSep, take, {});
 }
 
 void Sheet::ForEachStoredCell(int row0, int col0, int row1, int col1,

@@ -75,6 +75,10 @@ class Sheet {
   // (with the given decimal separator), otherwise text; an empty entry clears the value.
   void SetEntry(int row, int col, std::string_view entry, char decimalSep = '.');
   void ClearValue(int row, int col);  // the cell stays
+  // A formula stored without its result (as some generators write workbooks): a text cell
+  // showing the formula, which the capture counts as skipped with that reason.
+  void SetFormulaWithoutResult(int row, int col, std::string_view formula);
+  bool IsFormulaWithoutResult(int row, int col) const;
 
   // Number format of a cell ("General", "0.00", "yyyy-mm-dd", ...). Creates the cell.
   void SetFormat(int row, int col, std::string_view format);
@@ -92,9 +96,14 @@ class Sheet {
   // building the text for numbers under General.
   bool DisplayNumber(int row, int col, char decimalSep, double& out) const;
   // DisplayNumber over A1:(rows-1, cols-1) row by row, left to right: take()
-  // gets each value that converts. Linear in rows x columns.
+  // gets each value that converts. Visits only the cells present (linear in their
+  // number, not in rows x columns).
   void ForEachDisplayNumber(int rows, int cols, char decimalSep,
                             const std::function<void(double)>& take) const;
+  // The same walk, and other(row, col) for each non-empty cell that gives no number
+  // (text, booleans, errors, numbers shown as something else, formulas without a result).
+  void ForEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
+                          const std::function<void(int row, int col)>& other) const;
 
   // Calls fn(row, col) for each stored cell inside the inclusive area, column by
   // column (cells of the touched block that hold nothing are not visited).

@@ -208,6 +208,36 @@ TEST_F(CliReport, BadArgumentsExitTwoWithOneLine) {
   }
 }
 
+// The heading is counted as skipped (stderr line and JSON), the blank cell is not; limits in the wrong order are
+// refused by every command; too few values say so in one line.
+TEST_F(CliReport, SkippedCellsLimitOrderAndNothingToReport) {
+  EXPECT_EQ(Json()["skipped"].toInt(), 1);
+  CliRun run = Cli({"report", File()});
+  EXPECT_EQ(run.code, 0);
+  EXPECT_EQ(run.err, "capaview report: 11 values; 1 non-empty cell was not a number (first A1: \"测量 <mm>\")\n");
+  for (const char* command : {"report", "plot", "export"}) {
+    std::vector<std::string> args = {command, File(), "--usl", "9", "--lsl", "11"};
+    if (std::string(command) == "export") args.push_back((fs::temp_directory_path() / "never.xlsx").string());
+    if (std::string(command) == "plot") args.insert(args.end(), {"--histogram", (fs::temp_directory_path() / "never.png").string()});
+    run = Cli(args);
+    EXPECT_EQ(run.code, 2) << command;
+    EXPECT_NE(run.err.find("the lower specification limit (LSL 11) must be below the upper one (USL 9)"),
+              std::string::npos)
+        << run.err;
+    EXPECT_TRUE(run.out.empty());
+  }
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.xlsx"));
+  EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.png"));
+  for (const char* format : {"text", "tsv"}) {
+    run = Cli({"report", File(), "--subgroup", "20", "--format", format});
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.out, "Nothing to report: 11 values are fewer than the subgroup size 20.\n") << format;
+  }
+  const QJsonObject j = Json({"--subgroup", "20"});
+  EXPECT_EQ(j["n"].toInt(), 11);
+  EXPECT_TRUE(j["cpk"].isNull());
+}
+
 // Each command describes itself; the messages of bad calls say what was wrong.
 TEST_F(CliReport, HelpAndMessages) {
   for (const char* command : {"report", "plot", "export"}) {

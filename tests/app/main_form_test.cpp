@@ -110,8 +110,8 @@ TEST_F(MainFormTest, NewKeepsSettingsAndClearsOnlyTheDataArea) {
   EXPECT_EQ(form->FFileData.Config.USL.Value, 7);
   EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Empty);
   EXPECT_EQ(Sheet().Number(0, 26), 5);
-  ASSERT_EQ(form->FChartData.Data.Items.size(), 2u);  // AA survives and is captured
-  EXPECT_EQ(form->FChartData.Data.Items[1].Value, 6);
+  ASSERT_EQ(form->FChartData.Data.Values.size(), 2u);  // AA survives and is captured
+  EXPECT_EQ(form->FChartData.Data.Values.Values[1], 6);
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("未命名.cpk ")));
 }
 
@@ -121,7 +121,7 @@ TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
   Trigger("actOpenFile");
   EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
   EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Text);  // cell texts stay texts
-  EXPECT_EQ(form->FChartData.Data.Items.size(), 5u);
+  EXPECT_EQ(form->FChartData.Data.Values.size(), 5u);
   EXPECT_EQ(options->Data().SubGroupSize, 3);
   EXPECT_TRUE(form->windowTitle().contains(path));
 
@@ -129,14 +129,14 @@ TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
   dialogs.openNames = {QString()};  // the user cancels
   Trigger("actOpenFile");
   EXPECT_EQ(form->FFileData, before);
-  EXPECT_EQ(form->FChartData.Data.Items.size(), 5u);
+  EXPECT_EQ(form->FChartData.Data.Values.size(), 5u);
 }
 
 TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
   const QString good = WriteFile("good.cpk", kDoc);
   ASSERT_TRUE(form->OpenDocument(good, true));
   const TDataFileRec before = form->FFileData;
-  const auto items = form->FChartData.Data.Items;
+  const auto items = form->FChartData.Data.Values;
   struct Case {
     const char* name;
     std::string content;
@@ -152,7 +152,7 @@ TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
     dialogs.openNames = {WriteFile(c.name, c.content)};
     Trigger("actOpenFile");
     EXPECT_EQ(form->FFileData, before) << c.name;
-    EXPECT_EQ(form->FChartData.Data.Items, items) << c.name;
+    EXPECT_EQ(form->FChartData.Data.Values, items) << c.name;
     EXPECT_EQ(options->Data().SubGroupSize, 3) << c.name;
     ASSERT_EQ(dialogs.shown.size(), 1) << c.name;
     EXPECT_TRUE(dialogs.shown[0].contains(QString::fromLatin1(c.name))) << c.name;
@@ -293,7 +293,7 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
   Sheet().SetNumber(1, 0, 2);
   Trigger("actCalculateCPK");
   form->FChanged = false;
-  const auto items = form->FChartData.Data.Items;
+  const auto items = form->FChartData.Data.Values;
 
   // A file that is no workbook: a message naming it, nothing else changes.
   dialogs.openNames = {WriteFile("broken.xls", std::string("\xD0\xCF\x11\xE0 not really", 15))};
@@ -309,7 +309,7 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
   EXPECT_EQ(Sheet().DisplayText(0, 0), "x");
   EXPECT_EQ(Sheet().Type(1, 1), sheet::CellType::Number);
   EXPECT_TRUE(form->FChanged);
-  EXPECT_EQ(form->FChartData.Data.Items, items);  // nothing recalculated yet
+  EXPECT_EQ(form->FChartData.Data.Values, items);  // nothing recalculated yet
 }
 
 // The window shows the report's snapshot and the export writes that snapshot: what the
@@ -384,7 +384,7 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
   TMainForm withSample(options.get(), &dialogs, nullptr, false);
   withSample.FormCreate();
   EXPECT_EQ(QString::fromStdString(withSample.FFileData.FileName), sample);
-  EXPECT_EQ(withSample.FChartData.Data.Items.size(), 5u);
+  EXPECT_EQ(withSample.FChartData.Data.Values.size(), 5u);
   EXPECT_FALSE(withSample.FChanged);
 
   const QString named = WriteFile("named.cpk", std::string(kDoc).replace(std::string(kDoc).find("R0=\"3\""), 6, "R0=\"9\""));

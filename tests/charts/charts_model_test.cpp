@@ -12,17 +12,23 @@ namespace {
 
 TSChartDataRec RecordOf(const std::vector<double>& Values, int SampleSize = 1) {
   TSChartDataRec R;
-  for (double v : Values) {
-    TRealtimeDataItemRec Item;
-    Item.Value = v;
-    R.Data.Items.push_back(Item);
-  }
+  R.Data.Values.Values = Values;
   R.Options.GeneralInfoViewerConfig.CPK.SampleSize = SampleSize;
   R.Options.GeneralInfoViewerConfig.CPK.SubGroupSize = SampleSize;
   R.Options.ChartPageConfig.SpecLinesVisible = true;
   R.Options.ChartPageConfig.HighLight_OutSpec = true;
   return R;
 }
+
+// The model from the engine's result with the sigmas replaced, to place the lines and
+// curves for chosen sigmas.
+THistogramModel ModelWithSigmas(const TSChartDataRec& R, double SigmaOverall, double SigmaWithin) {
+  TAnalysisResult Result = CalcAnalysis(R);
+  Result.Report.SigmaOverall = SigmaOverall;
+  Result.Report.SigmaWithin = SigmaWithin;
+  return BuildHistogramModel(R, Result);
+}
+
 
 void SetLimit(TLinePropertyRec& Line, double Value, bool Enabled = true) {
   Line.Value = Value;
@@ -151,7 +157,7 @@ TEST(HistogramModel, NothingDrawnForEmptyTooFewOrEqualValues) {
 
 TEST(HistogramModel, ZeroWithinSigmaPutsCentreLinesOnMeanAndDropsWithinCurve) {
   const auto v = OneToTen();
-  const THistogramModel M = BuildHistogramModel(RecordOf(v), v, 3.0276503540974917, 0);
+  const THistogramModel M = ModelWithSigmas(RecordOf(v), 3.0276503540974917, 0);
   ASSERT_TRUE(M.Drawn);
   for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(M.Lines[i].X, 5.5);
   EXPECT_TRUE(M.WithinCurve.empty());
@@ -163,7 +169,7 @@ TEST(HistogramModel, ZeroWithinSigmaPutsCentreLinesOnMeanAndDropsWithinCurve) {
 TEST(HistogramModel, CurvesOnSharedGridFromOverallSigma) {
   const auto v = OneToTen();
   const double So = 2, Sw = 1;
-  const THistogramModel M = BuildHistogramModel(RecordOf(v), v, So, Sw);
+  const THistogramModel M = ModelWithSigmas(RecordOf(v), So, Sw);
   ASSERT_EQ(M.WithinCurve.size(), 100u);
   EXPECT_DOUBLE_EQ(M.OverallCurve.front().X, 5.5 - 8);
   EXPECT_NEAR(M.OverallCurve.back().X, 5.5 + 3.92 * 2, 1e-12);
@@ -171,7 +177,7 @@ TEST(HistogramModel, CurvesOnSharedGridFromOverallSigma) {
   EXPECT_NEAR(M.WithinCurve[50].Y, 1 / std::sqrt(6.2831852), 1e-12);  // x = mean
   EXPECT_NEAR(M.RightMax, 1 / std::sqrt(6.2831852), 1e-12);
   // Within sigma far smaller than the overall one: the far points overflow and take 1E-7.
-  const THistogramModel Narrow = BuildHistogramModel(RecordOf(v), v, 2, 0.001);
+  const THistogramModel Narrow = ModelWithSigmas(RecordOf(v), 2, 0.001);
   ASSERT_EQ(Narrow.WithinCurve.size(), 100u);
   EXPECT_DOUBLE_EQ(Narrow.WithinCurve.front().Y, 1E-7);
 }
@@ -191,7 +197,7 @@ TEST(HistogramModel, BottomAxisFollowsEnabledLimitsOnly) {
     SetLimit(R.Spec_Ctrl.Spec.LSL, -100, c.LslEnabled);
     SetLimit(R.Spec_Ctrl.Spec.SL, 500);  // the target never widens the axis
     R.Options.ChartPageConfig.SpecLinesVisible = c.SpecLinesVisible;
-    const THistogramModel M = BuildHistogramModel(R, v, 1, 0.1);
+    const THistogramModel M = ModelWithSigmas(R, 1, 0.1);
     EXPECT_DOUBLE_EQ(M.BottomMin, c.ExpectedMin - 0.9);
     EXPECT_DOUBLE_EQ(M.BottomMax, 10 + 1.4 * 1.8);
     EXPECT_EQ(M.Lines[0].Visible, c.LslEnabled && c.SpecLinesVisible);
@@ -250,7 +256,7 @@ TEST(RunSeriesGetPointerStyle, StrictlyOutsideEnabledLimits) {
 
 TEST(RunChartModel, PointsSkipDeletedItemsAndLimitsWidenTheAxis) {
   TSChartDataRec R = RecordOf({5, 7, 8, 9});
-  R.Data.Items[2].TempDeleted = true;
+  R.Data.Values.Flags = {0, 0, svDeleted, 0};
   SetLimit(R.Spec_Ctrl.Spec.USL, 8.5);
   SetLimit(R.Spec_Ctrl.Spec.LSL, -20);
   R.Options.ChartPageConfig.XGridLineVisible = true;

@@ -13,11 +13,7 @@ namespace {
 
 TSChartDataRec Record(const std::vector<double>& Values, double Lsl, double Usl, int SampleSize = 5) {
   TSChartDataRec R;
-  for (double v : Values) {
-    TRealtimeDataItemRec Item;
-    Item.Value = v;
-    R.Data.Items.push_back(Item);
-  }
+  R.Data.Values.Values = Values;
   TFileConfig C = InitialFileConfig();
   C.USL = {Usl, true};
   C.LSL = {Lsl, true};

@@ -19,7 +19,7 @@ struct RecordSpec {
   int SampleSize = 5;
   int SubGroupSize = 5;
   TGsCPKStdType Method = gtStd;
-  std::optional<double> USL, LSL, Target;
+  std::optional<double> USL{}, LSL{}, Target{};
   int Decimals = 2;
 };
 
@@ -34,12 +34,14 @@ inline TSChartDataRec MakeRecord(const RecordSpec& s) {
   cfg.Target = {s.Target.value_or(0), s.Target.has_value()};
   TSChartDataRec rec;
   CopyConfigToChartData(cfg, rec);
-  for (double v : s.Values) {
-    TRealtimeDataItemRec item;
-    item.Value = v;
-    rec.Data.Items.push_back(item);
-  }
+  rec.Data.Values.Values = s.Values;
   return rec;
+}
+
+// Sets a flag (svDeleted, svOutOfSpec) on value i of the record.
+inline void FlagValue(TSChartDataRec& rec, std::size_t i, TSampleValueFlag flag) {
+  rec.Data.Values.Flags.resize(rec.Data.Values.Values.size(), 0);
+  rec.Data.Values.Flags[i] |= flag;
 }
 
 // x begins with the digits given (the figure is truncated there, as in "0.325087…").

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "engine/analysis.h"
 #include "engine/capability.h"
 #include "engine_fixture.h"
 
@@ -15,12 +16,16 @@ TEST(SampleValues, LeaveOutDeletedAndOnRequestOutOfSpec) {
   items[2].OutOfSpec = true;
   EXPECT_EQ(GetSampleValues(items, false), (std::vector<double>{1, 3, 4}));
   EXPECT_EQ(GetSampleValues(items, true), (std::vector<double>{1, 4}));
+  TSampleValues flagged{{1, 2, 3, 4}, {0, svDeleted, svOutOfSpec, 0}};
+  EXPECT_EQ(GetSampleValues(flagged, false), (std::vector<double>{1, 3, 4}));
+  EXPECT_EQ(GetSampleValues(flagged, true), (std::vector<double>{1, 4}));
 }
 
-TEST(OverallStdev, DegenerateListsGiveTheFloor) {
-  EXPECT_EQ(CalcOverallStdev({}), 1E-6);
-  EXPECT_EQ(CalcOverallStdev({3.5}), 1E-6);
-  EXPECT_EQ(CalcOverallStdev({2, 2, 2, 2}), 1E-6);
+// No spread, no sigma: 0 (the report then shows the overall indices as N/A), not a floor.
+TEST(OverallStdev, DegenerateListsGiveZero) {
+  EXPECT_EQ(CalcOverallStdev({}), 0);
+  EXPECT_EQ(CalcOverallStdev({3.5}), 0);
+  EXPECT_EQ(CalcOverallStdev({2, 2, 2, 2}), 0);
   EXPECT_TRUE(HasDigits(CalcOverallStdev(kWorkedExample), "0.325087"));
 }
 
@@ -41,64 +46,66 @@ TEST(Subgroups, TwentyThreeValuesOfSizeFiveMakeFourGroups) {
   std::vector<double> v(23);
   std::iota(v.begin(), v.end(), 1.0);
   TSChartDataRec rec = MakeRecord({.Values = v});
-  rec.Data.Items[4].TestTime = 44000.5;
-  rec.Data.Items[4].LevelValues = "L5";
-  const TArrMRS groups = BuildSubgroups(rec);
-  ASSERT_EQ(groups.size(), 4u);
-  EXPECT_EQ(groups[0].Mean, 3);
-  EXPECT_EQ(groups[0].Range, 4);
-  EXPECT_EQ(groups[0].Min, 1);
-  EXPECT_EQ(groups[3].Max, 20);
-  EXPECT_NEAR(groups[2].Stdev, std::sqrt(2.5), 1e-15);
-  EXPECT_EQ(groups[0].TestTime, 44000.5);
-  EXPECT_EQ(groups[0].LevelValues, "L5");
-  for (const auto& g : groups) EXPECT_TRUE(g.Full);
+  const TSubgroupStats groups = CalcAnalysis(rec).Subgroups;
+  ASSERT_EQ(groups.Mean.size(), 4u);
+  ASSERT_EQ(groups.Range.size(), 4u);
+  ASSERT_EQ(groups.Stdev.size(), 4u);
+  EXPECT_EQ(groups.Size, 5);
+  EXPECT_EQ(groups.Mean[0], 3);
+  EXPECT_EQ(groups.Mean[3], 18);
+  EXPECT_EQ(groups.Range[0], 4);
+  EXPECT_EQ(groups.Range[3], 4);
+  EXPECT_NEAR(groups.Stdev[2], std::sqrt(2.5), 1e-15);
+  EXPECT_TRUE(groups.MovingRange.empty());
   // the three values left over change the overall sigma but not the within sigma
   TSChartDataRec first20 = MakeRecord({.Values = {v.begin(), v.begin() + 20}});
   EXPECT_EQ(EstimateWithinStdev(rec), EstimateWithinStdev(first20));
   EXPECT_NE(CalcOverallStdev(v), CalcOverallStdev({v.begin(), v.begin() + 20}));
 }
 
-TEST(Subgroups, DeletedItemsAreSkippedButCountForTheMinimum) {
+TEST(Subgroups, DeletedValuesAreSkipped) {
   TSChartDataRec rec = MakeRecord({.Values = {5, 1, 2, 9}, .SampleSize = 2, .SubGroupSize = 2});
-  rec.Data.Items[1].TempDeleted = true;
-  const TArrMRS groups = BuildSubgroups(rec);
-  ASSERT_EQ(groups.size(), 1u);
-  EXPECT_EQ(groups[0].Min, 2);
-  EXPECT_EQ(groups[0].Max, 5);
+  FlagValue(rec, 1, svDeleted);
+  const TSubgroupStats groups = CalcAnalysis(rec).Subgroups;
+  ASSERT_EQ(groups.Mean.size(), 1u);
+  EXPECT_EQ(groups.Mean[0], 3.5);  // 5 and 2
+  EXPECT_EQ(groups.Range[0], 3);
 }
 
+// Individuals: the mean moving range is over the N - 1 neighbouring pairs.
 TEST(Subgroups, SizeOneGivesMovingRanges) {
   for (TGsCPKStdType method : {gtStd, gtRange, gtMergeStd}) {
     const TSChartDataRec rec = MakeRecord({.Values = {1, 3, 2}, .SampleSize = 1, .SubGroupSize = 1, .Method = method});
-    const TArrMRS groups = BuildSubgroups(rec);
-    ASSERT_EQ(groups.size(), 3u);
-    EXPECT_EQ(groups[0].Range, 0);
-    EXPECT_EQ(groups[1].Range, 2);
-    EXPECT_EQ(groups[2].Range, 1);
-    EXPECT_EQ(groups[1].Stdev, 0);
-    EXPECT_DOUBLE_EQ(EstimateWithinStdev(rec), 1 / 1.128) << int(method);
+    const TSubgroupStats groups = CalcAnalysis(rec).Subgroups;
+    EXPECT_EQ(groups.Mean, (std::vector<double>{1, 3, 2}));
+    EXPECT_EQ(groups.MovingRange, (std::vector<double>{2, 1}));
+    EXPECT_TRUE(groups.Stdev.empty());
+    EXPECT_DOUBLE_EQ(EstimateWithinStdev(rec), 1.5 / 1.128) << int(method);
   }
-  // one value: the only range is 0
+  // one value: no moving range, no within sigma
   EXPECT_EQ(EstimateWithinStdev(MakeRecord({.Values = {4}, .SampleSize = 1, .SubGroupSize = 1})), 0);
+  // two values: MR-bar is their distance (before: half of it)
+  EXPECT_DOUBLE_EQ(EstimateWithinStdev(MakeRecord({.Values = {4, 6}, .SampleSize = 1, .SubGroupSize = 1})),
+                   2 / 1.128);
 }
 
 TEST(Subgroups, SizesBelowOneAreTakenAsOne) {
   const TSChartDataRec rec = MakeRecord({.Values = {1, 3, 2}, .SampleSize = 0, .SubGroupSize = -3});
-  EXPECT_EQ(BuildSubgroups(rec).size(), 3u);
-  EXPECT_DOUBLE_EQ(EstimateWithinStdev(rec), 1 / 1.128);
+  EXPECT_EQ(CalcAnalysis(rec).Subgroups.MovingRange.size(), 2u);
+  EXPECT_DOUBLE_EQ(EstimateWithinStdev(rec), 1.5 / 1.128);
 }
 
+// Equal values have no spread: every within method gives 0 (no floor), so the within
+// indices are N/A rather than huge.
 TEST(WithinStdev, AllEqualValues) {
   const std::vector<double> same(10, 7.25);
   const auto within = [&](TGsCPKStdType m) { return EstimateWithinStdev(MakeRecord({.Values = same, .Method = m})); };
-  EXPECT_DOUBLE_EQ(within(gtStd), 1E-6 / 0.94);
-  EXPECT_DOUBLE_EQ(within(gtMergeStd), 1E-6);
+  EXPECT_EQ(within(gtStd), 0);
+  EXPECT_EQ(within(gtMergeStd), 0);
   EXPECT_EQ(within(gtRange), 0);
-  for (const auto& g : BuildSubgroups(MakeRecord({.Values = same}))) {
-    EXPECT_EQ(g.Stdev, 1E-6);
-    EXPECT_EQ(g.Range, 0);
-  }
+  const TSubgroupStats groups = CalcAnalysis(MakeRecord({.Values = same})).Subgroups;
+  EXPECT_EQ(groups.Stdev, (std::vector<double>{0, 0}));
+  EXPECT_EQ(groups.Range, (std::vector<double>{0, 0}));
 }
 
 TEST(WithinStdev, WorkedExampleByEachMethod) {
@@ -106,12 +113,12 @@ TEST(WithinStdev, WorkedExampleByEachMethod) {
     TGsCPKStdType Method;
     const char* Expected;
   } cases[] = {{gtStd, "0.370622"}, {gtRange, "0.376182"}, {gtMergeStd, "0.349106"}};
-  const TArrMRS groups = BuildSubgroups(MakeRecord({.Values = kWorkedExample}));
-  ASSERT_EQ(groups.size(), 2u);
-  EXPECT_TRUE(HasDigits(groups[0].Stdev, "0.325960"));
-  EXPECT_NEAR(groups[1].Stdev, 0.370810, 5e-7);  // 0.3708099...
-  EXPECT_EQ(groups[0].Range, 0.75);
-  EXPECT_EQ(groups[1].Range, 1.0);
+  const TSubgroupStats groups = CalcAnalysis(MakeRecord({.Values = kWorkedExample})).Subgroups;
+  ASSERT_EQ(groups.Stdev.size(), 2u);
+  EXPECT_TRUE(HasDigits(groups.Stdev[0], "0.325960"));
+  EXPECT_NEAR(groups.Stdev[1], 0.370810, 5e-7);  // 0.3708099...
+  EXPECT_EQ(groups.Range[0], 0.75);
+  EXPECT_EQ(groups.Range[1], 1.0);
   for (const auto& c : cases) {
     const TSChartDataRec rec = MakeRecord({.Values = kWorkedExample, .Method = c.Method});
     EXPECT_TRUE(HasDigits(EstimateWithinStdev(rec), c.Expected)) << int(c.Method);
@@ -124,16 +131,17 @@ TEST(WithinStdev, NoSubgroupsOrUnknownMethodGiveZero) {
   EXPECT_EQ(EstimateWithinStdev(MakeRecord({.Values = kWorkedExample, .Method = TGsCPKStdType(7)})), 0);
 }
 
-TEST(WithinStdev, LargeSubgroupsUseTheFactorFormulas) {
+// Beyond the published tables c4 and d2 are computed (c4 from factorials, d2 by scipy quad).
+TEST(WithinStdev, LargeSubgroupsUseComputedFactors) {
   std::vector<double> v(60);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = std::sin(double(i));
-  const TArrMRS groups = BuildSubgroups(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30}));
-  ASSERT_EQ(groups.size(), 2u);
-  const double sbar = (groups[0].Stdev + groups[1].Stdev) / 2, rbar = (groups[0].Range + groups[1].Range) / 2;
+  const TSubgroupStats groups = CalcAnalysis(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})).Subgroups;
+  ASSERT_EQ(groups.Stdev.size(), 2u);
+  const double sbar = (groups.Stdev[0] + groups.Stdev[1]) / 2, rbar = (groups.Range[0] + groups.Range[1]) / 2;
   EXPECT_NEAR(EstimateWithinStdev(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})),
-              sbar / (116.0 / 117.0), 1e-14);
+              sbar / 0.9914180532926729188, 1e-12);
   EXPECT_NEAR(EstimateWithinStdev(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30, .Method = gtRange})),
-              rbar / 3.931, 1e-14);
+              rbar / 4.085521688343027, 1e-6);
 }
 
 TEST(FactorDivision, KindsAndPooling) {

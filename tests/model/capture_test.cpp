@@ -6,24 +6,22 @@
 
 namespace {
 
-std::vector<double> Values(const TArrRealtimeDataItem& items) {
-  std::vector<double> v;
-  for (const auto& i : items) v.push_back(i.Value);
-  return v;
-}
+std::vector<double> Values(const TSampleValues& items) { return items.Values; }
 
 TEST(CaptureSheetValues, RowByRowLeftToRight) {
   sheet::Sheet s;
   // A1:C2 filled column by column; capture reads row by row
   for (int c = 0; c < 3; ++c)
     for (int r = 0; r < 2; ++r) s.SetNumber(r, c, 10 * (r + 1) + c);  // A1=10 B1=11 C1=12 A2=20 ...
-  TArrRealtimeDataItem items(5);  // emptied first
-  CaptureSheetValues(s, '.', items);
+  TSampleValues items{{1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}};  // emptied first
+  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
   EXPECT_EQ(Values(items), (std::vector<double>{10, 11, 12, 20, 21, 22}));
-  EXPECT_EQ(items[0].ID, 0);
-  EXPECT_TRUE(items[0].StrID.empty());
+  EXPECT_TRUE(items.Flags.empty());
+  EXPECT_EQ(info.Values, 6u);
+  EXPECT_EQ(info.Skipped, 0u);
+  EXPECT_TRUE(info.FirstSkipped.empty());
   // a second run gives the same list
-  TArrRealtimeDataItem again;
+  TSampleValues again;
   CaptureSheetValues(s, '.', again);
   EXPECT_EQ(again, items);
 }
@@ -33,9 +31,11 @@ TEST(CaptureSheetValues, DataStartingAtC5CreatesTheCellsBefore) {
   s.SetEntry(4, 2, "1.5");
   s.SetEntry(5, 2, "2.5");
   s.SetEntry(5, 3, "n/a");
-  TArrRealtimeDataItem items;
-  CaptureSheetValues(s, '.', items);
+  TSampleValues items;
+  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
   EXPECT_EQ(Values(items), (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(info.Skipped, 1u);
+  EXPECT_EQ(info.FirstSkipped, "D6: \"n/a\"");
   EXPECT_TRUE(s.Exists(0, 0));
   EXPECT_TRUE(s.Exists(5, 3));
   EXPECT_EQ(s.RowCount(), 6);
@@ -44,9 +44,9 @@ TEST(CaptureSheetValues, DataStartingAtC5CreatesTheCellsBefore) {
 
 TEST(CaptureSheetValues, EmptySheetCreatesA1) {
   sheet::Sheet s;
-  TArrRealtimeDataItem items;
+  TSampleValues items;
   CaptureSheetValues(s, '.', items);
-  EXPECT_TRUE(items.empty());
+  EXPECT_TRUE(items.Values.empty());
   EXPECT_TRUE(s.Exists(0, 0));
   EXPECT_FALSE(s.IsEmpty());
 }
@@ -67,11 +67,64 @@ TEST(CaptureSheetValues, TakesWhatTheCellShows) {
   s.SetText(7, 0, "2E308");
   s.SetBoolean(8, 0, true);
   s.SetNumber(9, 0, 1.0 / 3);         // General: 15 significant digits
-  TArrRealtimeDataItem items;
-  CaptureSheetValues(s, '.', items);
+  TSampleValues items;
+  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
   EXPECT_EQ(Values(items), (std::vector<double>{0.33, 1.5, 1.7E308, 0.333333333333333}));
+  // "1,5", 50%, the date, 1,234.5, 2E308 and TRUE are not numbers here
+  EXPECT_EQ(info.Skipped, 6u);
+  EXPECT_EQ(info.FirstSkipped, "A3: \"1,5\"");
   CaptureSheetValues(s, ',', items);
   EXPECT_EQ(Values(items), (std::vector<double>{0.33, 1.5, 1.7E308, 0.333333333333333}));
+}
+
+// The count of skipped cells names the first one with what it shows, or the reason.
+TEST(CaptureSheetValues, CountsWhatWasNotANumber) {
+  struct Case {
+    const char* name;
+    void (*fill)(sheet::Sheet&);
+    std::size_t values, skipped;
+    const char* first;
+  } cases[] = {
+      {"comma decimals", [](sheet::Sheet& s) { s.SetEntry(0, 0, "2"); s.SetEntry(6, 1, "1,5"); s.SetEntry(9, 1, "x"); },
+       1, 2, "B7: \"1,5\""},
+      {"formula without result",
+       [](sheet::Sheet& s) { s.SetNumber(0, 0, 1); s.SetFormulaWithoutResult(1, 0, "=A1*2"); s.SetText(2, 0, "3"); },
+       2, 1, "A2: formula without a stored result"},
+      {"formula cell imported without its result",
+       [](sheet::Sheet& s) { s.SetFormulaNoResult(0, 0); s.SetNumber(1, 0, 7); },
+       1, 1, "A1: formula without a stored result"},
+      {"empty cells are not counted",
+       [](sheet::Sheet& s) { s.Touch(0, 0); s.SetEntry(1, 1, "4"); s.SetText(2, 2, "5"); s.SetText(3, 0, ""); },
+       2, 0, ""},
+      {"long text quoted briefly",
+       [](sheet::Sheet& s) { s.SetText(0, 0, std::string(100, 'z')); },
+       0, 1, "A1: \"zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz\xE2\x80\xA6 (100 bytes)\""},
+  };
+  for (const auto& c : cases) {
+    sheet::Sheet s;
+    c.fill(s);
+    TSampleValues items;
+    const TCaptureInfo info = CaptureSheetValues(s, '.', items);
+    EXPECT_EQ(info.Values, c.values) << c.name;
+    EXPECT_EQ(info.Skipped, c.skipped) << c.name;
+    EXPECT_EQ(info.FirstSkipped, c.first) << c.name;
+  }
+}
+
+// One stray cell far away costs nothing: only the cells present are walked, in row order.
+TEST(CaptureSheetValues, StrayCellFarAwayIsCheap) {
+  sheet::Sheet s;
+  s.SetNumber(0, 0, 1);
+  s.SetNumber(0, 2, 2);
+  s.SetNumber(1, 1, 3);
+  s.SetNumber(1048575, 16383, 4);  // XFD1048576
+  TSampleValues items;
+  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
+  EXPECT_EQ(items.Values, (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_EQ(info.Skipped, 0u);
+  EXPECT_EQ(CellName(1048575, 16383), "XFD1048576");
+  EXPECT_EQ(CellName(0, 25), "Z1");
+  EXPECT_EQ(CellName(0, 26), "AA1");
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{1, 0.95, "0.9"}, FormatCase{2, 0.999, "1"}, FormatCase{1, 99.96, "100"},
                     FormatCase{3, 12.34, "12.34"}, FormatCase{3, 12.0, "12"}, FormatCase{3, 100, "100"},
                     FormatCase{3, 0.0004, "0"}, FormatCase{2, -0.001, "0"}, FormatCase{3, 0, "0"},
-                    FormatCase{0, 12.7, "12"}, FormatCase{0, -3.9, "-3"}, FormatCase{-2, 5.5, "5"},
+                    FormatCase{0, 12.7, "13"}, FormatCase{0, -3.9, "-4"}, FormatCase{-2, 5.5, "6"},
+                    FormatCase{0, 0.96, "1"}, FormatCase{0, 9.7, "10"}, FormatCase{0, 2.5, "3"},
+                    FormatCase{0, -2.5, "-3"}, FormatCase{0, 0.4, "0"}, FormatCase{0, -0.4, "0"},
                     FormatCase{6, 0.1234567, "0.123457"}, FormatCase{6, 0.5, "0.5"},
                     FormatCase{2, 123456789.125, "123456789.13"},
                     FormatCase{2, 1e20, "100000000000000000000"}, FormatCase{2, 1e-300, "0"},
@@ -201,8 +203,8 @@ TEST_F(ReportGridTest, CountLinesAndDecimals) {
   EXPECT_EQ(g.Text(0, 16), "[n=3] > 10.5  %1.50");
   EXPECT_EQ(g.Text(2, 16), "[n=1] < 9  %0.50");
   EXPECT_EQ(g.Text(4, 16), "[n=4] out  %2.00");
-  EXPECT_EQ(g.Text(3, 1), "11");  // d = 0 truncates the maximum
-  EXPECT_EQ(g.Text(1, 2), "10");  // and the limit
+  EXPECT_EQ(g.Text(3, 1), "11");  // d = 0 rounds the maximum
+  EXPECT_EQ(g.Text(1, 2), "11");  // and the limit 10.5, half away from zero
   FillCPKInfoGrid(MakeRecord(spec), Labels(), g, ',');
   EXPECT_EQ(g.Text(0, 16), "[n=3] > 10,5  %1,50");
 }

@@ -1,13 +1,14 @@
 #include "charts/gui/chart_pictures.h"
 
 #include "charts/gui/histogram_chart.h"
+#include "charts/histogram_model.h"
 #include "charts/gui/run_chart.h"
 
-QImage HistogramPicture(const TSChartDataRec& ChartData, QSize Size) {
+QImage HistogramPicture(const TSChartDataRec& ChartData, const TAnalysisResult& Result, QSize Size) {
   TChartWidget chart;
   SetupHistogramChart(&chart);
   chart.resize(Size);
-  DrawHistogramChart(&chart, ChartData);
+  DrawHistogramChart(&chart, BuildHistogramModel(ChartData, Result));
   return RenderChartImage(&chart, Size);
 }
 

@@ -5,7 +5,9 @@
 #include <QImage>
 #include <QSize>
 
+#include "engine/analysis.h"
 #include "model/records.h"
 
-QImage HistogramPicture(const TSChartDataRec& ChartData, QSize Size);
+// Result: the engine's result for the record (its bins, mean and sigmas are drawn).
+QImage HistogramPicture(const TSChartDataRec& ChartData, const TAnalysisResult& Result, QSize Size);
 QImage RunChartPicture(const TSChartDataRec& ChartData, QSize Size);

@@ -1,0 +1,378 @@
+#include "engine/analysis.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/sample_stats.h"
+#include "engine/spc_factors.h"
+
+namespace {
+
+int AtLeastOne(std::int32_t v) { return v < 1 ? 1 : v; }
+
+double LimitValue(const TLinePropertyRec& line) { return line.Enabled ? line.Value : NAValue; }
+
+// A sum carried as a pair (s + c): each addition is exact (TwoSum) and its rounding
+// error collected in c.
+struct CompensatedSum {
+  double S = 0, C = 0;
+  void Add(double x) {
+    const double t = S + x;
+    const double bp = t - S;
+    C += (S - (t - bp)) + (x - bp);
+    S = t;
+  }
+  double Value() const { return S + C; }
+};
+
+// Sum of (v - Shift), extremes: the first pass over the sample values. Summing the
+// deviations from one of the values keeps the digits of data such as 1e9 +- 0.001, where
+// a plain sum of the values would round them away.
+struct ValueSums {
+  double Shift = 0;
+  CompensatedSum Sum;
+  double Min = std::numeric_limits<double>::infinity();
+  double Max = -std::numeric_limits<double>::infinity();
+
+  // A block of up to a few dozen values: four partial sums, then one exact addition.
+  void AddBlock(const double* v, std::size_t k) {
+    double a[4] = {0, 0, 0, 0};
+    double mn = Min, mx = Max;
+    std::size_t i = 0;
+    for (; i + 4 <= k; i += 4)
+      for (int l = 0; l < 4; ++l) {
+        const double x = v[i + l];
+        a[l] += x - Shift;
+        mn = x < mn ? x : mn;
+        mx = x > mx ? x : mx;
+      }
+    for (; i < k; ++i) {
+      a[0] += v[i] - Shift;
+      mn = v[i] < mn ? v[i] : mn;
+      mx = v[i] > mx ? v[i] : mx;
+    }
+    Sum.Add((a[0] + a[1]) + (a[2] + a[3]));
+    Min = mn;
+    Max = mx;
+  }
+  void AddAll(const double* v, std::size_t n) {
+    constexpr std::size_t kBlock = 32;
+    for (std::size_t i = 0; i < n; i += kBlock) AddBlock(v + i, std::min(kBlock, n - i));
+  }
+
+  // Shift + Sum / n as an exact mean (hi + lo).
+  TExactMean Mean(std::size_t n) const {
+    const double N = static_cast<double>(n);
+    const double q = Sum.S / N;
+    const double rem = (std::fma(-q, N, Sum.S) + Sum.C) / N;  // what q left of the sum
+    const double hi = Shift + q;
+    const double bp = hi - Shift;
+    const double err = (Shift - (hi - bp)) + (q - bp);
+    const double h2 = hi + (err + rem);
+    return TExactMean(h2, (err + rem) - (h2 - hi));
+  }
+};
+
+// Sum of squared deviations from the exact mean, corrected by the sum of the deviations
+// (the compensated two-pass formula), in floating type F. F = long double is the fallback
+// for spreads whose squares overflow a double.
+template <class F>
+F SquaredDeviations(const double* v, std::size_t n, const TExactMean& mean) {
+  F sq[4] = {0, 0, 0, 0}, dv[4] = {0, 0, 0, 0};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4)
+    for (int l = 0; l < 4; ++l) {
+      const F d = (static_cast<F>(v[i + l]) - mean.Hi) - mean.Lo;
+      sq[l] += d * d;
+      dv[l] += d;
+    }
+  for (; i < n; ++i) {
+    const F d = (static_cast<F>(v[i]) - mean.Hi) - mean.Lo;
+    sq[0] += d * d;
+    dv[0] += d;
+  }
+  const F ss = (sq[0] + sq[1]) + (sq[2] + sq[3]);
+  const F sd = (dv[0] + dv[1]) + (dv[2] + dv[3]);
+  const F r = ss - sd * sd / static_cast<F>(n);
+  return r > 0 ? r : 0;
+}
+
+// sqrt(ssd / (n - 1)) with the square root taken before narrowing to double.
+double StdevOf(const double* v, std::size_t n, const TExactMean& mean, double Min, double Max) {
+  if (n < 2 || !(Max > Min)) return 0;
+  const double range = Max - Min;
+  if (std::isfinite(range) && range < 1e150) {
+    const double ss = SquaredDeviations<double>(v, n, mean);
+    return std::sqrt(ss / static_cast<double>(n - 1));
+  }
+  const long double ss = SquaredDeviations<long double>(v, n, mean);
+  return static_cast<double>(std::sqrt(ss / static_cast<long double>(n - 1)));
+}
+
+// Range, mean and standard deviation of one subgroup of k >= 2 values (K > 0: k known
+// at compile time, so the loops unroll).
+struct GroupFigures {
+  double Mean, Range, Stdev;
+};
+template <int K>
+GroupFigures DescribeGroup(const double* p, std::size_t k) {
+  if constexpr (K > 0) k = K;
+  double lo = p[0], hi = p[0], loc = 0;
+  const double shift = p[0];
+  for (std::size_t i = 0; i < k; ++i) {
+    loc += p[i] - shift;
+    lo = p[i] < lo ? p[i] : lo;
+    hi = p[i] > hi ? p[i] : hi;
+  }
+  const double invK = 1.0 / static_cast<double>(k);
+  const double q = loc * invK;
+  const TExactMean m(shift + q, (q - ((shift + q) - shift)));
+  GroupFigures g;
+  g.Mean = m.Hi;
+  g.Range = hi - lo;
+  if (!(hi > lo)) {
+    g.Stdev = 0;
+  } else if (g.Range < 1e150) {  // also false for an infinite range
+    double sq = 0, dv = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+      const double d = (p[i] - m.Hi) - m.Lo;
+      sq += d * d;
+      dv += d;
+    }
+    const double r = sq - dv * dv * invK;
+    g.Stdev = std::sqrt((r > 0 ? r : 0) / static_cast<double>(k - 1));
+  } else {
+    const long double r = SquaredDeviations<long double>(p, k, m);
+    g.Stdev = static_cast<double>(std::sqrt(r / static_cast<long double>(k - 1)));
+  }
+  return g;
+}
+
+// Running sums over the subgroups (or moving ranges) that every within-sigma method uses.
+struct WithinSums {
+  CompensatedSum Range, Stdev;
+  long double StdevSq = 0;  // no overflow for huge spreads
+  std::size_t Count = 0;
+};
+
+double WithinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
+  if (sums.Count == 0) return 0;
+  if (n == 1) method = gtRange;
+  const double k = static_cast<double>(sums.Count);
+  switch (method) {
+    case gtRange: return StdevByFactor(1, n, sums.Range.Value() / k);
+    case gtStd: return StdevByFactor(2, n, sums.Stdev.Value() / k);
+    case gtMergeStd: {
+      if (n < 2) return 0;
+      const long double den = static_cast<long double>(k) * n - static_cast<long double>(k);
+      return static_cast<double>(std::sqrt((n - 1) * sums.StdevSq / den));
+    }
+  }
+  return 0;
+}
+
+// The subgroups in chunks: plain sums within a chunk, exact additions between chunks;
+// squares that overflow a double are summed again in extended precision.
+template <int K>
+void WalkGroups(const double* g, std::size_t groups, std::size_t size, bool keep, TSubgroupStats& Out,
+                WithinSums& sums, ValueSums* Totals) {
+  constexpr std::size_t kChunk = 64;
+  double stdevs[kChunk];
+  for (std::size_t j0 = 0; j0 < groups; j0 += kChunk) {
+    const std::size_t j1 = std::min(groups, j0 + kChunk);
+    double rangeSum = 0, stdevSum = 0, sqSum = 0;
+    for (std::size_t j = j0; j < j1; ++j) {
+      const GroupFigures f = DescribeGroup<K>(g + j * size, size);
+      rangeSum += f.Range;
+      stdevSum += f.Stdev;
+      sqSum += f.Stdev * f.Stdev;
+      stdevs[j - j0] = f.Stdev;
+      if (keep) {
+        Out.Mean[j] = f.Mean;
+        Out.Range[j] = f.Range;
+        Out.Stdev[j] = f.Stdev;
+      }
+    }
+    sums.Range.Add(rangeSum);
+    sums.Stdev.Add(stdevSum);
+    if (std::isfinite(sqSum)) {
+      sums.StdevSq += sqSum;
+    } else {
+      for (std::size_t j = j0; j < j1; ++j) sums.StdevSq += static_cast<long double>(stdevs[j - j0]) * stdevs[j - j0];
+    }
+    if (Totals) Totals->AddAll(g + j0 * size, (j1 - j0) * size);
+  }
+}
+
+// Walks the subgroup values g once: the subgroups' figures (kept in Out when asked) and
+// their sums. When Totals is given, the same walk also gives the first-pass sums of all
+// values (the sample is the subgroup list).
+void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupStats& Out,
+                   WithinSums& sums, ValueSums* Totals) {
+  Out.Size = s;
+  const bool formGroups = gn >= static_cast<std::size_t>(s) && gn > 0;
+  if (s <= 1) {
+    if (formGroups && gn >= 2) {
+      if (keep) {
+        Out.Mean.assign(g, g + gn);
+        Out.MovingRange.resize(gn - 1);
+      }
+      double a[4] = {0, 0, 0, 0};
+      std::size_t i = 1;
+      for (; i + 4 <= gn; i += 4)
+        for (int l = 0; l < 4; ++l) {
+          const double mr = std::fabs(g[i + l] - g[i + l - 1]);
+          a[l] += mr;
+          if (keep) Out.MovingRange[i + l - 1] = mr;
+        }
+      for (; i < gn; ++i) {
+        const double mr = std::fabs(g[i] - g[i - 1]);
+        a[0] += mr;
+        if (keep) Out.MovingRange[i - 1] = mr;
+      }
+      sums.Range.Add((a[0] + a[1]) + (a[2] + a[3]));
+      sums.Count = gn - 1;
+    } else if (keep && formGroups) {
+      Out.Mean.assign(g, g + gn);
+    }
+    if (Totals) Totals->AddAll(g, gn);
+    return;
+  }
+  const std::size_t size = static_cast<std::size_t>(s);
+  const std::size_t groups = formGroups ? gn / size : 0;
+  if (keep) {
+    Out.Mean.resize(groups);
+    Out.Range.resize(groups);
+    Out.Stdev.resize(groups);
+  }
+  switch (s) {
+    case 2: WalkGroups<2>(g, groups, size, keep, Out, sums, Totals); break;
+    case 3: WalkGroups<3>(g, groups, size, keep, Out, sums, Totals); break;
+    case 4: WalkGroups<4>(g, groups, size, keep, Out, sums, Totals); break;
+    case 5: WalkGroups<5>(g, groups, size, keep, Out, sums, Totals); break;
+    case 6: WalkGroups<6>(g, groups, size, keep, Out, sums, Totals); break;
+    case 8: WalkGroups<8>(g, groups, size, keep, Out, sums, Totals); break;
+    case 10: WalkGroups<10>(g, groups, size, keep, Out, sums, Totals); break;
+    default: WalkGroups<0>(g, groups, size, keep, Out, sums, Totals); break;
+  }
+  sums.Count = groups;
+  if (Totals) Totals->AddAll(g + groups * size, gn - groups * size);
+}
+
+}  // namespace
+
+double SampleStdev(const double* Values, std::size_t Count) {
+  if (Count < 2) return 0;
+  ValueSums t;
+  t.Shift = Values[0];
+  t.AddAll(Values, Count);
+  return StdevOf(Values, Count, t.Mean(Count), t.Min, t.Max);
+}
+
+TExactMean SampleMean(const double* Values, std::size_t Count) {
+  if (Count == 0) return {};
+  ValueSums t;
+  t.Shift = Values[0];
+  t.AddAll(Values, Count);
+  return t.Mean(Count);
+}
+
+TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts) {
+  return CalcAnalysis(ChartData, ChartData.Data.Values, Parts);
+}
+
+TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
+                             TAnalysisParts Parts) {
+  const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
+  const TSpecGroupItemRec& spec = ChartData.Spec_Ctrl.Spec;
+  const bool skip = ChartData.MTSIItem.Config.Analysis.A_SkipOutOfSpecData;
+
+  // The subgroup list (values not deleted) and the sample (also without out-of-spec values
+  // when they are skipped). Without flags both are the value list itself.
+  const double* g = Values.Values.data();
+  std::size_t gn = Values.Values.size();
+  const double* x = g;
+  std::size_t n = gn;
+  std::vector<double> groupCopy, sampleCopy;
+  const bool flagged = !Values.Flags.empty() &&
+                       std::any_of(Values.Flags.begin(), Values.Flags.end(), [](std::uint8_t f) { return f != 0; });
+  if (flagged) {
+    for (std::size_t i = 0; i < Values.Values.size(); ++i) {
+      const std::uint8_t f = i < Values.Flags.size() ? Values.Flags[i] : 0;
+      if (f & svDeleted) continue;
+      groupCopy.push_back(Values.Values[i]);
+      if (!(skip && (f & svOutOfSpec))) sampleCopy.push_back(Values.Values[i]);
+    }
+    g = groupCopy.data();
+    gn = groupCopy.size();
+    x = sampleCopy.data();
+    n = sampleCopy.size();
+  }
+
+  TAnalysisResult result;
+  TCPKReportRec& r = result.Report;
+  r.N = n;
+  r.SubGroupSize = AtLeastOne(cfg.SubGroupSize);
+  r.SampleSize = AtLeastOne(cfg.SampleSize);
+  r.DecimalPlaces = std::clamp(ChartData.Options.ChartPageConfig.DeciPlaces, 0, 15);
+  r.USLEnabled = spec.USL.Enabled;
+  r.TargetEnabled = spec.SL.Enabled;
+  r.LSLEnabled = spec.LSL.Enabled;
+  r.USL = LimitValue(spec.USL);
+  r.Target = LimitValue(spec.SL);
+  r.LSL = LimitValue(spec.LSL);
+  r.Computed = r.N > 0 && r.N >= static_cast<std::size_t>(r.SampleSize);
+  if (!r.Computed) return result;
+
+  // First pass: subgroups, and the sums of the sample in the same walk when it is the
+  // subgroup list.
+  WithinSums sums;
+  ValueSums totals;
+  totals.Shift = x[0];
+  const bool shared = x == g;
+  WalkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
+  if (!shared) totals.AddAll(x, n);
+
+  const TExactMean mean = totals.Mean(n);
+  r.MeanExact = mean;
+  r.Mean = mean.Hi;
+  r.Max = totals.Max;
+  r.Min = totals.Min;
+  r.SigmaWithin = WithinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
+  r.PlusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo + 3.0L * r.SigmaWithin);
+  r.MinusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo - 3.0L * r.SigmaWithin);
+
+  // Second pass: the overall sigma, then the counts outside the enabled limits.
+  r.SigmaOverall = StdevOf(x, n, mean, r.Min, r.Max);
+  const bool hasU = spec.USL.Enabled, hasL = spec.LSL.Enabled;
+  std::size_t above = 0, below = 0;
+  if (hasU || hasL) {
+    const double usl = hasU ? spec.USL.Value : std::numeric_limits<double>::infinity();
+    const double lsl = hasL ? spec.LSL.Value : -std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < n; ++i) {
+      above += x[i] > usl;
+      below += x[i] < lsl;
+    }
+  }
+  r.CountAbove = above;
+  r.CountBelow = below;
+
+  r.AnyLimit = hasU || hasL;
+  if (r.AnyLimit) {
+    r.Within = CalcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
+    r.Overall = CalcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
+    r.CA = CalcCA(mean, r.LSL, r.USL);
+    r.Observed = ObservedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
+    r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
+    r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
+  }
+
+  if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
+    const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
+    result.Bins = BuildHistogramBins(r.Min, r.Max, k);
+    result.BinWidth = (r.Max - r.Min) / k;
+    CountHistogramValues(result.Bins, x, n);
+  }
+  return result;
+}

@@ -1,0 +1,49 @@
+// The engine's one computation: every figure of an analysis, computed once from the
+// sample values and read by the report grid, both charts, the command line and the
+// export. Qt-free.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/cpk_report.h"
+#include "engine/histogram_bins.h"
+#include "model/records.h"
+
+// Statistics of the complete subgroups, as plain vectors (one entry per subgroup).
+struct TSubgroupStats {
+  int Size = 1;                     // values per subgroup (SampleSize as used)
+  std::vector<double> Mean;         // subgroup means; for Size 1 the values themselves
+  std::vector<double> Range;        // max - min (Size >= 2)
+  std::vector<double> Stdev;        // sample standard deviation (Size >= 2)
+  std::vector<double> MovingRange;  // Size 1: |x(i) - x(i-1)| for i >= 1, N - 1 entries
+};
+
+// Which optional parts to keep besides the report figures.
+struct TAnalysisParts {
+  bool Subgroups = true;  // fill TAnalysisResult::Subgroups
+  bool Histogram = true;  // count the histogram bins
+};
+
+struct TAnalysisResult {
+  TCPKReportRec Report;           // every figure of the report, grand mean and sigmas
+  TSubgroupStats Subgroups;       // empty unless asked for
+  TArrHistogramRangeRec_CPK Bins; // empty when the histogram has nothing to draw
+  double BinWidth = 0;
+};
+
+// Analyses Values with the settings of ChartData (limits, subgroup size, method, bins,
+// skipping of out-of-spec values). Values flagged svDeleted take part in nothing; with
+// skipping on, values flagged svOutOfSpec are left out of the sample statistics but still
+// form subgroups. Two passes over the values; nothing is allocated per value.
+TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
+                             TAnalysisParts Parts = {});
+// The same for the record's own values (ChartData.Data.Values).
+TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts = {});
+
+// The sample standard deviation of Count values (n - 1), accurate on data far from zero
+// (deviations from an exact mean, compensated) and without overflow for huge spreads.
+// 0 for fewer than two values or all values equal.
+double SampleStdev(const double* Values, std::size_t Count);
+// The mean of Count >= 1 values beyond double precision (0 for none), as the report takes it.
+TExactMean SampleMean(const double* Values, std::size_t Count);

@@ -1,0 +1,24 @@
+#include "engine/spec_limits.h"
+
+#include <charconv>
+
+namespace {
+
+std::string Shortest(double x) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+bool SpecLimitsInOrder(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
+  if (!USLEnabled || !LSLEnabled) return true;
+  return LSL < USL;  // false for NaN as well
+}
+
+std::string SpecLimitsProblem(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
+  if (SpecLimitsInOrder(USLEnabled, USL, LSLEnabled, LSL)) return {};
+  return "the lower specification limit (LSL " + Shortest(LSL) + ") must be below the upper one (USL " +
+         Shortest(USL) + ")";
+}

@@ -1,0 +1,165 @@
+// The figures of the report against independent references: exact rational arithmetic
+// (Python's fractions, square roots in 50-digit decimals) and scipy's numerical integration.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "engine/analysis.h"
+#include "engine/sample_stats.h"
+#include "engine/spc_factors.h"
+#include "engine/spec_limits.h"
+#include "engine_fixture.h"
+
+namespace {
+
+struct FactorCase {
+  int n;
+  double d2, d3, c4;  // scipy.integrate.quad / dblquad; c4 from factorials in 40 digits
+};
+
+}  // namespace
+
+// Beyond 25 the factors are computed, not the last table entry.
+TEST(ComputedFactors, MatchNumericalIntegration) {
+  const FactorCase cases[] = {{26, 3.9643156795226275, 0.7049883378035594, 0.9900524688409104722},
+                              {30, 4.085521688343027, 0.6926650988833768, 0.9914180532926729188},
+                              {50, 4.498147258779708, 0.6521425884298867, 0.9949113046697328245},
+                              {100, 5.015187272883384, 0.6051791094876812, 0.9974779760712635108}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_NEAR(GetSPCFactor("d2x", c.n), c.d2, 1e-9);
+    EXPECT_NEAR(GetSPCFactor("d3x", c.n), c.d3, 1e-6);
+    EXPECT_NEAR(GetSPCFactor("C4", c.n), c.c4, 1e-14);
+    const double rootN = std::sqrt(double(c.n));
+    EXPECT_NEAR(GetSPCFactor("A2", c.n), 3 / (c.d2 * rootN), 1e-9);
+    EXPECT_NEAR(GetSPCFactor("D4", c.n), 1 + 3 * c.d3 / c.d2, 1e-6);
+    EXPECT_NEAR(GetSPCFactor("D3", c.n), std::max(0.0, 1 - 3 * c.d3 / c.d2), 1e-6);
+    EXPECT_NEAR(GetSPCFactor("A3", c.n), 3 / (c.c4 * rootN), 1e-12);
+  }
+  // the figures the published extensions give
+  EXPECT_NEAR(GetSPCFactor("d2x", 50), 4.4981, 5e-5);
+  EXPECT_NEAR(GetSPCFactor("C4", 30), 0.99142, 5e-6);
+  // the published tables up to 25 stay as they are
+  EXPECT_EQ(GetSPCFactor("d2x", 25), 3.931);
+  EXPECT_EQ(GetSPCFactor("C4", 25), 0.9896);
+}
+
+namespace {
+
+struct ExactCase {
+  const char* name;
+  std::vector<double> values;
+  double usl, lsl;
+  double tolerance;  // relative
+  // exact figures
+  double mean, sigmaOverall, sigmaStd, sigmaRange, sigmaPooled;
+  double cpu, cpl, cp, ppu, ppl, pp, ca;
+};
+
+std::vector<double> HardValues() {
+  std::vector<double> v;
+  for (int i = 0; i < 23; ++i) v.push_back(1e9 + ((i * 37) % 11 - 5) * 0.001);
+  return v;
+}
+
+testing::AssertionResult Near(double x, double exact, double rel) {
+  if (std::fabs(x - exact) <= rel * std::fabs(exact)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << std::setprecision(17) << x << " vs exact " << exact << " (rel "
+                                     << std::fabs(x - exact) / std::fabs(exact) << ")";
+}
+
+}  // namespace
+
+// Mean 1e9 with a spread of 1e-3, and the worked example: every figure against exact
+// rationals (values from Python's fractions on the very doubles used here).
+TEST(ExactFigures, AgainstRationalArithmetic) {
+  const ExactCase cases[] = {
+      {"1e9 +- 0.001", HardValues(), 1e9 + 0.006, 1e9 - 0.007, 1e-12, 9.99999999999782609e+8,
+       3.32969848894763197e-3, 3.58770073412290003e-3, 3.43938788154057553e-3, 3.37637955783169310e-3,
+       5.77661806215027561e-1, 6.30169467674651459e-1, 6.03915636944839510e-1, 6.22422028033965274e-1,
+       6.78998254437368056e-1, 6.50710141235666665e-1, 4.34726791686136171e-2},
+      {"worked example", kWorkedExample, 11, 9, 1e-13, 1.02272727272727273e+1, 3.25087400835249507e-1,
+       3.70622364156870012e-1, 3.76182287188306094e-1, 3.49106001094223529e-1, 6.94981691570926868e-1,
+       1.10379445131853091e+0, 8.99388071444728888e-1, 7.92327715297382311e-1, 1.25840284194290132e+0,
+       1.02536527862014181e+0, 2.27272727272727273e-1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const double tol = c.tolerance;
+    const TCPKReportRec r = CalcCPKReport(MakeRecord({.Values = c.values, .USL = c.usl, .LSL = c.lsl}));
+    ASSERT_TRUE(r.Computed);
+    EXPECT_TRUE(Near(r.Mean, c.mean, 1e-16));
+    EXPECT_TRUE(Near(r.SigmaOverall, c.sigmaOverall, tol));
+    EXPECT_TRUE(Near(r.SigmaWithin, c.sigmaStd, tol));
+    EXPECT_TRUE(Near(r.Within.U, c.cpu, tol));
+    EXPECT_TRUE(Near(r.Within.L, c.cpl, tol));
+    EXPECT_TRUE(Near(r.Within.P, c.cp, tol));
+    EXPECT_TRUE(Near(r.Within.K, std::min(c.cpu, c.cpl), tol));
+    EXPECT_TRUE(Near(r.Overall.U, c.ppu, tol));
+    EXPECT_TRUE(Near(r.Overall.L, c.ppl, tol));
+    EXPECT_TRUE(Near(r.Overall.P, c.pp, tol));
+    EXPECT_TRUE(Near(r.CA, c.ca, tol));
+    const auto within = [&](TGsCPKStdType m) {
+      return EstimateWithinStdev(MakeRecord({.Values = c.values, .Method = m}));
+    };
+    EXPECT_TRUE(Near(within(gtRange), c.sigmaRange, tol));
+    EXPECT_TRUE(Near(within(gtMergeStd), c.sigmaPooled, tol));
+  }
+}
+
+// A spread whose squares overflow a double still gives a finite sigma.
+TEST(ExactFigures, HugeSpreadIsNotInfinite) {
+  const std::vector<double> v{0, 1e200, 2e200, 3e200, 4e200, 5e200};
+  const TCPKReportRec r = CalcCPKReport(MakeRecord({.Values = v, .SampleSize = 3, .SubGroupSize = 3}));
+  // sqrt(sum((k - 2.5)^2) / 5) * 1e200 = sqrt(3.5) * 1e200
+  EXPECT_TRUE(Near(r.SigmaOverall, std::sqrt(3.5) * 1e200, 1e-14));
+  EXPECT_TRUE(Near(r.SigmaWithin, 1e200 / 0.8862, 1e-14));  // S-bar 1e200, c4(3)
+}
+
+// All values equal: no overall sigma, so no overall index and no overall expected PPM
+// (before: a floor of 1e-6 gave Ppk 166,666.67).
+TEST(ExactFigures, ZeroSpreadGivesNoIndex) {
+  for (int n : {1, 5, 10}) {
+    const std::vector<double> same(static_cast<std::size_t>(n), 10.0);
+    const TCPKReportRec r = CalcCPKReport(MakeRecord({.Values = same, .SampleSize = 1, .SubGroupSize = 1,
+                                                      .USL = 11, .LSL = 9}));
+    SCOPED_TRACE(n);
+    EXPECT_EQ(r.SigmaOverall, 0);
+    for (double x : {r.Overall.K, r.Overall.P, r.Overall.U, r.Overall.L, r.ExpectedOverall.Below,
+                     r.ExpectedOverall.Above, r.ExpectedOverall.Total, r.Within.K})
+      EXPECT_FALSE(IsAvailable(x));
+    EXPECT_EQ(r.Observed.Total, 0);
+  }
+}
+
+TEST(SpecLimits, LowerMustBeBelowUpper) {
+  struct {
+    bool uOn;
+    double u;
+    bool lOn;
+    double l;
+    bool ok;
+  } cases[] = {{true, 11, true, 9, true},  {true, 9, true, 11, false}, {true, 10, true, 10, false},
+               {false, 9, true, 11, true}, {true, 9, false, 11, true}, {true, NAN, true, 1, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(SpecLimitsInOrder(c.uOn, c.u, c.lOn, c.l), c.ok) << c.u << " " << c.l;
+    EXPECT_EQ(SpecLimitsProblem(c.uOn, c.u, c.lOn, c.l).empty(), c.ok);
+  }
+  EXPECT_EQ(SpecLimitsProblem(true, 9, true, 11),
+            "the lower specification limit (LSL 11) must be below the upper one (USL 9)");
+}
+
+// A decimal count from a hand-made file is held at 15.
+TEST(Decimals, HeldAtFifteen) {
+  TFileConfig cfg = InitialFileConfig();
+  cfg.DecimalSize = INT_MAX;
+  TSChartDataRec rec;
+  CopyConfigToChartData(cfg, rec);
+  EXPECT_EQ(rec.Options.ChartPageConfig.DeciPlaces, 15);
+  rec.Data.Values.Values = kWorkedExample;
+  EXPECT_EQ(CalcCPKReport(rec).DecimalPlaces, 15);
+  cfg.DecimalSize = -4;
+  CopyConfigToChartData(cfg, rec);
+  EXPECT_EQ(rec.Options.ChartPageConfig.DeciPlaces, 0);
+}
