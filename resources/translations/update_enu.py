@@ -84,6 +84,20 @@ ENGLISH = {
         "Excel files (.xls) (*.xls);;Excel 2007+ files (.xlsx) (*.xlsx)",
     "已成功导出到文件：%1\n\n是否立即打开？": "Exported to the file: %1\n\nOpen it now?",
     "导出失败": "Export failed",
+    "粘贴": "Paste",
+    "粘贴的内容超出了表格的最后一行或最后一列（1048576 行，16384 列）：%1 个非空单元格没有粘贴。":
+        "The pasted block reaches past the last row or column of the sheet (1048576 rows, 16384 columns): "
+        "%1 non-empty cells were not pasted.",
+    "文件不存在。": "The file does not exist.",
+    "没有读取该文件的权限。": "You have no permission to read this file.",
+    "这是一个文件夹，不是文件。": "This is a folder, not a file.",
+    # spreadsheet
+    "正在粘贴...": "Pasting...",
+    # analysis options messages
+    "下规格 (%1) 必须小于上规格 (%2)。": "The lower limit (%1) must be below the upper limit (%2).",
+    "界面语言的选择未能保存，下次启动时仍使用原来的语言。\n其他设置已生效。\n\n原因：%1":
+        "The interface language could not be stored; the next start uses the previous language.\n"
+        "The other settings have been applied.\n\nReason: %1",
 }
 
 MOVED_CONTEXTS = {"AppText": "TMainForm"}

@@ -28,4 +28,11 @@ QString ExportCaption() { return T("导出"); }
 QString ExportFilter() { return T("Excel文件(.xls) (*.xls);;Excel 2007+ 文件(.xlsx) (*.xlsx)"); }
 QString ExportDone() { return T("已成功导出到文件：%1\n\n是否立即打开？"); }
 QString ExportFailed() { return T("导出失败"); }
+QString PasteCaption() { return T("粘贴"); }
+QString PasteClipped() {
+  return T("粘贴的内容超出了表格的最后一行或最后一列（1048576 行，16384 列）：%1 个非空单元格没有粘贴。");
+}
+QString ReasonNotFound() { return T("文件不存在。"); }
+QString ReasonNotReadable() { return T("没有读取该文件的权限。"); }
+QString ReasonIsFolder() { return T("这是一个文件夹，不是文件。"); }
 }  // namespace AppText

@@ -22,4 +22,9 @@ QString ExportCaption();
 QString ExportFilter();
 QString ExportDone();      // %1 file
 QString ExportFailed();
+QString PasteCaption();
+QString PasteClipped();      // %1 number of cells left out
+QString ReasonNotFound();    // a file that does not exist
+QString ReasonNotReadable(); // a file the user may not read
+QString ReasonIsFolder();    // a folder where a file was expected
 }  // namespace AppText

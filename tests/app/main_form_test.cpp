@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "app/main_form.h"
 #include "config/gui/analysis_option_form.h"
 #include "model/cpk_format.h"
+#include "sheet/gui/sheet_table_model.h"
 #include "sheet/gui/spread_sheet.h"
 
 namespace {
@@ -229,10 +231,24 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   Sheet().SetNumber(1, 0, 2);
   Trigger("actCalculateCPK");
   form->FChanged = false;
-  dialogs.beforeExec = {[](QDialog*) {}};
+  // A cancelled "decimals = 7" reaches neither the dialog, nor the next calculation, nor the next save.
+  dialogs.beforeExec = {[this](QDialog*) {
+    TFileConfig c = options->Data();
+    c.DecimalSize = 7;
+    options->SetData(c);
+  }};
   dialogs.execResults = {QDialog::Rejected};
   Trigger("actAnalysisOption");
   EXPECT_FALSE(form->FChanged);
+  EXPECT_EQ(options->Data().DecimalSize, 2);
+  const QString saved = tmp.filePath("cancelled.cpk");
+  dialogs.saveNames = {saved};
+  Trigger("actSaveToFile");
+  TDataFileRec rec;
+  std::string error;
+  ASSERT_TRUE(cpkfile::ReadDataFile(saved.toStdString(), rec, error)) << error;
+  EXPECT_EQ(rec.Config.DecimalSize, 2);
+  form->FChanged = false;
 
   dialogs.beforeExec = {[this](QDialog*) {
     TFileConfig c = options->Data();
@@ -248,6 +264,101 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   EXPECT_TRUE(form->FChartData.Spec_Ctrl.Spec.USL.Enabled);
   EXPECT_FALSE(Cell(2, 1).isEmpty());
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
+// Keys typed as a person would, to whatever has the keyboard focus.
+class MainFormKeysTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->shtDataInput()->GoToFirstCell();
+  }
+  QWidget* Focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : form->shtDataInput(); }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) QTest::keyClick(Focus(), *p);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Focus(), key, mods); }
+};
+
+TEST_F(MainFormKeysTest, TypedColumnIsSavedByCtrlSWithTheLastEditStillOpen) {
+  EXPECT_EQ(Focus(), form->shtDataInput());  // the user can type at once, into A1
+  const QString path = tmp.filePath("typed.cpk");
+  dialogs.saveNames = {path};
+  Type("5");
+  Key(Qt::Key_Return);
+  Type("6");
+  Key(Qt::Key_Enter);
+  Type("7");  // no Enter: the editor is still open
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QFileInfo::exists(path));
+  TDataFileRec saved;
+  std::string error;
+  ASSERT_TRUE(cpkfile::ReadDataFile(path.toStdString(), saved, error)) << error;
+  ASSERT_GE(saved.Cells.size(), 1u);
+  ASSERT_GE(saved.Cells[0].size(), 3u);
+  EXPECT_EQ(saved.Cells[0][0].Value, "5");
+  EXPECT_EQ(saved.Cells[0][1].Value, "6");
+  EXPECT_EQ(saved.Cells[0][2].Value, "7");
+
+  // Shift+Enter goes back up, Tab right, Shift+Tab left; typing replaces the cell.
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  Key(Qt::Key_Tab);
+  Type("8");
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  Type("4");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Sheet().DisplayText(1, 1), "8");
+  EXPECT_EQ(Sheet().DisplayText(1, 0), "4");
+  EXPECT_EQ(form->shtDataInput()->currentIndex().row(), 2);
+
+  // An edit left open when the window closes is asked about.
+  form->FChanged = false;
+  Type("9");
+  dialogs.shown.clear();
+  dialogs.answers = {QMessageBox::Cancel};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(Sheet().DisplayText(2, 0), "9");
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(form->FChanged);
+}
+
+TEST_F(MainFormKeysTest, F5OnAnOpenEditCountsIt) {
+  Type("1.5");
+  Key(Qt::Key_Return);
+  Type("2.5");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(form->FChartData.Data.Items.size(), 2u);
+  EXPECT_EQ(form->FChartData.Data.Items[1].Value, 2.5);
+  EXPECT_EQ(Cell(0, 1), QStringLiteral("2"));  // the count in the report
+}
+
+TEST_F(MainFormKeysTest, UndoAfterNewChangesNothing) {
+  Type("5");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Sheet().Number(0, 0), 5);
+  Trigger("actNewFile");
+  EXPECT_EQ(Focus(), form->shtDataInput());
+  EXPECT_EQ(form->shtDataInput()->currentIndex(), form->shtDataInput()->model()->index(0, 0));
+  form->FChanged = false;
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Empty);
+  EXPECT_FALSE(form->FChanged);
+  EXPECT_FALSE(form->shtDataInput()->undoStack()->canUndo());
+}
+
+TEST_F(MainFormTest, PastePastTheLastRowOrColumnSaysHowManyCellsWereLeftOut) {
+  // The block's corner lands on the last row, one column before the last.
+  form->shtDataInput()->pasteText(QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"), TSheetTableModel::kMaxRows - 1,
+                                  TSheetTableModel::kMaxCols - 2);
+  EXPECT_EQ(Sheet().Number(TSheetTableModel::kMaxRows - 1, TSheetTableModel::kMaxCols - 1), 2);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("：4 个"))) << dialogs.shown[0].toStdString();
+  dialogs.shown.clear();
+  form->shtDataInput()->pasteText(QStringLiteral("1\t2\r\n"), 0, 0);
+  EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(MainFormTest, UserEditMarksChanged) {
@@ -335,6 +446,16 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
   withFile.FormCreate();
   EXPECT_EQ(QString::fromStdString(withFile.FFileData.FileName), named);
   EXPECT_EQ(withFile.shtDataInput()->workbook().Active().DisplayText(0, 1), "9");
+
+  // A named file that does not exist is reported; the sample is not opened in its place.
+  dialogs.shown.clear();
+  TMainForm missing(options.get(), &dialogs, nullptr, false);
+  missing.FInitialFile = tmp.filePath("no-such.cpk");
+  missing.FormCreate();
+  EXPECT_TRUE(missing.FFileData.FileName.empty());
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("no-such.cpk")));
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("文件不存在")));
 
   // A broken sample is passed over silently.
   { std::ofstream(sample.toStdString(), std::ios::binary) << "<broken"; }
