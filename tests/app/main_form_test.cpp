@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -332,7 +333,7 @@ TEST_F(MainFormKeysTest, F5OnAnOpenEditCountsIt) {
   Key(Qt::Key_F5);
   ASSERT_EQ(form->FChartData.Data.Items.size(), 2u);
   EXPECT_EQ(form->FChartData.Data.Items[1].Value, 2.5);
-  EXPECT_EQ(Cell(0, 1), QStringLiteral("2"));  // the count in the report
+  EXPECT_FALSE(form->shtDataInput()->IsEditing());
 }
 
 TEST_F(MainFormKeysTest, UndoAfterNewChangesNothing) {

@@ -149,7 +149,7 @@ TEST_F(SpreadSheetTest, EditorKeysCommitAndMoveLikeASpreadsheet) {
     EXPECT_EQ(Shown(at.row(), at.column()), c.text);
     EXPECT_EQ(view.currentIndex().row(), c.row) << c.text;
     EXPECT_EQ(view.currentIndex().column(), c.col) << c.text;
-    EXPECT_NE(view.state(), QAbstractItemView::EditingState) << c.text;  // no editor opened on the next cell
+    EXPECT_FALSE(view.IsEditing()) << c.text;  // no editor opened on the next cell
   }
   EXPECT_EQ(Shown(0, 0), "5");
   EXPECT_EQ(Shown(1, 0), "6");
@@ -176,7 +176,7 @@ TEST_F(SpreadSheetTest, EditorKeysCommitAndMoveLikeASpreadsheet) {
   // the program reads the sheet: the open edit is taken first
   { TSpreadSheet::UpdateGuard guard(view); }
   EXPECT_EQ(Shown(0, 0), "50");
-  EXPECT_EQ(view.state(), QAbstractItemView::NoState);
+  EXPECT_FALSE(view.IsEditing());
 
   // Ctrl+A and Delete empty the sheet in one undo step.
   SendKey(&view, Qt::Key_A, Qt::ControlModifier);

@@ -42,6 +42,7 @@ class TSpreadSheet : public QTableView {
 
   // Commits an open cell editor (as Enter would, without moving). True when one was open.
   bool CommitEdit();
+  bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
 
   // A1 becomes the current cell, scrolled into view, and the sheet takes the keyboard focus.
   void GoToFirstCell();
