@@ -129,7 +129,9 @@ TEST_F(AnalysisOptionFormTest, TypedSpinTextIsRoundedAndClamped) {
                     : spin == "edtA_DataGroupSize" ? d.DataGroupSize
                                                    : d.DecimalSize;
     EXPECT_EQ(got, k.value) << k.spin << " '" << k.text << "'";
-    if (spin == "edtA_SubGroupSize") EXPECT_EQ(d.SampleSize, k.value);
+    if (spin == "edtA_SubGroupSize") {
+      EXPECT_EQ(d.SampleSize, k.value);
+    }
   }
 }
 
