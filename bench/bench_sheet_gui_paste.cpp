@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QUndoStack>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <random>
@@ -24,6 +25,13 @@ long StatusKb(const char* key) {
   while (std::getline(in, line))
     if (line.compare(0, k.size(), k) == 0) return std::strtol(line.c_str() + k.size() + 1, nullptr, 10);
   return -1;
+}
+
+// CPU time of this thread: the machine may be shared, wall time then says little.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
@@ -60,13 +68,18 @@ void BM_PasteMillionRowsFiveColumns(benchmark::State& state) {
     const long before = StatusKb("VmRSS:");
     ResetPeak();
     long calls = 0;
-    double longestGapMs = 0;
+    double longestGapMs = 0, longestCpuGapMs = 0;
     auto last = std::chrono::steady_clock::now();
+    double lastCpu = ThreadCpuMs();
+    const double startCpu = lastCpu;
     state.ResumeTiming();
     const auto result = view.sheetModel()->applyUserPaste(std::move(text), 0, 0, "Paste", [&](double) {
       const auto now = std::chrono::steady_clock::now();
       longestGapMs = std::max(longestGapMs, std::chrono::duration<double, std::milli>(now - last).count());
       last = now;
+      const double cpu = ThreadCpuMs();
+      longestCpuGapMs = std::max(longestCpuGapMs, cpu - lastCpu);
+      lastCpu = cpu;
       ++calls;
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     });
@@ -77,6 +90,8 @@ void BM_PasteMillionRowsFiveColumns(benchmark::State& state) {
     state.counters["ratio_to_text"] = static_cast<double>(peak - before) / 1024.0 * 1.048576 / textMb;
     state.counters["progress_calls"] = static_cast<double>(calls);
     state.counters["longest_gap_ms"] = longestGapMs;
+    state.counters["longest_cpu_gap_ms"] = longestCpuGapMs;
+    state.counters["paste_cpu_ms"] = ThreadCpuMs() - startCpu;
     state.counters["cells"] = static_cast<double>(view.activeSheet().CellCount());
     state.counters["rows"] = result.rows;
     state.ResumeTiming();

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -360,6 +361,32 @@ TEST_F(MainFormTest, PastePastTheLastRowOrColumnSaysHowManyCellsWereLeftOut) {
   dialogs.shown.clear();
   form->shtDataInput()->pasteText(QStringLiteral("1\t2\r\n"), 0, 0);
   EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(MainFormTest, ReportTextsAreNeverCutOff) {
+  // Every value outside tight limits: the observed PPM has 7 digits before the point,
+  // the count lines are long.
+  for (int r = 0; r < 20; ++r) Sheet().SetNumber(r, 0, 100000.5 + r);
+  TFileConfig c = form->FFileData.Config;
+  c.USL = {1.25, true};
+  c.LSL = {0.75, true};
+  c.DecimalSize = 4;
+  form->FFileData.Config = c;
+  Trigger("actCalculateCPK");
+  QTableWidget* g = form->grdCPKInfo();
+  const QFontMetrics fm(g->font());
+  int checked = 0;
+  for (int r = 0; r < g->rowCount(); ++r)
+    for (int col = 0; col < g->columnCount(); ++col) {
+      const QTableWidgetItem* item = g->item(r, col);
+      if (!item || item->text().isEmpty()) continue;
+      int room = 0;
+      for (int k = col; k < col + std::max(1, g->columnSpan(r, col)); ++k) room += g->columnWidth(k);
+      EXPECT_LE(fm.horizontalAdvance(item->text()) + 6, room) << r << "," << col << " " << item->text().toStdString();
+      ++checked;
+    }
+  EXPECT_GT(checked, 40);
+  EXPECT_EQ(Cell(13, 5), QStringLiteral("1000000"));
 }
 
 TEST_F(MainFormTest, UserEditMarksChanged) {

@@ -67,14 +67,15 @@ void ForEachTabField(std::string_view text, const std::function<void(int, int, s
   }
 }
 
-TabBlockShape MeasureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols) {
+TabBlockShape MeasureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols,
+                              const std::function<void(std::size_t)>& progress) {
   TabBlockShape s;
   ForEachTabField(text, [&](int r, int c, std::string_view f) {
     s.rows = std::max(s.rows, r + 1);
     s.cols = std::max(s.cols, c + 1);
     if (!f.empty() && (row0 + static_cast<long long>(r) >= maxRows || col0 + static_cast<long long>(c) >= maxCols))
       ++s.cellsBeyond;
-  });
+  }, progress);
   return s;
 }
 

@@ -24,6 +24,7 @@ struct TabBlockShape {
   int cols = 0;
   long long cellsBeyond = 0;
 };
-TabBlockShape MeasureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols);
+TabBlockShape MeasureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols,
+                              const std::function<void(std::size_t bytesRead)>& progress = {});
 
 }  // namespace sheet

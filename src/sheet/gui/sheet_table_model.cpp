@@ -185,12 +185,18 @@ TSheetTableModel::PasteResult TSheetTableModel::applyUserPaste(std::string text,
                                                                std::function<void(double)> progress) {
   PasteResult result;
   if (text.empty() || row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols) return result;
-  const sheet::TabBlockShape shape = sheet::MeasureTabBlock(text, row, col, kMaxRows, kMaxCols);
+  // The first pass (the block's shape) is the first tenth of the progress.
+  std::function<void(std::size_t)> measured;
+  const double total = static_cast<double>(text.size());
+  if (progress) measured = [&](std::size_t done) { progress(0.1 * static_cast<double>(done) / total); };
+  const sheet::TabBlockShape shape = sheet::MeasureTabBlock(text, row, col, kMaxRows, kMaxCols, measured);
+  std::function<void(double)> writing;
+  if (progress) writing = [progress](double f) { progress(0.1 + 0.9 * f); };
   result.rows = shape.rows;
   result.cols = shape.cols;
   result.cellsLeftOut = shape.cellsBeyond;
   if (shape.rows == 0) return result;
-  undo_->push(new TPasteCommand(this, std::move(text), row, col, shape.rows, shape.cols, std::move(progress),
+  undo_->push(new TPasteCommand(this, std::move(text), row, col, shape.rows, shape.cols, std::move(writing),
                                 description));
   return result;
 }
