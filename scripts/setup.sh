@@ -5,7 +5,7 @@ set -e
 PKGS="build-essential cmake pkg-config
 qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-translations-l10n
 libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
-libgtest-dev libgmock-dev googletest libbenchmark-dev
+libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-math-dev
 fonts-liberation2 fonts-wqy-microhei
 xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl"
 [ -n "$CAPAVIEW_EXTRA_PKGS" ] && PKGS="$PKGS $CAPAVIEW_EXTRA_PKGS"

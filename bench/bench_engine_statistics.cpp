@@ -1,0 +1,80 @@
+// Cpm, the confidence intervals, the Anderson-Darling test (one sorted copy) and all
+// non-normal models on 1,000,000 values, against one std::sort of the same values.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+#include "engine/capability_intervals.h"
+#include "engine/nonnormal.h"
+#include "engine/normality.h"
+#include "engine/sample_stats.h"
+
+namespace {
+
+constexpr std::size_t kValues = 1'000'000;
+
+const std::vector<double>& Values() {
+  static const std::vector<double> v = [] {
+    std::mt19937_64 Gen(11);
+    std::lognormal_distribution<double> D(1.0, 0.35);
+    std::vector<double> r(kValues);
+    for (auto& x : r) x = D(Gen);
+    return r;
+  }();
+  return v;
+}
+
+const TValueStats& Stats() {
+  static const TValueStats s = CalcValueStats(Values().data(), Values().size());
+  return s;
+}
+
+// Moving range / d2 of the transformed values, as the individuals' within sigma.
+TWithinSigmaFn MovingRange() {
+  return [](double L) {
+    const auto& v = Values();
+    long double Sum = 0;
+    for (std::size_t i = 1; i < v.size(); ++i)
+      Sum += std::fabs(BoxCoxTransform(v[i], L) - BoxCoxTransform(v[i - 1], L));
+    return static_cast<double>(Sum / (v.size() - 1) / 1.128);
+  };
+}
+
+void BM_Sort(benchmark::State& State) {
+  for (auto _ : State) benchmark::DoNotOptimize(SortedCopy(Values()));
+}
+BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
+
+void BM_IntervalsAndNormality(benchmark::State& State) {
+  const TValueStats& s = Stats();
+  const double LSL = 0.5, USL = 7.0, Sw = s.Stdev * 0.98;
+  for (auto _ : State) {
+    const TCapabilityRec W = CalcCapability(s.Mean, Sw, LSL, USL), O = CalcCapability(s.Mean, s.Stdev, LSL, USL);
+    benchmark::DoNotOptimize(CalcCpmAndIntervals(W, O, s.N, s.Mean, Sw, LSL, USL, NAValue));
+    benchmark::DoNotOptimize(CalcNormality(Values(), s.Mean, s.Stdev));
+  }
+}
+BENCHMARK(BM_IntervalsAndNormality)->Unit(benchmark::kMillisecond);
+
+void BM_NonNormalReport(benchmark::State& State) {
+  const TValueStats& s = Stats();
+  for (auto _ : State)
+    benchmark::DoNotOptimize(CalcNonNormalReport(Values(), s.Mean, s.Stdev, 0.5, 7.0, NAValue, MovingRange()));
+}
+BENCHMARK(BM_NonNormalReport)->Unit(benchmark::kMillisecond);
+
+void BM_FitWeibull(benchmark::State& State) {
+  for (auto _ : State) benchmark::DoNotOptimize(FitWeibull(Values()));
+}
+BENCHMARK(BM_FitWeibull)->Unit(benchmark::kMillisecond);
+
+void BM_FitBoxCoxLambda(benchmark::State& State) {
+  for (auto _ : State) benchmark::DoNotOptimize(FitBoxCoxLambda(Values()));
+}
+BENCHMARK(BM_FitBoxCoxLambda)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

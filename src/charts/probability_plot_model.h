@@ -1,0 +1,67 @@
+// The numbers of the normal probability plot: the values against the standard normal
+// quantiles of their plotting positions, the line of the fitted normal, the percent ticks
+// of the probability axis and the texts of its corner. Qt-free; the chart in gui/ shows them.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "charts/histogram_model.h"
+#include "engine/normality.h"
+
+// Median-rank plotting position (Benard) of the Rank-th (1-based) of N ascending values:
+// (Rank - 0.3) / (N + 0.4).
+double ProbabilityPlotPosition(std::size_t Rank, std::size_t N);
+
+// The standard normal quantile of P, 0 < P < 1.
+double StandardNormalQuantile(double P);
+
+// A tick of the probability axis: its height (a normal quantile) and its percent label.
+struct TProbabilityTick {
+  double Z = 0;
+  std::string Label;
+  bool operator==(const TProbabilityTick&) const = default;
+};
+
+// Labels of the corner lines (translated by the caller).
+struct TProbabilityPlotLabels {
+  std::string N = "N", Mean = "Mean", StDev = "StDev", AD = "AD", P = "P-Value", NA = "N/A";
+};
+
+// A corner line: label and value text; Marked draws it in the alarm colour.
+struct TProbabilityCornerLine {
+  std::string Label, Value;
+  bool Marked = false;
+};
+
+// The most points drawn: about twice the resolution the thinning keeps.
+inline constexpr int ProbabilityPlotResolution = 2000;
+
+struct TProbabilityPlotModel {
+  bool Drawn = false;  // false: the chart is left empty
+  std::string Reason;  // why it was not drawn
+  std::size_t N = 0;   // values plotted (all of them, before thinning for drawing)
+  double Mean = 0, Sigma = 0;
+  // X = value, Y = quantile of its plotting position. When there are many values, a point is
+  // kept only where it moves at least 1/ProbabilityPlotResolution of an axis span from the
+  // last kept one (first and last always kept): the drawing looks the same, the fit and the
+  // figures are from all values.
+  std::vector<TChartPoint> Points;
+  // The fitted normal: value = Mean + Sigma * z, from the bottom to the top of the plot.
+  TChartPoint LineFrom, LineTo;
+  double XMin = 0, XMax = 0, ZMin = 0, ZMax = 0;  // axis ranges
+  std::vector<TProbabilityTick> Ticks;            // percent ticks within [ZMin, ZMax]
+  std::vector<TProbabilityCornerLine> Corner;     // N, Mean, StDev, AD, P-Value
+};
+
+// The plot of ascending values with the report's mean and overall sigma and normality test.
+// Not drawn for fewer than 2 values or sigma <= 0.
+TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
+                                                const TNormalityRec& Normality,
+                                                const TProbabilityPlotLabels& Labels = {},
+                                                char DecimalSeparator = '.');
+
+// The p-value's text: three decimals, "< 0.005" below 0.005, the NA label when not available.
+std::string FormatPValue(double P, const std::string& NAText = "N/A", char DecimalSeparator = '.');

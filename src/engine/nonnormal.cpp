@@ -1,0 +1,506 @@
+#include "engine/nonnormal.h"
+
+#include <algorithm>
+#include <boost/math/distributions/lognormal.hpp>
+#include <boost/math/distributions/weibull.hpp>
+#include <cmath>
+#include <limits>
+
+#include "engine/sample_stats.h"
+
+namespace {
+
+constexpr long double kMillion = 1000000.0L;
+constexpr int kMaxIterations = 200;
+
+bool Has(double Limit) { return IsAvailable(Limit); }
+
+// Mean of ln x and the largest deviation from it; values > 0.
+struct TLogSummary {
+  double Mean = 0, MaxDev = 0, Var = 0;  // Var with divisor N
+};
+TLogSummary SummariseLogs(std::span<const double> Values) {
+  long double Sum = 0;
+  for (double x : Values) Sum += std::log(x);
+  TLogSummary s;
+  s.Mean = static_cast<double>(Sum / Values.size());
+  long double Sq = 0;
+  double MaxDev = -HUGE_VAL;
+  for (double x : Values) {
+    const double u = std::log(x) - s.Mean;
+    Sq += static_cast<long double>(u) * u;
+    MaxDev = std::max(MaxDev, u);
+  }
+  s.MaxDev = MaxDev;
+  s.Var = static_cast<double>(Sq / Values.size());
+  return s;
+}
+
+std::string FitInputReason(std::span<const double> Values) {
+  if (Values.size() < 2) return "fewer than 2 values";
+  std::string r = PositiveValuesReason(Values);
+  if (!r.empty()) return r;
+  const auto [Lo, Hi] = std::minmax_element(Values.begin(), Values.end());
+  if (*Lo == *Hi) return "all values are equal";
+  return {};
+}
+
+// ---- Weibull ----
+
+// g(k) = sum u e^{k u} / sum e^{k u} - 1/k over centred logs u, and its derivative
+// (the weighted variance of u plus 1/k^2). g rises from -inf to max u > 0: one root.
+struct TWeibullEq {
+  double g = 0, dg = 0;
+};
+TWeibullEq WeibullEquation(std::span<const double> Values, double LogMean, double MaxDev, double k) {
+  long double S0 = 0, S1 = 0, S2 = 0;
+  for (double x : Values) {
+    const double u = std::log(x) - LogMean;
+    const long double w = std::exp(k * (u - MaxDev));
+    S0 += w;
+    S1 += w * u;
+    S2 += w * u * u;
+  }
+  const long double m = S1 / S0;
+  return {static_cast<double>(m - 1.0L / k), static_cast<double>(S2 / S0 - m * m + 1.0L / (static_cast<long double>(k) * k))};
+}
+
+// ---- Box-Cox ----
+
+// y = (e^{L u} - 1) / L and dy/dL of one centred log u.
+inline void BoxCoxValueAndSlope(double u, double L, double& y, double& dy) {
+  const double t = L * u;
+  if (std::fabs(t) < 1e-3) {
+    // Series: y = u sum t^k / (k+1)!, dy/dL = u^2 sum (k+1) t^k / (k+2)!; six terms reach 1e-18.
+    y = u * (1 + t / 2 * (1 + t / 3 * (1 + t / 4 * (1 + t / 5 * (1 + t / 6)))));
+    dy = u * u * (1.0 / 2 + t * (2.0 / 6 + t * (3.0 / 24 + t * (4.0 / 120 + t * (5.0 / 720 + t * 6.0 / 5040)))));
+    return;
+  }
+  // Closed form: below |t| = 1 the subtraction loses at most three digits of dy.
+  const double e = std::exp(t);
+  y = std::expm1(t) / L;
+  dy = (u * e - y) / L;
+}
+
+// The sign-determining part of the profile likelihood's slope: cov(y, dy/dL) / var(y).
+// The slope is -N times this (the centred logs sum to 0), so the maximum is its root.
+// One pass of extended-precision sums: y is centred near 0 with the logs, so the moments
+// do not cancel.
+double BoxCoxSlope(std::span<const double> Values, double LogMean, double L) {
+  const long double N = static_cast<long double>(Values.size());
+  long double Sy = 0, Sd = 0, Syd = 0, Syy = 0;
+  for (double x : Values) {
+    double y, d;
+    BoxCoxValueAndSlope(std::log(x) - LogMean, L, y, d);
+    Sy += y;
+    Sd += d;
+    Syd += static_cast<long double>(y) * d;
+    Syy += static_cast<long double>(y) * y;
+  }
+  const long double Cov = Syd - Sy * Sd / N, Var = Syy - Sy * Sy / N;
+  return static_cast<double>(Cov / Var);
+}
+
+// Brent's root finder on [a, b] with f(a), f(b) of opposite signs.
+template <class F>
+double BrentRoot(F f, double a, double b, double fa, double fb) {
+  double c = a, fc = fa, d = b - a, e = d;
+  for (int i = 0; i < kMaxIterations; ++i) {
+    if ((fb > 0) == (fc > 0)) {
+      c = a;
+      fc = fa;
+      d = e = b - a;
+    }
+    if (std::fabs(fc) < std::fabs(fb)) {
+      a = b;
+      b = c;
+      c = a;
+      fa = fb;
+      fb = fc;
+      fc = fa;
+    }
+    // Half the bracket below 1/200 of the fit tolerance relative (absolute near 0).
+    const double Tol = 2 * std::numeric_limits<double>::epsilon() * std::fabs(b) +
+                       0.005 * FitTolerance * std::max(std::fabs(b), 1e-6);
+    const double m = 0.5 * (c - b);
+    if (std::fabs(m) <= Tol || fb == 0) return b;
+    if (std::fabs(e) >= Tol && std::fabs(fa) > std::fabs(fb)) {
+      double p, q, r;
+      const double s = fb / fa;
+      if (a == c) {
+        p = 2 * m * s;
+        q = 1 - s;
+      } else {
+        q = fa / fc;
+        r = fb / fc;
+        p = s * (2 * m * q * (q - r) - (b - a) * (r - 1));
+        q = (q - 1) * (r - 1) * (s - 1);
+      }
+      if (p > 0) q = -q;
+      p = std::fabs(p);
+      if (2 * p < std::min(3 * m * q - std::fabs(Tol * q), std::fabs(e * q))) {
+        e = d;
+        d = p / q;
+      } else {
+        d = m;
+        e = d;
+      }
+    } else {
+      d = m;
+      e = d;
+    }
+    a = b;
+    fa = fb;
+    b += std::fabs(d) > Tol ? d : (m > 0 ? Tol : -Tol);
+    fb = f(b);
+  }
+  return b;
+}
+
+// Two-pass mean and n - 1 standard deviation of transformed ascending values.
+template <class T>
+void MeanAndStdev(std::span<const double> Values, T Transform, double& Mean, double& Stdev) {
+  long double Sum = 0;
+  for (double x : Values) Sum += Transform(x);
+  const long double M = Sum / Values.size();
+  long double Sq = 0;
+  for (double x : Values) {
+    const long double d = Transform(x) - M;
+    Sq += d * d;
+  }
+  Mean = static_cast<double>(M);
+  Stdev = Values.size() > 1 ? static_cast<double>(std::sqrt(Sq / (Values.size() - 1))) : 0.0;
+}
+
+TPPMRec TailPPM(double Below, double Above, double LSL, double USL) {
+  TPPMRec r;
+  r.Below = Has(LSL) ? static_cast<double>(Below * kMillion) : 0.0;
+  r.Above = Has(USL) ? static_cast<double>(Above * kMillion) : 0.0;
+  r.Total = PPMTotal(r.Below, r.Above);
+  return r;
+}
+
+}  // namespace
+
+// ---- building blocks ----
+
+TCapabilityRec PercentileCapability(double X00135, double X50, double X99865, double LSL, double USL) {
+  TCapabilityRec r;
+  if (!Has(X00135) || !Has(X50) || !Has(X99865)) return r;
+  const long double Lo = X00135, Mid = X50, Hi = X99865;
+  if (Has(USL) && Has(LSL) && Hi > Lo) r.P = static_cast<double>((static_cast<long double>(USL) - LSL) / (Hi - Lo));
+  if (Has(USL) && Hi > Mid) r.U = static_cast<double>((USL - Mid) / (Hi - Mid));
+  if (Has(LSL) && Mid > Lo) r.L = static_cast<double>((Mid - LSL) / (Mid - Lo));
+  if (Has(r.U) && Has(r.L))
+    r.K = std::min(r.U, r.L);
+  else if (Has(r.U))
+    r.K = r.U;
+  else if (Has(r.L))
+    r.K = r.L;
+  return r;
+}
+
+std::string PositiveValuesReason(std::span<const double> Values) {
+  std::size_t Bad = 0;
+  double Smallest = HUGE_VAL;
+  for (double x : Values)
+    if (!(x > 0)) {
+      ++Bad;
+      Smallest = std::min(Smallest, x);
+    }
+  if (!Bad) return {};
+  char Buf[160];
+  std::snprintf(Buf, sizeof Buf, "the model needs values > 0; %zu of %zu values are <= 0 (smallest %.15g)", Bad,
+                Values.size(), Smallest);
+  return Buf;
+}
+
+TWeibullParams FitWeibull(std::span<const double> Values) {
+  TWeibullParams r;
+  r.Reason = FitInputReason(Values);
+  if (!r.Reason.empty()) return r;
+  const TLogSummary s = SummariseLogs(Values);
+  auto g = [&](double k) { return WeibullEquation(Values, s.Mean, s.MaxDev, k); };
+  // The sd of ln x of a Weibull is pi / (k sqrt 6): the start and a bracket around it.
+  double k = 1.2825498301618641 / std::sqrt(s.Var);
+  double Lo = k, Hi = k;
+  TWeibullEq e = g(k);
+  if (e.g > 0) {
+    while (g(Lo).g > 0)
+      if ((Lo /= 2) < 1e-300) break;
+  } else {
+    while (g(Hi).g < 0)
+      if ((Hi *= 2) > 1e300) break;
+  }
+  for (int i = 0; i < kMaxIterations; ++i) {
+    r.Iterations = i + 1;
+    if (!std::isfinite(e.g) || !std::isfinite(e.dg)) break;
+    if (e.g > 0) Hi = k; else Lo = k;
+    double Next = k - e.g / e.dg;
+    if (!(Next > Lo && Next < Hi)) Next = 0.5 * (Lo + Hi);
+    const double Step = std::fabs(Next - k);
+    k = Next;
+    e = g(k);
+    if (Step <= 1e-3 * FitTolerance * k || e.g == 0) {
+      long double S = 0;
+      for (double x : Values) S += std::exp(k * (std::log(x) - s.Mean - s.MaxDev));
+      r.Shape = k;
+      r.Scale = std::exp(s.Mean + s.MaxDev + std::log(static_cast<double>(S / Values.size())) / k);
+      r.Available = std::isfinite(r.Shape) && std::isfinite(r.Scale) && r.Shape > 0 && r.Scale > 0;
+      if (!r.Available) r.Reason = "the maximum-likelihood solution is out of range";
+      return r;
+    }
+  }
+  r.Reason = "the maximum-likelihood equation did not converge";
+  return r;
+}
+
+TLognormalParams FitLognormal(std::span<const double> Values) {
+  TLognormalParams r;
+  r.Reason = FitInputReason(Values);
+  if (!r.Reason.empty()) return r;
+  const TLogSummary s = SummariseLogs(Values);
+  r.Mu = s.Mean;
+  r.Sigma = std::sqrt(s.Var);
+  r.Scale = std::exp(s.Mean);
+  r.Available = r.Sigma > 0 && std::isfinite(r.Scale);
+  if (!r.Available) r.Reason = "the spread of the logarithms is 0 or out of range";
+  return r;
+}
+
+double BoxCoxTransform(double x, double Lambda) {
+  if (Lambda == 0) return std::log(x);
+  return std::expm1(Lambda * std::log(x)) / Lambda;
+}
+
+TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values) {
+  TBoxCoxLambda r;
+  r.Reason = FitInputReason(Values);
+  if (!r.Reason.empty()) return r;
+  // Lambda does not depend on the unit of x: work on logs centred on their mean.
+  const double LogMean = SummariseLogs(Values).Mean;
+  auto f = [&](double L) { return BoxCoxSlope(Values, LogMean, L); };
+  // f rises through 0 at the maximum; widen [-2, 2] until it brackets the root.
+  double a = -2, b = 2, fa = f(a), fb = f(b);
+  while ((fa > 0) == (fb > 0) && std::isfinite(fa) && std::isfinite(fb)) {
+    if (fa > 0) {
+      if (a <= -MaxBoxCoxLambda) break;
+      b = a;
+      fb = fa;
+      a = std::max(2 * a, -MaxBoxCoxLambda);
+      fa = f(a);
+    } else {
+      if (b >= MaxBoxCoxLambda) break;
+      a = b;
+      fa = fb;
+      b = std::min(2 * b, MaxBoxCoxLambda);
+      fb = f(b);
+    }
+  }
+  if (!std::isfinite(fa) || !std::isfinite(fb)) {
+    r.Reason = "the transformed values overflow before the likelihood's maximum is reached";
+    return r;
+  }
+  if ((fa > 0) == (fb > 0)) {
+    r.Reason = "the likelihood has no maximum for lambda within [-50, 50]";
+    return r;
+  }
+  r.Lambda = BrentRoot(f, a, b, fa, fb);
+  r.Available = std::isfinite(r.Lambda);
+  if (!r.Available) r.Reason = "the likelihood equation did not converge";
+  return r;
+}
+
+double EmpiricalPercentile(std::span<const double> Sorted, double P) {
+  const std::size_t N = Sorted.size();
+  const double h = P * static_cast<double>(N + 1);
+  if (N == 0 || !(h >= 1) || !(h <= static_cast<double>(N))) return NAValue;
+  const std::size_t j = static_cast<std::size_t>(std::floor(h));  // 1-based
+  const double g = h - static_cast<double>(j);
+  if (j >= N) return Sorted[N - 1];
+  return Sorted[j - 1] + g * (Sorted[j] - Sorted[j - 1]);
+}
+
+// ---- the models' reports ----
+
+TFittedCapability CalcWeibullCapability(std::span<const double> Sorted, double LSL, double USL) {
+  TFittedCapability r;
+  const TWeibullParams w = FitWeibull(Sorted);
+  if (!w.Available) {
+    r.Reason = w.Reason;
+    return r;
+  }
+  r.Available = true;
+  r.Shape = w.Shape;
+  r.Scale = w.Scale;
+  const boost::math::weibull_distribution<double> D(w.Shape, w.Scale);
+  r.X00135 = boost::math::quantile(D, LowPercentileP);
+  r.X50 = boost::math::quantile(D, 0.5);
+  r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
+  r.Overall = PercentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  // (x / scale)^k of a limit; a limit <= 0 lies below every value of the model.
+  auto t = [&](double x) { return x > 0 ? std::pow(x / w.Scale, w.Shape) : 0.0; };
+  r.Expected = TailPPM(Has(LSL) ? -std::expm1(-t(LSL)) : 0.0, Has(USL) ? std::exp(-t(USL)) : 0.0, LSL, USL);
+  r.AD = AndersonDarlingStatistic(Sorted, [&](double x) {
+    const double T = t(x);
+    return TLogTails{std::log(-std::expm1(-T)), -T};
+  });
+  r.PReason = "no p-value formula exists for the Weibull fit";
+  return r;
+}
+
+TFittedCapability CalcLognormalCapability(std::span<const double> Sorted, double LSL, double USL) {
+  TFittedCapability r;
+  const TLognormalParams p = FitLognormal(Sorted);
+  if (!p.Available) {
+    r.Reason = p.Reason;
+    return r;
+  }
+  r.Available = true;
+  r.Shape = p.Sigma;
+  r.Scale = p.Scale;
+  const boost::math::lognormal_distribution<double> D(p.Mu, p.Sigma);
+  r.X00135 = boost::math::quantile(D, LowPercentileP);
+  r.X50 = boost::math::quantile(D, 0.5);
+  r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
+  r.Overall = PercentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  const double Below = Has(LSL) && LSL > 0 ? NormalDist(p.Sigma, p.Mu, std::log(LSL)) : 0.0;
+  const double Above = !Has(USL) ? 0.0 : USL > 0 ? NormalUpperTail(p.Sigma, p.Mu, std::log(USL)) : 1.0;
+  r.Expected = TailPPM(Below, Above, LSL, USL);
+  double LogMean = 0, LogSd = 0;
+  MeanAndStdev(Sorted, [](double x) { return std::log(x); }, LogMean, LogSd);
+  if (LogSd > 0) {
+    r.AD = AndersonDarlingStatistic(Sorted, [&](double x) { return NormalLogTails((std::log(x) - LogMean) / LogSd); });
+    r.P = AndersonDarlingPValue(r.AD, Sorted.size());
+    if (!Has(r.P)) r.PReason = "fewer than 8 values";
+  }
+  return r;
+}
+
+TWithinSigmaFn BoxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData) {
+  return [&ChartData](double Lambda) -> double {
+    TSChartDataRec Copy = ChartData;
+    for (auto& Item : Copy.Data.Items) {
+      if (Item.TempDeleted) continue;
+      if (!(Item.Value > 0)) return NAValue;
+      Item.Value = BoxCoxTransform(Item.Value, Lambda);
+    }
+    return EstimateWithinStdev(Copy);
+  };
+}
+
+TBoxCoxCapability CalcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,
+                                       const TWithinSigmaFn& WithinSigma) {
+  TBoxCoxCapability r;
+  const TBoxCoxLambda f = FitBoxCoxLambda(Sorted);
+  if (!f.Available) {
+    r.Reason = f.Reason;
+    return r;
+  }
+  r.Available = true;
+  const double L = r.Lambda = f.Lambda;
+  auto Limit = [&](double x, const char* Name) {
+    if (!Has(x)) return NAValue;
+    if (x > 0) return BoxCoxTransform(x, L);
+    if (!r.LimitNote.empty()) r.LimitNote += "; ";
+    r.LimitNote += std::string(Name) + " <= 0 cannot be transformed and is left out";
+    return NAValue;
+  };
+  r.LSL = Limit(LSL, "LSL");
+  r.USL = Limit(USL, "USL");
+  r.Target = Limit(Target, "target");
+  MeanAndStdev(Sorted, [L](double x) { return BoxCoxTransform(x, L); }, r.Mean, r.SigmaOverall);
+  r.SigmaWithin = WithinSigma ? WithinSigma(L) : NAValue;
+  if (!(r.SigmaWithin > 0)) r.SigmaWithin = NAValue;
+  r.Within = CalcCapability(r.Mean, r.SigmaWithin, r.LSL, r.USL);
+  r.Overall = CalcCapability(r.Mean, r.SigmaOverall, r.LSL, r.USL);
+  r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, r.Mean, r.LSL, r.USL);
+  r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, r.Mean, r.LSL, r.USL);
+  // A limit <= 0 is below every value the model can take: it adds no PPM.
+  if (Has(LSL) && !Has(r.LSL)) {
+    r.ExpectedWithin.Below = r.ExpectedOverall.Below = 0;
+    r.ExpectedWithin.Total = PPMTotal(0, r.ExpectedWithin.Above);
+    r.ExpectedOverall.Total = PPMTotal(0, r.ExpectedOverall.Above);
+  }
+  if (r.SigmaOverall > 0) {
+    r.AD = AndersonDarlingStatistic(
+        Sorted, [&](double x) { return NormalLogTails((BoxCoxTransform(x, L) - r.Mean) / r.SigmaOverall); });
+    r.P = AndersonDarlingPValue(r.AD, Sorted.size());
+  }
+  return r;
+}
+
+TEmpiricalCapability CalcEmpiricalCapability(std::span<const double> Sorted, double LSL, double USL) {
+  TEmpiricalCapability r;
+  const std::size_t N = Sorted.size();
+  const std::size_t Below = Has(LSL) ? std::lower_bound(Sorted.begin(), Sorted.end(), LSL) - Sorted.begin() : 0;
+  const std::size_t Above = Has(USL) ? Sorted.end() - std::upper_bound(Sorted.begin(), Sorted.end(), USL) : 0;
+  r.Observed = ObservedPPMFromCounts(Below, Above, N, LSL, USL);
+  r.X00135 = EmpiricalPercentile(Sorted, LowPercentileP);
+  r.X50 = EmpiricalPercentile(Sorted, 0.5);
+  r.X99865 = EmpiricalPercentile(Sorted, HighPercentileP);
+  if (!Has(r.X00135) || !Has(r.X99865)) {
+    char Buf[160];
+    std::snprintf(Buf, sizeof Buf,
+                  "%zu values: the 0.135th and 99.865th percentiles lie outside the data below %zu values", N,
+                  MinEmpiricalCount);
+    r.Reason = Buf;
+    return r;
+  }
+  r.Available = true;
+  r.Overall = PercentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  return r;
+}
+
+// ---- all models together ----
+
+std::string_view DistributionModelName(TDistributionModel Model) {
+  switch (Model) {
+    case dmNormal: return "normal";
+    case dmLognormal: return "lognormal";
+    case dmWeibull: return "weibull";
+    case dmBoxCox: return "boxcox";
+    case dmEmpirical: return "empirical";
+    case dmBestFit: return "best";
+  }
+  return "normal";
+}
+
+bool ParseDistributionModel(std::string_view Name, TDistributionModel& Model) {
+  for (int m = dmNormal; m <= dmBestFit; ++m)
+    if (Name == DistributionModelName(static_cast<TDistributionModel>(m))) {
+      Model = static_cast<TDistributionModel>(m);
+      return true;
+    }
+  return false;
+}
+
+TNonNormalReport CalcNonNormalReportSorted(std::span<const double> Sorted, double Mean, double SigmaOverall,
+                                           double LSL, double USL, double Target,
+                                           const TWithinSigmaFn& WithinSigma) {
+  TNonNormalReport r;
+  r.Normal = CalcNormalitySorted(Sorted, Mean, SigmaOverall);
+  r.Weibull = CalcWeibullCapability(Sorted, LSL, USL);
+  r.Lognormal = CalcLognormalCapability(Sorted, LSL, USL);
+  r.BoxCox = CalcBoxCoxCapability(Sorted, LSL, USL, Target, WithinSigma);
+  r.Empirical = CalcEmpiricalCapability(Sorted, LSL, USL);
+  double Best = HUGE_VAL;
+  auto Consider = [&](TDistributionModel m, double AD) {
+    if (Has(AD) && std::isfinite(AD) && AD < Best) {
+      Best = AD;
+      r.BestFit = m;
+    }
+  };
+  if (r.Normal.Available) Consider(dmNormal, r.Normal.AD);
+  if (r.Lognormal.Available) Consider(dmLognormal, r.Lognormal.AD);
+  if (r.Weibull.Available) Consider(dmWeibull, r.Weibull.AD);
+  if (r.BoxCox.Available) Consider(dmBoxCox, r.BoxCox.AD);
+  if (Best == HUGE_VAL) r.BestFitReason = "no model could be fitted: " + r.Normal.Reason;
+  return r;
+}
+
+TNonNormalReport CalcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall, double LSL,
+                                     double USL, double Target, const TWithinSigmaFn& WithinSigma) {
+  const std::vector<double> Sorted = SortedCopy(Values);
+  return CalcNonNormalReportSorted(Sorted, Mean, SigmaOverall, LSL, USL, Target, WithinSigma);
+}

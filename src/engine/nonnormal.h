@@ -1,0 +1,165 @@
+// Capability of non-normal data: Weibull and lognormal fits by maximum likelihood, the
+// Box-Cox transformation, distribution-free percentiles, and the goodness of fit of each
+// model. Qt-free.
+//
+// The fitted models and the empirical percentiles use the percentile method (ISO 22514-2):
+//   Pp  = (USL - LSL) / (X99.865 - X0.135)
+//   Ppu = (USL - X50) / (X99.865 - X50)
+//   Ppl = (X50 - LSL) / (X50 - X0.135)
+//   Ppk = the smaller of Ppu and Ppl
+// A model that cannot be given (values <= 0 for a model on positive values, too few values,
+// no solution) is N/A with its reason; nothing switches to another model by itself.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/capability.h"
+#include "engine/normality.h"
+#include "model/records.h"
+
+// The relative accuracy the maximum-likelihood solutions are converged to.
+inline constexpr double FitTolerance = 1e-10;
+
+// The tail probabilities of the percentile method.
+inline constexpr double LowPercentileP = 0.00135, HighPercentileP = 0.99865;
+
+// ---- building blocks ----
+
+// Pp, Ppu, Ppl and Ppk (as K, P, U, L) from the 0.135th, 50th and 99.865th percentiles.
+// An index is NAValue when its limit is missing or its percentile spread is not positive.
+TCapabilityRec PercentileCapability(double X00135, double X50, double X99865, double LSL, double USL);
+
+// Why values cannot be fitted by a model on positive values: "" when all are > 0.
+std::string PositiveValuesReason(std::span<const double> Values);
+
+// Weibull with shape k and scale lambda: F(x) = 1 - exp(-(x / lambda)^k), x > 0.
+struct TWeibullParams {
+  bool Available = false;
+  std::string Reason;
+  double Shape = NAValue, Scale = NAValue;
+  int Iterations = 0;
+};
+// Maximum likelihood: the shape solves sum x^k ln x / sum x^k - 1/k - mean(ln x) = 0
+// (safeguarded Newton, converged to FitTolerance relative), then
+// scale = (sum x^k / N)^(1/k). Needs values > 0, at least two of them different.
+TWeibullParams FitWeibull(std::span<const double> Values);
+
+// Lognormal: ln x normal with mean Mu and standard deviation Sigma (the maximum-likelihood
+// one, divisor N). Scale = e^Mu. Needs values > 0, at least two of them different.
+struct TLognormalParams {
+  bool Available = false;
+  std::string Reason;
+  double Mu = NAValue, Sigma = NAValue, Scale = NAValue;
+};
+TLognormalParams FitLognormal(std::span<const double> Values);
+
+// (x^Lambda - 1) / Lambda, ln x for Lambda = 0. x must be > 0.
+double BoxCoxTransform(double x, double Lambda);
+
+// Lambda maximising the Box-Cox profile log-likelihood
+//   (Lambda - 1) sum ln x - N/2 ln(var of the transformed values, divisor N),
+// found as the root of its derivative by Brent's method to FitTolerance relative.
+// Needs values > 0, at least two of them different; N/A when no maximum lies in
+// [-MaxBoxCoxLambda, MaxBoxCoxLambda].
+inline constexpr double MaxBoxCoxLambda = 50.0;
+struct TBoxCoxLambda {
+  bool Available = false;
+  std::string Reason;
+  double Lambda = NAValue;
+};
+TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values);
+
+// Percentile P of ascending values at plotting position P (N + 1) ("type 6"), interpolated
+// between neighbours; NAValue when that position lies outside [1, N].
+double EmpiricalPercentile(std::span<const double> Sorted, double P);
+
+// ---- the models' reports ----
+
+// Weibull or lognormal capability by the percentile method, with expected PPM from the
+// fitted distribution's tails (each tail computed as a tail; a missing limit adds 0, as in
+// the normal model) and the Anderson-Darling statistic of the fit.
+struct TFittedCapability {
+  bool Available = false;
+  std::string Reason;  // why the model is N/A
+  // Weibull: Shape = k, Scale = lambda. Lognormal: Shape = sigma of the logs, Scale = e^mu.
+  double Shape = NAValue, Scale = NAValue;
+  double X00135 = NAValue, X50 = NAValue, X99865 = NAValue;
+  TCapabilityRec Overall;  // K = Ppk, P = Pp, U = Ppu, L = Ppl
+  TPPMRec Expected;
+  double AD = NAValue, P = NAValue;
+  std::string PReason;  // why P is N/A while AD is given
+};
+
+// The Weibull model of ascending values. AD is against the fitted distribution; no p-value
+// formula exists for it (P stays N/A with PReason).
+TFittedCapability CalcWeibullCapability(std::span<const double> Sorted, double LSL, double USL);
+// The lognormal model of ascending values. AD is the normality test of ln x (mean and
+// n - 1 sigma of the logs) with its p-value.
+TFittedCapability CalcLognormalCapability(std::span<const double> Sorted, double LSL, double USL);
+
+// The within sigma of the values transformed with Lambda, as the report's method computes
+// it from the subgroups; NAValue when it cannot be given.
+using TWithinSigmaFn = std::function<double(double Lambda)>;
+// The report's within-sigma method on the record's items transformed with Lambda (a
+// non-deleted item <= 0 gives NAValue).
+TWithinSigmaFn BoxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData);
+
+// The normal report on the Box-Cox scale: values, limits and target transformed with the
+// fitted Lambda, then mean, within and overall sigma, Cp/Cpk, Pp/Ppk and expected PPM as
+// for normal data. A limit <= 0 cannot be transformed: it is left out (LimitNote says so).
+struct TBoxCoxCapability {
+  bool Available = false;
+  std::string Reason;
+  double Lambda = NAValue;
+  double LSL = NAValue, USL = NAValue, Target = NAValue;  // transformed
+  std::string LimitNote;
+  double Mean = NAValue, SigmaWithin = NAValue, SigmaOverall = NAValue;
+  TCapabilityRec Within, Overall;
+  TPPMRec ExpectedWithin, ExpectedOverall;
+  double AD = NAValue, P = NAValue;  // normality of the transformed values
+};
+TBoxCoxCapability CalcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,
+                                       const TWithinSigmaFn& WithinSigma);
+
+// Distribution-free: the type-6 percentiles and observed PPM only.
+struct TEmpiricalCapability {
+  bool Available = false;
+  std::string Reason;
+  double X00135 = NAValue, X50 = NAValue, X99865 = NAValue;
+  TCapabilityRec Overall;  // K = Ppk, P = Pp, U = Ppu, L = Ppl
+  TPPMRec Observed;
+};
+// The fewest values for which the 0.135th and 99.865th percentiles lie inside the data.
+inline constexpr std::size_t MinEmpiricalCount = 740;
+TEmpiricalCapability CalcEmpiricalCapability(std::span<const double> Sorted, double LSL, double USL);
+
+// ---- all models together ----
+
+enum TDistributionModel : int { dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEmpirical, dmBestFit };
+// "normal", "lognormal", "weibull", "boxcox", "empirical", "best".
+std::string_view DistributionModelName(TDistributionModel Model);
+// The model of such a name; false for an unknown one.
+bool ParseDistributionModel(std::string_view Name, TDistributionModel& Model);
+
+struct TNonNormalReport {
+  TNormalityRec Normal;
+  TFittedCapability Weibull, Lognormal;
+  TBoxCoxCapability BoxCox;
+  TEmpiricalCapability Empirical;
+  // The model with the smallest AD among normal, lognormal, Weibull and Box-Cox;
+  // dmEmpirical when none has one (BestFitReason says why).
+  TDistributionModel BestFit = dmEmpirical;
+  std::string BestFitReason;
+};
+// Every model for these values (one sorted copy is made). Mean and SigmaOverall are the
+// report's (for the normal AD); WithinSigma serves the Box-Cox report.
+TNonNormalReport CalcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall,
+                                     double LSL, double USL, double Target, const TWithinSigmaFn& WithinSigma);
+// The same from values already in ascending order.
+TNonNormalReport CalcNonNormalReportSorted(std::span<const double> Sorted, double Mean, double SigmaOverall,
+                                           double LSL, double USL, double Target,
+                                           const TWithinSigmaFn& WithinSigma);

@@ -1,0 +1,71 @@
+// The Anderson-Darling test of normality and the goodness-of-fit statistic it is built on.
+// Qt-free.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/capability.h"
+
+// The fewest values the test is made on.
+inline constexpr std::size_t MinNormalityCount = 8;
+
+// The values in ascending order: the one copy the tests and percentiles work on.
+std::vector<double> SortedCopy(std::span<const double> Values);
+
+// The natural logarithms of P(X <= x) and P(X > x) of a fitted distribution at x.
+struct TLogTails {
+  double LogCdf = 0, LogSf = 0;
+};
+
+// ln P(Z <= z) and ln P(Z > z) of the standard normal, each computed as its own tail
+// (exact to the far tails, where the probability itself underflows).
+TLogTails NormalLogTails(double Z);
+
+// A^2 = -N - 1/N * sum (2i - 1) [ln F(x_i) + ln(1 - F(x_(N+1-i)))] of ascending values against
+// the distribution whose log tails LogTailsOf(x) gives (a TLogTails). One pass, no copy.
+template <class TLogTailsOf>
+double AndersonDarlingStatistic(std::span<const double> Sorted, TLogTailsOf LogTailsOf) {
+  const std::size_t N = Sorted.size();
+  if (N == 0) return NAValue;
+  long double Sum = 0;
+  // Value i enters with weight 2i + 1 on its lower tail and 2(N - 1 - i) + 1 on its upper one.
+  for (std::size_t i = 0; i < N; ++i) {
+    const TLogTails t = LogTailsOf(Sorted[i]);
+    Sum += static_cast<long double>(2 * i + 1) * t.LogCdf +
+           static_cast<long double>(2 * (N - 1 - i) + 1) * t.LogSf;
+  }
+  const long double A2 = -static_cast<long double>(N) - Sum / static_cast<long double>(N);
+  return std::isfinite(static_cast<double>(A2)) ? static_cast<double>(A2) : NAValue;
+}
+
+// A^2 = -N - 1/N * sum (2i - 1) [ln F(x_i) + ln(1 - F(x_(N+1-i)))] of ascending values
+// against a normal with this mean and sigma. NAValue for no values or sigma <= 0.
+double AndersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma);
+
+// The p-value of A^2 for a normal with estimated mean and sigma: A* = A^2 (1 + 0.75/N + 2.25/N^2)
+// and the formulas of D'Agostino and Stephens (1986):
+//   A* < 0.2   p = 1 - exp(-13.436 + 101.14 A* - 223.73 A*^2)
+//   A* < 0.34  p = 1 - exp(-8.318 + 42.796 A* - 59.938 A*^2)
+//   A* < 0.6   p = exp(0.9177 - 4.279 A* - 1.38 A*^2)
+//   A* < 10    p = exp(1.2937 - 5.709 A* + 0.0186 A*^2)
+//   else       p = 3.7e-24 (the last formula turns upward beyond its range; this is its
+//              value at 10, an upper bound).
+// NAValue when A^2 is not available or N < MinNormalityCount.
+double AndersonDarlingPValue(double A2, std::size_t N);
+
+// The normality figures of a report: AD and its p-value, or the reason they are N/A.
+struct TNormalityRec {
+  bool Available = false;
+  std::size_t N = 0;
+  double AD = NAValue, P = NAValue;
+  std::string Reason;  // empty when available
+};
+
+// Tests ascending values against a normal with their mean and overall sigma.
+TNormalityRec CalcNormalitySorted(std::span<const double> Sorted, double Mean, double SigmaOverall);
+// The same for values in any order (one sorted copy is made).
+TNormalityRec CalcNormality(std::span<const double> Values, double Mean, double SigmaOverall);

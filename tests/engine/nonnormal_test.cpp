@@ -1,0 +1,307 @@
+// Non-normal capability: Weibull, lognormal, Box-Cox, distribution-free, best fit.
+//
+// References (made once with /usr/bin/python3, scipy 1.10, numpy; the data are in
+// nonnormal_fixture.h):
+//  - Weibull: shape from scipy.optimize.brentq on the likelihood equation (xtol 1e-15), scale
+//    from it; weibull_min.fit(x, floc=0) agrees to 1e-8 when given a tight optimizer (its
+//    default one stops at about 1e-5). Percentiles by weibull_min.ppf/isf, PPM by cdf/sf,
+//    AD as -N - sum (2i-1)/N (logcdf(y_i) + logsf(y_(N+1-i))).
+//  - Lognormal: lognorm.fit(x, floc=0); AD = anderson(log(x)).statistic, p by the
+//    D'Agostino-Stephens formulas.
+//  - Box-Cox: lambda as the root (brentq) of the derivative of scipy's boxcox_llf taken by
+//    Richardson-extrapolated central differences (h = 1e-3; h = 2e-3 agrees to 1e-9 on the
+//    ill-conditioned data C, 1e-12 on A and B). scipy.stats.boxcox(x) itself minimises the
+//    likelihood to about 1e-7 and is checked to 1e-6. Transformed values by boxcox(x, lambda);
+//    within sigma = mean moving range of the transformed values in their order / 1.128.
+//  - Distribution-free: numpy.percentile(..., method='weibull') (type 6).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/nonnormal.h"
+#include "engine/sample_stats.h"
+#include "engine_fixture.h"
+#include "nonnormal_fixture.h"
+
+namespace {
+
+constexpr double NA = NAValue;
+
+::testing::AssertionResult Rel(double Actual, double Expected, double Tol) {
+  if (!IsAvailable(Expected)) {
+    if (!IsAvailable(Actual)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << Actual << " where N/A was expected";
+  }
+  if (std::fabs(Actual - Expected) <= Tol * std::fabs(Expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << std::setprecision(17) << Actual << " vs " << Expected << " (relative "
+                                       << std::fabs(Actual - Expected) / std::fabs(Expected) << ")";
+}
+
+struct Limits {
+  double LSL, USL;
+};
+const Limits kLimitsA{NA, 0.15}, kLimitsB{0.3, 12.0}, kLimitsC{9.5, 10.6};
+
+struct PercentileRow {
+  const char* Name;
+  const std::vector<double>* Data;
+  Limits Lim;
+  double Shape, Scale, X00135, X50, X99865;
+  double Pp, Ppk, Ppu, Ppl;
+  double PPMBelow, PPMAbove;
+  double AD, P;
+};
+
+void CheckPercentileModel(const PercentileRow& r, const TFittedCapability& f) {
+  SCOPED_TRACE(r.Name);
+  ASSERT_TRUE(f.Available) << f.Reason;
+  EXPECT_TRUE(Rel(f.Shape, r.Shape, 1e-10));
+  EXPECT_TRUE(Rel(f.Scale, r.Scale, 1e-10));
+  EXPECT_TRUE(Rel(f.X00135, r.X00135, 1e-9));
+  EXPECT_TRUE(Rel(f.X50, r.X50, 1e-9));
+  EXPECT_TRUE(Rel(f.X99865, r.X99865, 1e-9));
+  EXPECT_TRUE(Rel(f.Overall.P, r.Pp, 1e-9));
+  EXPECT_TRUE(Rel(f.Overall.K, r.Ppk, 1e-9));
+  EXPECT_TRUE(Rel(f.Overall.U, r.Ppu, 1e-9));
+  EXPECT_TRUE(Rel(f.Overall.L, r.Ppl, 1e-9));
+  EXPECT_TRUE(Rel(f.Expected.Below, r.PPMBelow, 1e-8));
+  EXPECT_TRUE(Rel(f.Expected.Above, r.PPMAbove, 1e-8));
+  EXPECT_TRUE(Rel(f.AD, r.AD, 1e-9));
+  EXPECT_TRUE(Rel(f.P, r.P, 1e-9));
+}
+
+TEST(NonNormalWeibull, TableAgainstScipy) {
+  const PercentileRow Rows[] = {
+      {"A", &kDataA, kLimitsA, 1.8233767494983859, 0.05192861808615358, 0.0013859511970186829,
+       0.042472731659161135, 0.14626743718607257, NA, 1.0359610135698074, 1.0359610135698074, NA, 0,
+       989.47908982661613, 0.3247911154234373, NA},
+      {"B", &kDataB, kLimitsB, 1.4702964103542278, 3.076527972170259, 0.034395372283057564, 2.3977323255917442,
+       11.112289794634526, 1.0561573846012948, 0.88761457508414365, 1.1018652075586097, 0.88761457508414365,
+       32103.533373949453, 612.39466880722807, 1.3452623420449328, NA},
+      {"C", &kDataC, kLimitsC, 62.69628800901318, 10.143795426225918, 9.1292321109231835, 10.084669337416344,
+       10.453943706306818, 0.83036942065977859, 0.61193903817450768, 1.3955224245105984, 0.61193903817450768,
+       16257.40159318521, 0.14161149286630964, 0.72070696174686333, NA},
+  };
+  for (const PercentileRow& r : Rows) {
+    const std::vector<double> Sorted = SortedCopy(*r.Data);
+    const TFittedCapability f = CalcWeibullCapability(Sorted, r.Lim.LSL, r.Lim.USL);
+    CheckPercentileModel(r, f);
+    EXPECT_FALSE(f.PReason.empty());
+  }
+}
+
+TEST(NonNormalLognormal, TableAgainstScipy) {
+  const PercentileRow Rows[] = {
+      {"A", &kDataA, kLimitsA, 0.7187864205041552, 0.037752457061483481, 0.0043697589050578625,
+       0.037752457061483481, 0.32616170483215473, NA, 0.38919536667482391, 0.38919536667482391, NA, 0,
+       27471.609224688156, 0.84866161374729643, 0.026383283301185185},
+      {"B", &kDataB, kLimitsB, 0.65102412186554981, 2.1932614850745642, 0.3110916583867987, 2.1932614850745642,
+       15.462953802285682, 0.77218231586875763, 0.739032848727461, 0.739032848727461, 1.0058930167881384,
+       1122.5174208967474, 4520.1234272059182, 0.53940407007141289, 0.15496909998547831},
+      {"C", &kDataC, kLimitsC, 0.016928931298650893, 10.058799226598858, 9.5607042624224619,
+       10.058799226598858, 10.582844014818344, 1.0761737789980426, 1.0327376315294459, 1.0327376315294459,
+       1.1218728692084587, 367.42976919646179, 981.87906424152004, 0.3564888629998002, 0.42898666365309618},
+  };
+  for (const PercentileRow& r : Rows) {
+    const std::vector<double> Sorted = SortedCopy(*r.Data);
+    CheckPercentileModel(r, CalcLognormalCapability(Sorted, r.Lim.LSL, r.Lim.USL));
+  }
+}
+
+// The report's within sigma for the tests: mean moving range of the transformed values in
+// their order / 1.128.
+TWithinSigmaFn MovingRangeWithin(const std::vector<double>& Values) {
+  return [&Values](double Lambda) {
+    double Sum = 0;
+    for (std::size_t i = 1; i < Values.size(); ++i)
+      Sum += std::fabs(BoxCoxTransform(Values[i], Lambda) - BoxCoxTransform(Values[i - 1], Lambda));
+    return Sum / (Values.size() - 1) / 1.128;
+  };
+}
+
+TEST(NonNormalBoxCox, TableAgainstScipy) {
+  struct Row {
+    const char* Name;
+    const std::vector<double>* Data;
+    Limits Lim;
+    double Lambda, ScipyBoxcoxLambda;
+    double TLSL, TUSL, Mean, SigmaOverall, SigmaWithin;
+    double Cp, Cpk, Cpu, Cpl, Pp, Ppk, Ppu, Ppl;
+    double OverallBelow, OverallAbove, AD, P;
+  } Rows[] = {
+      {"A", &kDataA, kLimitsA, 0.50974114392892955, 0.50974116976581929, NA, -1.2158980366074712,
+       -1.570386466270161, 0.12310795959823762, 0.13814369853025332, NA, 0.85536156295747168,
+       0.85536156295747168, NA, NA, 0.95983078814064637, 0.95983078814064637, NA, 0, 1991.5797148923305,
+       0.3163722012202328, 0.52725074403079208},
+      {"B", &kDataB, kLimitsB, -0.23542208144802745, -0.23542208137675788, -1.3919322377308705,
+       1.8812814480556133, 0.6762460435180091, 0.540235768975591, 0.5392902437078696, 1.0115807223712001,
+       0.74482798987327559, 0.74482798987327559, 1.278333454869125, 1.0098102451309472, 0.74352438554906219,
+       0.74352438554906219, 1.2760961047128323, 64.518773168363325, 12854.708276708052, 0.3264725106459565,
+       0.50854864587530602},
+      {"C", &kDataC, kLimitsC, 1.9336346845320114, 1.9336345547167766, 39.679117812730247, 49.164093965414153,
+       44.400385213587562, 1.4988287865645544, 1.6169025334145231, 0.97768995107101853, 0.97331519232786667,
+       0.98206470981417038, 0.97331519232786667, 1.0547097660194058, 1.0499903754136963, 1.0594291566251151,
+       1.0499903754136963, 816.43299724151973, 740.73892653815778, 0.36383819766169267, 0.41203841325132207},
+  };
+  for (const Row& r : Rows) {
+    SCOPED_TRACE(r.Name);
+    const std::vector<double> Sorted = SortedCopy(*r.Data);
+    const TBoxCoxCapability b = CalcBoxCoxCapability(Sorted, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
+    ASSERT_TRUE(b.Available) << b.Reason;
+    EXPECT_TRUE(Rel(b.Lambda, r.Lambda, 1e-9));
+    EXPECT_TRUE(Rel(b.Lambda, r.ScipyBoxcoxLambda, 1e-6));
+    // Data C's likelihood is flat (lambda known to 1e-9): its transformed figures to 1e-8.
+    EXPECT_TRUE(Rel(b.LSL, r.TLSL, 1e-8));
+    EXPECT_TRUE(Rel(b.USL, r.TUSL, 1e-8));
+    EXPECT_TRUE(Rel(b.Mean, r.Mean, 1e-8));
+    EXPECT_TRUE(Rel(b.SigmaOverall, r.SigmaOverall, 1e-8));
+    EXPECT_TRUE(Rel(b.SigmaWithin, r.SigmaWithin, 1e-8));
+    const double Within[] = {b.Within.P, b.Within.K, b.Within.U, b.Within.L};
+    const double Overall[] = {b.Overall.P, b.Overall.K, b.Overall.U, b.Overall.L};
+    const double WantWithin[] = {r.Cp, r.Cpk, r.Cpu, r.Cpl}, WantOverall[] = {r.Pp, r.Ppk, r.Ppu, r.Ppl};
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(Rel(Within[i], WantWithin[i], 1e-8)) << i;
+      EXPECT_TRUE(Rel(Overall[i], WantOverall[i], 1e-8)) << i;
+    }
+    EXPECT_TRUE(Rel(b.ExpectedOverall.Below, r.OverallBelow, 1e-7));
+    EXPECT_TRUE(Rel(b.ExpectedOverall.Above, r.OverallAbove, 1e-7));
+    EXPECT_TRUE(Rel(b.AD, r.AD, 1e-8));
+    EXPECT_TRUE(Rel(b.P, r.P, 1e-8));
+    EXPECT_TRUE(b.LimitNote.empty());
+  }
+}
+
+TEST(NonNormalBoxCox, WithinSigmaByTheRecordsMethod) {
+  // Subgroups of 5 by range: mean range of the transformed subgroups / d2(5) = 2.326
+  // (numpy on boxcox(C, lambda)).
+  const TSChartDataRec Rec = MakeRecord({kDataC, 5, 5, gtRange, 10.6, 9.5, std::nullopt, 3});
+  const TWithinSigmaFn Fn = BoxCoxWithinSigmaOfRecord(Rec);
+  EXPECT_TRUE(Rel(Fn(1.9336346845320114), 1.3310879215827369, 1e-12));
+  // A value <= 0 among the items: no within sigma on the transformed scale.
+  std::vector<double> WithZero = kDataC;
+  WithZero[3] = 0;
+  const TSChartDataRec Bad = MakeRecord({WithZero, 1, 1, gtRange, 10.6, 9.5, std::nullopt, 3});
+  EXPECT_FALSE(IsAvailable(BoxCoxWithinSigmaOfRecord(Bad)(1.0)));
+}
+
+TEST(NonNormalBoxCox, LimitAtOrBelowZeroIsLeftOutAndSaid) {
+  const std::vector<double> Sorted = SortedCopy(kDataB);
+  const TBoxCoxCapability b = CalcBoxCoxCapability(Sorted, 0.0, 12.0, NA, MovingRangeWithin(kDataB));
+  ASSERT_TRUE(b.Available);
+  EXPECT_FALSE(IsAvailable(b.LSL));
+  EXPECT_NE(b.LimitNote.find("LSL <= 0"), std::string::npos) << b.LimitNote;
+  EXPECT_FALSE(IsAvailable(b.Overall.P));
+  EXPECT_TRUE(Rel(b.Overall.U, 0.74352438554906219, 1e-8));
+  EXPECT_EQ(b.ExpectedOverall.Below, 0);
+  EXPECT_TRUE(Rel(b.ExpectedOverall.Total, 12854.708276708052, 1e-7));
+}
+
+TEST(NonNormalBoxCox, TransformAndLambdaBasics) {
+  EXPECT_DOUBLE_EQ(BoxCoxTransform(std::exp(1.0), 0), 1.0);
+  EXPECT_NEAR(BoxCoxTransform(4.0, 0.5), 2.0, 1e-15);    // (2 - 1) / 0.5
+  EXPECT_NEAR(BoxCoxTransform(2.0, -1.0), 0.5, 1e-15);   // (1/2 - 1) / -1
+  EXPECT_NEAR(BoxCoxTransform(3.0, 1e-12), std::log(3.0), 1e-11);
+  // Lambda does not change with the unit of the data.
+  std::vector<double> Scaled;
+  for (double x : kDataB) Scaled.push_back(x * 1000);
+  EXPECT_TRUE(Rel(FitBoxCoxLambda(Scaled).Lambda, FitBoxCoxLambda(kDataB).Lambda, 1e-10));
+}
+
+TEST(NonNormalEmpirical, Type6PercentilesAgainstNumpy) {
+  struct Row {
+    std::size_t N;
+    double X00135, X50, X99865;
+  } Rows[] = {{1000, 0.13513500000000001, 50.049999999999997, 99.964865000000003},
+              {740, 0.10003500000000001, 37.049999999999997, 73.999965000000003}};
+  for (const Row& r : Rows) {
+    SCOPED_TRACE(r.N);
+    std::vector<double> v;
+    for (std::size_t i = 1; i <= r.N; ++i) v.push_back(static_cast<double>(i) / 10.0);
+    const TEmpiricalCapability e = CalcEmpiricalCapability(v, 1.0, 99.0);
+    ASSERT_TRUE(e.Available) << e.Reason;
+    EXPECT_TRUE(Rel(e.X00135, r.X00135, 1e-13));
+    EXPECT_TRUE(Rel(e.X50, r.X50, 1e-13));
+    EXPECT_TRUE(Rel(e.X99865, r.X99865, 1e-13));
+    if (r.N == 1000) {
+      EXPECT_TRUE(Rel(e.Overall.P, 0.98167149204951276, 1e-12));
+      EXPECT_TRUE(Rel(e.Overall.K, 0.9806697864453805, 1e-12));
+      EXPECT_TRUE(Rel(e.Overall.U, 0.9806697864453805, 1e-12));
+      EXPECT_TRUE(Rel(e.Overall.L, 0.9826731976536448, 1e-12));
+      EXPECT_DOUBLE_EQ(e.Observed.Below, 9000);   // 0.1 ... 0.9 below 1
+      EXPECT_DOUBLE_EQ(e.Observed.Above, 10000);  // 99.1 ... 100 above 99
+    }
+  }
+}
+
+TEST(NonNormalEmpirical, TooFewValuesIsNotAvailableWithReason) {
+  std::vector<double> v;
+  for (int i = 1; i <= 739; ++i) v.push_back(i);
+  const TEmpiricalCapability e = CalcEmpiricalCapability(v, 10, 700);
+  EXPECT_FALSE(e.Available);
+  EXPECT_NE(e.Reason.find("739 values"), std::string::npos) << e.Reason;
+  EXPECT_FALSE(IsAvailable(e.Overall.K));
+  EXPECT_FALSE(IsAvailable(e.X00135));
+  // The observed PPM is still counted.
+  EXPECT_NEAR(e.Observed.Below, 9 * 1e6 / 739, 1e-9);
+}
+
+TEST(NonNormal, ValuesAtOrBelowZeroMakeThePositiveModelsNotAvailable) {
+  for (double Bad : {0.0, -0.02}) {
+    SCOPED_TRACE(Bad);
+    std::vector<double> v = kDataA;
+    v[5] = Bad;
+    const TValueStats s = CalcValueStats(v.data(), v.size());
+    const TNonNormalReport r = CalcNonNormalReport(v, s.Mean, s.Stdev, NA, 0.15, NA, MovingRangeWithin(v));
+    for (const std::string* Reason : {&r.Weibull.Reason, &r.Lognormal.Reason, &r.BoxCox.Reason})
+      EXPECT_NE(Reason->find("1 of 40 values are <= 0"), std::string::npos) << *Reason;
+    EXPECT_FALSE(r.Weibull.Available);
+    EXPECT_FALSE(r.Lognormal.Available);
+    EXPECT_FALSE(r.BoxCox.Available);
+    EXPECT_FALSE(IsAvailable(r.Weibull.Overall.K));
+    // Normal stays, and is the best fit of what is left; nothing switched silently.
+    EXPECT_TRUE(r.Normal.Available);
+    EXPECT_EQ(r.BestFit, dmNormal);
+  }
+}
+
+TEST(NonNormal, FitInputsThatCannotBeFitted) {
+  const std::vector<double> Equal(20, 2.5), One{3.0};
+  for (const auto* v : {&Equal, &One}) {
+    EXPECT_FALSE(FitWeibull(*v).Available);
+    EXPECT_FALSE(FitLognormal(*v).Available);
+    EXPECT_FALSE(FitBoxCoxLambda(*v).Available);
+    EXPECT_FALSE(FitWeibull(*v).Reason.empty());
+  }
+}
+
+TEST(NonNormal, BestFitIsTheSmallestAD) {
+  struct Row {
+    const char* Name;
+    const std::vector<double>* Data;
+    Limits Lim;
+    TDistributionModel Best;  // ADs above: A normal 0.667, lognormal 0.849, Weibull 0.325, Box-Cox 0.316
+  } Rows[] = {{"A", &kDataA, kLimitsA, dmBoxCox}, {"B", &kDataB, kLimitsB, dmBoxCox}, {"C", &kDataC, kLimitsC, dmLognormal}};
+  for (const Row& r : Rows) {
+    SCOPED_TRACE(r.Name);
+    const TValueStats s = CalcValueStats(r.Data->data(), r.Data->size());
+    const TNonNormalReport rep =
+        CalcNonNormalReport(*r.Data, s.Mean, s.Stdev, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
+    EXPECT_EQ(rep.BestFit, r.Best);
+    EXPECT_TRUE(rep.BestFitReason.empty());
+    EXPECT_FALSE(rep.Empirical.Available);  // fewer than 740 values
+  }
+}
+
+TEST(NonNormal, ModelNames) {
+  for (int m = dmNormal; m <= dmBestFit; ++m) {
+    TDistributionModel Back = dmNormal;
+    ASSERT_TRUE(ParseDistributionModel(DistributionModelName(static_cast<TDistributionModel>(m)), Back));
+    EXPECT_EQ(Back, m);
+  }
+  TDistributionModel Unchanged = dmWeibull;
+  EXPECT_FALSE(ParseDistributionModel("gamma", Unchanged));
+  EXPECT_EQ(Unchanged, dmWeibull);
+}
+
+}  // namespace
