@@ -7,7 +7,8 @@ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-tran
 libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-math-dev
 fonts-liberation2 fonts-wqy-microhei
-xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl"
+xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl
+desktop-file-utils appstream shared-mime-info dpkg-dev"
 [ -n "$CAPAVIEW_EXTRA_PKGS" ] && PKGS="$PKGS $CAPAVIEW_EXTRA_PKGS"
 missing=""
 for p in $PKGS; do

@@ -6,7 +6,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "config/user_data_dir.h"
+#include "config/program_data_dir.h"
 #include "engine/multi_lang.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
@@ -156,7 +156,7 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
 
 void LoadCliLanguage() {
   TMultiLangDataModule& module = MultiLang();
-  const std::string sil = ProgramDir() + "RTLng.sil";
+  const std::string sil = ProgramDataFile("RTLng.sil");
   std::error_code ec;
   if (std::filesystem::exists(sil, ec)) module.SetLanguageFile(sil);
   module.SetActiveLanguage(TMultiLangDataModule::SystemLanguageName());

@@ -9,12 +9,22 @@
 #include <memory>
 #include <QRegularExpression>
 
+#include "app/dialog_folder.h"
+
+TDialogFolder& TDialogs::Folder() const { return FFolder ? *FFolder : DefaultDialogFolder(); }
+
 QString TDialogs::GetOpenFileName(QWidget* parent, const QString& filter) {
-  return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+  QFileDialog dlg(parent, QString(), Folder().StartFolder(), filter);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+  const QString name = dlg.selectedFiles().first();
+  Folder().Remember(name);
+  return name;
 }
 
 QString TDialogs::GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
-  QFileDialog dlg(parent, QString(), QString(), filter);
+  QFileDialog dlg(parent, QString(), Folder().StartFolder(), filter);
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setDefaultSuffix(defaultSuffix);
@@ -26,7 +36,9 @@ QString TDialogs::GetSaveFileName(QWidget* parent, const QString& filter, const 
     dlg.setDefaultSuffix(star < 0 ? defaultSuffix : filter.mid(star + 2, end < 0 ? -1 : end - star - 2));
   });
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
-  return dlg.selectedFiles().first();
+  const QString name = dlg.selectedFiles().first();
+  Folder().Remember(name);
+  return name;
 }
 
 QMessageBox::StandardButton TDialogs::Ask(QWidget* parent, const QString& caption, const QString& text,

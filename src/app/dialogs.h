@@ -7,11 +7,14 @@
 
 class QDialog;
 class QWidget;
+class TDialogFolder;
 
 class TDialogs {
  public:
   virtual ~TDialogs() = default;
-  // Empty string when the user cancels. Filters use Qt's "Name (*.ext);;..." form.
+  // Empty string when the user cancels. Filters use Qt's "Name (*.ext);;..." form; the
+  // first one is selected. Both dialogs start in the folder of TDialogFolder (the last
+  // one chosen, else the user's documents folder) and remember the folder chosen.
   virtual QString GetOpenFileName(QWidget* parent, const QString& filter);
   virtual QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix);
   virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& caption, const QString& text,
@@ -19,6 +22,13 @@ class TDialogs {
   virtual void Show(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon);
   // Runs a modal dialog; returns its result (QDialog::Accepted / Rejected).
   virtual int Exec(QDialog* dialog);
+
+  // The start folders of the file dialogs; DefaultDialogFolder() unless set.
+  void SetFolder(TDialogFolder* folder) { FFolder = folder; }
+  TDialogFolder& Folder() const;
+
+ private:
+  TDialogFolder* FFolder = nullptr;
 };
 
 // The process-wide dialogs used when nothing else is given.

@@ -1,6 +1,7 @@
 // Capaview: start-up of the window, or the command-line front for batch use.
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMessageBox>
 #include <QScreen>
 #include <exception>
@@ -38,6 +39,11 @@ int main(int argc, char** argv) {
 
   TApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Capaview"));
+  // The window belongs to the installed desktop entry and shows the program's icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral(CAPAVIEW_APP_ID));
+  QIcon icon;
+  for (int size : {16, 24, 32, 48, 64, 128, 256}) icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size));
+  QApplication::setWindowIcon(icon);
 
   // Module initialisation: the per-user folder with its sub-folders, the program's
   // configuration, the single options dialog; then the interface language.

@@ -27,6 +27,7 @@
 #include "charts/gui/run_chart.h"
 #include "config/gui/analysis_option_form.h"
 #include "config/gui/language_module.h"
+#include "config/program_data_dir.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
 #include "engine/report_grid.h"
@@ -287,7 +288,7 @@ void TMainForm::FormCreate() {
   FFileData.Config = FOptions->Data();
   FDemoFile = QString::fromStdString(UserDataDir()) + QStringLiteral("Demo.cpk");
   if (!QFileInfo::exists(FDemoFile)) {
-    QFile::copy(QCoreApplication::applicationDirPath() + QStringLiteral("/Demo.cpk"), FDemoFile);
+    QFile::copy(QString::fromStdString(ProgramDataFile("Demo.cpk")), FDemoFile);
   }
   if (!FInitialFile.isEmpty()) {
     // The named document replaces the sample; one that cannot be opened is reported

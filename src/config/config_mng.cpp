@@ -1,7 +1,7 @@
 #include "config/config_mng.h"
 
 #include "config/lang_ids.h"
-#include "config/user_data_dir.h"
+#include "config/program_data_dir.h"
 
 std::string DefaultActiveLanguage(int systemLangId) {
   return systemLangId == kLangIdCHS ? "Simplified Chinese" : "English";
@@ -58,6 +58,6 @@ void TConfigMng::Save() {
 }
 
 TConfigMng& TConfigMng::Instance() {
-  static TConfigMng instance(ProgramDir() + "Config.ini", SystemDefaultLangId());
+  static TConfigMng instance(ProgramDataFile("Config.ini"), SystemDefaultLangId());
   return instance;
 }

@@ -67,7 +67,7 @@ class TConfigMng {
 
   const std::string& FileName() const { return FIniFileObj.FileName(); }
 
-  // The process-wide instance on ProgramDir() + "Config.ini" with the system
+  // The process-wide instance on the data folder's "Config.ini" (read only) with the system
   // language, made on first use.
   static TConfigMng& Instance();
 

@@ -4,10 +4,10 @@
 #include <system_error>
 
 #include "config/config_mng.h"
-#include "config/user_data_dir.h"
+#include "config/program_data_dir.h"
 #include "engine/multi_lang.h"
 
-std::string RTLngFilePath() { return ProgramDir() + "RTLng.sil"; }
+std::string RTLngFilePath() { return ProgramDataFile("RTLng.sil"); }
 
 std::string MultiLangChanged(TMultiLangDataModule& module, const std::string& activeLanguage) {
   return module.SetActiveLanguage(activeLanguage) ? std::string() : std::string(kLanguageNameError);

@@ -1,5 +1,5 @@
 // Creation and language change of the texts-by-identifier module
-// (TMultiLangDataModule): the translation file "RTLng.sil" beside the program,
+// (TMultiLangDataModule): the translation file "RTLng.sil" in the data folder,
 // and the language named by the configuration manager's ActiveLanguage.
 #pragma once
 
@@ -11,7 +11,7 @@ class TMultiLangDataModule;
 inline constexpr const char* kLanguageNameError =
     "Language name shall be included in LangNames property!";
 
-// ProgramDir() + "RTLng.sil".
+// The translation file in the program's data folder: ProgramDataFile("RTLng.sil").
 std::string RTLngFilePath();
 
 // DataModuleCreate: without the translation file the built-in table stays with

@@ -11,6 +11,7 @@
 #include "config/lang_ids.h"
 #include "config/language_startup.h"
 #include "config/multi_lang_setup.h"
+#include "config/program_data_dir.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
 
@@ -23,10 +24,13 @@ std::unique_ptr<TLanguageModule>& CurrentModuleSlot() {
   return module;
 }
 
+// The modules of the running program are named after its file and live in its
+// data folder: <prefix>/share/capaview/capaview.ENU, or build/capaview.ENU.
 QString ProgramPathOr(const QString& programFilePath) {
   if (!programFilePath.isEmpty()) return programFilePath;
-  const QString app = QCoreApplication::applicationFilePath();
-  return app.isEmpty() ? QString::fromStdString(ProgramFilePath()) : app;
+  QString app = QCoreApplication::applicationFilePath();
+  if (app.isEmpty()) app = QString::fromStdString(ProgramFilePath());
+  return QString::fromStdString(ProgramDataDir()) + QFileInfo(app).fileName();
 }
 
 }  // namespace

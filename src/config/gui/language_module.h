@@ -1,5 +1,7 @@
-// Language modules: a Qt translation file beside the program named
-// "<program path>.<ABBR>" (capaview.ENU). The built-in texts are Chinese.
+// Language modules: a Qt translation file named after the program file with the
+// language abbreviation as extension (capaview.ENU), in the program's data folder
+// (ProgramDataDir: <prefix>/share/capaview/, or beside the program in the build
+// tree). The built-in texts are Chinese.
 //
 // LoadLanguageModule looks for the module of a language id (the three-letter
 // abbreviation first, then its first two letters), and when one loads it
@@ -43,9 +45,9 @@ class TLanguageModule {
 // appended to. Empty when the id has no abbreviation or the path no file name.
 QStringList LanguageModuleFileNames(const QString& programFilePath, int langId);
 
-// Loads the module of langId beside programFilePath (default: the running
-// program) and makes it the resource source. Returns the module, or nullptr
-// when none loaded; then the current resource source stays.
+// Loads the module of langId named after programFilePath (default: the running
+// program's name in its data folder) and makes it the resource source. Returns
+// the module, or nullptr when none loaded; then the current resource source stays.
 TLanguageModule* LoadLanguageModule(int langId, const QString& programFilePath = QString());
 
 // Makes module the resource source, releasing the module used before.
