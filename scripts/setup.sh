@@ -7,8 +7,15 @@ qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-tran
 libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-math-dev
 fonts-liberation2 fonts-wqy-microhei
-xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl
+xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl python3-pil
 desktop-file-utils appstream shared-mime-info dpkg-dev"
+# python3-pil: openpyxl reads a workbook's pictures only with Pillow (the export tests count them).
+# The developer tools beyond the tests, with CAPAVIEW_TOOLS=1: the fuzz targets (clang's
+# libFuzzer, tests/fuzz), LibreOffice (bench_exchange_import makes its fixture with soffice;
+# exports are checked in it), GNU time (the maximum-RSS figures of docs/performance.md),
+# SciPy and NumPy (the reference scripts under tests/engine/reference compute the figures
+# the engine tests compare with).
+[ -n "$CAPAVIEW_TOOLS" ] && PKGS="$PKGS clang libclang-rt-dev libreoffice-calc-nogui time python3-scipy python3-numpy"
 [ -n "$CAPAVIEW_EXTRA_PKGS" ] && PKGS="$PKGS $CAPAVIEW_EXTRA_PKGS"
 missing=""
 for p in $PKGS; do

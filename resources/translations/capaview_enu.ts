@@ -326,6 +326,17 @@ Reason: %1</translation>
         </message>
         <message>
             <location line="+1" />
+            <source>已导入文件：%1
+
+请注意：
+%2</source>
+            <translation>Imported the file: %1
+
+Please note:
+%2</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>正在导入 %1 ...</source>
             <translation>Importing %1 ...</translation>
         </message>
@@ -383,16 +394,25 @@ Open it now?</translation>
             <source>这是一个文件夹，不是文件。</source>
             <translation>This is a folder, not a file.</translation>
         </message>
+        <message>
+            <location line="+1" />
+            <source>导出失败：
+
+%1</source>
+            <translation>Export failed:
+
+%1</translation>
+        </message>
     </context>
     <context>
         <name>TSheetTableModel</name>
         <message>
-            <location filename="../../src/sheet/gui/sheet_table_model.cpp" line="+158" />
+            <location filename="../../src/sheet/gui/sheet_table_model.cpp" line="+159" />
             <source>Edit</source>
             <translation>Edit</translation>
         </message>
         <message>
-            <location line="+46" />
+            <location line="+52" />
             <source>Delete</source>
             <translation>Delete</translation>
         </message>

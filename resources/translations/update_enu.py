@@ -98,6 +98,8 @@ ENGLISH = {
     "界面语言的选择未能保存，下次启动时仍使用原来的语言。\n其他设置已生效。\n\n原因：%1":
         "The interface language could not be stored; the next start uses the previous language.\n"
         "The other settings have been applied.\n\nReason: %1",
+    "导出失败：\n\n%1": "Export failed:\n\n%1",
+    "已导入文件：%1\n\n请注意：\n%2": "Imported the file: %1\n\nPlease note:\n%2",
 }
 
 MOVED_CONTEXTS = {"AppText": "TMainForm"}

@@ -22,6 +22,7 @@ QString ImportFilter() {
            "所有支持的文件 (*.xls *.xlsx *.csv *.txt)");
 }
 QString ImportFailed() { return T("无法导入文件：%1\n\n%2"); }
+QString ImportPartly() { return T("已导入文件：%1\n\n请注意：\n%2"); }
 QString Importing() { return T("正在导入 %1 ..."); }
 QString Cancel() { return T("取消"); }
 QString ExportCaption() { return T("导出"); }
@@ -35,4 +36,5 @@ QString PasteClipped() {
 QString ReasonNotFound() { return T("文件不存在。"); }
 QString ReasonNotReadable() { return T("没有读取该文件的权限。"); }
 QString ReasonIsFolder() { return T("这是一个文件夹，不是文件。"); }
+QString ExportFailedWhy() { return T("导出失败：\n\n%1"); }
 }  // namespace AppText

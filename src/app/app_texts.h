@@ -16,6 +16,7 @@ QString SaveFailed();      // %1 reason
 QString ImportCaption();
 QString ImportFilter();
 QString ImportFailed();    // %1 file, %2 reason
+QString ImportPartly();    // %1 file, %2 what was read only in part
 QString Importing();       // %1 file name
 QString Cancel();
 QString ExportCaption();
@@ -27,4 +28,5 @@ QString PasteClipped();      // %1 number of cells left out
 QString ReasonNotFound();    // a file that does not exist
 QString ReasonNotReadable(); // a file the user may not read
 QString ReasonIsFolder();    // a folder where a file was expected
+QString ExportFailedWhy(); // %1 reason
 }  // namespace AppText

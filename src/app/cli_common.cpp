@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 
 #include "config/program_data_dir.h"
 #include "engine/multi_lang.h"
@@ -142,7 +143,7 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   } else {
     // A workbook has no settings of its own: those of a new document, then the options.
     sheet::Workbook book;
-    if (!exchange::ImportWorkbookFile(path, book, error, {}, '.')) return false;
+    if (!exchange::ImportWorkbookFile(path, book, error, {}, '.', &loaded.Warnings)) return false;
     loaded.Sheet = std::move(book.Active());
     loaded.FileData.FileName = path;
     loaded.FileData.Config = InitialFileConfig();
@@ -152,6 +153,11 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Items);
   out = std::move(loaded);
   return true;
+}
+
+void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err) {
+  for (const std::string& w : analysis.Warnings)
+    err << "capaview " << command << ": warning: " << analysis.FileData.FileName << ": " << w << "\n";
 }
 
 void LoadCliLanguage() {

@@ -64,7 +64,11 @@ struct LoadedAnalysis {
   TDataFileRec FileData;     // a .cpk document; for a workbook only FileName and Config
   sheet::Sheet Sheet;        // the active sheet with the cells
   TSChartDataRec ChartData;  // settings copied in and the captured values
+  std::vector<std::string> Warnings;  // what the input gave only in part (workbook import)
 };
+
+// Prints each of the input's warnings as one line on stderr: "capaview CMD: warning: ...".
+void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err);
 
 // Loads INPUT: a .cpk document through the file reader (its cell texts entered as texts,
 // as the open command does), anything else through the workbook import (its active sheet,

@@ -42,6 +42,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  PrintInputWarnings(analysis, "export", err);
   const auto app = EnsureGuiApplication();
   LoadCliLanguage();
 

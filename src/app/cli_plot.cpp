@@ -66,6 +66,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ost
 
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  PrintInputWarnings(analysis, "plot", err);
 
   struct Picture {
     std::string Path;

@@ -189,6 +189,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
 
   LoadedAnalysis analysis;
   if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  PrintInputWarnings(analysis, "report", err);
   LoadCliLanguage();
   ReportGrid grid;
   FillCPKInfoGrid(analysis.ChartData, grid, '.');

@@ -490,11 +490,12 @@ void TMainForm::actImportXLSExecute() {
   progress.setAutoReset(false);
   sheet::Workbook loaded;
   std::string error;
+  exchange::ImportWarnings warnings;
   const bool ok = exchange::ImportWorkbookFile(QFile::encodeName(name).toStdString(), loaded, error, [&progress](double fraction) {
     progress.setValue(static_cast<int>(fraction * 1000));
     QCoreApplication::processEvents();
     return !progress.wasCanceled();
-  }, DecimalSeparator());
+  }, DecimalSeparator(), &warnings);
   const bool cancelled = progress.wasCanceled();
   progress.hide();
   if (!ok) {
@@ -508,6 +509,12 @@ void TMainForm::actImportXLSExecute() {
   ui->shtDataInput->GoToFirstCell();
   FChanged = true;
   actlst1Update();
+  if (!warnings.empty()) {
+    QStringList lines;
+    for (const std::string& w : warnings) lines << QStringLiteral("- ") + QString::fromStdString(w);
+    FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportPartly().arg(name, lines.join('\n')),
+                   QMessageBox::Warning);
+  }
 }
 
 QString TMainForm::DefaultExportSheetName() const {
@@ -535,7 +542,9 @@ void TMainForm::actExportXLSExecute() {
                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
     if (answer == QMessageBox::Yes) ShellOpenFile(name, QString());
   } else {
-    FDialogs->Show(this, AppText::ExportCaption(), AppText::ExportFailed(), QMessageBox::Critical);
+    FDialogs->Show(this, AppText::ExportCaption(),
+                   error.isEmpty() ? AppText::ExportFailed() : AppText::ExportFailedWhy().arg(error),
+                   QMessageBox::Critical);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "sheet/number_parse.h"
 #include "sheet/workbook.h"
 
 namespace exchange {
@@ -37,6 +38,9 @@ std::string ToUtf8(const std::uint8_t* d, std::size_t n) {
   }
   std::string s(reinterpret_cast<const char*>(d), n);
   if (IsValidUtf8(s)) return s;
+  // Chinese Windows writes GB18030/GBK; text that is valid in it is read so.
+  std::string gb;
+  if (ConvertCharsetStrict("GB18030", d, n, gb)) return gb;
   std::string out;
   out.reserve(n + n / 2);
   CodepageConverter conv(28591);  // Latin-1
@@ -48,7 +52,100 @@ std::string ToUtf8(const std::uint8_t* d, std::size_t n) {
   return out;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Calls fn(field, quoted) for the fields of the first `maxLines` lines, split at sep.
+template <class Fn>
+void ForEachField(std::string_view t, char sep, std::size_t maxLines, Fn fn) {
+  std::size_t i = 0, lines = 0;
+  const std::size_t n = t.size();
+  std::string field;
+  while (i < n && lines < maxLines) {
+    field.clear();
+    bool quoted = false;
+    if (t[i] == '"') {
+      quoted = true;
+      ++i;
+      while (i < n) {
+        if (t[i] == '"') {
+          if (i + 1 < n && t[i + 1] == '"') {
+            field.push_back('"');
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        field.push_back(t[i++]);
+      }
+    }
+    while (i < n && t[i] != sep && t[i] != '\n' && t[i] != '\r') field.push_back(t[i++]);
+    fn(std::string_view(field), quoted);
+    if (i < n && t[i] == sep) {
+      ++i;
+      continue;
+    }
+    if (i < n && t[i] == '\r') ++i;
+    if (i < n && t[i] == '\n') ++i;
+    ++lines;
+  }
+}
+
+constexpr std::size_t kDecimalProbeLines = 10000;
+
 }  // namespace
+
+char DetectCsvDecimal(std::string_view text, char sep, char fallback, bool& undecidable) {
+  undecidable = false;
+  std::size_t point = 0, comma = 0;
+  double v;
+  ForEachField(text, sep, kDecimalProbeLines, [&](std::string_view f, bool) {
+    if (f.find('.') != std::string_view::npos && sheet::TryParseCaptureNumber(f, '.', v)) ++point;
+    else if (f.find(',') != std::string_view::npos && sheet::TryParseCaptureNumber(f, ',', v)) ++comma;
+  });
+  if (comma > 0 && point == 0) return ',';
+  if (point > 0 && comma == 0) return '.';
+  undecidable = point > 0 && comma > 0;
+  return fallback;
+}
+
+bool IsOneColumnOfDecimalCommas(std::string_view t) {
+  std::size_t i = 0, lines = 0, withComma = 0, numbers = 0;
+  bool heading = true;  // heading lines may come before the first number
+  while (i < t.size() && lines < kDecimalProbeLines) {
+    std::size_t e = i;
+    while (e < t.size() && t[e] != '\n' && t[e] != '\r') ++e;
+    std::string_view line = t.substr(i, e - i);
+    i = e;
+    if (i < t.size() && t[i] == '\r') ++i;
+    if (i < t.size() && t[i] == '\n') ++i;
+    ++lines;
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+    if (line.empty()) continue;
+    // [sign] digits [, digits]
+    std::size_t k = 0;
+    if (line[k] == '+' || line[k] == '-') ++k;
+    const std::size_t intStart = k;
+    while (k < line.size() && IsDigit(line[k])) ++k;
+    bool number = k > intStart;
+    bool hasComma = false;
+    if (number && k < line.size() && line[k] == ',') {
+      const std::size_t fracStart = ++k;
+      while (k < line.size() && IsDigit(line[k])) ++k;
+      hasComma = k > fracStart;
+      number = hasComma;
+    }
+    if (number && k == line.size()) {
+      heading = false;
+      ++numbers;
+      withComma += hasComma;
+      continue;
+    }
+    if (!heading || line.find_first_of(",;\t") != std::string_view::npos) return false;
+  }
+  return withComma > 0 && numbers > 0;
+}
 
 char DetectCsvSeparator(std::string_view t) {
   std::vector<LineCounts> lines;
@@ -103,14 +200,30 @@ char DetectCsvSeparator(std::string_view t) {
 
 bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress, char decimalSep,
-                  const std::string& sheetName) {
+                  const std::string& sheetName, ImportWarnings* warnings) {
   if (std::memchr(data, 0, std::min<std::size_t>(size, 4096)) &&
       !(size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))) {
     reason = "not a text file (it holds binary data)";
     return false;
   }
   const std::string text = ToUtf8(data, size);
-  const char sep = DetectCsvSeparator(text);
+  char sep = DetectCsvSeparator(text);
+  char fileDecimal = decimalSep;
+  bool undecidable = false;
+  if (sep == ',' && IsOneColumnOfDecimalCommas(text)) {
+    sep = ';';  // no line holds one: each line is one field
+    fileDecimal = ',';
+    if (warnings)
+      warnings->push_back("the text was read as one column of numbers with a decimal comma (\"1,5\" is 1.5), "
+                          "not as two columns of whole numbers");
+  } else {
+    fileDecimal = DetectCsvDecimal(text, sep, decimalSep, undecidable);
+  }
+  if (undecidable && warnings)
+    warnings->push_back(std::string("the text has numbers with a decimal point and numbers with a decimal comma; "
+                                    "it was read with the decimal ") +
+                        (fileDecimal == ',' ? "comma" : "point") +
+                        ", so numbers written with the other one stay text and are skipped");
   sheet::Workbook wb;
   wb.RemoveAllSheets();
   sheet::Sheet& sh = wb.AddSheet(sheetName);
@@ -124,9 +237,7 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
   while (i < n) {
     // One field.
     field.clear();
-    bool wasQuoted = false;
     if (text[i] == '"') {
-      wasQuoted = true;
       ++i;
       for (;;) {
         if (i >= n) break;  // an unterminated quote runs to the end
@@ -156,7 +267,7 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
         reason = ImportBudget::TooLargeMessage();
         return false;
       }
-      sh.SetEntry(row, col, field, decimalSep);
+      sh.SetEntry(row, col, field, fileDecimal);
     }
     if (i < n && text[i] == sep) {
       ++i;

@@ -65,6 +65,23 @@ void TGridSnapshot::Resize(int cols, int rows, int colWidth, int rowHeight) {
   RowHeights.assign(RowCount, rowHeight);
   DefaultRowHeight = rowHeight;
   Merges.clear();
+  Sparse = false;
+  Present.clear();
+}
+
+void TGridSnapshot::ResizeSparse(int cols, int rows, int colWidth, int rowHeight) {
+  ColCount = std::max(0, cols);
+  RowCount = std::max(0, rows);
+  Cells.clear();
+  CellFontColor.clear();
+  CellColor.clear();
+  CellBold.clear();
+  ColWidths.assign(ColCount, colWidth);
+  RowHeights.clear();
+  DefaultRowHeight = rowHeight;
+  Merges.clear();
+  Sparse = true;
+  Present.clear();
 }
 
 TGridSnapshot ReportGridSnapshot(const ReportGrid& grid) {
@@ -133,6 +150,17 @@ void ApplyPageSetup(xls::Sheet& sh) {
   sh.page = xls::PageSetup{};  // A4, landscape, margins 0
 }
 
+// 70013 -> "70,013"
+std::string Thousands(long long v) {
+  const std::string digits = std::to_string(v);
+  std::string out;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out.push_back(',');
+    out.push_back(digits[i]);
+  }
+  return out;
+}
+
 bool EndsWithXlsx(const std::string& name) {
   if (name.size() < 5) return false;
   std::string ext = name.substr(name.size() - 5);
@@ -144,8 +172,11 @@ std::string UniqueSibling(const fs::path& target) {
   std::random_device rd;
   std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
   for (int tries = 0; tries < 100; ++tries) {
+    std::string name(1, '.');
+    name.append(target.filename().string()).append(1, '.');
+    name.append(std::to_string(gen() % 1000000000ull)).append(".tmp");
     fs::path p = target;
-    p.replace_filename("." + target.filename().string() + "." + std::to_string(gen() % 1000000000ull) + ".tmp");
+    p.replace_filename(name);
     std::error_code ec;
     if (!fs::exists(p, ec)) return p.string();
   }
@@ -231,19 +262,22 @@ TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const s
   block.Centred = true;
   block.Wrap = true;
   const double defaultHeight = PixelsToExcelHeight(g.DefaultRowHeight, ppi);
-  for (int c = 0; c < g.ColCount; ++c) sh.colWidths[c0 + c] = 10;
-  for (int r = 0; r < g.RowCount; ++r) {
-    sh.rowHeights[r0 + r] = defaultHeight;
-    for (int c = 0; c < g.ColCount; ++c) {
-      xls::Cell& cell = sh.At(r0 + r, c0 + c);
-      cell = xls::Cell{};
-      cell.style = block;
-    }
-  }
+  auto rowHeight = [&](int r) {
+    return r < int(g.RowHeights.size()) ? PixelsToExcelHeight(g.RowHeights[r], ppi) : defaultHeight;
+  };
+  for (int c = 0; c < g.ColCount; ++c)
+    sh.colWidths[c0 + c] = PixelsToExcelWidth(c < int(g.ColWidths.size()) ? g.ColWidths[c] : 64, W);
 
-  // Which merged area each grid cell lies in.
-  std::vector<int> area(std::size_t(g.ColCount) * g.RowCount, -1);
-  for (std::size_t i = 0; i < g.Merges.size(); ++i) {
+  const bool dense = !g.Sparse;
+  const std::size_t cellCount = dense ? std::size_t(g.ColCount) * g.RowCount : g.Present.size();
+  const long long positions = static_cast<long long>(g.ColCount) * g.RowCount;
+  // Every position of the block gets the block's look, unless a sparse block is mostly empty.
+  const bool framed = dense || positions <= kFramedBlockPositions ||
+                      positions <= 4 * static_cast<long long>(g.Present.size());
+
+  // Which merged area each grid cell lies in (dense grids only).
+  std::vector<int> area(dense ? cellCount : 0, -1);
+  for (std::size_t i = 0; dense && i < g.Merges.size(); ++i) {
     const TGridMerge& m = g.Merges[i];
     for (int r = std::max(0, m.Row); r < std::min(g.RowCount, m.Row + m.RowSpan); ++r)
       for (int c = std::max(0, m.Col); c < std::min(g.ColCount, m.Col + m.ColSpan); ++c)
@@ -256,60 +290,86 @@ TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const s
     return horizontal ? g.Merges[a].ColSpan > 1 : g.Merges[a].RowSpan > 1;
   };
 
-  for (int c = 0; c < g.ColCount; ++c) {
-    sh.colWidths[c0 + c] = PixelsToExcelWidth(c < int(g.ColWidths.size()) ? g.ColWidths[c] : 64, W);
-    for (int r = 0; r < g.RowCount; ++r) {
-      const std::size_t i = g.Index(c, r);
-      sh.rowHeights[r0 + r] =
-          PixelsToExcelHeight(r < int(g.RowHeights.size()) ? g.RowHeights[r] : g.DefaultRowHeight, ppi);
-      xls::Cell& cell = sh.At(r0 + r, c0 + c);
-      const std::string text = Trim(g.Cells[i]);
-      double v;
-      if (TryTextToFloat(text, FDecimalSep, v)) {
-        cell.kind = xls::Cell::Kind::Number;
-        cell.number = v;
-      } else if (!text.empty()) {
-        cell.kind = xls::Cell::Kind::Text;
-        cell.text = text;
-      } else {
-        cell.kind = xls::Cell::Kind::Blank;
-      }
-      const bool fixed = g.IsFixed(c, r);
-      TColor font;
-      if (g.CellFontColor[i] != kNoColor) {
-        font = g.CellFontColor[i];
-      } else if (fixed) {
-        font = g.FixedFontColor;
-      } else {
-        font = g.FontColor;
-      }
-      if (fixed) {
-        cell.style.BorderRgb = g.GridFixedLineColor & 0xFFFFFF;
-        cell.style.BorderSlot = ColorToPaletteIndex(g.GridFixedLineColor);
-      }
-      cell.style.FontRgb = font & 0xFFFFFF;
-      cell.style.FontSlot = ColorToPaletteIndex(font);
-      cell.style.Bold = fixed ? g.FixedFontBold : g.CellBold[i] != 0;
-      TColor fill;
-      if (g.Bands) {
-        if (fixed) fill = g.FixedColor;
-        else if (g.CellColor[i] != kNoColor) fill = g.CellColor[i];
-        else fill = (r % 2 == 0) ? g.BandPrimary : g.BandSecondary;
-      } else {
-        if (g.CellColor[i] != kNoColor) fill = g.CellColor[i];
-        else fill = fixed ? g.FixedColor : g.Color;
-      }
-      cell.style.FillRgb = fill & 0xFFFFFF;
-      cell.style.FillSlot = ColorToPaletteIndex(fill);
-      cell.style.FontSize = g.FontSize + 1;
-      if (!fixed && area[i] >= 0) {
-        const TGridMerge& m = g.Merges[area[i]];
-        if (!(m.Col == c && m.Row == r)) {
-          if (inSpan(c, r, true) && inSpan(c - 1, r, true))
-            sh.AddMerge({r0 + r, c0 + c - 1, r0 + r, c0 + c});
-          if (inSpan(c, r, false) && inSpan(c, r - 1, false))
-            sh.AddMerge({r0 + r - 1, c0 + c, r0 + r, c0 + c});
+  // The look of grid cell (c, r); i is its index in the per-cell vectors (dense grids).
+  auto styleOf = [&](int c, int r, std::size_t i) {
+    xls::CellStyle st = block;
+    const bool fixed = g.IsFixed(c, r);
+    const TColor ownFont = dense ? g.CellFontColor[i] : kNoColor;
+    const TColor ownFill = dense ? g.CellColor[i] : kNoColor;
+    const TColor font = ownFont != kNoColor ? ownFont : fixed ? g.FixedFontColor : g.FontColor;
+    if (fixed) {
+      st.BorderRgb = g.GridFixedLineColor & 0xFFFFFF;
+      st.BorderSlot = ColorToPaletteIndex(g.GridFixedLineColor);
+    }
+    st.FontRgb = font & 0xFFFFFF;
+    st.FontSlot = ColorToPaletteIndex(font);
+    st.Bold = fixed ? g.FixedFontBold : (dense && g.CellBold[i] != 0);
+    TColor fill;
+    if (g.Bands) {
+      if (fixed) fill = g.FixedColor;
+      else if (ownFill != kNoColor) fill = ownFill;
+      else fill = (r % 2 == 0) ? g.BandPrimary : g.BandSecondary;
+    } else {
+      if (ownFill != kNoColor) fill = ownFill;
+      else fill = fixed ? g.FixedColor : g.Color;
+    }
+    st.FillRgb = fill & 0xFFFFFF;
+    st.FillSlot = ColorToPaletteIndex(fill);
+    st.FontSize = g.FontSize + 1;
+    return st;
+  };
+  auto put = [&](int c, int r, const std::string& raw, std::size_t i) {
+    xls::Cell& cell = sh.At(r0 + r, c0 + c);
+    cell = xls::Cell{};
+    const std::string text = Trim(raw);
+    double v;
+    if (TryTextToFloat(text, FDecimalSep, v)) {
+      cell.kind = xls::Cell::Kind::Number;
+      cell.number = v;
+    } else if (!text.empty()) {
+      cell.kind = xls::Cell::Kind::Text;
+      cell.text = text;
+    }
+    cell.style = styleOf(c, r, i);
+  };
+
+  if (dense) {
+    for (int r = 0; r < g.RowCount; ++r) sh.rowHeights[r0 + r] = rowHeight(r);
+    for (int c = 0; c < g.ColCount; ++c) {
+      for (int r = 0; r < g.RowCount; ++r) {
+        const std::size_t i = g.Index(c, r);
+        put(c, r, g.Cells[i], i);
+        if (!g.IsFixed(c, r) && area[i] >= 0) {
+          const TGridMerge& m = g.Merges[area[i]];
+          if (!(m.Col == c && m.Row == r)) {
+            if (inSpan(c, r, true) && inSpan(c - 1, r, true))
+              sh.AddMerge({r0 + r, c0 + c - 1, r0 + r, c0 + c});
+            if (inSpan(c, r, false) && inSpan(c, r - 1, false))
+              sh.AddMerge({r0 + r - 1, c0 + c, r0 + r, c0 + c});
+          }
         }
+      }
+    }
+  } else {
+    // The cells present, then (when the block is framed) blank cells with the block's look
+    // at the positions between them; each walks rows in order.
+    if (framed) {
+      for (int r = 0; r < g.RowCount; ++r) sh.rowHeights[r0 + r] = rowHeight(r);
+      std::size_t k = 0;
+      for (int r = 0; r < g.RowCount; ++r)
+        for (int c = 0; c < g.ColCount; ++c) {
+          if (k < g.Present.size() && g.Present[k].Row == r && g.Present[k].Col == c) {
+            put(c, r, g.Present[k].Text, 0);
+            ++k;
+          } else {
+            put(c, r, std::string(), 0);
+          }
+        }
+    } else {
+      for (const TGridCell& cell : g.Present) {
+        if (cell.Row < 0 || cell.Col < 0 || cell.Row >= g.RowCount || cell.Col >= g.ColCount) continue;
+        sh.rowHeights[r0 + cell.Row] = rowHeight(cell.Row);
+        put(cell.Col, cell.Row, cell.Text, 0);
       }
     }
   }
@@ -342,9 +402,25 @@ bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::st
     if (error) *error = "cannot choose a temporary file name";
     return false;
   }
+  // Nothing beyond the format's sheet size may be dropped on the way.
+  const bool xlsx = EndsWithXlsx(XLSFileName);
+  for (const xls::Sheet& s : FXLSWorkBook.sheets) {
+    if (s.cells.empty()) continue;
+    int lastCol = 0;
+    for (const auto& [rc, cell] : s.cells) lastCol = std::max(lastCol, rc.second);
+    const int lastRow = s.cells.rbegin()->first.first;
+    if (lastRow >= (xlsx ? kXlsxMaxRows : kXlsMaxRows) || lastCol >= (xlsx ? kXlsxMaxCols : kXlsMaxCols)) {
+      if (error)
+        *error = std::string(xlsx ? "an .xlsx" : "an .xls") + " workbook holds at most " +
+                 Thousands(xlsx ? kXlsxMaxRows : kXlsMaxRows) + " rows and " +
+                 Thousands(xlsx ? kXlsxMaxCols : kXlsMaxCols) + " columns, but sheet \"" + s.name +
+                 "\" reaches row " + Thousands(lastRow + 1) + ", column " + Thousands(lastCol + 1) +
+                 "; nothing was written" + (xlsx ? "" : ". Export to .xlsx instead");
+      return false;
+    }
+  }
   std::string why;
-  bool ok = EndsWithXlsx(XLSFileName) ? xls::SaveWorkbookXlsx(FXLSWorkBook, tmp, &why)
-                                       : xls::SaveWorkbookBiff8(FXLSWorkBook, tmp, &why);
+  bool ok = xlsx ? xls::SaveWorkbookXlsx(FXLSWorkBook, tmp, &why) : xls::SaveWorkbookBiff8(FXLSWorkBook, tmp, &why);
   std::error_code ec;
   if (ok) {
     fs::rename(tmp, target, ec);
@@ -358,6 +434,48 @@ bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::st
     if (error) *error = why.empty() ? "cannot write the file" : why;
   }
   return ok;
+}
+
+// ---- checks before an export ----
+
+bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason) {
+  if (XLSFileName.empty()) {
+    reason = "no file name";
+    return false;
+  }
+  const fs::path target(XLSFileName);
+  const fs::path folder = target.parent_path();
+  std::error_code ec;
+  if (!folder.empty() && !fs::is_directory(folder, ec)) {
+    reason = "the folder \"" + folder.string() + "\" does not exist";
+    return false;
+  }
+  if (fs::is_directory(target, ec)) {
+    reason = "\"" + XLSFileName + "\" is a folder";
+    return false;
+  }
+  // The extent the blocks reach, as Save places them (negative positions follow on).
+  long long rows = 0, cols = 0;
+  for (const TGridInfoRec& gi : grids) {
+    if (!gi.Grid) continue;
+    const long long c0 = gi.Col < 0 ? cols : gi.Col;
+    const long long r0 = gi.Row < 0 ? rows : std::max(0, gi.Row - 1);
+    rows = std::max(rows, r0 + gi.Grid->RowCount);
+    cols = std::max(cols, c0 + gi.Grid->ColCount);
+  }
+  const bool xlsx = EndsWithXlsx(XLSFileName);
+  const int maxRows = xlsx ? kXlsxMaxRows : kXlsMaxRows, maxCols = xlsx ? kXlsxMaxCols : kXlsMaxCols;
+  if (rows <= maxRows && cols <= maxCols) return true;
+  std::string need;
+  if (rows > maxRows) need = Thousands(rows) + " rows";
+  if (cols > maxCols) need += (need.empty() ? "" : " and ") + Thousands(cols) + " columns";
+  reason = std::string(xlsx ? "an .xlsx" : "an .xls") + " workbook holds at most " + Thousands(maxRows) +
+           " rows and " + Thousands(maxCols) + " columns, but the export needs " + need +
+           "; nothing was written";
+  if (!xlsx && rows <= kXlsxMaxRows && cols <= kXlsxMaxCols)
+    reason += ". Export to .xlsx instead, which holds " + Thousands(kXlsxMaxRows) + " rows and " +
+              Thousands(kXlsxMaxCols) + " columns";
+  return false;
 }
 
 // ---- list exporter ----
@@ -402,7 +520,10 @@ bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, std::str
   ResetWorkbook();
   TPoint ext;
   bool ok = false;
-  try {
+  std::string why;
+  if (!CheckExportTarget(XLSFileName, FGridInfoDyn, why)) {
+    if (error) *error = why;
+  } else try {
     for (TGridInfoRec& gi : FGridInfoDyn) {
       if (gi.Col < 0) gi.Col = ext.X;
       if (gi.Row < 0) gi.Row = ext.Y;

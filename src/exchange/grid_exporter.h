@@ -41,6 +41,12 @@ struct TGridMerge {
   int Col = 0, Row = 0, ColSpan = 1, RowSpan = 1;
 };
 
+// One cell of a sparse grid.
+struct TGridCell {
+  int Row = 0, Col = 0;
+  std::string Text;
+};
+
 struct TGridSnapshot {
   int ColCount = 0, RowCount = 0;
   int FixedCols = 0, FixedRows = 0;
@@ -62,8 +68,16 @@ struct TGridSnapshot {
   TColor GridLineColor = 0xC0C0C0, GridFixedLineColor = 0x808080;
   std::vector<TGridMerge> Merges;
 
+  // A sparse grid (the data copy) holds only the cells listed in Present, in row-major
+  // order; Cells, the per-cell colours, RowHeights and Merges stay empty and every cell
+  // has the grid's own look. Its size still spans the whole block.
+  bool Sparse = false;
+  std::vector<TGridCell> Present;
+
   // Sets the size; every cell empty and without colours, default widths and heights.
   void Resize(int cols, int rows, int colWidth = 64, int rowHeight = 22);
+  // The same for a sparse grid: no cells, nothing allocated per cell or row.
+  void ResizeSparse(int cols, int rows, int colWidth = 64, int rowHeight = 22);
   std::size_t Index(int col, int row) const { return std::size_t(row) * ColCount + col; }
   const std::string& Text(int col, int row) const { return Cells[Index(col, row)]; }
   void SetText(int col, int row, std::string t) { Cells[Index(col, row)] = std::move(t); }
@@ -75,8 +89,19 @@ struct TGridSnapshot {
 TGridSnapshot ReportGridSnapshot(const ReportGrid& grid);
 
 // The used range of a spreadsheet (from A1) as displayed, in a plain grid: 64-pixel
-// columns, 22-pixel rows, window colours.
+// columns, 22-pixel rows, window colours. Sparse: built from the cells the sheet stores, so
+// its cost follows the cells, not the used range's rows x columns.
 TGridSnapshot DataSheetSnapshot(const sheet::Sheet& sh, char decimalSep = '.');
+
+// A sparse block is framed whole (every position of it gets the block's borders and fill,
+// as a dense grid does) when it has at most this many positions or when at least a quarter
+// of its positions hold a cell; a larger, mostly empty block is written as its cells.
+inline constexpr long long kFramedBlockPositions = 65536;
+
+// The sheet sizes of the two workbook formats.
+inline constexpr int kXlsMaxRows = 65536, kXlsMaxCols = 256;
+inline constexpr int kXlsxMaxRows = 1048576, kXlsxMaxCols = 16384;
+
 
 // A sheet name the workbook accepts: no []:*?/\ (each becomes "_"), no leading or
 // trailing apostrophe, at most 31 characters, "Sheet1" when nothing is left.
@@ -139,6 +164,12 @@ struct TGridInfoRec {
   int Row = 0;  // 1-based first row (0: used range); negative: the extent reached so far
 };
 using TArrGridInfo = std::vector<TGridInfoRec>;
+
+// Whether an export of these grids can be written to XLSFileName, checked before any work:
+// the folder must exist, and the blocks must fit the format's rows and columns (.xls:
+// 65,536 x 256; .xlsx: 1,048,576 x 16,384). False with a reason that names the limit
+// (and offers .xlsx when it would hold the data).
+bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason);
 
 struct TPictureInfoRec {
   std::string PictureFileName;

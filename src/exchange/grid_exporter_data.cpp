@@ -1,12 +1,19 @@
-// The data copy of the export: the spreadsheet's used range as displayed, in a plain grid.
+// The data copy of the export: the spreadsheet's used range as displayed, in a plain grid
+// built from the cells the sheet stores.
+#include <algorithm>
+
 #include "exchange/grid_exporter.h"
 #include "sheet/workbook.h"
 
 TGridSnapshot DataSheetSnapshot(const sheet::Sheet& sh, char decimalSep) {
   TGridSnapshot g;
-  g.Resize(sh.ColCount(), sh.RowCount(), 64, 22);
-  for (int c = 0; c < g.ColCount; ++c)
-    for (int r = 0; r < g.RowCount; ++r) g.SetText(c, r, sh.DisplayText(r, c, decimalSep));
+  g.ResizeSparse(sh.ColCount(), sh.RowCount(), 64, 22);
+  // Stored cells come column by column; the grid wants them row by row.
+  sh.ForEachStoredCell(0, 0, g.RowCount - 1, g.ColCount - 1, [&](int r, int c) {
+    g.Present.push_back({r, c, sh.DisplayText(r, c, decimalSep)});
+  });
+  std::sort(g.Present.begin(), g.Present.end(),
+            [](const TGridCell& a, const TGridCell& b) { return a.Row != b.Row ? a.Row < b.Row : a.Col < b.Col; });
   g.FontColor = 0x000000;  // window text
   g.Color = 0xFFFFFF;      // window
   g.FontSize = 9;

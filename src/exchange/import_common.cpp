@@ -182,6 +182,30 @@ void CodepageConverter::Append(std::string& out, const std::uint8_t* p, std::siz
   }
 }
 
+bool ConvertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_t n, std::string& out) {
+  iconv_t cd = iconv_open("UTF-8", charset);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+  std::string result;
+  result.reserve(n + n / 2);
+  char* in = const_cast<char*>(reinterpret_cast<const char*>(p));
+  std::size_t inLeft = n;
+  std::vector<char> buf(std::size_t(1) << 16);
+  bool ok = true;
+  while (inLeft > 0) {
+    char* o = buf.data();
+    std::size_t oLeft = buf.size();
+    const std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    result.append(buf.data(), buf.size() - oLeft);
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      ok = false;  // EILSEQ or EINVAL (a sequence cut at the end)
+      break;
+    }
+  }
+  iconv_close(cd);
+  if (ok) out = std::move(result);
+  return ok;
+}
+
 std::uint8_t ErrorCodeOfText(std::string_view t) {
   if (t == "#NULL!") return 0x00;
   if (t == "#DIV/0!") return 0x07;

@@ -7,10 +7,15 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace exchange {
 
 using ImportProgress = std::function<bool(double fraction)>;
+
+// What an import took only in part or decided for the user (one sentence each, without the
+// file name): the window and the command line show them after a successful import.
+using ImportWarnings = std::vector<std::string>;
 
 // Limits of what an import accepts (Excel's own sheet size; a memory budget).
 inline constexpr int kImportMaxRows = 1048576;
@@ -79,6 +84,10 @@ class CodepageConverter {
   void* cd_ = nullptr;  // iconv_t
   bool latin1_ = true;
 };
+
+// Converts the whole text from `charset` to UTF-8; false (out unchanged) when iconv lacks
+// the charset or any byte sequence is invalid in it.
+bool ConvertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_t n, std::string& out);
 
 // Excel error code of an error text ("#DIV/0!" -> 0x07); 0x2A (#N/A) for unknown ones.
 std::uint8_t ErrorCodeOfText(std::string_view text);

@@ -78,17 +78,18 @@ void CutUtf8(std::string& s, std::size_t maxBytes) {
 
 bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
                          sheet::Workbook& out, std::string& reason, const ImportProgress& progress,
-                         char decimalSep, const std::string& csvSheetName) {
+                         char decimalSep, const std::string& csvSheetName, ImportWarnings* warnings) {
   sheet::Workbook wb;
+  ImportWarnings found;
   bool ok;
   if (LooksLikeOle2(data, size)) {
-    ok = ReadXlsBytes(data, size, wb, reason, progress);
+    ok = ReadXlsBytes(data, size, wb, reason, progress, &found);
   } else if (LooksLikeZip(data, size)) {
-    ok = ReadXlsxBytes(data, size, wb, reason, progress);
+    ok = ReadXlsxBytes(data, size, wb, reason, progress, &found);
   } else if (LooksLikeBiff(data, size)) {
-    ok = ReadBiffStream(data, size, wb, reason, progress);
+    ok = ReadBiffStream(data, size, wb, reason, progress, &found);
   } else if (extension == ".csv" || extension == ".txt" || extension == ".tsv" || extension == ".tab") {
-    ok = ReadCsvBytes(data, size, wb, reason, progress, decimalSep, csvSheetName);
+    ok = ReadCsvBytes(data, size, wb, reason, progress, decimalSep, csvSheetName, &found);
   } else if (extension == ".xls" || extension == ".xlsx" || extension == ".xlsm" || extension == ".xlt") {
     reason = size == 0 ? "the file is empty" : "not an Excel workbook (the file's content is of another kind)";
     ok = false;
@@ -96,12 +97,15 @@ bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::
     reason = size == 0 ? "the file is empty" : "not a workbook or text file that can be imported";
     ok = false;
   }
-  if (ok) out = std::move(wb);
+  if (ok) {
+    out = std::move(wb);
+    if (warnings) *warnings = std::move(found);
+  }
   return ok;
 }
 
 bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
-                        ImportProgress progress, char decimalSep) {
+                        ImportProgress progress, char decimalSep, ImportWarnings* warnings) {
   std::string reason;
   std::vector<std::uint8_t> data;
   bool ok = ReadWholeFile(path, data, reason);
@@ -110,7 +114,7 @@ bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::stri
     if (sheetName.empty()) sheetName = "Sheet1";
     CutUtf8(sheetName, 31);
     ok = ImportWorkbookBytes(data.data(), data.size(), LowerExtension(path), out, reason, progress,
-                             decimalSep, sheetName);
+                             decimalSep, sheetName, warnings);
   }
   if (!ok) {
     if (reason == kImportCancelled)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace sheet {
 class Workbook;
@@ -19,18 +20,26 @@ namespace exchange {
 // Called now and then with the fraction done (0..1); returning false cancels the import.
 using ImportProgress = std::function<bool(double fraction)>;
 
+// What an import took only in part or decided on the user's behalf (a chart sheet was the
+// active tab, formulas without a stored result, an undecidable decimal separator): one
+// sentence each, for the window's message and the command line's stderr.
+using ImportWarnings = std::vector<std::string>;
+
 // Reads the workbook at `path` into `out` (all sheets with their names, the active sheet,
 // values with their number formats, formula results, the 1904 date system).
 // On failure returns false, leaves `out` unchanged and sets `error` to a message that names
 // the file and the reason ("cancelled" when progress returned false).
-// `decimalSep` is the decimal separator used for CSV fields, which are entered as typed.
+// `decimalSep` is the decimal separator of CSV fields when the file does not show its own.
+// On success `warnings` (when given) receives what was read only in part.
 bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
-                        ImportProgress progress = {}, char decimalSep = '.');
+                        ImportProgress progress = {}, char decimalSep = '.',
+                        ImportWarnings* warnings = nullptr);
 
 // The same for a file's bytes already in memory; `extension` (lower case, with the dot)
 // decides whether text is read as CSV. Reasons do not name a file. For tests and fuzzing.
 bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
                          sheet::Workbook& out, std::string& reason, const ImportProgress& progress = {},
-                         char decimalSep = '.', const std::string& csvSheetName = "Sheet1");
+                         char decimalSep = '.', const std::string& csvSheetName = "Sheet1",
+                         ImportWarnings* warnings = nullptr);
 
 }  // namespace exchange

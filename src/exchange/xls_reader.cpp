@@ -191,11 +191,12 @@ class BiffReader {
   BiffReader(const std::uint8_t* d, std::size_t n, const ImportProgress& progress)
       : d_(d), n_(n), ticker_(progress) {}
 
-  bool Run(sheet::Workbook& out, std::string& reason) {
+  bool Run(sheet::Workbook& out, std::string& reason, ImportWarnings* warnings) {
     if (!Parse()) {
       reason = reason_;
       return false;
     }
+    if (warnings) warnings->insert(warnings->end(), warnings_.begin(), warnings_.end());
     out = std::move(wb_);
     return true;
   }
@@ -207,6 +208,13 @@ class BiffReader {
   }
   bool Corrupt(const Record& r) {
     return Fail("damaged record 0x" + Hex(r.id) + " at offset " + std::to_string(r.pos));
+  }
+  // A record whose length does not fit its type: the records after it cannot be found
+  // (reading on would take data for record headers), so the file is refused.
+  bool Misfit(const Record& r, const char* type) {
+    return Fail("the file is damaged: the " + std::string(type) + " record (0x" + Hex(r.id) + ") at byte offset " +
+                std::to_string(r.pos) + " of the workbook stream is " + std::to_string(r.len) +
+                " bytes long, which does not fit its type");
   }
   static std::string Hex(unsigned v) {
     static const char* digits = "0123456789ABCDEF";
@@ -314,7 +322,20 @@ class BiffReader {
       std::string name = sheets[i].name.empty() ? "Sheet" + std::to_string(i + 1) : sheets[i].name;
       wb_.AddSheet(std::move(name));
     }
-    wb_.SetActiveIndex(activeTab >= 0 && activeTab < static_cast<int>(sheets.size()) ? activeTab : 0);
+    if (activeTab < 0 || activeTab >= static_cast<int>(sheets.size())) activeTab = 0;
+    if (sheets[static_cast<std::size_t>(activeTab)].type != 0) {
+      // A chart, macro or module sheet holds no cells to analyse: the first worksheet is taken.
+      int first = -1;
+      for (std::size_t i = 0; i < sheets.size() && first < 0; ++i)
+        if (sheets[i].type == 0) first = static_cast<int>(i);
+      if (first < 0) return Fail("the workbook has no worksheet (only chart or other sheets)");
+      const SheetEntry& was = sheets[static_cast<std::size_t>(activeTab)];
+      warnings_.push_back("the active tab \"" + wb_.At(activeTab).Name() + "\" is a " +
+                          (was.type == 2 ? "chart" : "non-worksheet") + " sheet; the first worksheet \"" +
+                          wb_.At(first).Name() + "\" was made active instead");
+      activeTab = first;
+    }
+    wb_.SetActiveIndex(activeTab);
     wb_.SetDateSystem1904(date1904_ != 0);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       const auto& e = sheets[i];
@@ -487,11 +508,13 @@ class BiffReader {
       if (!ticker_.Tick(0.05 + 0.95 * (base + span * double(r.pos - start) / double(n_ - start + 1))))
         return Cancelled();
       if (r.id == kBOF8 || r.id == kBOF4 || r.id == kBOF3 || r.id == kBOF2) {
+        if (r.len < 4 || r.len > 20) return Misfit(r, "BOF");
         ++depth;
         if (depth > 64) return Corrupt(r);
         continue;
       }
       if (r.id == kEOF) {
+        if (r.len != 0) return Misfit(r, "EOF");
         if (--depth <= 0) break;
         continue;
       }
@@ -504,17 +527,18 @@ class BiffReader {
       }
       switch (r.id) {
         case kNUMBER:
-          if (r.len < 14) return Corrupt(r);
+          if (r.len != 14) return Misfit(r, "NUMBER");
           if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), F64(r.p + 6))) return false;
           break;
         case kRK:
-          if (r.len < 10) return Corrupt(r);
+          if (r.len != 10) return Misfit(r, "RK");
           if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), DecodeRk(U32(r.p + 6)))) return false;
           break;
         case kMULRK: {
-          if (r.len < 6 || (r.len - 6) % 6 != 0) return Corrupt(r);
+          if (r.len < 12 || (r.len - 6) % 6 != 0) return Misfit(r, "MULRK");
           int row = U16(r.p), col = U16(r.p + 2);
           std::size_t n = (r.len - 6) / 6;
+          if (U16(r.p + r.len - 2) != static_cast<std::size_t>(col) + n - 1) return Misfit(r, "MULRK");
           for (std::size_t k = 0; k < n; ++k) {
             const std::uint8_t* q = r.p + 4 + 6 * k;
             if (!Number(r, row, col + int(k), U16(q), DecodeRk(U32(q + 2)))) return false;
@@ -522,7 +546,7 @@ class BiffReader {
           break;
         }
         case kLABELSST: {
-          if (r.len < 10) return Corrupt(r);
+          if (r.len != 10) return Misfit(r, "LABELSST");
           std::uint32_t isst = U32(r.p + 6);
           static const std::string empty;
           const std::string& s = isst < sst_.size() ? sst_[isst] : empty;
@@ -539,17 +563,18 @@ class BiffReader {
           break;
         }
         case kBOOLERR:
-          if (r.len < 8) return Corrupt(r);
+          if (r.len != 8) return Misfit(r, "BOOLERR");
           if (!BoolErr(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), r.p[6], r.p[7] != 0)) return false;
           break;
         case kBLANK:
-          if (r.len < 6) return Corrupt(r);
+          if (r.len != 6) return Misfit(r, "BLANK");
           if (!Blank(r, U16(r.p), U16(r.p + 2), U16(r.p + 4))) return false;
           break;
         case kMULBLANK: {
-          if (r.len < 6 || (r.len - 6) % 2 != 0) return Corrupt(r);
+          if (r.len < 8 || (r.len - 6) % 2 != 0) return Misfit(r, "MULBLANK");
           int row = U16(r.p), col = U16(r.p + 2);
           std::size_t n = (r.len - 6) / 2;
+          if (U16(r.p + r.len - 2) != static_cast<std::size_t>(col) + n - 1) return Misfit(r, "MULBLANK");
           for (std::size_t k = 0; k < n; ++k)
             if (!Blank(r, row, col + int(k), U16(r.p + 4 + 2 * k))) return false;
           break;
@@ -557,7 +582,12 @@ class BiffReader {
         case kFORMULA:
         case kFORMULA3:
         case kFORMULA4: {
-          if (r.len < 14) return Corrupt(r);
+          {
+            // BIFF5/8: row, column, XF, result, flags, chn, cce, then cce bytes of tokens;
+            // BIFF3/4: the same without chn.
+            const std::size_t head = r.id == kFORMULA ? 22 : 18;
+            if (r.len < head || head + U16(r.p + head - 2) > r.len) return Misfit(r, "FORMULA");
+          }
           int row = U16(r.p), col = U16(r.p + 2);
           std::uint16_t xf = U16(r.p + 4);
           const std::uint8_t* v = r.p + 6;
@@ -644,6 +674,7 @@ class BiffReader {
   bool xfCacheValid_ = false;
   std::size_t sheetIndex_ = 0, sheetCount_ = 1;
   std::string reason_;
+  ImportWarnings warnings_;
 };
 
 }  // namespace
@@ -660,19 +691,19 @@ double DecodeRk(std::uint32_t rk) {
 }
 
 bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
-                    std::string& reason, const ImportProgress& progress) {
+                    std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
   BiffReader reader(data, size, progress);
-  return reader.Run(out, reason);
+  return reader.Run(out, reason, warnings);
 }
 
 bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
-                  std::string& reason, const ImportProgress& progress) {
+                  std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
   if (LooksLikeOle2(data, size)) {
     std::vector<std::uint8_t> stream;
     if (!ReadOle2WorkbookStream(data, size, kImportMaxFileBytes, stream, reason)) return false;
-    return ReadBiffStream(stream.data(), stream.size(), out, reason, progress);
+    return ReadBiffStream(stream.data(), stream.size(), out, reason, progress, warnings);
   }
-  return ReadBiffStream(data, size, out, reason, progress);
+  return ReadBiffStream(data, size, out, reason, progress, warnings);
 }
 
 }  // namespace exchange

@@ -2,7 +2,10 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <limits>
 #include <map>
+#include <vector>
 #include <tuple>
 
 namespace xls {
@@ -30,7 +33,16 @@ StyleKey KeyOf(const CellStyle& s) {
 }  // namespace
 
 bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, std::string* error) {
-  lxw_workbook* book = workbook_new(path.c_str());
+  // Rows go out one at a time (constant memory: each row is written to a temporary file as
+  // soon as a later one starts), which keeps large exports fast and small. That needs every
+  // row's content in one go, so a merge over several rows makes the whole book use the
+  // library's in-memory mode instead.
+  bool tallMerge = false;
+  for (const Sheet& sh : wb.sheets)
+    for (const Merge& m : sh.merges) tallMerge = tallMerge || m.row1 != m.row0;
+  lxw_workbook_options options = {};
+  options.constant_memory = tallMerge ? LXW_FALSE : LXW_TRUE;
+  lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
   if (!book) {
     if (error) *error = "cannot create the workbook";
     return false;
@@ -76,21 +88,44 @@ bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, std::string* 
     worksheet_set_margins(ws, sh.page.LeftMargin, sh.page.RightMargin, sh.page.TopMargin, sh.page.BottomMargin);
     for (const auto& [col, w] : sh.colWidths)
       if (col >= 0 && col < LXW_COL_MAX) worksheet_set_column(ws, col, col, w, nullptr);
-    for (const auto& [row, h] : sh.rowHeights)
-      if (row >= 0 && row < static_cast<int>(LXW_ROW_MAX)) worksheet_set_row(ws, row, h, nullptr);
-    // Merges first: they write blanks over their range; the cells below then set each one.
-    for (const Merge& m : sh.merges) {
-      const Cell* tl = sh.Find(m.row0, m.col0);
-      worksheet_merge_range(ws, m.row0, m.col0, m.row1, m.col1, "", tl ? formatOf(tl->style) : nullptr);
-    }
+
+    // Row by row: the row's height, the merges that start in it (they write blanks over
+    // their range), then its cells, which set each position of a merge again.
+    std::vector<const Merge*> merges;
+    for (const Merge& m : sh.merges) merges.push_back(&m);
+    std::sort(merges.begin(), merges.end(), [](const Merge* a, const Merge* b) { return a->row0 < b->row0; });
+    std::size_t nextMerge = 0;
+    auto heightIt = sh.rowHeights.begin();
+    auto cellIt = sh.cells.begin();
     const CellStyle plain;
-    for (const auto& [rc, cell] : sh.cells) {
-      const auto [r, c] = rc;
-      if (r < 0 || c < 0 || c >= LXW_COL_MAX || r >= static_cast<int>(LXW_ROW_MAX)) continue;
-      lxw_format* f = cell.style == plain ? nullptr : formatOf(cell.style);
-      if (cell.kind == Cell::Kind::Number) worksheet_write_number(ws, r, c, cell.number, f);
-      else if (cell.kind == Cell::Kind::Text && !cell.text.empty()) worksheet_write_string(ws, r, c, cell.text.c_str(), f);
-      else if (f) worksheet_write_blank(ws, r, c, f);
+    for (;;) {
+      constexpr long kNone = std::numeric_limits<long>::max();
+      long row = kNone;
+      if (heightIt != sh.rowHeights.end()) row = heightIt->first;
+      if (nextMerge < merges.size()) row = std::min<long>(row, merges[nextMerge]->row0);
+      if (cellIt != sh.cells.end()) row = std::min<long>(row, cellIt->first.first);
+      if (row == kNone) break;
+      const bool inSheet = row >= 0 && row < static_cast<long>(LXW_ROW_MAX);
+      const auto r = static_cast<lxw_row_t>(inSheet ? row : 0);
+      for (; heightIt != sh.rowHeights.end() && heightIt->first == row; ++heightIt)
+        if (inSheet) worksheet_set_row(ws, r, heightIt->second, nullptr);
+      for (; nextMerge < merges.size() && merges[nextMerge]->row0 == row; ++nextMerge) {
+        const Merge& m = *merges[nextMerge];
+        const Cell* tl = sh.Find(m.row0, m.col0);
+        if (inSheet && m.col0 >= 0 && m.col1 < LXW_COL_MAX)
+          worksheet_merge_range(ws, r, static_cast<lxw_col_t>(m.col0), static_cast<lxw_row_t>(m.row1),
+                                static_cast<lxw_col_t>(m.col1), "", tl ? formatOf(tl->style) : nullptr);
+      }
+      for (; cellIt != sh.cells.end() && cellIt->first.first == row; ++cellIt) {
+        const int c = cellIt->first.second;
+        const Cell& cell = cellIt->second;
+        if (!inSheet || c < 0 || c >= LXW_COL_MAX) continue;
+        const auto col = static_cast<lxw_col_t>(c);
+        lxw_format* f = cell.style == plain ? nullptr : formatOf(cell.style);
+        if (cell.kind == Cell::Kind::Number) worksheet_write_number(ws, r, col, cell.number, f);
+        else if (cell.kind == Cell::Kind::Text && !cell.text.empty()) worksheet_write_string(ws, r, col, cell.text.c_str(), f);
+        else if (f) worksheet_write_blank(ws, r, col, f);
+      }
     }
     for (const Picture& p : sh.pictures) {
       lxw_image_options opt = {};

@@ -90,11 +90,17 @@ class XlsxReader {
  public:
   XlsxReader(const std::uint8_t* d, std::size_t n, const ImportProgress& p) : d_(d), n_(n), ticker_(p) {}
 
-  bool Run(sheet::Workbook& out, std::string& reason) {
+  bool Run(sheet::Workbook& out, std::string& reason, ImportWarnings* warnings) {
     if (!Parse()) {
       reason = reason_;
       return false;
     }
+    if (formulasWithoutResult_ > 0)
+      warnings_.push_back(std::to_string(formulasWithoutResult_) +
+                          (formulasWithoutResult_ == 1 ? " formula cell has" : " formula cells have") +
+                          " no stored result (the file was not calculated by a spreadsheet program); "
+                          "such cells are read as empty and skipped as formula without a stored result");
+    if (warnings) warnings->insert(warnings->end(), warnings_.begin(), warnings_.end());
     out = std::move(wb_);
     return true;
   }
@@ -119,17 +125,33 @@ class XlsxReader {
   struct Rel {
     std::string type, target;
   };
-  std::unordered_map<std::string, Rel> Rels(const std::string& part) {
-    std::unordered_map<std::string, Rel> rels;
+  static std::string RelsPartOf(const std::string& part) {
     std::size_t slash = part.rfind('/');
     std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
     std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
-    std::string relPart = dir + "_rels/" + file + ".rels";
+    return dir + "_rels/" + file + ".rels";
+  }
+
+  // The relationships of a part. A missing relationships part gives none; one that cannot
+  // be read or parsed gives none and sets `damaged` to the reason.
+  std::unordered_map<std::string, Rel> Rels(const std::string& part, std::string* damaged = nullptr) {
+    std::unordered_map<std::string, Rel> rels;
+    const std::string relPart = RelsPartOf(part);
     if (!zip_->Has(relPart)) return rels;
     std::string buf, why;
     pugi::xml_document doc;
-    if (!zip_->Read(relPart, kMaxSmallPart, buf, why)) return rels;
-    if (!doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions)) return rels;
+    if (!zip_->Read(relPart, kMaxSmallPart, buf, why)) {
+      if (damaged) *damaged = why;
+      return rels;
+    }
+    pugi::xml_parse_result pr = doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions);
+    if (!pr || !Is(RootElement(doc), "Relationships")) {
+      if (damaged)
+        *damaged = "damaged XML in " + relPart +
+                   (pr ? std::string(" (no relationships)")
+                       : " (" + std::string(pr.description()) + " at offset " + std::to_string(pr.offset) + ")");
+      return rels;
+    }
     for (pugi::xml_node r = RootElement(doc).first_child(); r; r = r.next_sibling()) {
       if (r.type() != pugi::node_element || !Is(r, "Relationship")) continue;
       if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
@@ -172,7 +194,13 @@ class XlsxReader {
     if (pugi::xml_node views = Child(wbRoot, "bookViews"))
       if (pugi::xml_node view = Child(views, "workbookView")) activeTab = Attr(view, "activeTab").as_int(0);
 
-    auto rels = Rels(wbPart);
+    const std::string wbRelsPart = RelsPartOf(wbPart);
+    if (!zip_->Has(wbRelsPart))
+      return Fail("the workbook's relationships part " + wbRelsPart +
+                  " is missing, so its sheets cannot be found");
+    std::string relsDamage;
+    auto rels = Rels(wbPart, &relsDamage);
+    if (!relsDamage.empty()) return Fail(relsDamage + "; the workbook's sheets cannot be found");
     std::string sstPart, stylesPart;
     for (auto& [id, rel] : rels) {
       if (EndsWith(rel.type, "/sharedStrings")) sstPart = rel.target;
@@ -184,19 +212,25 @@ class XlsxReader {
     struct SheetRef {
       std::string name, part;
       bool worksheet;
+      bool chart;
     };
     std::vector<SheetRef> sheets;
     if (pugi::xml_node list = Child(wbRoot, "sheets")) {
       for (pugi::xml_node s = list.first_child(); s; s = s.next_sibling()) {
         if (s.type() != pugi::node_element || !Is(s, "sheet")) continue;
         if (sheets.size() >= 4096) return Fail("the workbook has too many sheets");
-        SheetRef ref{Attr(s, "name").value(), {}, false};
-        auto it = rels.find(Attr(s, "id").value());
-        if (it != rels.end()) {
-          ref.part = it->second.target;
-          ref.worksheet = EndsWith(it->second.type, "/worksheet");
-        }
+        SheetRef ref{Attr(s, "name").value(), {}, false, false};
         if (ref.name.empty()) ref.name = "Sheet" + std::to_string(sheets.size() + 1);
+        const std::string id = Attr(s, "id").value();
+        auto it = rels.find(id);
+        if (it == rels.end())
+          return Fail("sheet \"" + ref.name + "\" has no part (relationship \"" + id + "\" is missing from " +
+                      wbRelsPart + ")");
+        ref.part = it->second.target;
+        ref.worksheet = EndsWith(it->second.type, "/worksheet");
+        ref.chart = EndsWith(it->second.type, "/chartsheet");
+        if (ref.worksheet && !zip_->Has(ref.part))
+          return Fail("the part " + ref.part + " of sheet \"" + ref.name + "\" is missing");
         sheets.push_back(std::move(ref));
       }
     }
@@ -209,9 +243,22 @@ class XlsxReader {
     wb_.RemoveAllSheets();
     for (auto& s : sheets) wb_.AddSheet(s.name);
     wb_.SetDateSystem1904(date1904);
-    wb_.SetActiveIndex(activeTab >= 0 && activeTab < static_cast<int>(sheets.size()) ? activeTab : 0);
+    if (activeTab < 0 || activeTab >= static_cast<int>(sheets.size())) activeTab = 0;
+    if (!sheets[static_cast<std::size_t>(activeTab)].worksheet) {
+      // A chart (or dialog, macro) sheet holds no cells to analyse: the first worksheet is taken.
+      int first = -1;
+      for (std::size_t i = 0; i < sheets.size() && first < 0; ++i)
+        if (sheets[i].worksheet) first = static_cast<int>(i);
+      if (first < 0) return Fail("the workbook has no worksheet (only chart or other sheets)");
+      const SheetRef& was = sheets[static_cast<std::size_t>(activeTab)];
+      warnings_.push_back("the active tab \"" + was.name + "\" is a " + (was.chart ? "chart" : "non-worksheet") +
+                          " sheet; the first worksheet \"" + sheets[static_cast<std::size_t>(first)].name +
+                          "\" was made active instead");
+      activeTab = first;
+    }
+    wb_.SetActiveIndex(activeTab);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
-      if (!sheets[i].worksheet || !zip_->Has(sheets[i].part)) continue;
+      if (!sheets[i].worksheet) continue;
       base_ = 0.1 + 0.9 * double(i) / double(sheets.size());
       span_ = 0.9 / double(sheets.size());
       if (!ReadSheet(wb_.At(static_cast<int>(i)), sheets[i].part)) return false;
@@ -301,7 +348,15 @@ class XlsxReader {
     pugi::xml_node v = Child(c, "v");
     const char* vs = v ? v.child_value() : "";
     std::size_t textBytes = 0;
-    if (std::strcmp(t, "s") == 0) {
+    // A formula whose file holds no result (no <v>, or an empty one where only a text
+    // result may be empty): nothing to show, and the capture must not take it for empty.
+    const bool formula = static_cast<bool>(Child(c, "f"));
+    const bool noResult = std::strcmp(t, "inlineStr") == 0 ? !Child(c, "is")
+                                                            : !v || (!*vs && std::strcmp(t, "str") != 0);
+    if (formula && noResult) {
+      sh.SetFormulaNoResult(row, col);
+      ++formulasWithoutResult_;
+    } else if (std::strcmp(t, "s") == 0) {
       char* end = nullptr;
       unsigned long idx = std::strtoul(vs, &end, 10);
       if (v && end != vs && idx < sst_.size()) {
@@ -361,6 +416,8 @@ class XlsxReader {
   std::vector<std::string> xfFormat_;
   double base_ = 0, span_ = 1;
   std::string reason_;
+  ImportWarnings warnings_;
+  std::size_t formulasWithoutResult_ = 0;
 };
 
 }  // namespace
@@ -419,9 +476,9 @@ std::string ResolvePartTarget(const std::string& sourcePart, const std::string& 
 }
 
 bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
-                   std::string& reason, const ImportProgress& progress) {
+                   std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
   XlsxReader reader(data, size, progress);
-  return reader.Run(out, reason);
+  return reader.Run(out, reason, warnings);
 }
 
 }  // namespace exchange

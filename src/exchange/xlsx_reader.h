@@ -18,7 +18,8 @@ namespace exchange {
 
 // Fills `out` only on success; otherwise `reason` says why (without the file name).
 bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
-                   std::string& reason, const ImportProgress& progress = {});
+                   std::string& reason, const ImportProgress& progress = {},
+                   ImportWarnings* warnings = nullptr);
 
 // A cell reference "B12" as 0-based row and column; false when malformed.
 bool ParseCellReference(std::string_view ref, int& row, int& col);

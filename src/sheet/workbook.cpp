@@ -164,7 +164,8 @@ struct Sheet::Impl {
 
   std::string Display(const CellRec& c, char sep) const {
     switch (c.type) {
-      case CellType::Empty: return {};
+      case CellType::Empty:
+      case CellType::FormulaNoResult: return {};
       case CellType::Text:
         return c.fmt == 0 ? texts.At(c.text) : Parsed(c.fmt).FormatText(texts.At(c.text));
       case CellType::Boolean: return c.small ? "TRUE" : "FALSE";
@@ -178,7 +179,8 @@ struct Sheet::Impl {
 
   // The value the display text of a cell reads back as.
   bool DisplayNumber(const CellRec& c, char sep, double& out) const {
-    if (c.type == CellType::Empty || c.type == CellType::Boolean || c.type == CellType::Error)
+    if (c.type == CellType::Empty || c.type == CellType::Boolean || c.type == CellType::Error ||
+        c.type == CellType::FormulaNoResult)
       return false;
     if (c.type == CellType::Number && (c.fmt == 0 || Parsed(c.fmt).IsGeneral()) &&
         GeneralIsExact(c.num)) {
@@ -261,6 +263,13 @@ void Sheet::SetError(int row, int col, std::uint8_t code) {
   c.num = 0;
 }
 
+void Sheet::SetFormulaNoResult(int row, int col) {
+  CellRec& c = d->Create(row, col);
+  c.type = CellType::FormulaNoResult;
+  c.small = 0;
+  c.num = 0;
+}
+
 void Sheet::SetEntry(int row, int col, std::string_view entry, char decimalSep) {
   if (entry.empty()) {
     ClearValue(row, col);
@@ -309,7 +318,8 @@ CellValue Sheet::Get(int row, int col) const {
     case CellType::Boolean: v.number = c->num; break;
     case CellType::Text: v.text = d->texts.At(c->text); break;
     case CellType::Error: v.error = c->small; break;
-    case CellType::Empty: break;
+    case CellType::Empty:
+    case CellType::FormulaNoResult: break;
   }
   return v;
 }

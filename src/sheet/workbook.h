@@ -17,7 +17,10 @@
 
 namespace sheet {
 
-enum class CellType : std::uint8_t { Empty, Number, Text, Boolean, Error };
+// FormulaNoResult: a formula cell whose file stored no result (files written by
+// generators that leave the calculation to Excel). It shows nothing and is no number;
+// the data capture counts it among the skipped cells with its own reason.
+enum class CellType : std::uint8_t { Empty, Number, Text, Boolean, Error, FormulaNoResult };
 
 // Excel error codes as stored in workbooks (#NULL! 0x00, #DIV/0! 0x07, #VALUE! 0x0F,
 // #REF! 0x17, #NAME? 0x1D, #NUM! 0x24, #N/A 0x2A).
@@ -66,6 +69,8 @@ class Sheet {
   void SetText(int row, int col, std::string_view text);
   void SetBoolean(int row, int col, bool v);
   void SetError(int row, int col, std::uint8_t code);
+  // A formula cell without a stored result (CellType::FormulaNoResult).
+  void SetFormulaNoResult(int row, int col);
   // Typed or pasted text: a number when it converts under the capture grammar
   // (with the given decimal separator), otherwise text; an empty entry clears the value.
   void SetEntry(int row, int col, std::string_view entry, char decimalSep = '.');

@@ -439,12 +439,13 @@ TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {
     ASSERT_EQ(dialogs.shown.size(), 1) << name;
     EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("已成功导出到文件：") + target)) << name;
   }
-  // A folder that cannot take the file: "导出失败", no success question.
+  // A folder that cannot take the file: "导出失败" with the reason, no success question.
   dialogs.shown.clear();
   dialogs.saveNames = {tmp.filePath("missing/dir/out.xls")};
   Trigger("actExportXLS");
   ASSERT_EQ(dialogs.shown.size(), 1);
-  EXPECT_EQ(dialogs.shown[0], QStringLiteral("导出失败"));
+  EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("导出失败：\n\n"))) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("missing/dir\" does not exist"))) << dialogs.shown[0].toStdString();
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ TEST(ExportText, NumbersAndSheetNames) {
   for (const auto& c : cases) {
     double v = 0;
     EXPECT_EQ(TryTextToFloat(c.text, c.sep, v), c.number) << c.text;
-    if (c.number) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    if (c.number) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
   }
   EXPECT_EQ(LegalSheetName("Demo.cpk"), "Demo.cpk");
   EXPECT_EQ(LegalSheetName("a[b]:c*?/\\d"), "a_b__c____d");

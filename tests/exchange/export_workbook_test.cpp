@@ -11,6 +11,8 @@
 
 #include "engine/report_grid.h"
 #include "exchange/grid_exporter.h"
+#include "exchange/workbook_import.h"
+#include "sheet/workbook.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +172,75 @@ TEST_F(ExportWorkbook, XlsxReadBackByOpenpyxl) {
   EXPECT_EQ(Get(f, "sheet", "pictures"), "2");
 }
 
+// The data copy is built from the cells present: one stray cell at GR200000 costs two
+// cells, not 40 million (before: bad_alloc after 3.9 GB).
+TEST_F(ExportWorkbook, DataCopyFollowsTheCellsPresent) {
+  sheet::Sheet s;
+  s.SetNumber(0, 0, 1.5);
+  s.SetText(199999, 199, "far");  // GR200000
+  s.TouchUsedRange();             // a calculation reads the whole used range
+  const TGridSnapshot d = DataSheetSnapshot(s);
+  EXPECT_TRUE(d.Sparse);
+  EXPECT_EQ(d.RowCount, 200000);
+  EXPECT_EQ(d.ColCount, 200);
+  ASSERT_EQ(d.Present.size(), 2u);
+  EXPECT_TRUE(d.Cells.empty());
+  TKwAdvStringGridListExporter ex;
+  ex.Add({&d, "Sheet1", 6, 14});
+  const std::string path = (dir_ / "far.xlsx").string();
+  std::string why;
+  ASSERT_TRUE(ex.Save(path, &why)) << why;
+  EXPECT_EQ(ex.WorkBook().sheets.at(0).cells.size(), 2u);  // no framed blanks in a mostly empty block
+  // Read back: the value at G14, the text at GX200013 (column 6 + 199, row 13 + 199999).
+  sheet::Workbook back;
+  ASSERT_TRUE(exchange::ImportWorkbookFile(path, back, why)) << why;
+  EXPECT_EQ(back.Active().Number(13, 6), 1.5);
+  EXPECT_EQ(back.Active().DisplayText(200012, 205), "far");
+  if (PythonHas("openpyxl")) {
+    const std::string cmd = "/usr/bin/python3 -c \"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+                            "sys.exit(0 if (ws['G14'].value, ws['GX200013'].value) == (1.5, 'far') else 1)\" '" +
+                            path + "'";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+  }
+}
+
+// A small or mostly filled sparse block is framed whole, as a dense grid is.
+TEST_F(ExportWorkbook, DenseDataCopyIsFramedWhole) {
+  sheet::Sheet s;
+  s.SetNumber(0, 0, 1);
+  s.SetNumber(2, 1, 2);  // A1 and B3: B1, A2, B2, A3 hold no cell
+  const TGridSnapshot d = DataSheetSnapshot(s);
+  TKwAdvStringGridExporter ex;
+  ex.AddAdvGridToXLS(d, "S", 6, 14);
+  const xls::Sheet& sh = ex.WorkBook().sheets.at(0);
+  ASSERT_EQ(sh.cells.size(), 6u);
+  for (const auto& [rc, cell] : sh.cells) EXPECT_GT(cell.style.BorderSlot, 0) << rc.first << "," << rc.second;
+  EXPECT_EQ(sh.Find(15, 7)->number, 2);
+  EXPECT_EQ(sh.Find(14, 6)->kind, xls::Cell::Kind::Blank);
+}
+
+// 70,000 rows go to .xlsx whole (rows written one at a time): every value in its place.
+TEST_F(ExportWorkbook, LargeXlsxKeepsEveryRow) {
+  TGridSnapshot d;
+  d.ResizeSparse(1, 70000);
+  for (int r = 0; r < 70000; ++r) d.Present.push_back({r, 0, std::to_string(r) + ".5"});
+  report_ = ReportGridSnapshot(SampleReport());
+  TKwAdvStringGridListExporter ex;
+  ex.Add({&report_, "Sheet1", 0, 21});
+  ex.Add({&d, "Sheet1", 6, 14});
+  const std::string path = (dir_ / "large.xlsx").string();
+  std::string why;
+  ASSERT_TRUE(ex.Save(path, &why)) << why;
+  sheet::Workbook back;
+  ASSERT_TRUE(exchange::ImportWorkbookFile(path, back, why)) << why;
+  const sheet::Sheet& s = back.Active();
+  int wrong = 0;
+  for (int r = 0; r < 70000; ++r) wrong += s.Number(13 + r, 6) != r + 0.5;
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(s.DisplayText(20, 0), "样本数");  // the report's rows between the data rows
+  EXPECT_EQ(s.Number(21, 1), 12.5);
+}
+
 TEST_F(ExportWorkbook, PictureCopiesAreRemovedAfterSave) {
   const std::string pic = (dir_ / "chart.jpg").string();
   fs::copy_file(std::string(CAPAVIEW_TEST_DIR) + "/export_picture.jpg", pic);
@@ -203,6 +274,7 @@ TEST_F(ExportWorkbook, FailedSaveKeepsWhatWasThere) {
   EXPECT_FALSE(why.empty());
   EXPECT_TRUE(fs::is_directory(blocked / "inside"));
   EXPECT_FALSE(ex.Save((dir_ / "no-such-folder" / "x.xls").string(), &why));
+  EXPECT_NE(why.find("no-such-folder\" does not exist"), std::string::npos) << why;
   int files = 0;
   for (const auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
   EXPECT_EQ(files, 1);  // only again.xls

@@ -63,7 +63,55 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"UTF-8 BOM", "\xEF\xBB\xBFname,1\n", '.', {{"name", "1"}}},
         ParseCase{"Latin-1 text", "caf\xE9,2\n", '.', {{"caf\xC3\xA9", "2"}}},
         ParseCase{"UTF-16 with BOM", std::string("\xFF\xFE" "a\0,\0" "7\0\n\0", 10), '.', {{"a", "7"}}},
-        ParseCase{"empty fields skipped", "1,,3\n", '.', {{"1", "", "3"}}}));
+        ParseCase{"empty fields skipped", "1,,3\n", '.', {{"1", "", "3"}}},
+        // The file's own decimal separator wins over the locale's (before: "1,5" stayed
+        // text under a full-stop locale, and a single column split into two).
+        ParseCase{"decimal comma under a full-stop locale", "1,5;2,25\n3;4,5\n", '.', {{"1.5", "2.25"}, {"3", "4.5"}}},
+        ParseCase{"decimal point under a comma locale", "1.5;2\n3;4.25\n", ',', {{"1,5", "2"}, {"3", "4,25"}}},
+        ParseCase{"one column of decimal commas", "1,5\n2,25\n-3,125\n", '.', {{"1.5"}, {"2.25"}, {"-3.125"}}},
+        ParseCase{"one column with a heading and whole numbers", "Wert\r\n1,5\r\n2\r\n", '.',
+                  {{"Wert"}, {"1.5"}, {"2"}}},
+        ParseCase{"two columns with a heading stay two", "a,b\n1,5\n", '.', {{"a", "b"}, {"1", "5"}}},
+        ParseCase{"GB18030 text", "\xC3\xFB\xB3\xC6,1\n", '.', {{"\xE5\x90\x8D\xE7\xA7\xB0", "1"}}}));
+
+struct DecimalCase {
+  const char* what;
+  std::string text;
+  char locale;
+  std::vector<std::string> firstRow;  // display texts with '.'
+  std::string warning;                // part of the one warning expected ("" = none)
+};
+
+class CsvDecimal : public ::testing::TestWithParam<DecimalCase> {};
+
+TEST_P(CsvDecimal, IsTheFilesOwnOrSaysItCouldNotTell) {
+  const DecimalCase& c = GetParam();
+  sheet::Workbook wb;
+  std::string reason;
+  exchange::ImportWarnings warnings;
+  ASSERT_TRUE(exchange::ReadCsvBytes(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(), wb,
+                                     reason, {}, c.locale, "data", &warnings))
+      << reason;
+  for (std::size_t k = 0; k < c.firstRow.size(); ++k)
+    EXPECT_EQ(wb.At(0).DisplayText(0, static_cast<int>(k), '.'), c.firstRow[k]) << c.what << " column " << k + 1;
+  if (c.warning.empty()) {
+    EXPECT_TRUE(warnings.empty()) << c.what << ": " << (warnings.empty() ? "" : warnings[0]);
+  } else {
+    ASSERT_EQ(warnings.size(), 1u) << c.what;
+    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << c.what << ": " << warnings[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CsvDecimal,
+    ::testing::Values(
+        DecimalCase{"decimal comma", "1,5;2,25\n", '.', {"1.5", "2.25"}, ""},
+        DecimalCase{"both kinds: read as now", "1,5;2.5\n", '.', {"1,5", "2.5"},
+                    "numbers with a decimal point and numbers with a decimal comma"},
+        DecimalCase{"both kinds under a comma locale", "1,5;2.5\n", ',', {"1.5", "2.5"},
+                    "it was read with the decimal comma"},
+        DecimalCase{"whole numbers only", "1;2\n", ',', {"1", "2"}, ""},
+        DecimalCase{"one column is a decision that is told", "1,5\n2,25\n", '.', {"1.5"}, "one column"}));
 
 TEST(CsvReader, RefusesBinaryData) {
   std::string bin("PK\x01\x02\0\0\0\0garbage", 15);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,13 +71,25 @@ class BiffBuilder {
     d_.insert(d_.end(), body.begin(), body.end());
     return *this;
   }
-  BiffBuilder& Sheet(const std::string& name) {
+  // type: 0 worksheet, 2 chart (a chart's substream is left out: SkipSheet).
+  BiffBuilder& Sheet(const std::string& name, std::uint8_t type = 0) {
     boundsheetPos_.push_back(d_.size() + 4);
+    const std::uint8_t len = static_cast<std::uint8_t>(name.size());
     if (version_ == 0x0600)
-      Rec(0x0085, Cat({U32(0), {0, 0}, {static_cast<std::uint8_t>(name.size()), 0}, Raw(name)}));
+      Rec(0x0085, Cat({U32(0), {0, type}, {len, 0}, Raw(name)}));
     else
-      Rec(0x0085, Cat({U32(0), {0, 0}, {static_cast<std::uint8_t>(name.size())}, Raw(name)}));
+      Rec(0x0085, Cat({U32(0), {0, type}, {len}, Raw(name)}));
     return *this;
+  }
+  BiffBuilder& SkipSheet() {
+    ++next_;
+    return *this;
+  }
+  // Where the next record starts, and a way to damage a record's length afterwards.
+  std::size_t Pos() const { return d_.size(); }
+  void SetLength(std::size_t recordPos, unsigned len) {
+    d_[recordPos + 2] = len & 0xFF;
+    d_[recordPos + 3] = (len >> 8) & 0xFF;
   }
   // Ends the globals; then each BeginSheet/EndSheet pair is the next sheet's substream.
   BiffBuilder& EndGlobals() { return Rec(0x000A, {}); }
@@ -353,10 +366,120 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RefusalCase{"encrypted", Encrypted(), "password-protected workbooks are not supported"},
                       RefusalCase{"truncated", Truncated(), "truncated or damaged"},
                       RefusalCase{"sheet offset", SheetOutside(), "outside the workbook stream"},
-                      RefusalCase{"short record", ShortNumber(), "damaged record 0x0203"},
+                      RefusalCase{"short record", ShortNumber(),
+                                  "the NUMBER record (0x0203) at byte offset 57 of the workbook stream is 6 bytes"},
                       RefusalCase{"BIFF2", Cat({{0x09, 0x00, 0x04, 0x00}, Bytes(4, 0)}), "Excel 2.x"},
                       RefusalCase{"empty", Bytes{}, "empty"},
                       RefusalCase{"no workbook", Raw("hello, world"), "not an Excel workbook"}));
+
+// ---- records whose length does not fit their type ----
+
+// 5,000 numbers in column A; `damage` spoils one record in the middle (index 2,834) and
+// returns its offset. Before, a NUMBER claiming 62 bytes swallowed the headers after it and
+// the reader stopped on whatever looked like an EOF: 2,834 values and a successful import.
+struct MisfitCase {
+  const char* what;
+  std::function<std::size_t(BiffBuilder&, int row)> damage;
+  std::string type;
+};
+
+class XlsMisfits : public ::testing::TestWithParam<MisfitCase> {};
+
+TEST_P(XlsMisfits, AreRefusedWithTheByteOffset) {
+  const MisfitCase& c = GetParam();
+  BiffBuilder b;
+  b.Sheet("S").EndGlobals().BeginSheet();
+  std::size_t at = 0;
+  for (int r = 0; r < 5000; ++r) {
+    if (r == 2834) at = c.damage(b, r);
+    else b.Rec(0x0203, Cat({Cell(r, 0, 0), F64(r)}));
+  }
+  b.EndSheet();
+  sheet::Workbook wb;
+  std::string reason;
+  EXPECT_FALSE(Read(b.Data(), wb, reason)) << c.what;
+  EXPECT_NE(reason.find("the file is damaged: the " + c.type + " record"), std::string::npos) << c.what << ": " << reason;
+  EXPECT_NE(reason.find("at byte offset " + std::to_string(at) + " "), std::string::npos) << c.what << ": " << reason;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XlsMisfits,
+    ::testing::Values(
+        MisfitCase{"NUMBER of 62 bytes",
+                   [](BiffBuilder& b, int r) {
+                     const std::size_t at = b.Pos();
+                     b.Rec(0x0203, Cat({Cell(r, 0, 0), F64(r)}));
+                     b.SetLength(at, 62);
+                     return at;
+                   },
+                   "NUMBER"},
+        MisfitCase{"LABELSST of 3 bytes",
+                   [](BiffBuilder& b, int r) {
+                     const std::size_t at = b.Pos();
+                     b.Rec(0x00FD, Cat({U16(r), {0}}));
+                     return at;
+                   },
+                   "LABELSST"},
+        MisfitCase{"RK of 12 bytes",
+                   [](BiffBuilder& b, int r) {
+                     const std::size_t at = b.Pos();
+                     b.Rec(0x027E, Cat({Cell(r, 0, 0), U32(2), U16(0)}));
+                     return at;
+                   },
+                   "RK"},
+        MisfitCase{"EOF with a body",
+                   [](BiffBuilder& b, int) {
+                     const std::size_t at = b.Pos();
+                     b.Rec(0x000A, U32(0));
+                     return at;
+                   },
+                   "EOF"},
+        MisfitCase{"MULRK whose last column disagrees",
+                   [](BiffBuilder& b, int r) {
+                     const std::size_t at = b.Pos();
+                     b.Rec(0x00BD, Cat({U16(r), U16(0), U16(0), U32(2), U16(0), U32(6), U16(5)}));
+                     return at;
+                   },
+                   "MULRK"},
+        MisfitCase{"FORMULA whose tokens run past its end",
+                   [](BiffBuilder& b, int r) {
+                     const std::size_t at = b.Pos();
+                     b.Rec(0x0006, Cat({Cell(r, 0, 0), F64(1), U16(0), U32(0), U16(40), {0x1E, 0x01, 0x00}}));
+                     return at;
+                   },
+                   "FORMULA"}));
+
+TEST(XlsReader, RecordsOfTheRightLengthAreAllRead) {
+  BiffBuilder b;
+  b.Sheet("S").EndGlobals().BeginSheet();
+  for (int r = 0; r < 5000; ++r) b.Rec(0x0203, Cat({Cell(r, 0, 0), F64(r)}));
+  b.Rec(0x00BD, Cat({U16(5000), U16(0), U16(0), U32(2 << 2 | 2), U16(0), U32(3 << 2 | 2), U16(1)}));
+  b.EndSheet();
+  sheet::Workbook wb = ReadOk(b.Data());
+  EXPECT_EQ(wb.At(0).RowCount(), 5001);
+  EXPECT_EQ(wb.At(0).Number(4999, 0), 4999);
+  EXPECT_EQ(wb.At(0).Number(5000, 1), 3);
+}
+
+// ---- a chart sheet as the active tab ----
+
+TEST(XlsReader, ActiveChartSheetGivesTheFirstWorksheetWithAWarning) {
+  BiffBuilder b;
+  b.Rec(0x003D, Cat({Bytes(10, 0), U16(0), U16(0), U16(1), U16(1)}));  // WINDOW1, tab 0 active
+  b.Sheet("Chart1", 2).Sheet("Data").EndGlobals().SkipSheet().BeginSheet();
+  b.Rec(0x0203, Cat({Cell(0, 0, 0), F64(7.5)})).EndSheet();
+  sheet::Workbook wb;
+  std::string reason;
+  exchange::ImportWarnings warnings;
+  ASSERT_TRUE(exchange::ImportWorkbookBytes(b.Data().data(), b.Data().size(), ".xls", wb, reason, {}, '.', "S",
+                                            &warnings))
+      << reason;
+  EXPECT_EQ(wb.ActiveIndex(), 1);  // before: the empty chart sheet
+  EXPECT_EQ(wb.Active().Number(0, 0), 7.5);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"Chart1\" is a chart sheet"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("\"Data\" was made active"), std::string::npos) << warnings[0];
+}
 
 // ---- the compound file and the file entry point ----
 

@@ -121,6 +121,15 @@ TEST(XlsxReader, RecordsThe1904DateSystem) {
   }
 }
 
+Parts Without(Parts p, const std::string& part) {
+  p.erase(part);
+  return p;
+}
+Parts With(Parts p, const std::string& part, const std::string& text) {
+  p[part] = text;
+  return p;
+}
+
 struct RefusalCase {
   const char* what;
   Parts parts;
@@ -146,10 +155,96 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"bad XML", Package("<row><c><v>1</v></row>"), "damaged XML in xl/worksheets/sheet2.xml"},
         RefusalCase{"row beyond the limit", Package("<row r=\"1048577\"><c><v>1</v></c></row>"), "beyond"},
         RefusalCase{"column beyond the limit", Package("<row><c r=\"XFE1\"><v>1</v></c></row>"), "beyond"},
+        // Before: each of these gave empty sheets and a successful import.
+        RefusalCase{"workbook relationships missing", Without(Package("<row><c><v>1</v></c></row>"),
+                                                               "xl/_rels/workbook.xml.rels"),
+                    "relationships part xl/_rels/workbook.xml.rels is missing"},
+        RefusalCase{"workbook relationships damaged",
+                    With(Package("<row><c><v>1</v></c></row>"), "xl/_rels/workbook.xml.rels",
+                         "<Relationships><Relationship Id=\"rId1\""),
+                    "damaged XML in xl/_rels/workbook.xml.rels"},
+        RefusalCase{"workbook relationships of another kind",
+                    With(Package("<row><c><v>1</v></c></row>"), "xl/_rels/workbook.xml.rels", "<Types/>"),
+                    "damaged XML in xl/_rels/workbook.xml.rels"},
+        RefusalCase{"sheet part missing",
+                    Without(Package("<row><c><v>1</v></c></row>"), "xl/worksheets/sheet2.xml"),
+                    "the part xl/worksheets/sheet2.xml of sheet \"Data\" is missing"},
+        RefusalCase{"sheet relationship missing",
+                    With(Package("<row><c><v>1</v></c></row>"), "xl/_rels/workbook.xml.rels",
+                         "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/relationships/worksheet\" "
+                         "Target=\"worksheets/sheet1.xml\"/></Relationships>"),
+                    "sheet \"Data\" has no part (relationship \"rId2\" is missing"},
         RefusalCase{"entities are not expanded",
                     Package("<row><c t=\"inlineStr\"><is><t>&lol;</t></is></c></row><!DOCTYPE x [<!ENTITY lol "
                             "\"lol\">]>"),
                     "damaged XML"}));
+
+// A chart sheet as the active tab: the first worksheet is taken, and the import says so.
+TEST(XlsxReader, ActiveChartSheetGivesTheFirstWorksheetWithAWarning) {
+  Parts p = Package("<row r=\"1\"><c r=\"A1\"><v>5</v></c></row>");
+  p["xl/_rels/workbook.xml.rels"] =
+      "<Relationships>"
+      "<Relationship Id=\"rId1\" Type=\"http://x/relationships/chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"http://x/relationships/worksheet\" Target=\"worksheets/sheet2.xml\"/>"
+      "</Relationships>";
+  p["xl/workbook.xml"] =
+      "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+      "<bookViews><workbookView activeTab=\"0\"/></bookViews><sheets>"
+      "<sheet name=\"Chart1\" sheetId=\"1\" r:id=\"rId1\"/><sheet name=\"Data\" sheetId=\"2\" r:id=\"rId2\"/>"
+      "</sheets></workbook>";
+  p["xl/chartsheets/sheet1.xml"] = "<chartsheet/>";
+  p.erase("xl/worksheets/sheet1.xml");
+  auto zip = Zip(p);
+  sheet::Workbook wb;
+  std::string reason;
+  exchange::ImportWarnings warnings;
+  ASSERT_TRUE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason, {}, '.', "S", &warnings))
+      << reason;
+  ASSERT_EQ(wb.SheetCount(), 2);
+  EXPECT_EQ(wb.ActiveIndex(), 1);  // before: the empty chart sheet was the one analysed
+  EXPECT_EQ(wb.Active().Number(0, 0), 5);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("\"Chart1\" is a chart sheet"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[0].find("\"Data\""), std::string::npos) << warnings[0];
+
+  // Only chart sheets: nothing to import.
+  p["xl/_rels/workbook.xml.rels"] =
+      "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/relationships/chartsheet\" "
+      "Target=\"chartsheets/sheet1.xml\"/></Relationships>";
+  p["xl/workbook.xml"] =
+      "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+      "<sheet name=\"Chart1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  zip = Zip(p);
+  EXPECT_FALSE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason));
+  EXPECT_NE(reason.find("no worksheet"), std::string::npos) << reason;
+}
+
+// Generators write formulas without their results; those cells are marked, not left as
+// empty cells, and the import says how many there are.
+TEST(XlsxReader, FormulaWithoutAStoredResultIsMarked) {
+  auto zip = Zip(Package(
+      "<row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f>A1*2</f></c><c r=\"C1\"><f>A1+1</f><v></v></c>"
+      "<c r=\"D1\"><f>A1/4</f><v>0.5</v></c><c r=\"E1\" t=\"str\"><f>\"\"</f><v></v></c>"
+      "<c r=\"F1\" t=\"str\"><f>\"x\"</f></c><c r=\"G1\"/></row>"));
+  sheet::Workbook wb;
+  std::string reason;
+  exchange::ImportWarnings warnings;
+  ASSERT_TRUE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason, {}, '.', "S", &warnings))
+      << reason;
+  const sheet::Sheet& s = wb.At(1);
+  EXPECT_EQ(s.Type(0, 0), sheet::CellType::Number);
+  EXPECT_EQ(s.Type(0, 1), sheet::CellType::FormulaNoResult);  // no <v>
+  EXPECT_EQ(s.Type(0, 2), sheet::CellType::FormulaNoResult);  // empty <v> where a number belongs
+  EXPECT_EQ(s.Type(0, 3), sheet::CellType::Number);           // a stored result is taken
+  EXPECT_EQ(s.Type(0, 4), sheet::CellType::Text);             // an empty text result is a result
+  EXPECT_EQ(s.Type(0, 5), sheet::CellType::FormulaNoResult);  // a text formula without <v>
+  EXPECT_EQ(s.Type(0, 6), sheet::CellType::Empty);            // a plain empty cell stays empty
+  EXPECT_EQ(s.DisplayText(0, 1), "");
+  double v;
+  EXPECT_FALSE(s.DisplayNumber(0, 1, '.', v));
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("3 formula cells have no stored result"), std::string::npos) << warnings[0];
+}
 
 TEST(XlsxReader, ResolvesTargetsAndReferences) {
   EXPECT_EQ(exchange::ResolvePartTarget("xl/workbook.xml", "worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");

@@ -133,6 +133,39 @@ TEST_F(BuildExport, FailureKeepsTheExistingFile) {
   EXPECT_FALSE(why.isEmpty());
   EXPECT_TRUE(QFile::exists(dir.filePath("sub/keep.txt")));
   EXPECT_FALSE(BuildExportWorkbook(Content(), dir.filePath("missing/out.xls"), &why));
+  EXPECT_TRUE(why.contains("missing\" does not exist")) << why.toStdString();
+}
+
+// Data an .xls cannot hold are refused before anything is written (before: 65,523 of 70,000
+// values were written and the export reported success), with the limit and .xlsx offered.
+TEST_F(BuildExport, XlsLimitsRefusedBeforeAnythingIsWritten) {
+  QTemporaryDir tmpRoot;
+  const QByteArray oldTmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", tmpRoot.path().toLocal8Bit());
+  struct Case { int cols, rows; const char* need; } cases[] = {
+      {1, 70000, "70,013 rows"}, {1, 65524, "65,537 rows"}, {251, 1, "257 columns"}};
+  for (const auto& c : cases) {
+    TExportContent content = Content();
+    content.Data.ResizeSparse(c.cols, c.rows);
+    content.Data.Present = {{c.rows - 1, c.cols - 1, "1.5"}};
+    QString why;
+    EXPECT_FALSE(BuildExportWorkbook(content, dir.filePath("big.xls"), &why)) << c.need;
+    EXPECT_TRUE(why.contains("at most 65,536 rows and 256 columns")) << why.toStdString();
+    EXPECT_TRUE(why.contains(c.need)) << why.toStdString();
+    EXPECT_TRUE(why.contains("Export to .xlsx instead")) << why.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath("big.xls")));
+    // .xlsx holds them.
+    EXPECT_TRUE(BuildExportWorkbook(content, dir.filePath("big.xlsx"), &why)) << why.toStdString();
+  }
+  // The last row that fits: 65,523 data rows from row 14.
+  TExportContent fits = Content();
+  fits.Data.ResizeSparse(1, 65523);
+  fits.Data.Present = {{65522, 0, "2.5"}};
+  QString why;
+  EXPECT_TRUE(BuildExportWorkbook(fits, dir.filePath("fits.xls"), &why)) << why.toStdString();
+  if (oldTmp.isEmpty()) qunsetenv("TMPDIR"); else qputenv("TMPDIR", oldTmp);
+  EXPECT_TRUE(QDir(tmpRoot.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(QDir(dir.path()).entryList(QStringList() << "*.xls").size(), 1);
 }
 
 }  // namespace

@@ -43,15 +43,19 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
     return false;
   };
   if (XLSFileName.isEmpty()) return fail(QStringLiteral("no file name"));
+  const std::string sheet = ExportSheetName(Content.DocumentFileName).toStdString();
+  // The blocks as they will be placed: the report at A21, the data copy at G14.
+  const TArrGridInfo blocks = {{&Content.Report, sheet, 0, 21}, {&Content.Data, sheet, 6, 14}};
+  std::string refusal;
+  // Before any work: a missing folder, or data the format cannot hold, writes nothing.
+  if (!CheckExportTarget(XLSFileName.toStdString(), blocks, refusal)) return fail(QString::fromStdString(refusal));
   QTemporaryDir work;
   if (!work.isValid()) return fail(QStringLiteral("cannot create a temporary folder: ") + work.errorString());
 
-  const std::string sheet = ExportSheetName(Content.DocumentFileName).toStdString();
   const char sep = Content.DecimalSeparator ? Content.DecimalSeparator : SystemDecimalSeparator();
   TXLSWidthHeight sizes;
   TKwAdvStringGridListExporter ex(sizes.Metrics(), work.filePath(QStringLiteral("Temp")).toStdString(), sep);
-  ex.Add({&Content.Report, sheet, 0, 21});
-  ex.Add({&Content.Data, sheet, 6, 14});
+  for (const TGridInfoRec& b : blocks) ex.Add(b);
 
   // Both pictures go through the same working file: AddPicture keeps its own copy.
   const QString jpg = work.filePath(QStringLiteral("~tmp.jpg"));

@@ -23,6 +23,7 @@ void Restore(sheet::Sheet& s, const Snapshot& b) {
     case sheet::CellType::Text: s.SetText(b.row, b.col, v.text); break;
     case sheet::CellType::Boolean: s.SetBoolean(b.row, b.col, v.number != 0); break;
     case sheet::CellType::Error: s.SetError(b.row, b.col, v.error); break;
+    case sheet::CellType::FormulaNoResult: s.SetFormulaNoResult(b.row, b.col); break;
   }
   s.SetFormat(b.row, b.col, v.format);
 }

@@ -1,0 +1,246 @@
+#include "charts/control_chart_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "charts/chart_value_format.h"
+#include "engine/spc_factors.h"
+
+namespace {
+
+bool PositiveSigma(double s) { return std::isfinite(s) && s > 0 && IsAvailable(s); }
+
+std::string LineText(TControlLineKind Kind, double Value, char Sep) {
+  const char* Name = Kind == clkUCL ? "UCL=" : Kind == clkLCL ? "LCL=" : "CL=";
+  return Name + FormatChartValue(Value, Sep);
+}
+
+// Lines, marks, thinning and axis ranges of a chart whose points, centre and limits are set.
+void FinishChart(TControlChart& C, const std::vector<TControlViolation>& Violations, char Sep) {
+  C.Lines.clear();
+  if (C.HasLimits) C.Lines.push_back({clkUCL, C.UCL, LineText(clkUCL, C.UCL, Sep)});
+  C.Lines.push_back({clkCenter, C.Center, LineText(clkCenter, C.Center, Sep)});
+  if (C.HasLimits) C.Lines.push_back({clkLCL, C.LCL, LineText(clkLCL, C.LCL, Sep)});
+
+  // Violations arrive ordered by point, then rule.
+  C.Marks.clear();
+  for (const TControlViolation& V : Violations) {
+    if (V.Chart != C.Kind) continue;
+    const auto Index = static_cast<std::size_t>(V.Point - C.FirstNumber);
+    if (C.Marks.empty() || C.Marks.back().Index != Index) C.Marks.push_back({Index, 0, std::string()});
+    TControlPointMark& M = C.Marks.back();
+    M.Rules = static_cast<std::uint8_t>(M.Rules | (1u << (V.Rule - 1)));
+    if (!M.Text.empty()) M.Text += ',';
+    M.Text += static_cast<char>('0' + V.Rule);
+  }
+
+  C.Thinned = C.Points.size() > ControlDrawAllLimit;
+  C.DrawIndices.clear();
+  if (C.Thinned) {
+    std::vector<std::size_t> Keep;
+    Keep.reserve(C.Marks.size());
+    for (const auto& M : C.Marks) Keep.push_back(M.Index);
+    C.DrawIndices = ThinForDrawing(C.Points, ControlDrawSlices, Keep);
+  }
+
+  C.HasRange = !C.Points.empty();
+  if (!C.HasRange) return;
+  const auto [Lo, Hi] = std::minmax_element(C.Points.begin(), C.Points.end());
+  C.YMin = *Lo;
+  C.YMax = *Hi;
+  for (const auto& L : C.Lines) {
+    C.YMin = std::min(C.YMin, L.Value);
+    C.YMax = std::max(C.YMax, L.Value);
+  }
+  C.XMin = static_cast<double>(C.FirstNumber);
+  C.XMax = static_cast<double>(C.FirstNumber + static_cast<std::int64_t>(C.Points.size()) - 1);
+}
+
+void Fail(TControlChartModel& M, std::string Problem) {
+  M.Status = ccsBadInput;
+  M.Problem = std::move(Problem);
+  M.Primary.Points.clear();
+  M.Dispersion.Points.clear();
+}
+
+}  // namespace
+
+const char* ControlChartKey(TControlChartKind Kind) {
+  switch (Kind) {
+    case cckXBar: return "xbar";
+    case cckIndividuals: return "x";
+    case cckRange: return "r";
+    case cckStdev: return "s";
+    case cckMovingRange: return "mr";
+  }
+  return "";
+}
+
+std::vector<TControlViolation> CheckLimits(const std::vector<double>& Points, double LCL, double UCL,
+                                           TControlChartKind Chart, std::int64_t FirstNumber) {
+  std::vector<TControlViolation> Out;
+  for (std::size_t i = 0; i < Points.size(); ++i)
+    if (Points[i] > UCL || Points[i] < LCL)
+      Out.push_back({Chart, 1, FirstNumber + static_cast<std::int64_t>(i)});
+  return Out;
+}
+
+std::vector<TControlViolation> CheckRunRules(const std::vector<double>& Points, double Center, double Sigma,
+                                             TControlChartKind Chart, std::int64_t FirstNumber, bool OnlyRule1) {
+  std::vector<TControlViolation> Out;
+  const bool Zones = PositiveSigma(Sigma);
+  const double Up3 = Center + 3 * Sigma, Lo3 = Center - 3 * Sigma;
+  const double Up2 = Center + 2 * Sigma, Lo2 = Center - 2 * Sigma;
+  const double Up1 = Center + Sigma, Lo1 = Center - Sigma;
+  const std::size_t N = Points.size();
+  // Running counts over the last 3 (zone 2) and last 5 (zone 1) points, and the run length.
+  int Above2 = 0, Below2 = 0, Above1 = 0, Below1 = 0;
+  std::int64_t RunAbove = 0, RunBelow = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double x = Points[i];
+    const std::int64_t Number = FirstNumber + static_cast<std::int64_t>(i);
+    if (Zones && (x > Up3 || x < Lo3)) Out.push_back({Chart, 1, Number});
+    if (OnlyRule1) continue;
+    if (Zones) {
+      Above2 += x > Up2;
+      Below2 += x < Lo2;
+      Above1 += x > Up1;
+      Below1 += x < Lo1;
+      if (i >= 3) {
+        Above2 -= Points[i - 3] > Up2;
+        Below2 -= Points[i - 3] < Lo2;
+      }
+      if (i >= 5) {
+        Above1 -= Points[i - 5] > Up1;
+        Below1 -= Points[i - 5] < Lo1;
+      }
+      if (i >= 2 && ((x > Up2 && Above2 >= 2) || (x < Lo2 && Below2 >= 2))) Out.push_back({Chart, 2, Number});
+      if (i >= 4 && ((x > Up1 && Above1 >= 4) || (x < Lo1 && Below1 >= 4))) Out.push_back({Chart, 3, Number});
+    }
+    RunAbove = x > Center ? RunAbove + 1 : 0;
+    RunBelow = x < Center ? RunBelow + 1 : 0;
+    if (RunAbove >= 8 || RunBelow >= 8) Out.push_back({Chart, 4, Number});
+  }
+  return Out;
+}
+
+std::vector<std::size_t> ThinForDrawing(const std::vector<double>& Y, std::size_t Slices,
+                                        const std::vector<std::size_t>& Keep) {
+  std::vector<std::size_t> Out;
+  const std::size_t N = Y.size();
+  if (N == 0) return Out;
+  Slices = std::max<std::size_t>(1, std::min(Slices, N));
+  Out.reserve(Slices * 4 + Keep.size());
+  std::size_t k = 0;  // next of Keep
+  auto TakeKeepBelow = [&](std::size_t Limit) {
+    while (k < Keep.size() && Keep[k] < Limit) {
+      if (Keep[k] < N && (Out.empty() || Out.back() < Keep[k])) Out.push_back(Keep[k]);
+      ++k;
+    }
+  };
+  for (std::size_t s = 0; s < Slices; ++s) {
+    const std::size_t Begin = N * s / Slices, End = N * (s + 1) / Slices;
+    if (Begin >= End) continue;
+    std::size_t Lo = Begin, Hi = Begin;
+    for (std::size_t i = Begin + 1; i < End; ++i) {
+      if (Y[i] < Y[Lo]) Lo = i;
+      if (Y[i] > Y[Hi]) Hi = i;
+    }
+    std::size_t Pick[4] = {Begin, std::min(Lo, Hi), std::max(Lo, Hi), End - 1};
+    for (std::size_t p : Pick) {
+      TakeKeepBelow(p);
+      if (Out.empty() || Out.back() < p) Out.push_back(p);
+    }
+  }
+  TakeKeepBelow(N);
+  return Out;
+}
+
+TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char Sep) {
+  return BuildControlChartModel(TControlChartInput(Input), Sep);
+}
+
+TControlChartModel BuildControlChartModel(TControlChartInput&& Input, char Sep) {
+  TControlChartModel M;
+  const int n = std::max(1, Input.SubgroupSize);
+  M.SubgroupSize = n;
+  const bool Limits = PositiveSigma(Input.SigmaWithin);
+  const double SigmaW = Limits ? Input.SigmaWithin : 0;
+  TControlChart& P = M.Primary;
+  TControlChart& D = M.Dispersion;
+
+  if (n == 1) {
+    P.Kind = cckIndividuals;
+    D.Kind = cckMovingRange;
+    if (Input.Individuals.size() >= 2 && Input.MovingRanges.size() != Input.Individuals.size() - 1) {
+      Fail(M, "the moving ranges must number one less than the individual values");
+      return M;
+    }
+    P.Points = std::move(Input.Individuals);
+    P.Center = Input.GrandMean;
+    P.Sigma = SigmaW;
+    if (P.Points.size() >= 2) D.Points = std::move(Input.MovingRanges);
+    D.FirstNumber = 2;
+    D.Center = Input.MRBar;
+    if (Limits) {
+      // D4 for ranges of two values: the moving range's upper limit is 3.267 MR-bar.
+      D.UCL = GetSPCFactor("D4", 2) * Input.MRBar;
+      D.LCL = 0;
+      D.HasLimits = D.UCL > 0;
+    }
+  } else {
+    P.Kind = cckXBar;
+    const std::size_t K = Input.SubgroupMeans.size();
+    const bool RChart = Input.Method == gtRange;
+    D.Kind = RChart ? cckRange : cckStdev;
+    std::vector<double>& Spread = RChart ? Input.SubgroupRanges : Input.SubgroupStdevs;
+    if (Spread.size() != K) {
+      Fail(M, RChart ? "there must be one subgroup range per subgroup mean"
+                     : "there must be one subgroup standard deviation per subgroup mean");
+      return M;
+    }
+    P.Points = std::move(Input.SubgroupMeans);
+    P.Center = Input.GrandMean;
+    P.Sigma = SigmaW / std::sqrt(static_cast<double>(n));
+    D.Points = std::move(Spread);
+    if (RChart) {
+      const double d2 = GetSPCFactor("d2x", n), d3 = GetSPCFactor("d3x", n);
+      D.Center = IsAvailable(Input.RBar) && std::isfinite(Input.RBar) ? Input.RBar : d2 * SigmaW;
+      if (Limits) {
+        D.UCL = D.Center + 3 * d3 * SigmaW;
+        D.LCL = std::max(0.0, D.Center - 3 * d3 * SigmaW);
+        D.HasLimits = true;
+      }
+    } else {
+      const double c4 = GetSPCFactor("C4", n);
+      D.Center = c4 * SigmaW;
+      if (Limits) {
+        const double Half = 3 * SigmaW * std::sqrt(std::max(0.0, 1 - c4 * c4));
+        D.UCL = D.Center + Half;
+        D.LCL = std::max(0.0, D.Center - Half);
+        D.HasLimits = true;
+      }
+    }
+  }
+  P.HasLimits = Limits;
+  if (Limits) {
+    P.UCL = P.Center + 3 * P.Sigma;
+    P.LCL = P.Center - 3 * P.Sigma;
+  }
+  M.Status = (n == 1 ? P.Points.size() >= 2 : !P.Points.empty()) ? ccsDrawn : ccsNoPoints;
+  if (M.Status != ccsDrawn) {
+    P.Points.clear();
+    D.Points.clear();
+  }
+
+  M.Violations = CheckRunRules(P.Points, P.Center, P.Sigma, P.Kind, P.FirstNumber);
+  std::vector<TControlViolation> DV;
+  if (D.HasLimits) DV = CheckLimits(D.Points, D.LCL, D.UCL, D.Kind, D.FirstNumber);
+  FinishChart(P, M.Violations, Sep);
+  FinishChart(D, DV, Sep);
+  // The moving ranges start at value 2; both charts span the same numbers so that a
+  // value and its moving range stand one above the other.
+  if (n == 1 && D.HasRange) D.XMin = P.XMin;
+  M.Violations.insert(M.Violations.end(), DV.begin(), DV.end());
+  return M;
+}

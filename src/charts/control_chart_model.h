@@ -1,0 +1,120 @@
+// The numbers of the control charts: the x-bar chart with its R or S chart, or the
+// individuals chart with its moving-range chart; their centre lines and limits, the
+// Western Electric run rules, axis ranges and the texts of the painted lines.
+// Qt-free; the chart in gui/ only shows them. The subgroup statistics and the within
+// sigma come in from the engine; nothing here recomputes them from raw values.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/capability.h"
+#include "model/records.h"
+
+enum TControlChartKind : std::uint8_t { cckXBar, cckIndividuals, cckRange, cckStdev, cckMovingRange };
+
+// The chart's key in the JSON report: "xbar", "x", "r", "s", "mr".
+const char* ControlChartKey(TControlChartKind Kind);
+
+// What the engine knows about the subgroups of one analysis.
+struct TControlChartInput {
+  int SubgroupSize = 1;            // n; below 1 is taken as 1
+  TGsCPKStdType Method = gtRange;  // n >= 2: gtRange gives the R chart, gtStd and gtMergeStd the S chart
+  double SigmaWithin = 0;          // the within sigma by that method (NAValue or <= 0: no limits)
+  double GrandMean = 0;            // centre of the x-bar / individuals chart
+  // n >= 2, one entry per complete subgroup (left-over values take no part).
+  std::vector<double> SubgroupMeans;
+  std::vector<double> SubgroupRanges;  // needed for the R chart
+  std::vector<double> SubgroupStdevs;  // needed for the S chart
+  double RBar = NAValue;               // centre of the R chart; NAValue: d2 * SigmaWithin
+  // n = 1.
+  std::vector<double> Individuals;   // the values in order
+  std::vector<double> MovingRanges;  // |x_i - x_(i-1)| for i = 2 .. N: N - 1 entries
+  double MRBar = 0;                  // mean of the N - 1 moving ranges
+};
+
+struct TControlViolation {
+  TControlChartKind Chart = cckXBar;
+  int Rule = 1;            // 1 .. 4
+  std::int64_t Point = 1;  // the point's number on its chart, counted from 1
+  bool operator==(const TControlViolation&) const = default;
+};
+
+enum TControlLineKind : std::uint8_t { clkUCL, clkCenter, clkLCL };
+
+// A horizontal line of a chart with the text painted beside it at the right edge.
+struct TControlLine {
+  TControlLineKind Kind = clkCenter;
+  double Value = 0;
+  std::string Text;  // "UCL=74.0143", "CL=74.00118", "LCL=73.988"
+};
+
+// A point that breaks one or more rules: drawn red with Text ("1", "2,4") beside it.
+struct TControlPointMark {
+  std::size_t Index = 0;  // into TControlChart::Points
+  std::uint8_t Rules = 0;  // bit r - 1 set for each rule r broken
+  std::string Text;
+};
+
+struct TControlChart {
+  TControlChartKind Kind = cckXBar;
+  std::vector<double> Points;     // point i has the number FirstNumber + i and stands at x = that number
+  std::int64_t FirstNumber = 1;   // 2 for the moving ranges (the range of values 1 and 2 is point 2)
+  bool HasLimits = false;         // false without a positive within sigma: centre line only
+  double Center = 0, LCL = 0, UCL = 0;
+  double Sigma = 0;               // sigma of the plotted statistic (the zones of rules 2 and 3)
+  std::vector<TControlLine> Lines;         // UCL, centre, LCL (the centre alone without limits)
+  std::vector<TControlPointMark> Marks;    // in point order
+  // Points to draw when there are too many to draw each: per slice of the series its
+  // first, last, lowest and highest point, and every marked point. Empty: draw all.
+  std::vector<std::size_t> DrawIndices;
+  bool Thinned = false;
+  bool HasRange = false;
+  double XMin = 0, XMax = 0, YMin = 0, YMax = 0;  // points and lines, before the painter's pixel room
+};
+
+enum TControlChartStatus : std::uint8_t {
+  ccsDrawn,      // charts with points
+  ccsNoPoints,   // no complete subgroup (n >= 2) or fewer than two values (n = 1)
+  ccsBadInput    // the input's lists disagree (a fault of the caller); Problem says how
+};
+
+struct TControlChartModel {
+  TControlChartStatus Status = ccsNoPoints;
+  std::string Problem;
+  int SubgroupSize = 1;
+  TControlChart Primary;     // x-bar (n >= 2) or individuals (n = 1)
+  TControlChart Dispersion;  // R, S or moving range
+  // Every rule broken: primary chart first, then by point, then by rule.
+  std::vector<TControlViolation> Violations;
+};
+
+// Above this many points a chart is drawn from its thinned indices.
+inline constexpr std::size_t ControlDrawAllLimit = 16384;
+// Slices of a thinned series (at most four points each, plus the marked ones).
+inline constexpr std::size_t ControlDrawSlices = 4096;
+
+TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char DecimalSeparator = '.');
+// The same, taking over the input's lists instead of copying them (a million values are
+// 8 MB per list).
+TControlChartModel BuildControlChartModel(TControlChartInput&& Input, char DecimalSeparator = '.');
+
+// Western Electric rules on one series with centre c and the statistic's sigma s, each
+// violation reported at the point that completes it (and is itself beyond the zone):
+//   1 a point beyond c +- 3s;  2 two of three in a row beyond 2s on one side;
+//   3 four of five in a row beyond 1s on one side;  4 eight in a row on one side of c.
+// Rules 1-3 need s > 0; OnlyRule1 checks rule 1 alone. Points are numbered from FirstNumber.
+std::vector<TControlViolation> CheckRunRules(const std::vector<double>& Points, double Center, double Sigma,
+                                             TControlChartKind Chart, std::int64_t FirstNumber = 1,
+                                             bool OnlyRule1 = false);
+
+// Rule 1 against explicit limits (a point strictly above UCL or strictly below LCL).
+std::vector<TControlViolation> CheckLimits(const std::vector<double>& Points, double LCL, double UCL,
+                                           TControlChartKind Chart, std::int64_t FirstNumber = 1);
+
+// Indices of Y to draw: per slice its first, last, lowest and highest point, plus every
+// index of Keep (sorted); in increasing order without repeats.
+std::vector<std::size_t> ThinForDrawing(const std::vector<double>& Y, std::size_t Slices,
+                                        const std::vector<std::size_t>& Keep);

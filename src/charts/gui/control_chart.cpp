@@ -1,0 +1,339 @@
+#include "charts/gui/control_chart.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+#include <cmath>
+
+#include "charts/gui/chart_widget.h"
+
+namespace {
+
+constexpr int MarkerSize = 5;       // ordinary points
+constexpr int MarkedSize = 7;       // points that break a rule
+constexpr int MarkerMinSpacing = 6; // pixels per point below which the markers go
+constexpr int RoomX = 8, RoomTop = 18, RoomBottom = 6;  // room above for a rule number
+
+QString Tr(const char* Text) { return QCoreApplication::translate("TControlChartPlot", Text); }
+
+// Bottom axis: whole numbers only, the points' numbers.
+class TPointNumberTicker : public QCPAxisTicker {
+ public:
+  double First = 1, Last = 1;
+
+ protected:
+  double getTickStep(const QCPRange& Range) override {
+    return std::max(1.0, std::ceil(QCPAxisTicker::getTickStep(Range)));
+  }
+  QString getTickLabel(double Tick, const QLocale&, QChar, int) override {
+    const double r = std::round(Tick);
+    if (std::abs(Tick - r) > 1e-6 || r < First || r > Last) return QString();
+    return QString::number(static_cast<qlonglong>(r));
+  }
+};
+
+class TControlAxisRect : public QCPAxisRect {
+ public:
+  TControlAxisRect(TControlChartPlot* Plot, int Which) : QCPAxisRect(Plot, true), FPlot(Plot), FWhich(Which) {}
+  void update(UpdatePhase Phase) override {
+    QCPAxisRect::update(Phase);
+    if (Phase == upLayout) {
+      // The ranges depend on the plot's pixel size, known only now; the ticks follow them.
+      FPlot->ApplyRanges(FWhich);
+      QCPAxisRect::update(upPreparation);
+    }
+  }
+
+ private:
+  TControlChartPlot* FPlot;
+  int FWhich;
+};
+
+class TControlAfterDraw : public QCPLayerable {
+ public:
+  TControlAfterDraw(TControlChartPlot* Plot) : QCPLayerable(Plot, QStringLiteral("afterdraw")), FPlot(Plot) {}
+
+ protected:
+  void applyDefaultAntialiasingHint(QCPPainter* Painter) const override { Painter->setAntialiasing(false); }
+  void draw(QCPPainter* Painter) override { FPlot->PaintAfterDraw(Painter); }
+
+ private:
+  TControlChartPlot* FPlot;
+};
+
+QCPRange Padded(double Lo, double Hi, double Pixels, int RoomLo, int RoomHi) {
+  if (!(Hi > Lo)) {
+    const double d = Lo != 0 ? std::abs(Lo) * 0.1 : 1;
+    Lo -= d;
+    Hi += d;
+  }
+  const double PerPixel = (Hi - Lo) / std::max(Pixels - RoomLo - RoomHi, 1.0);
+  return QCPRange(Lo - RoomLo * PerPixel, Hi + RoomHi * PerPixel);
+}
+
+QCPGraph* AddGraph(TControlChartPlot* Plot, QCPAxisRect* Rect) {
+  auto* G = Plot->addGraph(Rect->axis(QCPAxis::atBottom), Rect->axis(QCPAxis::atLeft));
+  G->setAdaptiveSampling(true);
+  return G;
+}
+
+const TControlChart& ChartOf(const TControlChartModel& M, int Which) { return Which == 0 ? M.Primary : M.Dispersion; }
+
+}  // namespace
+
+TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
+  setAutoAddPlottableToLegend(false);
+  plotLayout()->clear();
+  legend = nullptr;
+  FLabelFont = ChartFont(QStringLiteral("Verdana"), 11);
+  QFont TitleFont = ChartFont(QStringLiteral("Verdana"), 12);
+  TitleFont.setBold(true);
+  auto* Group = new QCPMarginGroup(this);
+  addLayer(QStringLiteral("afterdraw"), layer(QStringLiteral("overlay")), QCustomPlot::limAbove);
+  for (int i = 0; i < 2; ++i) {
+    FTitles[i] = new QCPTextElement(this, QString(), TitleFont);
+    FTitles[i]->setMargins(QMargins(0, i == 0 ? 2 : 8, 0, 0));
+    plotLayout()->addElement(2 * i, 0, FTitles[i]);
+    auto* Rect = new TControlAxisRect(this, i);
+    FRects[i] = Rect;
+    plotLayout()->addElement(2 * i + 1, 0, Rect);
+    Rect->setMarginGroup(QCP::msLeft, Group);
+    Rect->setAutoMargins(QCP::msLeft | QCP::msBottom);
+    Rect->setMargins(QMargins(0, 6, 60, 0));
+    for (QCPAxis* Axis : Rect->axes()) {
+      Axis->setLayer(QStringLiteral("axes"));
+      Axis->grid()->setLayer(QStringLiteral("grid"));
+      Axis->grid()->setVisible(false);
+      Axis->setBasePen(QPen(ToQColor(clAxisLine), 1));
+      Axis->setTickPen(QPen(ToQColor(clAxisLine), 1));
+      Axis->setSubTickPen(QPen(ToQColor(clAxisLine), 1));
+      Axis->setTickLabelFont(FLabelFont);
+      Axis->setTickLabelColor(Qt::black);
+    }
+    Rect->axis(QCPAxis::atTop)->setVisible(false);
+    Rect->axis(QCPAxis::atRight)->setVisible(false);
+    QCPAxis* X = Rect->axis(QCPAxis::atBottom);
+    X->setTicker(QSharedPointer<QCPAxisTicker>(new TPointNumberTicker));
+    X->setSubTicks(false);
+    X->setPadding(2);
+    Rect->axis(QCPAxis::atLeft)->setPadding(4);
+
+    FLines[i] = AddGraph(this, Rect);
+    FLines[i]->setPen(QPen(ToQColor(clControlPoint), 1));
+    FLines[i]->setLineStyle(QCPGraph::lsLine);
+    FLines[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+    FMarkers[i] = AddGraph(this, Rect);
+    FMarkers[i]->setLineStyle(QCPGraph::lsNone);
+    FMarkers[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, ToQColor(clControlPoint),
+                                                 ToQColor(clControlPoint), MarkerSize));
+    FMarked[i] = AddGraph(this, Rect);
+    FMarked[i]->setLineStyle(QCPGraph::lsNone);
+    FMarked[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, ToQColor(clControlBreak),
+                                                ToQColor(clControlBreak), MarkedSize));
+  }
+  // The x-bar chart takes a little more height than its companion.
+  plotLayout()->setRowStretchFactor(1, 1.15);
+  plotLayout()->setRowStretchFactor(3, 1.0);
+  plotLayout()->setRowSpacing(0);
+  new TControlAfterDraw(this);
+  setBackground(Qt::white);
+  setInteractions(QCP::Interactions());
+  SetModel(TControlChartModel());
+}
+
+QString TControlChartPlot::ChartTitle(TControlChartKind Kind) {
+  switch (Kind) {
+    case cckXBar: return Tr("Xbar 控制图");
+    case cckIndividuals: return Tr("单值控制图");
+    case cckRange: return Tr("R 控制图");
+    case cckStdev: return Tr("S 控制图");
+    case cckMovingRange: return Tr("移动极差控制图");
+  }
+  return QString();
+}
+
+void TControlChartPlot::SetModel(TControlChartModel Model) {
+  FModel = std::move(Model);
+  const QFontMetrics Metrics(FLabelFont);
+  int Widest = 0;
+  for (int i = 0; i < 2; ++i) {
+    const TControlChart& C = ChartOf(FModel, i);
+    FTitles[i]->setText(ChartTitle(C.Kind));
+    const auto n = static_cast<qsizetype>(C.Points.size());
+    const double First = static_cast<double>(C.FirstNumber);
+    QVector<QCPGraphData> Data;
+    if (C.Thinned) {
+      Data.reserve(static_cast<qsizetype>(C.DrawIndices.size()));
+      for (std::size_t k : C.DrawIndices) Data.append(QCPGraphData(First + static_cast<double>(k), C.Points[k]));
+    } else {
+      Data.reserve(n);
+      for (qsizetype k = 0; k < n; ++k) Data.append(QCPGraphData(First + static_cast<double>(k), C.Points[k]));
+    }
+    FLines[i]->data()->set(Data, true);
+    FMarkers[i]->data()->set(Data, true);
+    QVector<QCPGraphData> Marked;
+    Marked.reserve(static_cast<qsizetype>(C.Marks.size()));
+    for (const auto& M : C.Marks)
+      Marked.append(QCPGraphData(First + static_cast<double>(M.Index), C.Points[M.Index]));
+    FMarked[i]->data()->set(Marked, true);
+    // An empty chart shows its frame and the message, no made-up scale.
+    for (QCPAxis* Axis : {FRects[i]->axis(QCPAxis::atBottom), FRects[i]->axis(QCPAxis::atLeft)}) {
+      Axis->setTickLabels(C.HasRange);
+      Axis->setTicks(C.HasRange);
+    }
+    auto* Ticker = static_cast<TPointNumberTicker*>(FRects[i]->axis(QCPAxis::atBottom)->ticker().data());
+    Ticker->First = C.XMin;
+    Ticker->Last = C.XMax;
+    for (const auto& L : C.Lines) Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromStdString(L.Text)));
+  }
+  // Room right of both plots for the widest value text.
+  for (auto* Rect : FRects) {
+    QMargins M = Rect->margins();
+    M.setRight(Widest + LabelGap + 4);
+    Rect->setMargins(M);
+  }
+  replot(QCustomPlot::rpQueuedReplot);
+}
+
+void TControlChartPlot::LayOutAt(QSize Size) {
+  const QRect Old = viewport();
+  setViewport(QRect(QPoint(0, 0), Size));
+  updateLayout();
+  setViewport(Old);
+}
+
+bool TControlChartPlot::MarkersShown(int Which) const { return FMarkers[Which]->visible(); }
+
+void TControlChartPlot::ApplyRanges(int i) {
+  {
+    const TControlChart& C = ChartOf(FModel, i);
+    const QRect R = FRects[i]->rect();
+    QCPAxis* X = FRects[i]->axis(QCPAxis::atBottom);
+    QCPAxis* Y = FRects[i]->axis(QCPAxis::atLeft);
+    if (!C.HasRange) {
+      X->setRange(0, 1);
+      Y->setRange(0, 1);
+      FMarkers[i]->setVisible(false);
+      return;
+    }
+    double XLo = C.XMin, XHi = C.XMax;
+    if (!(XHi > XLo)) {
+      XLo -= 1;
+      XHi += 1;
+    }
+    X->setRange(Padded(XLo, XHi, R.width(), RoomX, RoomX));
+    Y->setRange(Padded(C.YMin, C.YMax, R.height(), RoomBottom, RoomTop));
+    const double PerPoint = R.width() / std::max(1.0, static_cast<double>(C.Points.size()));
+    FMarkers[i]->setVisible(PerPoint >= MarkerMinSpacing);
+  }
+}
+
+void TControlChartPlot::PaintAfterDraw(QCPPainter* Painter) {
+  Painter->save();
+  Painter->setAntialiasing(false);
+  Painter->setFont(FLabelFont);
+  for (int i = 0; i < 2; ++i) PaintChart(Painter, i);
+  PaintMessage(Painter);
+  Painter->restore();
+}
+
+void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
+  const TControlChart& C = ChartOf(FModel, Which);
+  QCPAxisRect* Rect = FRects[Which];
+  QCPAxis* X = Rect->axis(QCPAxis::atBottom);
+  QCPAxis* Y = Rect->axis(QCPAxis::atLeft);
+  const int L = Rect->left(), R = Rect->right(), T = Rect->top(), B = Rect->bottom();
+  // Frame: top and right sides (the axes draw the other two).
+  Painter->setPen(QPen(Qt::black, 0));
+  Painter->drawLine(QLineF(L, T, R, T));
+  Painter->drawLine(QLineF(R, T, R, B + 1));
+  if (FModel.Status != ccsDrawn) return;
+
+  const QFontMetrics Metrics(Painter->font());
+  const int H = Metrics.height();
+  struct TLabel {
+    double y;
+    QString Text;
+    QColor Color;
+  };
+  std::vector<TLabel> Labels;
+  for (const auto& Line : C.Lines) {
+    const QColor Color = ToQColor(Line.Kind == clkCenter ? clControlCenter : clControlLimit);
+    const double y = std::round(Y->coordToPixel(Line.Value));
+    Painter->setPen(QPen(Color, 1, Line.Kind == clkCenter ? Qt::SolidLine : Qt::DashLine, Qt::FlatCap));
+    Painter->drawLine(QLineF(L + 1, y, R - 1, y));
+    Labels.push_back({y, QString::fromStdString(Line.Text), Color});
+  }
+  // Value texts centred on their lines, pushed apart where lines lie closer than a text height.
+  std::sort(Labels.begin(), Labels.end(), [](const TLabel& a, const TLabel& b) { return a.y < b.y; });
+  std::vector<double> Tops(Labels.size());
+  for (std::size_t k = 0; k < Labels.size(); ++k) {
+    Tops[k] = Labels[k].y - H / 2.0;
+    if (k > 0) Tops[k] = std::max(Tops[k], Tops[k - 1] + H);
+  }
+  if (!Tops.empty() && Tops.back() + H > B + H / 2.0) {
+    Tops.back() = B + H / 2.0 - H;
+    for (std::size_t k = Tops.size() - 1; k-- > 0;) Tops[k] = std::min(Tops[k], Tops[k + 1] - H);
+  }
+  for (std::size_t k = 0; k < Labels.size(); ++k) {
+    Painter->setPen(Labels[k].Color);
+    const int Width = Metrics.horizontalAdvance(Labels[k].Text);
+    Painter->drawText(QRectF(R + LabelGap, Tops[k], Width + 2, H), Qt::AlignLeft | Qt::AlignVCenter, Labels[k].Text);
+  }
+
+  // Rule numbers above and right of their points; a text that would cover an earlier one is left out.
+  Painter->setPen(ToQColor(clControlBreak));
+  std::vector<QRectF> Drawn;
+  const double First = static_cast<double>(C.FirstNumber);
+  for (const auto& Mark : C.Marks) {
+    const double px = X->coordToPixel(First + static_cast<double>(Mark.Index));
+    const double py = Y->coordToPixel(C.Points[Mark.Index]);
+    if (px < L - 1 || px > R + 1) continue;
+    const QString Text = QString::fromStdString(Mark.Text);
+    auto Width = FMarkWidths.find(Text);
+    if (Width == FMarkWidths.end()) Width = FMarkWidths.insert(Text, Metrics.horizontalAdvance(Text));
+    QRectF Box(px + 3, py - H - 1, *Width + 1, H);
+    if (Box.top() < T + 1) Box.moveTop(py + 2);  // no room above: below the point
+    if (Box.right() > R - 1) Box.moveRight(px - 3);
+    Drawn.erase(std::remove_if(Drawn.begin(), Drawn.end(), [&](const QRectF& D) { return D.right() < Box.left() - 40; }),
+                Drawn.end());
+    if (std::any_of(Drawn.begin(), Drawn.end(), [&](const QRectF& D) { return D.intersects(Box); })) continue;
+    Painter->drawText(Box, Qt::AlignLeft | Qt::AlignVCenter, Text);
+    Drawn.push_back(Box);
+  }
+}
+
+void TControlChartPlot::PaintMessage(QCPPainter* Painter) {
+  QString Text;
+  if (FModel.Status == ccsNoPoints)
+    Text = FModel.SubgroupSize <= 1 ? Tr("少于两个数值，无法绘制控制图") : Tr("没有完整的子组，无法绘制控制图");
+  else if (FModel.Status == ccsBadInput)
+    Text = Tr("控制图的数据不一致：%1").arg(QString::fromStdString(FModel.Problem));
+  else if (!FModel.Primary.HasLimits)
+    Text = Tr("组内标准差为 0，无法给出控制限");
+  if (Text.isEmpty()) return;
+  const QRect R = FRects[0]->rect();
+  Painter->setPen(QColor(96, 96, 96));
+  const bool Centre = FModel.Status != ccsDrawn;
+  Painter->drawText(R.adjusted(6, 4, -6, -4), (Centre ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignTop)) | Qt::TextWordWrap,
+                    Text);
+}
+
+QImage RenderControlChartImage(TControlChartPlot* Plot, QSize Size) {
+  if (!Size.isValid() || Size.isEmpty()) Size = Plot->size();
+  QImage Image(Size, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  Plot->LayOutAt(Size);
+  {
+    QCPPainter Painter(&Image);
+    Plot->toPainter(&Painter, Size.width(), Size.height());
+  }
+  if (Size != Plot->size()) Plot->replot(QCustomPlot::rpQueuedReplot);
+  return Image;
+}
+
+QImage ControlChartPicture(const TControlChartModel& Model, QSize Size) {
+  TControlChartPlot Plot;
+  Plot.resize(Size);
+  Plot.SetModel(Model);
+  return RenderControlChartImage(&Plot, Size);
+}

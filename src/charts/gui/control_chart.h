@@ -1,0 +1,68 @@
+// The control-chart pair: the x-bar (or individuals) chart above its R, S or moving-range
+// chart, each with its title, centre and limit lines labelled with their values at the
+// right edge, and the points that break a run rule drawn red with the rules' numbers.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <QImage>
+#include <QSize>
+
+#include "charts/chart_colors.h"
+#include "charts/control_chart_model.h"
+
+class TControlChartPlot : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  explicit TControlChartPlot(QWidget* parent = nullptr);
+
+  // Refills both charts from the model and replots.
+  void SetModel(TControlChartModel Model);
+  const TControlChartModel& Model() const { return FModel; }
+
+  // 0: the x-bar / individuals chart, 1: the R / S / moving-range chart.
+  QCPAxisRect* ChartRect(int Which) const { return FRects[Which]; }
+  // Whether the chart's ordinary points carry a marker (they do while each has room).
+  bool MarkersShown(int Which) const;
+
+  // The title of a chart: "Xbar 控制图", "R 控制图", "S 控制图", "单值控制图", "移动极差控制图".
+  static QString ChartTitle(TControlChartKind Kind);
+  // Pixels between a limit line's value text and the plot, and between a marked point and its rule numbers.
+  static constexpr int LabelGap = 5;
+
+  // Lays both charts out at Size without drawing (ranges, ticks and margins settle), so
+  // that one drawing at that size comes out right.
+  void LayOutAt(QSize Size);
+
+  // Called by chart Which's axis rect after it has laid itself out.
+  void ApplyRanges(int Which);
+  // Called by the top layer while it paints: lines, their texts, rule numbers, frames.
+  void PaintAfterDraw(QCPPainter* Painter);
+
+ private:
+  void PaintChart(QCPPainter* Painter, int Which);
+  void PaintMessage(QCPPainter* Painter);
+
+  TControlChartModel FModel;
+  QCPAxisRect* FRects[2] = {nullptr, nullptr};
+  QCPTextElement* FTitles[2] = {nullptr, nullptr};
+  // Per chart: the line through the points, their markers, the red marked points.
+  QCPGraph* FLines[2] = {nullptr, nullptr};
+  QCPGraph* FMarkers[2] = {nullptr, nullptr};
+  QCPGraph* FMarked[2] = {nullptr, nullptr};
+  QFont FLabelFont;
+  // Widths of the rule-number texts ("1", "2,4", ...), by text.
+  mutable QHash<QString, int> FMarkWidths;
+};
+
+// The pair drawn at Size into a picture (the widget keeps its own size).
+QImage RenderControlChartImage(TControlChartPlot* Plot, QSize Size);
+// The pair of a model as a picture, drawn off screen (the command line, the export).
+QImage ControlChartPicture(const TControlChartModel& Model, QSize Size);
+
+// Colours of the control charts.
+inline constexpr TColor clControlCenter = ChartRGB(0, 128, 0);
+inline constexpr TColor clControlLimit = ChartRGB(255, 0, 0);
+inline constexpr TColor clControlPoint = clRunSeries;  // as the run chart's points
+inline constexpr TColor clControlBreak = ChartRGB(255, 0, 0);

@@ -1,0 +1,232 @@
+#include "charts/gui/sixpack_window.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSaveFile>
+#include <QToolBar>
+
+#include "charts/gui/histogram_chart.h"
+#include "charts/gui/probability_chart.h"
+
+namespace {
+
+QString Tr(const char* Text) { return QCoreApplication::translate("TSixpackWindow", Text); }
+
+constexpr int PageMargin = 8;
+constexpr int TitleHeight = 30;
+constexpr int StripHeight = 20;
+
+QFont TitleFont(int PixelSize) {
+  QFont F = ChartFont(QStringLiteral("Verdana"), PixelSize);
+  F.setBold(true);
+  return F;
+}
+
+// Any chart of the panels drawn at Size into its own picture.
+QImage PlotImage(QCustomPlot* Plot, QSize Size) {
+  if (auto* Chart = qobject_cast<TChartWidget*>(Plot)) return RenderChartImage(Chart, Size);
+  if (auto* Pair = qobject_cast<TControlChartPlot*>(Plot)) return RenderControlChartImage(Pair, Size);
+  QImage Image(Size, QImage::Format_RGB32);
+  for (int Pass = 0; Pass < 2; ++Pass) {  // the first pass lays the chart out at this size
+    Image.fill(Qt::white);
+    QCPPainter Painter(&Image);
+    Plot->toPainter(&Painter, Size.width(), Size.height());
+  }
+  if (Size != Plot->size()) Plot->replot(QCustomPlot::rpQueuedReplot);
+  return Image;
+}
+
+}  // namespace
+
+TSixpackLayout SixpackLayout(const QRect& Page, int TitleH, int StripH) {
+  TSixpackLayout L;
+  const int m = PageMargin;
+  L.Title = QRect(Page.left() + m, Page.top() + m / 2, Page.width() - 2 * m, TitleH);
+  const int Top = L.Title.bottom() + 1 + m / 2;
+  const int ColW = std::max(1, (Page.width() - 3 * m) / 2);
+  const int RowH = std::max(1, (Page.bottom() + 1 - m - Top - 2 * m) / 3);
+  const int LeftX = Page.left() + m, RightX = LeftX + ColW + m;
+  L.Control = QRect(LeftX, Top, ColW, 2 * RowH + m);
+  const QRect Cells[4] = {QRect(LeftX, Top + 2 * (RowH + m), ColW, RowH), QRect(RightX, Top, ColW, RowH),
+                          QRect(RightX, Top + RowH + m, ColW, RowH), QRect(RightX, Top + 2 * (RowH + m), ColW, RowH)};
+  for (int i = 0; i < 4; ++i) {
+    L.PanelTitle[i] = QRect(Cells[i].left(), Cells[i].top(), Cells[i].width(), StripH);
+    L.Panel[i] = QRect(Cells[i].left(), Cells[i].top() + StripH, Cells[i].width(), std::max(1, Cells[i].height() - StripH));
+  }
+  return L;
+}
+
+// ---- view ----
+
+TSixpackView::TSixpackView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(640, 480);
+  FControl = new TControlChartPlot(this);
+  FLast = new TChartWidget(this);
+  SetupLastSubgroupsChart(FLast);
+  FHistogram = new TChartWidget(this);
+  SetupHistogramChart(FHistogram);
+  FCapability = new TCapabilityPanel(this);
+  FPlaceholder = new TPanelPlaceholder(Tr("正态概率图不可用"), this);
+  FTitle = Tr("过程能力六合一");
+  PlacePanels();
+}
+
+QString TSixpackView::PanelTitle(TSixpackPanel Panel, int SubgroupSize) {
+  switch (Panel) {
+    case spLastSubgroups: return SubgroupSize <= 1 ? Tr("最后 25 个观测值") : Tr("最后 25 个子组");
+    case spHistogram: return Tr("能力直方图");
+    case spProbability: return Tr("正态概率图");
+    case spCapability: return Tr("能力图");
+  }
+  return QString();
+}
+
+void TSixpackView::SetModel(const TSixpackModel& Model) {
+  FModel = Model;
+  FControl->SetModel(FModel.Control);
+  DrawLastSubgroupsChart(FLast, FModel.LastSubgroups);
+  DrawHistogramChart(FHistogram, FModel.Histogram);
+  FCapability->SetModel(FModel.Capability);
+  if (FModel.HasProbability) {
+    if (FModel.Probability.Drawn) {
+      auto* Chart = qobject_cast<TChartWidget*>(FProbability.data());
+      if (!Chart || Chart->plottableCount() != ProbabilitySeriesCount) {
+        Chart = new TChartWidget;
+        SetupProbabilityChart(Chart);
+        SetProbabilityChart(Chart);
+      }
+      DrawProbabilityChart(Chart, FModel.Probability);
+    } else {
+      SetProbabilityChart(nullptr);
+      FPlaceholder->SetText(FModel.Probability.Reason.empty() ? Tr("正态概率图不可用")
+                                                              : QString::fromStdString(FModel.Probability.Reason));
+    }
+  }
+  update();
+}
+
+void TSixpackView::SetTitle(const QString& Title) {
+  FTitle = Title;
+  update();
+}
+
+void TSixpackView::SetProbabilityChart(QCustomPlot* Chart) {
+  if (FProbability == Chart) return;
+  delete FProbability.data();
+  FProbability = Chart;
+  if (Chart) {
+    Chart->setParent(this);
+    Chart->show();
+  }
+  FPlaceholder->setVisible(!Chart);
+  PlacePanels();
+}
+
+QWidget* TSixpackView::ProbabilityWidget() const {
+  return FProbability ? static_cast<QWidget*>(FProbability.data()) : FPlaceholder;
+}
+
+void TSixpackView::PlacePanels() {
+  const TSixpackLayout L = SixpackLayout(rect(), TitleHeight, StripHeight);
+  FControl->setGeometry(L.Control);
+  FLast->setGeometry(L.Panel[spLastSubgroups]);
+  FHistogram->setGeometry(L.Panel[spHistogram]);
+  ProbabilityWidget()->setGeometry(L.Panel[spProbability]);
+  FCapability->setGeometry(L.Panel[spCapability]);
+}
+
+void TSixpackView::resizeEvent(QResizeEvent* Event) {
+  QWidget::resizeEvent(Event);
+  PlacePanels();
+}
+
+void TSixpackView::PaintTexts(QPainter& P, const TSixpackLayout& L) const {
+  P.setPen(Qt::black);
+  P.setFont(TitleFont(16));
+  P.drawText(L.Title, Qt::AlignCenter, FTitle);
+  P.setFont(TitleFont(12));
+  for (int i = 0; i < 4; ++i)
+    P.drawText(L.PanelTitle[i], Qt::AlignCenter,
+               PanelTitle(static_cast<TSixpackPanel>(i), FModel.Control.SubgroupSize));
+}
+
+void TSixpackView::paintEvent(QPaintEvent*) {
+  QPainter P(this);
+  P.fillRect(rect(), Qt::white);
+  PaintTexts(P, SixpackLayout(rect(), TitleHeight, StripHeight));
+}
+
+QImage TSixpackView::RenderImage(QSize Size) {
+  if (!Size.isValid() || Size.isEmpty()) Size = size();
+  QImage Image(Size, QImage::Format_RGB32);
+  Image.fill(Qt::white);
+  const TSixpackLayout L = SixpackLayout(QRect(QPoint(0, 0), Size), TitleHeight, StripHeight);
+  QPainter P(&Image);
+  PaintTexts(P, L);
+  P.drawImage(L.Control.topLeft(), RenderControlChartImage(FControl, L.Control.size()));
+  P.drawImage(L.Panel[spLastSubgroups].topLeft(), PlotImage(FLast, L.Panel[spLastSubgroups].size()));
+  P.drawImage(L.Panel[spHistogram].topLeft(), PlotImage(FHistogram, L.Panel[spHistogram].size()));
+  if (FProbability)
+    P.drawImage(L.Panel[spProbability].topLeft(), PlotImage(FProbability, L.Panel[spProbability].size()));
+  else
+    FPlaceholder->Paint(P, L.Panel[spProbability]);
+  FCapability->Paint(P, L.Panel[spCapability]);
+  P.end();
+  return Image;
+}
+
+// ---- window ----
+
+TSixpackWindow::TSixpackWindow(QWidget* parent) : QMainWindow(parent) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(Tr("过程能力六合一"));
+  FView = new TSixpackView(this);
+  setCentralWidget(FView);
+  auto* Bar = addToolBar(Tr("六合一"));
+  Bar->setMovable(false);
+  auto* Save = Bar->addAction(Tr("保存为 PNG..."));
+  Save->setShortcut(QKeySequence::Save);
+  Save->setToolTip(Tr("把六合一图保存为 PNG 图片 (Ctrl+S)"));
+  connect(Save, &QAction::triggered, this, &TSixpackWindow::SaveAsPng);
+  auto* Close = Bar->addAction(Tr("关闭"));
+  Close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
+  connect(Close, &QAction::triggered, this, &QWidget::close);
+  resize(1200, 860);
+}
+
+bool TSixpackWindow::SavePng(const QString& FileName, QSize Size, QString* Error) {
+  const QImage Image = FView->RenderImage(Size);
+  QSaveFile File(FileName);
+  bool Ok = File.open(QIODevice::WriteOnly);
+  if (Ok) Ok = Image.save(&File, "PNG");
+  if (Ok) Ok = File.commit();
+  else File.cancelWriting();
+  if (!Ok && Error) *Error = File.errorString().isEmpty() ? Tr("无法写入图片") : File.errorString();
+  return Ok;
+}
+
+void TSixpackWindow::SaveAsPng() {
+  const QString Start = FLastFolder.isEmpty() ? QDir::homePath() : FLastFolder;
+  QString Name = QFileDialog::getSaveFileName(this, Tr("保存为 PNG"), Start + QStringLiteral("/sixpack.png"),
+                                              Tr("PNG 图片 (*.png)"));
+  if (Name.isEmpty()) return;
+  if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".png");
+  FLastFolder = QFileInfo(Name).absolutePath();
+  QString Error;
+  if (!SavePng(Name, FView->size(), &Error))
+    QMessageBox::warning(this, Tr("保存为 PNG"), Tr("无法保存 %1：%2").arg(QDir::toNativeSeparators(Name), Error));
+}
+
+QImage SixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title) {
+  TSixpackView View;
+  View.resize(Size);
+  View.SetModel(Model);
+  if (!Title.isEmpty()) View.SetTitle(Title);
+  return View.RenderImage(Size);
+}

@@ -1,0 +1,93 @@
+// The capability sixpack: on one page the x-bar (or individuals) chart and its R, S or
+// moving-range chart, the last subgroups, the capability histogram, the normal
+// probability plot and the capability panel; saveable as a PNG picture.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include "charts/gui/control_chart.h"
+#include "charts/gui/sixpack_panels.h"
+#include "charts/sixpack_model.h"
+
+// Where the panels lie in a page of a given size.
+struct TSixpackLayout {
+  QRect Title;
+  QRect Control;  // the control-chart pair, with its own titles (left column, two rows)
+  // Last subgroups, histogram, probability plot, capability panel: their title strips and panels.
+  QRect PanelTitle[4];
+  QRect Panel[4];
+};
+enum TSixpackPanel : int { spLastSubgroups = 0, spHistogram = 1, spProbability = 2, spCapability = 3 };
+TSixpackLayout SixpackLayout(const QRect& Page, int TitleHeight, int StripHeight);
+
+// The page with its panels (the window's central widget).
+class TSixpackView : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TSixpackView(QWidget* parent = nullptr);
+
+  void SetModel(const TSixpackModel& Model);
+  // The line above the panels: "过程能力六合一" unless set (for example with the document's name).
+  void SetTitle(const QString& Title);
+  QString Title() const { return FTitle; }
+
+  // The normal probability plot's panel. A model with HasProbability draws its plot here
+  // (a plot that could not be drawn shows its reason). Otherwise the panel shows the chart
+  // set here, or a note that the plot is not available. The view takes ownership of Chart
+  // (any QCustomPlot, drawn as it is set up; the caller fills it); nullptr brings the note back.
+  void SetProbabilityChart(QCustomPlot* Chart);
+  QCustomPlot* ProbabilityChart() const { return FProbability; }
+
+  TControlChartPlot* ControlCharts() const { return FControl; }
+  TChartWidget* LastSubgroupsChart() const { return FLast; }
+  TChartWidget* HistogramChart() const { return FHistogram; }
+  TCapabilityPanel* CapabilityPanel() const { return FCapability; }
+  static QString PanelTitle(TSixpackPanel Panel, int SubgroupSize);
+
+  // The whole page drawn at Size into a picture (the view keeps its own size).
+  QImage RenderImage(QSize Size);
+
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+  void paintEvent(QPaintEvent* Event) override;
+
+ private:
+  void PlacePanels();
+  void PaintTexts(QPainter& Painter, const TSixpackLayout& Layout) const;
+  QWidget* ProbabilityWidget() const;
+
+  TSixpackModel FModel;
+  QString FTitle;
+  TControlChartPlot* FControl;
+  TChartWidget* FLast;
+  TChartWidget* FHistogram;
+  TCapabilityPanel* FCapability;
+  TPanelPlaceholder* FPlaceholder;
+  QPointer<QCustomPlot> FProbability;
+};
+
+// A window around the view with a tool bar: save as PNG (Ctrl+S) and close (Ctrl+W).
+class TSixpackWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TSixpackWindow(QWidget* parent = nullptr);
+  TSixpackView* View() const { return FView; }
+
+  // Writes the page as a PNG file at Size (the view's size when not valid). On failure
+  // returns false and, when Error is given, the reason; an existing file stays as it was.
+  bool SavePng(const QString& FileName, QSize Size = QSize(), QString* Error = nullptr);
+
+ public Q_SLOTS:
+  // Asks for a file name and saves the page at its size on screen.
+  void SaveAsPng();
+
+ private:
+  TSixpackView* FView;
+  QString FLastFolder;
+};
+
+// The page of a model as a picture, drawn off screen (the command line).
+QImage SixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title = QString());
