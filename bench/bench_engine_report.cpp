@@ -11,7 +11,7 @@
 #include <numeric>
 #include <vector>
 
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 #include "engine/sample_stats.h"
 
 namespace {
@@ -76,7 +76,7 @@ void BM_FillCPKInfoGrid(benchmark::State& state) {
   double total = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
-    FillCPKInfoGrid(rec, grid);
+    FillCPKInfoGrid(rec, ReportLabels{}, grid);
     total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     benchmark::DoNotOptimize(grid);
   }

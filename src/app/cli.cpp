@@ -16,7 +16,8 @@ const char* kUsage =
     "       capaview --version\n"
     "INPUT is a .cpk document or a workbook (.xls, .xlsx, .csv); its active sheet is read.\n"
     "settings: --usl X --lsl X --target X (a limit given is enabled), --subgroup N,\n"
-    "          --groups N, --decimals N, --method std|range|pooled\n";
+    "          --groups N, --decimals N, --method std|range|pooled\n"
+    "capaview COMMAND --help describes a command's options.\n";
 
 }  // namespace
 

@@ -1,14 +1,16 @@
 #include "app/cli_common.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <ostream>
 
+#include "config/multi_lang.h"
 #include "config/program_data_dir.h"
-#include "engine/multi_lang.h"
+#include "config/user_data_dir.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
 #include "model/cpk_format.h"
@@ -31,22 +33,6 @@ std::string LowerExtension(const std::string& path) {
 
 }  // namespace
 
-bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
-                     std::string& error) {
-  const std::string& arg = args[i];
-  const auto eq = arg.find('=');
-  if (arg.rfind("--", 0) == 0 && eq != std::string::npos) {
-    value = arg.substr(eq + 1);
-    return true;
-  }
-  if (i + 1 >= args.size()) {
-    error = "option " + arg + " needs a value";
-    return false;
-  }
-  value = args[++i];
-  return true;
-}
-
 std::unique_ptr<QApplication> EnsureGuiApplication() {
   if (QCoreApplication::instance()) return nullptr;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -56,68 +42,143 @@ std::unique_ptr<QApplication> EnsureGuiApplication() {
   return std::make_unique<QApplication>(argc, argv);
 }
 
-bool IsOption(const std::string& arg, const char* name) {
-  return arg == name || arg.rfind(std::string(name) + "=", 0) == 0;
+namespace {
+
+struct SettingsOption {
+  const char* name;
+  const char* valueName;
+  const char* description;
+};
+
+constexpr SettingsOption kSettingsOptions[] = {
+    {"usl", "X", "upper specification limit (enables it)"},
+    {"lsl", "X", "lower specification limit (enables it)"},
+    {"target", "X", "target (enables it)"},
+    {"subgroup", "N", "subgroup size and sample size, 1 to 999999"},
+    {"groups", "N", "number of data groups, 0 to 999999"},
+    {"decimals", "N", "decimal places of the report, 0 to 99999"},
+    {"method", "std|range|pooled", "how the within-subgroup sigma is estimated"},
+};
+
+QString Q(const char* text) { return QString::fromUtf8(text); }
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+
+// The option name of an argument ("--usl=3" -> "usl", "-h" -> "h"); empty for no option.
+std::string OptionName(const std::string& arg) {
+  if (arg.size() < 2 || arg[0] != '-' || arg == "--") return {};
+  const std::size_t start = arg[1] == '-' ? 2 : 1;
+  return arg.substr(start, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - start);
 }
 
-bool ParseCommandArguments(const std::vector<std::string>& args, CliSettings& settings, const CliOwnOption& own,
-                           std::size_t maxPositional, std::vector<std::string>& positional, std::string& error) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    CliOption taken = ParseSettingsOption(args, i, settings, error);
-    if (taken == CliOption::NotMine && own) taken = own(args, i, error);
-    if (taken == CliOption::Error) return false;
-    if (taken == CliOption::Taken) continue;
-    if (arg.size() > 1 && arg[0] == '-') {
-      error = "unknown option " + arg;
-      return false;
+}  // namespace
+
+CliParser::CliParser(const char* command, const char* synopsis, const char* description)
+    : FCommand(command), FSynopsis(synopsis), FParser(std::make_unique<QCommandLineParser>()) {
+  FParser->setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  FParser->setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+  FParser->setApplicationDescription(Q(description));
+  FParser->addHelpOption();
+  for (const SettingsOption& o : kSettingsOptions) addValueOption(o.name, o.valueName, o.description);
+}
+
+CliParser::~CliParser() = default;
+
+void CliParser::addValueOption(const char* name, const char* valueName, const char* description) {
+  FParser->addOption(QCommandLineOption(Q(name), Q(description), Q(valueName)));
+  FValueOptions.emplace_back(name);
+}
+
+void CliParser::addPositional(const char* name, const char* description) {
+  FParser->addPositionalArgument(Q(name), Q(description));
+  ++FMaxPositional;
+}
+
+CliParser::Result CliParser::parse(const std::vector<std::string>& args, std::string& error) {
+  QStringList list{QStringLiteral("capaview")};
+  for (const std::string& a : args) list << Q(a);
+  if (!FParser->parse(list)) {
+    // Our own wording of what the parser found: the first option it does not know, or an
+    // option given last without its value.
+    static const char* const kHelpNames[] = {"help", "h", "?", "help-all"};
+    for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
+      const std::string name = OptionName(args[i]);
+      if (name.empty()) continue;
+      const bool takesValue =
+          std::find(FValueOptions.begin(), FValueOptions.end(), name) != FValueOptions.end();
+      if (!takesValue && std::find(std::begin(kHelpNames), std::end(kHelpNames), name) == std::end(kHelpNames)) {
+        error = "unknown option " + args[i];
+        return Result::Error;
+      }
+      if (takesValue && args[i].find('=') == std::string::npos) {
+        if (i + 1 >= args.size()) {
+          error = "option " + args[i] + " needs a value";
+          return Result::Error;
+        }
+        ++i;  // the value, whatever it looks like
+      }
     }
-    if (positional.size() >= maxPositional) {
-      error = "unexpected argument \"" + arg + "\"";
-      return false;
+    error = FParser->errorText().toStdString();
+    return Result::Error;
+  }
+  if (FParser->isSet(QStringLiteral("help"))) return Result::Help;
+  FPositional.clear();
+  for (const QString& p : FParser->positionalArguments()) {
+    if (FPositional.size() >= FMaxPositional) {
+      error = "unexpected argument \"" + p.toStdString() + "\"";
+      return Result::Error;
     }
-    positional.push_back(arg);
+    FPositional.push_back(p.toStdString());
+  }
+  return readSettings(error) ? Result::Ok : Result::Error;
+}
+
+bool CliParser::isSet(const char* name) const { return FParser->isSet(Q(name)); }
+
+std::string CliParser::value(const char* name) const { return FParser->value(Q(name)).toStdString(); }
+
+std::string CliParser::helpText() const {
+  // The parser names the program as it was started; the usage line names the command.
+  QString text = FParser->helpText();
+  const qsizetype eol = text.indexOf(QLatin1Char('\n'));
+  const QString usage = QStringLiteral("Usage: capaview %1 %2").arg(Q(FCommand), Q(FSynopsis));
+  text = eol < 0 ? usage + QLatin1Char('\n') : usage + text.mid(eol);
+  return text.toStdString();
+}
+
+bool CliParser::readSettings(std::string& error) {
+  CliSettings& settings = FSettings;
+  for (const SettingsOption& o : kSettingsOptions) {
+    if (!FParser->isSet(Q(o.name))) continue;
+    const std::string name = std::string("--") + o.name;
+    const std::string value = FParser->value(Q(o.name)).toStdString();
+    auto bad = [&](const char* expected) {
+      error = "option " + name + " needs " + expected + ", not \"" + value + "\"";
+      return false;
+    };
+    if (name == "--usl" || name == "--lsl" || name == "--target") {
+      double x = 0;
+      if (!cpkfile::ParseFileFloat(value, x)) return bad("a number");
+      (name == "--usl" ? settings.USL : name == "--lsl" ? settings.LSL : settings.Target) = x;
+    } else if (name == "--subgroup") {
+      int n = 0;
+      if (!ParseIntIn(value, 1, 999999, n)) return bad("a whole number from 1 to 999999");
+      settings.SubGroup = n;
+    } else if (name == "--groups") {
+      int n = 0;
+      if (!ParseIntIn(value, 0, 999999, n)) return bad("a whole number from 0 to 999999");
+      settings.Groups = n;
+    } else if (name == "--decimals") {
+      int n = 0;
+      if (!ParseIntIn(value, 0, 99999, n)) return bad("a whole number from 0 to 99999");
+      settings.Decimals = n;
+    } else {
+      if (value == "std") settings.Method = gtStd;
+      else if (value == "range") settings.Method = gtRange;
+      else if (value == "pooled") settings.Method = gtMergeStd;
+      else return bad("std, range or pooled");
+    }
   }
   return true;
-}
-
-CliOption ParseSettingsOption(const std::vector<std::string>& args, std::size_t& i,
-                              CliSettings& settings, std::string& error) {
-  const std::string& arg = args[i];
-  const std::string name = arg.substr(0, arg.find('='));
-  static const char* const kNames[] = {"--usl",    "--lsl",    "--target", "--subgroup",
-                                       "--groups", "--decimals", "--method"};
-  if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
-    return CliOption::NotMine;
-  std::string value;
-  if (!TakeOptionValue(args, i, value, error)) return CliOption::Error;
-  auto bad = [&](const char* expected) {
-    error = "option " + name + " needs " + expected + ", not \"" + value + "\"";
-    return CliOption::Error;
-  };
-  if (name == "--usl" || name == "--lsl" || name == "--target") {
-    double x = 0;
-    if (!cpkfile::ParseFileFloat(value, x)) return bad("a number");
-    (name == "--usl" ? settings.USL : name == "--lsl" ? settings.LSL : settings.Target) = x;
-  } else if (name == "--subgroup") {
-    int n = 0;
-    if (!ParseIntIn(value, 1, 999999, n)) return bad("a whole number from 1 to 999999");
-    settings.SubGroup = n;
-  } else if (name == "--groups") {
-    int n = 0;
-    if (!ParseIntIn(value, 0, 999999, n)) return bad("a whole number from 0 to 999999");
-    settings.Groups = n;
-  } else if (name == "--decimals") {
-    int n = 0;
-    if (!ParseIntIn(value, 0, 99999, n)) return bad("a whole number from 0 to 99999");
-    settings.Decimals = n;
-  } else {
-    if (value == "std") settings.Method = gtStd;
-    else if (value == "range") settings.Method = gtRange;
-    else if (value == "pooled") settings.Method = gtMergeStd;
-    else return bad("std, range or pooled");
-  }
-  return CliOption::Taken;
 }
 
 void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
@@ -160,10 +221,17 @@ void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std
     err << "capaview " << command << ": warning: " << analysis.FileData.FileName << ": " << w << "\n";
 }
 
-void LoadCliLanguage() {
+ReportLabels LoadCliLanguage() {
   TMultiLangDataModule& module = MultiLang();
   const std::string sil = ProgramDataFile("RTLng.sil");
   std::error_code ec;
   if (std::filesystem::exists(sil, ec)) module.SetLanguageFile(sil);
   module.SetActiveLanguage(TMultiLangDataModule::SystemLanguageName());
+  return reportLabels(module);
+}
+
+ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
+  ReportGrid grid;
+  FillCPKInfoGrid(analysis.ChartData, labels, grid, '.');
+  return grid;
 }

@@ -1,4 +1,4 @@
-// Shared parts of the command-line commands: the settings options, loading an input
+// Shared parts of the command-line commands: the argument parser, loading an input
 // document or workbook into the analysis records, and the command entry points.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "report/report_grid.h"
 #include "sheet/workbook.h"
 
 // Settings given on the command line; each one given overrides the document's.
@@ -22,40 +23,51 @@ struct CliSettings {
   std::optional<TGsCPKStdType> Method;     // std | range | pooled
 };
 
-enum class CliOption { NotMine, Taken, Error };
-
-// Reads the option at args[i] if it is a settings option (--usl X, --lsl X, --target X,
-// --subgroup N, --groups N, --decimals N, --method std|range|pooled, also as --name=value).
-// Taken: i is left on the last argument used. Error: `error` says why.
-CliOption ParseSettingsOption(const std::vector<std::string>& args, std::size_t& i,
-                              CliSettings& settings, std::string& error);
-
-// The value of the option at args[i]: after "=" in the same argument or the next argument
-// (i advances to it). False with `error` when there is none.
-bool TakeOptionValue(const std::vector<std::string>& args, std::size_t& i, std::string& value,
-                     std::string& error);
-
 class QApplication;
+class QCommandLineParser;
 
 // Fonts, charts and pictures need a GUI application; the command line starts without one.
 // Makes an offscreen one (unless a platform is chosen) when none exists; the caller keeps
 // it for the command's duration. Null when an application already exists.
 std::unique_ptr<QApplication> EnsureGuiApplication();
 
-// A command's own options: called for each argument that is no settings option; returns
-// Taken (with i on the last argument used), NotMine, or Error with `error` set.
-using CliOwnOption =
-    std::function<CliOption(const std::vector<std::string>& args, std::size_t& i, std::string& error)>;
+// The arguments of one command, read with QCommandLineParser: the settings options
+// (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
+// --method std|range|pooled; also as --name=value), --help, and the command's own options.
+class CliParser {
+ public:
+  // command: "report", "plot", "export"; synopsis: the arguments after the command's name
+  // for the usage line; description: one line on what the command does.
+  CliParser(const char* command, const char* synopsis, const char* description);
+  ~CliParser();
 
-// Walks a command's arguments: settings options go into `settings`, `own` gets the chance
-// at every other option, an option nobody takes is an error, and the remaining arguments
-// are the positional ones, at most `maxPositional` of them. False with `error` on the first
-// fault.
-bool ParseCommandArguments(const std::vector<std::string>& args, CliSettings& settings, const CliOwnOption& own,
-                           std::size_t maxPositional, std::vector<std::string>& positional, std::string& error);
+  // An option of the command's own that takes a value.
+  void addValueOption(const char* name, const char* valueName, const char* description);
+  // A positional argument, for the help text; at most as many are accepted as are added.
+  void addPositional(const char* name, const char* description);
 
-// Whether args[i] is the option `name`, alone or as name=value.
-bool IsOption(const std::string& arg, const char* name);
+  enum class Result { Ok, Help, Error };
+  // Ok: options and positional arguments read. Help: --help was given. Error: `error` is a
+  // one-line reason (an unknown option, an option without its value, a bad settings value,
+  // too many arguments).
+  Result parse(const std::vector<std::string>& args, std::string& error);
+
+  const CliSettings& settings() const { return FSettings; }
+  bool isSet(const char* name) const;
+  std::string value(const char* name) const;
+  const std::vector<std::string>& positional() const { return FPositional; }
+  std::string helpText() const;
+
+ private:
+  bool readSettings(std::string& error);
+
+  std::string FCommand, FSynopsis;
+  std::unique_ptr<QCommandLineParser> FParser;
+  std::vector<std::string> FValueOptions;  // names of the options that take a value
+  std::size_t FMaxPositional = 0;
+  std::vector<std::string> FPositional;
+  CliSettings FSettings;
+};
 
 void ApplyCliSettings(const CliSettings& settings, TFileConfig& config);
 
@@ -79,8 +91,12 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
                        LoadedAnalysis& out, std::string& error);
 
 // Makes the texts by identifier come from "RTLng.sil" beside the program when it is there,
-// in the system's language.
-void LoadCliLanguage();
+// in the system's language, and returns the report's labels in it.
+ReportLabels LoadCliLanguage();
+
+// The report of a loaded analysis, as the window would show it (the decimal separator is
+// the full stop).
+ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels);
 
 // The commands. `args` are the arguments after the command's name. Each writes its
 // result to `out` and errors (one line) to `err`, and returns the exit code.

@@ -8,7 +8,7 @@
 
 #include "app/cli_common.h"
 #include "charts/gui/chart_pictures.h"
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 #include "exchange/gui/export_workbook.h"
 
 namespace {
@@ -30,10 +30,17 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "capaview export: " << why << "\n";
     return 2;
   };
+  CliParser cli("export", "INPUT OUT.xls|OUT.xlsx [settings]",
+                "Writes the export workbook of INPUT: both charts, the data and the report.");
+  cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
+  cli.addPositional("OUT", "the workbook to write, .xls or .xlsx");
   std::string error;
-  CliSettings settings;
-  std::vector<std::string> positional;
-  if (!ParseCommandArguments(args, settings, {}, 2, positional, error)) return fail(error);
+  switch (cli.parse(args, error)) {
+    case CliParser::Result::Help: out << cli.helpText(); return 0;
+    case CliParser::Result::Error: return fail(error);
+    case CliParser::Result::Ok: break;
+  }
+  const std::vector<std::string>& positional = cli.positional();
   if (positional.empty()) return fail("no INPUT given");
   if (positional.size() < 2) return fail("no output workbook given");
   const std::string& input = positional[0];
@@ -41,15 +48,12 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (!IsWorkbookName(target)) return fail("the output must end in .xls or .xlsx: " + target);
 
   LoadedAnalysis analysis;
-  if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
   PrintInputWarnings(analysis, "export", err);
   const auto app = EnsureGuiApplication();
-  LoadCliLanguage();
 
-  ReportGrid grid;
-  FillCPKInfoGrid(analysis.ChartData, grid, '.');
   TExportContent content;
-  content.Report = ReportGridSnapshot(grid);
+  content.Report = ReportGridSnapshot(CliReportGrid(analysis, LoadCliLanguage()));
   content.Data = DataSheetSnapshot(analysis.Sheet, '.');
   content.DecimalSeparator = '.';
   // The sheet is named after a .cpk document, as in the window; a workbook read as input is

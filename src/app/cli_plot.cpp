@@ -34,25 +34,26 @@ bool WritableFormat(const std::string& Path) {
 
 }  // namespace
 
-int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
+int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto fail = [&](const std::string& why) {
     err << "capaview plot: " << why << "\n";
     return 2;
   };
-  std::string histogram, run, size, error;
-  bool sizeGiven = false;
-  CliSettings settings;
-  std::vector<std::string> positional;
-  const auto own = [&](const std::vector<std::string>& a, std::size_t& i, std::string& why) {
-    std::string* value = IsOption(a[i], "--histogram") ? &histogram
-                         : IsOption(a[i], "--run")     ? &run
-                         : IsOption(a[i], "--size")    ? &size
-                                                       : nullptr;
-    if (!value) return CliOption::NotMine;
-    if (value == &size) sizeGiven = true;
-    return TakeOptionValue(a, i, *value, why) ? CliOption::Taken : CliOption::Error;
-  };
-  if (!ParseCommandArguments(args, settings, own, 1, positional, error)) return fail(error);
+  CliParser cli("plot", "INPUT --histogram H.png --run R.png [--size WxH] [settings]",
+                "Draws the histogram and the run chart of INPUT as pictures.");
+  cli.addValueOption("histogram", "H.png", "picture of the histogram (.png, .jpg, .bmp)");
+  cli.addValueOption("run", "R.png", "picture of the run chart");
+  cli.addValueOption("size", "WxH", "picture size in pixels, 16 to 10000 each (default: as in the window)");
+  cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
+  std::string error;
+  switch (cli.parse(args, error)) {
+    case CliParser::Result::Help: out << cli.helpText(); return 0;
+    case CliParser::Result::Error: return fail(error);
+    case CliParser::Result::Ok: break;
+  }
+  const std::string histogram = cli.value("histogram"), run = cli.value("run"), size = cli.value("size");
+  const bool sizeGiven = cli.isSet("size");
+  const std::vector<std::string>& positional = cli.positional();
   if (positional.empty()) return fail("no INPUT given");
   const std::string& input = positional[0];
   if (histogram.empty() && run.empty()) return fail("nothing to draw: give --histogram FILE and/or --run FILE");
@@ -65,7 +66,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream&, std::ost
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
 
   LoadedAnalysis analysis;
-  if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
   PrintInputWarnings(analysis, "plot", err);
 
   struct Picture {

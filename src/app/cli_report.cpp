@@ -1,15 +1,18 @@
 // capaview report INPUT [--format text|tsv|json] [settings]
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <sstream>
 
 #include "app/cli_common.h"
 #include "engine/cpk_report.h"
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
+#include "util/utf8.h"
 
 namespace {
 
@@ -17,13 +20,7 @@ namespace {
 std::size_t DisplayWidth(const std::string& s) {
   std::size_t width = 0;
   for (std::size_t i = 0; i < s.size();) {
-    const unsigned char b = static_cast<unsigned char>(s[i]);
-    char32_t cp = b;
-    std::size_t len = 1;
-    if (b >= 0xF0 && i + 3 < s.size()) cp = ((b & 0x07u) << 18) | ((s[i + 1] & 0x3Fu) << 12) | ((s[i + 2] & 0x3Fu) << 6) | (s[i + 3] & 0x3Fu), len = 4;
-    else if (b >= 0xE0 && i + 2 < s.size()) cp = ((b & 0x0Fu) << 12) | ((s[i + 1] & 0x3Fu) << 6) | (s[i + 2] & 0x3Fu), len = 3;
-    else if (b >= 0xC0 && i + 1 < s.size()) cp = ((b & 0x1Fu) << 6) | (s[i + 1] & 0x3Fu), len = 2;
-    i += len;
+    const char32_t cp = utf8::next(s, i);
     const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
                       (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
                       (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
@@ -34,13 +31,13 @@ std::size_t DisplayWidth(const std::string& s) {
 }
 
 // Spans of the grid's merges: span[row][col] is 0 for a cell covered by a merge.
-using Spans = std::array<std::array<int, ReportGrid::kCols>, ReportGrid::kRows>;
+using Spans = std::vector<std::array<int, ReportGrid::kCols>>;
 
 Spans MergeSpans(const ReportGrid& grid) {
-  Spans span;
+  Spans span(static_cast<std::size_t>(grid.rowCount()));
   for (auto& row : span) row.fill(1);
   for (const ReportMerge& m : grid.Merges) {
-    if (m.row < 0 || m.row >= ReportGrid::kRows || m.col < 0 || m.col >= ReportGrid::kCols) continue;
+    if (m.row < 0 || m.row >= grid.rowCount() || m.col < 0 || m.col >= ReportGrid::kCols) continue;
     const int end = std::min(ReportGrid::kCols, m.col + std::max(1, m.colSpan));
     span[m.row][m.col] = end - m.col;
     for (int c = m.col + 1; c < end; ++c) span[m.row][c] = 0;
@@ -52,10 +49,10 @@ void WriteText(const ReportGrid& grid, std::ostream& out) {
   const Spans span = MergeSpans(grid);
   constexpr std::size_t kGap = 2;
   std::array<std::size_t, ReportGrid::kCols> width{};
-  for (int r = 0; r < ReportGrid::kRows; ++r)
+  for (int r = 0; r < grid.rowCount(); ++r)
     for (int c = 0; c < ReportGrid::kCols; ++c)
       if (span[r][c] == 1) width[c] = std::max(width[c], DisplayWidth(grid.Text(c, r)));
-  for (int r = 0; r < ReportGrid::kRows; ++r)
+  for (int r = 0; r < grid.rowCount(); ++r)
     for (int c = 0; c < ReportGrid::kCols; ++c)
       if (span[r][c] > 1) {
         std::size_t have = 0;
@@ -63,7 +60,7 @@ void WriteText(const ReportGrid& grid, std::ostream& out) {
         const std::size_t need = DisplayWidth(grid.Text(c, r));
         if (need > have) width[c + span[r][c] - 1] += need - have;
       }
-  for (int r = 0; r < ReportGrid::kRows; ++r) {
+  for (int r = 0; r < grid.rowCount(); ++r) {
     std::string line;
     for (int c = 0; c < ReportGrid::kCols; ++c) {
       if (span[r][c] == 0) continue;
@@ -86,84 +83,59 @@ std::string TsvCell(std::string s) {
 }
 
 void WriteTsv(const ReportGrid& grid, std::ostream& out) {
-  for (int r = 0; r < ReportGrid::kRows; ++r) {
+  for (int r = 0; r < grid.rowCount(); ++r) {
     for (int c = 0; c < ReportGrid::kCols; ++c) out << (c ? "\t" : "") << TsvCell(grid.Text(c, r));
     out << '\n';
   }
 }
 
-std::string JsonString(const std::string& s) {
-  std::string out = "\"";
-  for (unsigned char ch : s) {
-    switch (ch) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (ch < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-          out += buf;
-        } else {
-          out += static_cast<char>(ch);
-        }
-    }
-  }
-  return out + "\"";
+// A figure at full precision; null when it is not available (or the report is empty).
+QJsonValue JsonNumber(double x, bool given = true) {
+  if (!given || !std::isfinite(x) || !IsAvailable(x)) return QJsonValue(QJsonValue::Null);
+  return x;
 }
 
-// Shortest text that reads back as the same double; null for a figure not available.
-std::string JsonNumber(double x, bool given = true) {
-  if (!given || !std::isfinite(x) || !IsAvailable(x)) return "null";
-  char buf[40];
-  auto r = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, r.ptr);
+QJsonObject JsonPpm(const TPPMRec& p, bool c) {
+  return {{"below", JsonNumber(p.Below, c)}, {"above", JsonNumber(p.Above, c)}, {"total", JsonNumber(p.Total, c)}};
 }
 
-void WriteJson(const TCPKReportRec& rep, const ReportGrid& grid, std::ostream& out) {
+// The figures under their names and the grid's texts row by row.
+QJsonObject ReportJson(const ReportGrid& grid) {
+  const TCPKReportRec& rep = grid.Figures;
   const bool c = rep.Computed;
-  auto field = [&](const char* name, const std::string& value, bool last = false) {
-    out << "  \"" << name << "\": " << value << (last ? "\n" : ",\n");
-  };
-  field("n", std::to_string(rep.N));
-  field("subgroup_size", std::to_string(rep.SubGroupSize));
-  field("mean", JsonNumber(rep.Mean, c));
-  field("max", JsonNumber(rep.Max, c));
-  field("min", JsonNumber(rep.Min, c));
-  field("usl", JsonNumber(rep.USL, rep.USLEnabled));
-  field("target", JsonNumber(rep.Target, rep.TargetEnabled));
-  field("lsl", JsonNumber(rep.LSL, rep.LSLEnabled));
-  field("plus3sigma", JsonNumber(rep.PlusSigma3, c));
-  field("minus3sigma", JsonNumber(rep.MinusSigma3, c));
-  field("sigma_within", JsonNumber(rep.SigmaWithin, c));
-  field("sigma_overall", JsonNumber(rep.SigmaOverall, c));
-  field("cpk", JsonNumber(rep.Within.K, c));
-  field("cp", JsonNumber(rep.Within.P, c));
-  field("cpl", JsonNumber(rep.Within.L, c));
-  field("cpu", JsonNumber(rep.Within.U, c));
-  field("ppk", JsonNumber(rep.Overall.K, c));
-  field("pp", JsonNumber(rep.Overall.P, c));
-  field("ppl", JsonNumber(rep.Overall.L, c));
-  field("ppu", JsonNumber(rep.Overall.U, c));
-  field("ca", JsonNumber(rep.CA, c));
-  auto ppm = [&](const TPPMRec& p) {
-    return "{\"below\": " + JsonNumber(p.Below, c) + ", \"above\": " + JsonNumber(p.Above, c) +
-           ", \"total\": " + JsonNumber(p.Total, c) + "}";
-  };
-  out << "  \"ppm\": {\n"
-      << "    \"within\": " << ppm(rep.ExpectedWithin) << ",\n"
-      << "    \"overall\": " << ppm(rep.ExpectedOverall) << ",\n"
-      << "    \"observed\": " << ppm(rep.Observed) << "\n  },\n";
-  out << "  \"grid\": [\n";
-  for (int r = 0; r < ReportGrid::kRows; ++r) {
-    out << "    [";
-    for (int col = 0; col < ReportGrid::kCols; ++col)
-      out << (col ? ", " : "") << JsonString(grid.Text(col, r));
-    out << (r + 1 < ReportGrid::kRows ? "],\n" : "]\n");
+  QJsonObject j;
+  j["n"] = static_cast<qint64>(rep.N);
+  j["subgroup_size"] = rep.SubGroupSize;
+  j["mean"] = JsonNumber(rep.Mean, c);
+  j["max"] = JsonNumber(rep.Max, c);
+  j["min"] = JsonNumber(rep.Min, c);
+  j["usl"] = JsonNumber(rep.USL, rep.USLEnabled);
+  j["target"] = JsonNumber(rep.Target, rep.TargetEnabled);
+  j["lsl"] = JsonNumber(rep.LSL, rep.LSLEnabled);
+  j["plus3sigma"] = JsonNumber(rep.PlusSigma3, c);
+  j["minus3sigma"] = JsonNumber(rep.MinusSigma3, c);
+  j["sigma_within"] = JsonNumber(rep.SigmaWithin, c);
+  j["sigma_overall"] = JsonNumber(rep.SigmaOverall, c);
+  j["cpk"] = JsonNumber(rep.Within.K, c);
+  j["cp"] = JsonNumber(rep.Within.P, c);
+  j["cpl"] = JsonNumber(rep.Within.L, c);
+  j["cpu"] = JsonNumber(rep.Within.U, c);
+  j["ppk"] = JsonNumber(rep.Overall.K, c);
+  j["pp"] = JsonNumber(rep.Overall.P, c);
+  j["ppl"] = JsonNumber(rep.Overall.L, c);
+  j["ppu"] = JsonNumber(rep.Overall.U, c);
+  j["ca"] = JsonNumber(rep.CA, c);
+  j["ppm"] = QJsonObject{{"within", JsonPpm(rep.ExpectedWithin, c)},
+                         {"overall", JsonPpm(rep.ExpectedOverall, c)},
+                         {"observed", JsonPpm(rep.Observed, c)}};
+  QJsonArray rows;
+  for (int r = 0; r < grid.rowCount(); ++r) {
+    QJsonArray row;
+    for (int col = 0; col < ReportGrid::kCols; ++col) row.append(QString::fromStdString(grid.Text(col, r)));
+    rows.append(row);
   }
-  out << "  ]\n";
+  j["grid"] = rows;
+  return j;
 }
 
 }  // namespace
@@ -173,35 +145,33 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "capaview report: " << why << "\n";
     return 2;
   };
-  std::string format = "text", error;
-  CliSettings settings;
-  std::vector<std::string> positional;
-  const auto own = [&format](const std::vector<std::string>& a, std::size_t& i, std::string& why) {
-    if (!IsOption(a[i], "--format")) return CliOption::NotMine;
-    if (!TakeOptionValue(a, i, format, why)) return CliOption::Error;
-    if (format == "text" || format == "tsv" || format == "json") return CliOption::Taken;
-    why = "unknown format \"" + format + "\" (text, tsv or json)";
-    return CliOption::Error;
-  };
-  if (!ParseCommandArguments(args, settings, own, 1, positional, error)) return fail(error);
-  if (positional.empty()) return fail("no INPUT given");
-  const std::string& input = positional[0];
+  CliParser cli("report", "INPUT [--format text|tsv|json] [settings]",
+                "Prints the capability report of INPUT (a .cpk document or a workbook).");
+  cli.addValueOption("format", "text|tsv|json", "output format (default: text)");
+  cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
+  std::string error;
+  switch (cli.parse(args, error)) {
+    case CliParser::Result::Help: out << cli.helpText(); return 0;
+    case CliParser::Result::Error: return fail(error);
+    case CliParser::Result::Ok: break;
+  }
+  const std::string format = cli.isSet("format") ? cli.value("format") : "text";
+  if (format != "text" && format != "tsv" && format != "json")
+    return fail("unknown format \"" + format + "\" (text, tsv or json)");
+  if (cli.positional().empty()) return fail("no INPUT given");
+  const std::string& input = cli.positional()[0];
 
   LoadedAnalysis analysis;
-  if (!LoadAnalysisInput(input, settings, analysis, error)) return fail(error);
+  if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
   PrintInputWarnings(analysis, "report", err);
-  LoadCliLanguage();
-  ReportGrid grid;
-  FillCPKInfoGrid(analysis.ChartData, grid, '.');
+  const ReportGrid grid = CliReportGrid(analysis, LoadCliLanguage());
   std::ostringstream text;
   if (format == "text") {
     WriteText(grid, text);
   } else if (format == "tsv") {
     WriteTsv(grid, text);
   } else {
-    text << "{\n";
-    WriteJson(CalcCPKReport(analysis.ChartData), grid, text);
-    text << "}\n";
+    text << QJsonDocument(ReportJson(grid)).toJson(QJsonDocument::Indented).toStdString();
   }
   out << text.str();
   return 0;

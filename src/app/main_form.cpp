@@ -27,10 +27,11 @@
 #include "charts/gui/run_chart.h"
 #include "config/gui/analysis_option_form.h"
 #include "config/gui/language_module.h"
+#include "config/multi_lang.h"
 #include "config/program_data_dir.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 #include "exchange/gui/export_workbook.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
@@ -197,15 +198,22 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
+namespace {
+
+// "#RRGGBB" of a colour in the 0x00BBGGRR form.
+QString CssColor(TColor c) { return ToQColor(c).name(QColor::HexRgb); }
+
+}  // namespace
+
 void TMainForm::SetupReportGrid() {
   QTableWidget* g = ui->grdCPKInfo;
   g->setColumnCount(ReportGrid::kCols);
   g->setRowCount(ReportGrid::kRows);
   g->horizontalHeader()->setVisible(false);
   g->verticalHeader()->setVisible(false);
-  g->horizontalHeader()->setDefaultSectionSize(68);
+  g->horizontalHeader()->setDefaultSectionSize(ReportGrid::kColumnWidth);
   g->horizontalHeader()->setMinimumSectionSize(10);
-  g->verticalHeader()->setDefaultSectionSize(22);  // the string grid's default row height
+  g->verticalHeader()->setDefaultSectionSize(ReportGrid::kRowHeight);
   g->verticalHeader()->setMinimumSectionSize(10);
   g->setFrameShape(QFrame::NoFrame);
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -216,18 +224,21 @@ void TMainForm::SetupReportGrid() {
   g->setAlternatingRowColors(true);
   g->setShowGrid(true);
   g->setWordWrap(false);
-  g->setStyleSheet(QStringLiteral(
-      "QTableWidget { gridline-color: #CDCDCD; background: white; alternate-background-color: rgb(236,233,216);"
-      " selection-background-color: transparent; selection-color: black; }"));
+  g->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; color: %2; background: %3;"
+                                  " alternate-background-color: %4;"
+                                  " selection-background-color: transparent; selection-color: %2; }")
+                       .arg(CssColor(ReportGrid::kGridLineColor), CssColor(ReportGrid::kFontColor),
+                            CssColor(ReportGrid::kBandPrimary), CssColor(ReportGrid::kBandSecondary)));
 }
 
 void TMainForm::ShowReportGrid(const ReportGrid& grid) {
+  FReportGrid = grid;
   QTableWidget* g = ui->grdCPKInfo;
   g->clearSpans();
   g->clearContents();
   g->setColumnCount(ReportGrid::kCols);
-  g->setRowCount(ReportGrid::kRows);
-  for (int r = 0; r < ReportGrid::kRows; ++r)
+  g->setRowCount(grid.rowCount());
+  for (int r = 0; r < grid.rowCount(); ++r)
     for (int c = 0; c < ReportGrid::kCols; ++c) {
       const std::string& t = grid.Cells[r][c];
       if (t.empty() && grid.FontColor[r][c] == 0) continue;
@@ -324,7 +335,7 @@ void TMainForm::actCalculateCPKExecute() {
     CaptureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Items);
   }
   ReportGrid grid;
-  FillCPKInfoGrid(FChartData, grid, DecimalSeparator());
+  FillCPKInfoGrid(FChartData, reportLabels(MultiLang()), grid, DecimalSeparator());
   ShowReportGrid(grid);
   DrawHistogramChart(ui->chtCPKChart, FChartData);
   DrawRunChart(ui->chtRun, FChartData);
@@ -524,7 +535,14 @@ QString TMainForm::DefaultExportSheetName() const {
 
 bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) {
   TExportContent content;
-  content.Report = SnapshotFromTableWidget(ui->grdCPKInfo);
+  // The report as last calculated, in the column widths and row heights the user left the
+  // grid's sections at (they can be dragged).
+  content.Report = ReportGridSnapshot(FReportGrid);
+  const QTableWidget* g = ui->grdCPKInfo;
+  for (int c = 0; c < content.Report.ColCount && c < g->columnCount(); ++c)
+    content.Report.ColWidths[c] = g->columnWidth(c);
+  for (int r = 0; r < content.Report.RowCount && r < g->rowCount(); ++r)
+    content.Report.RowHeights[r] = g->rowHeight(r);
   content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
   content.Histogram = RenderChartImage(ui->chtCPKChart);
   content.Run = RenderChartImage(ui->chtRun);

@@ -8,6 +8,7 @@
 
 #include "app/data_file_mng.h"
 #include "model/records.h"
+#include "report/report_grid.h"
 
 namespace Ui {
 class TMainForm;
@@ -19,7 +20,6 @@ class TAnalysisOptionForm;
 class TChartWidget;
 class TDialogs;
 class TSpreadSheet;
-struct ReportGrid;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -41,6 +41,9 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TDataFileMng> FDataFileMng;
   QString FDemoFile;
   QString FInitialFile;  // a document named on the command line, opened instead of the sample
+
+  // The report as last calculated: what grdCPKInfo shows and the export writes.
+  const ReportGrid& reportGrid() const { return FReportGrid; }
 
   // Controls the commands and tests reach.
   TSpreadSheet* shtDataInput() const;
@@ -98,6 +101,7 @@ class TMainForm : public QMainWindow {
   QString DefaultExportSheetName() const;
 
   std::unique_ptr<Ui::TMainForm> ui;
+  ReportGrid FReportGrid;
   TAnalysisOptionForm* FOptions;
   TDialogs* FDialogs;
   QMenu* pm1 = nullptr;

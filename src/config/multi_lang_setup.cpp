@@ -4,8 +4,9 @@
 #include <system_error>
 
 #include "config/config_mng.h"
+#include "config/multi_lang.h"
 #include "config/program_data_dir.h"
-#include "engine/multi_lang.h"
+#include "config/user_data_dir.h"
 
 std::string RTLngFilePath() { return ProgramDataFile("RTLng.sil"); }
 

@@ -10,7 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
+#include "util/civil_date.h"
+#include "util/file_io.h"
 
 namespace {
 
@@ -37,13 +38,8 @@ bool SameText(std::string_view a, std::string_view b) {
 std::optional<std::string> LoadFile(const std::string& fileName) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) return std::nullopt;
-  const auto size = std::filesystem::file_size(fileName, ec);
-  if (ec || size > kMaxIniSize) return std::string();
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return std::string();
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  std::string text = ss.str();
+  std::string text, why;
+  if (!fileio::readFile(fileName, kMaxIniSize, text, why)) return std::string();
   if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
   return text;
 }
@@ -100,27 +96,8 @@ std::optional<std::string> FindValue(const std::string& fileName, std::string_vi
   return std::nullopt;
 }
 
-// Days from 1899-12-30 for a civil date (proleptic Gregorian).
-long DaysFromCivil(int y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const long era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<long>(doe) - 719468 + 25569;  // 1970-01-01 is day 25569
-}
-
-void CivilFromDays(long z, int& y, unsigned& m, unsigned& d) {
-  z += 719468 - 25569;
-  const long era = (z >= 0 ? z : z - 146096) / 146097;
-  const unsigned doe = static_cast<unsigned>(z - era * 146097);
-  const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const unsigned mp = (5 * doy + 2) / 153;
-  d = doy - (153 * mp + 2) / 5 + 1;
-  m = mp < 10 ? mp + 3 : mp - 9;
-  y = static_cast<int>(yoe) + static_cast<int>(era) * 400 + (m <= 2);
-}
+// TDateTime counts days from 1899-12-30; 1970-01-01 is day 25569.
+constexpr long kUnixEpochDay = 25569;
 
 }  // namespace
 
@@ -183,11 +160,9 @@ bool ParseIniDateTime(std::string_view text, TIniDateTime& value) {
   if (y < 1 || y > 9999 || mo < 1 || mo > 12 || d < 1 || d > 31 || h < 0 || h > 23 || mi < 0 ||
       mi > 59 || sec < 0 || sec > 59)
     return false;
-  int cy = 0;
-  unsigned cm = 0, cd = 0;
-  const long days = DaysFromCivil(y, static_cast<unsigned>(mo), static_cast<unsigned>(d));
-  CivilFromDays(days, cy, cm, cd);
-  if (cy != y || static_cast<int>(cm) != mo || static_cast<int>(cd) != d) return false;  // 2023-02-30
+  long long days = 0;  // from 1970-01-01; false for a date that does not exist (2023-02-30)
+  if (!civil::daysFromDate({y, static_cast<unsigned>(mo), static_cast<unsigned>(d)}, days)) return false;
+  days += kUnixEpochDay;
   value = static_cast<double>(days) + (h * 3600 + mi * 60 + sec) / 86400.0;
   return true;
 }
@@ -201,11 +176,9 @@ std::string FormatIniDateTime(TIniDateTime value) {
     secs -= 86400;
     ++days;
   }
-  int y = 0;
-  unsigned m = 0, d = 0;
-  CivilFromDays(days, y, m, d);
+  const civil::Date date = civil::dateFromDays(days - kUnixEpochDay);
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02ld:%02ld:%02ld", y, m, d, secs / 3600,
+  std::snprintf(buf, sizeof buf, "%04d-%02u-%02u %02ld:%02ld:%02ld", date.year, date.month, date.day, secs / 3600,
                 (secs / 60) % 60, secs % 60);
   return buf;
 }
@@ -307,27 +280,8 @@ void ProfileIni::WriteString(std::string_view section, std::string_view key,
   std::string out;
   for (const auto& l : lines) out += l + eol;
 
-  const std::string tmp = FFileName + "." + std::to_string(::getpid()) + ".tmp~";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f) throw EIniFileException(failure);
-    f.write(out.data(), static_cast<std::streamsize>(out.size()));
-    f.flush();
-    if (!f) {
-      f.close();
-      std::filesystem::remove(tmp, ec);
-      throw EIniFileException(failure);
-    }
-  }
-  // The new file keeps the old one's permissions.
-  const auto oldStatus = std::filesystem::status(FFileName, ec);
-  if (!ec && std::filesystem::exists(oldStatus))
-    std::filesystem::permissions(tmp, oldStatus.permissions(), ec);
-  std::filesystem::rename(tmp, FFileName, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    throw EIniFileException(failure);
-  }
+  std::string why;
+  if (!fileio::saveAtomically(FFileName, out, why)) throw EIniFileException(failure);
 }
 
 void ProfileIni::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {

@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+
+#include "exchange/biff_records.h"
+#include "util/utf8.h"
 #include <tuple>
 
 namespace xls {
@@ -75,41 +78,6 @@ int Sheet::UsedColCount() const {
   return hi - lo + 1;
 }
 
-std::u16string Utf8ToUtf16(const std::string& s) {
-  std::u16string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  const std::size_t n = s.size();
-  auto bad = [&] { out.push_back(u'\uFFFD'); ++i; };
-  while (i < n) {
-    const unsigned char c = s[i];
-    std::uint32_t cp;
-    int len;
-    if (c < 0x80) { out.push_back(c); ++i; continue; }
-    if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; len = 2; }
-    else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; len = 3; }
-    else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; len = 4; }
-    else { bad(); continue; }
-    if (i + len > n) { bad(); continue; }
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      const unsigned char cc = s[i + k];
-      if ((cc & 0xC0) != 0x80) { ok = false; break; }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { bad(); continue; }
-    i += len;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-  }
-  return out;
-}
-
 bool JpegSize(const std::string& j, int& width, int& height) {
   const auto* p = reinterpret_cast<const unsigned char*>(j.data());
   const std::size_t n = j.size();
@@ -165,7 +133,7 @@ void Record(std::string& out, unsigned type, const std::string& data) {
   do {
     const std::size_t len = std::min(kMaxRecordData, data.size() - pos);
     Bytes h;
-    h.u16(first ? type : 0x003C).u16(static_cast<unsigned>(len));
+    h.u16(first ? type : biff::kCONTINUE).u16(static_cast<unsigned>(len));
     out += h.b;
     out.append(data, pos, len);
     pos += len;
@@ -188,7 +156,7 @@ void PutChars(Bytes& b, const std::u16string& u, std::size_t from, std::size_t c
 
 // ShortXLUnicodeString: 8-bit length.
 void ShortString(Bytes& b, const std::string& utf8) {
-  std::u16string u = Utf8ToUtf16(utf8);
+  std::u16string u = utf8::toUtf16(utf8);
   if (u.size() > 255) u.resize(255);
   const bool wide = !Compressible(u);
   b.u8(static_cast<unsigned>(u.size())).u8(wide ? 1 : 0);
@@ -371,13 +339,13 @@ void SheetDrawing(std::string& out, const Sheet& sh, const DrawingIds& ids, int 
     d.raw(OfficeArtHeader(0, 0, 0xF010, 18).b)
         .u16(0).u16(p.col).u16(0).u16(p.row).u16(0).u16(colR).u16(dxR).u16(rowB).u16(dyB);
     d.raw(OfficeArtHeader(0, 0, 0xF011, 0).b);
-    Record(out, 0x00EC, d);
+    Record(out, biff::kMSODRAWING, d);
     Bytes obj;
     obj.u16(0x15).u16(0x12).u16(8).u16(i + 1).u16(0x6011).zeros(12);
     obj.u16(0x07).u16(0x02).u16(0xFFFF);
     obj.u16(0x08).u16(0x02).u16(0x0001);
     obj.u16(0x00).u16(0x00);
-    Record(out, 0x005D, obj);
+    Record(out, biff::kOBJ, obj);
   }
 }
 
@@ -392,7 +360,7 @@ struct SstBuilder {
   std::size_t room() const { return kMaxRecordData - records.back().size(); }
 
   void Add(const std::string& utf8) {
-    std::u16string u = Utf8ToUtf16(utf8);
+    std::u16string u = utf8::toUtf16(utf8);
     if (u.size() > 32767) u.resize(32767);
     const bool wide = !Compressible(u);
     const std::size_t cw = wide ? 2 : 1;
@@ -428,7 +396,7 @@ void WriteSst(std::string& out, const std::vector<std::string>& strings, std::ui
   for (std::size_t i = 0; i < sst.records.size(); ++i) {
     recordPos.push_back(out.size());
     Bytes h;
-    h.u16(i == 0 ? 0x00FC : 0x003C).u16(static_cast<unsigned>(sst.records[i].size()));
+    h.u16(i == 0 ? biff::kSST : biff::kCONTINUE).u16(static_cast<unsigned>(sst.records[i].size()));
     out += h.b;
     out += sst.records[i];
   }
@@ -441,7 +409,7 @@ void WriteSst(std::string& out, const std::vector<std::string>& strings, std::ui
     ext.u32(static_cast<std::uint32_t>(recordPos[m.record] + 4 + m.offset))
         .u16(static_cast<unsigned>(4 + m.offset)).u16(0);
   }
-  Record(out, 0x00FF, ext);
+  Record(out, biff::kEXTSST, ext);
 }
 
 Bytes Bof(unsigned type) {
@@ -453,37 +421,37 @@ Bytes Bof(unsigned type) {
 std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const std::map<std::string, int>& sstIndex,
                         const DrawingIds& ids, int digit, bool first) {
   std::string out;
-  Record(out, 0x0809, Bof(0x0010));
-  Record(out, 0x000D, Bytes().u16(1));
-  Record(out, 0x000C, Bytes().u16(100));
-  Record(out, 0x000F, Bytes().u16(1));
-  Record(out, 0x0011, Bytes().u16(0));
-  Record(out, 0x0010, Bytes().f64(0.001));
-  Record(out, 0x005F, Bytes().u16(1));
-  Record(out, 0x002A, Bytes().u16(0));
-  Record(out, 0x002B, Bytes().u16(0));
-  Record(out, 0x0082, Bytes().u16(1));
-  Record(out, 0x0080, Bytes().u16(0).u16(0).u16(0).u16(0));
-  Record(out, 0x0225, Bytes().u16(0).u16(static_cast<unsigned>(Twips(kDefaultRowHeight))));
-  Record(out, 0x0081, Bytes().u16(0x04C1));
-  Record(out, 0x0083, Bytes().u16(0));
-  Record(out, 0x0084, Bytes().u16(0));
-  Record(out, 0x0026, Bytes().f64(sh.page.LeftMargin));
-  Record(out, 0x0027, Bytes().f64(sh.page.RightMargin));
-  Record(out, 0x0028, Bytes().f64(sh.page.TopMargin));
-  Record(out, 0x0029, Bytes().f64(sh.page.BottomMargin));
-  Record(out, 0x00A1, Bytes()
+  Record(out, biff::kBOF8, Bof(biff::kBofWorksheet));
+  Record(out, biff::kCALCMODE, Bytes().u16(1));
+  Record(out, biff::kCALCCOUNT, Bytes().u16(100));
+  Record(out, biff::kREFMODE, Bytes().u16(1));
+  Record(out, biff::kITERATION, Bytes().u16(0));
+  Record(out, biff::kDELTA, Bytes().f64(0.001));
+  Record(out, biff::kSAVERECALC, Bytes().u16(1));
+  Record(out, biff::kPRINTHEADERS, Bytes().u16(0));
+  Record(out, biff::kPRINTGRIDLINES, Bytes().u16(0));
+  Record(out, biff::kGRIDSET, Bytes().u16(1));
+  Record(out, biff::kGUTS, Bytes().u16(0).u16(0).u16(0).u16(0));
+  Record(out, biff::kDEFAULTROWHEIGHT, Bytes().u16(0).u16(static_cast<unsigned>(Twips(kDefaultRowHeight))));
+  Record(out, biff::kWSBOOL, Bytes().u16(0x04C1));
+  Record(out, biff::kHCENTER, Bytes().u16(0));
+  Record(out, biff::kVCENTER, Bytes().u16(0));
+  Record(out, biff::kLEFTMARGIN, Bytes().f64(sh.page.LeftMargin));
+  Record(out, biff::kRIGHTMARGIN, Bytes().f64(sh.page.RightMargin));
+  Record(out, biff::kTOPMARGIN, Bytes().f64(sh.page.TopMargin));
+  Record(out, biff::kBOTTOMMARGIN, Bytes().f64(sh.page.BottomMargin));
+  Record(out, biff::kSETUP, Bytes()
                           .u16(sh.page.PaperSize).u16(100).u16(1).u16(1).u16(1)
                           .u16(sh.page.Landscape ? 0x0000 : 0x0002)
                           .u16(600).u16(600).f64(0).f64(0).u16(1));
-  Record(out, 0x0055, Bytes().u16(8));
+  Record(out, biff::kDEFCOLWIDTH, Bytes().u16(8));
   for (const auto& [col, w] : sh.colWidths) {
     if (col < 0 || col > 255) continue;
     double units;
     if (w >= 1) units = std::trunc((w * digit + 5) / digit * 256.0);
     else units = std::trunc(std::trunc(w * (digit + 5)) / digit * 256.0);
     units = std::clamp(units, 0.0, 65535.0);
-    Record(out, 0x007D, Bytes().u16(col).u16(col).u16(static_cast<unsigned>(units)).u16(15).u16(0x0002).u16(0));
+    Record(out, biff::kCOLINFO, Bytes().u16(col).u16(col).u16(static_cast<unsigned>(units)).u16(15).u16(0x0002).u16(0));
   }
   // Dimensions over the cells.
   int r0 = 0, r1 = 0, c0 = 0, c1 = 0;
@@ -496,7 +464,7 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
       c1 = std::max(c1, rc.second + 1);
     }
   }
-  Record(out, 0x0200, Bytes().u32(r0).u32(r1).u16(c0).u16(c1).u16(0));
+  Record(out, biff::kDIMENSIONS, Bytes().u32(r0).u32(r1).u16(c0).u16(c1).u16(0));
 
   // Rows that have cells or a height, in blocks of 32 rows: ROW records, then the cells.
   std::vector<int> rows;
@@ -522,7 +490,7 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
       auto h = sh.rowHeights.find(r);
       const bool custom = h != sh.rowHeights.end();
       const unsigned twips = custom ? std::clamp(Twips(h->second), 0, 8191) : static_cast<unsigned>(Twips(kDefaultRowHeight));
-      Record(out, 0x0208, Bytes().u16(r).u16(cmin).u16(cmax).u16(twips).u16(0).u16(0)
+      Record(out, biff::kROW, Bytes().u16(r).u16(cmin).u16(cmax).u16(twips).u16(0).u16(0)
                               .u16(custom ? 0x0140 : 0x0100).u16(0x000F));
     }
     const int lastRow = rows[j - 1];
@@ -532,11 +500,11 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
       const Cell& cell = cellIt->second;
       const unsigned xf = static_cast<unsigned>(xfOfCell[cellIndex]);
       if (cell.kind == Cell::Kind::Number) {
-        Record(out, 0x0203, Bytes().u16(r).u16(c).u16(xf).f64(cell.number));
+        Record(out, biff::kNUMBER, Bytes().u16(r).u16(c).u16(xf).f64(cell.number));
       } else if (cell.kind == Cell::Kind::Text && !cell.text.empty()) {
-        Record(out, 0x00FD, Bytes().u16(r).u16(c).u16(xf).u32(sstIndex.at(cell.text)));
+        Record(out, biff::kLABELSST, Bytes().u16(r).u16(c).u16(xf).u32(sstIndex.at(cell.text)));
       } else {
-        Record(out, 0x0201, Bytes().u16(r).u16(c).u16(xf));
+        Record(out, biff::kBLANK, Bytes().u16(r).u16(c).u16(xf));
       }
     }
     i = j;
@@ -544,11 +512,11 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
 
   if (!sh.pictures.empty()) SheetDrawing(out, sh, ids, digit);
 
-  Record(out, 0x023E, Bytes().u16(first ? 0x06B6 : 0x04B6).u16(0).u16(0).u32(64).u16(0).u16(0).u32(0));
+  Record(out, biff::kWINDOW2, Bytes().u16(first ? 0x06B6 : 0x04B6).u16(0).u16(0).u32(64).u16(0).u16(0).u32(0));
   // STANDARDWIDTH (after the window, before the merges): the default column width with
   // its padding, in 1/256 of a digit, so that every reader lays out the columns that have
   // no COLINFO as wide as the picture anchors assume.
-  Record(out, 0x0099, Bytes().u16(static_cast<unsigned>(DefaultColPx(digit) * 256 / digit)));
+  Record(out, biff::kSTANDARDWIDTH, Bytes().u16(static_cast<unsigned>(DefaultColPx(digit) * 256 / digit)));
   for (std::size_t i = 0; i < sh.merges.size(); i += 1026) {
     const std::size_t k = std::min<std::size_t>(1026, sh.merges.size() - i);
     Bytes m;
@@ -557,9 +525,9 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
       const Merge& g = sh.merges[q];
       m.u16(g.row0).u16(g.row1).u16(g.col0).u16(g.col1);
     }
-    Record(out, 0x00E5, m);
+    Record(out, biff::kMERGEDCELLS, m);
   }
-  Record(out, 0x000A, Bytes());
+  Record(out, biff::kEOF, Bytes());
   return out;
 }
 
@@ -617,59 +585,59 @@ std::string BuildBiff8Stream(const Workbook& wb) {
   }
 
   std::string g;
-  Record(g, 0x0809, Bof(0x0005));
-  Record(g, 0x00E1, Bytes().u16(0x04B0));
-  Record(g, 0x00C1, Bytes().u16(0));
-  Record(g, 0x00E2, Bytes());
-  Record(g, 0x0042, Bytes().u16(0x04B0));
-  Record(g, 0x0161, Bytes().u16(0));
+  Record(g, biff::kBOF8, Bof(biff::kBofWorkbookGlobals));
+  Record(g, biff::kINTERFACEHDR, Bytes().u16(0x04B0));
+  Record(g, biff::kMMS, Bytes().u16(0));
+  Record(g, biff::kINTERFACEEND, Bytes());
+  Record(g, biff::kCODEPAGE, Bytes().u16(0x04B0));
+  Record(g, biff::kDSF, Bytes().u16(0));
   {
     Bytes tab;
     for (std::size_t s = 0; s < wb.sheets.size(); ++s) tab.u16(static_cast<unsigned>(s + 1));
-    Record(g, 0x013D, tab);
+    Record(g, biff::kRRTABID, tab);
   }
-  Record(g, 0x009C, Bytes().u16(14));
-  Record(g, 0x0019, Bytes().u16(0));
-  Record(g, 0x0012, Bytes().u16(0));
-  Record(g, 0x0013, Bytes().u16(0));
-  Record(g, 0x01AF, Bytes().u16(0));
-  Record(g, 0x01BC, Bytes().u16(0));
-  Record(g, 0x0040, Bytes().u16(0));
-  Record(g, 0x008D, Bytes().u16(0));
-  Record(g, 0x003D, Bytes().u16(0x0168).u16(0x001E).u16(0x3A5C).u16(0x2328).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258));
-  Record(g, 0x0022, Bytes().u16(0));
-  Record(g, 0x000E, Bytes().u16(1));
-  Record(g, 0x01B7, Bytes().u16(0));
-  Record(g, 0x00DA, Bytes().u16(0));
-  for (int i = 0; i < 4; ++i) Record(g, 0x0031, FontRecord(200, 0x7FFF, false));
+  Record(g, biff::kFNGROUPCOUNT, Bytes().u16(14));
+  Record(g, biff::kWINDOWPROTECT, Bytes().u16(0));
+  Record(g, biff::kPROTECT, Bytes().u16(0));
+  Record(g, biff::kPASSWORD, Bytes().u16(0));
+  Record(g, biff::kPROT4REV, Bytes().u16(0));
+  Record(g, biff::kPROT4REVPASS, Bytes().u16(0));
+  Record(g, biff::kBACKUP, Bytes().u16(0));
+  Record(g, biff::kHIDEOBJ, Bytes().u16(0));
+  Record(g, biff::kWINDOW1, Bytes().u16(0x0168).u16(0x001E).u16(0x3A5C).u16(0x2328).u16(0x0038).u16(0).u16(0).u16(1).u16(0x0258));
+  Record(g, biff::kDATEMODE, Bytes().u16(0));
+  Record(g, biff::kPRECISION, Bytes().u16(1));
+  Record(g, biff::kREFRESHALL, Bytes().u16(0));
+  Record(g, biff::kBOOKBOOL, Bytes().u16(0));
+  for (int i = 0; i < 4; ++i) Record(g, biff::kFONT, FontRecord(200, 0x7FFF, false));
   for (const FontKey& f : fontOrder)
-    Record(g, 0x0031, FontRecord(f.twips, f.slot > 0 ? Icv(f.slot) : 0x7FFF, f.bold));
-  Record(g, 0x00E0, StyleXf(0x00));
-  for (int i = 1; i < 15; ++i) Record(g, 0x00E0, StyleXf(0xF4));
-  Record(g, 0x00E0, CellXf(0, plain));
-  for (const auto& [font, style] : xfOrder) Record(g, 0x00E0, CellXf(font, style));
-  Record(g, 0x0293, Bytes().u16(0x8000).u8(0).u8(0xFF));
+    Record(g, biff::kFONT, FontRecord(f.twips, f.slot > 0 ? Icv(f.slot) : 0x7FFF, f.bold));
+  Record(g, biff::kXF, StyleXf(0x00));
+  for (int i = 1; i < 15; ++i) Record(g, biff::kXF, StyleXf(0xF4));
+  Record(g, biff::kXF, CellXf(0, plain));
+  for (const auto& [font, style] : xfOrder) Record(g, biff::kXF, CellXf(font, style));
+  Record(g, biff::kSTYLE, Bytes().u16(0x8000).u8(0).u8(0xFF));
   {
     Bytes pal;
     pal.u16(kPaletteSize);
     for (TColor c : wb.palette) pal.u32(c & 0x00FFFFFF);
-    Record(g, 0x0092, pal);
+    Record(g, biff::kPALETTE, pal);
   }
-  Record(g, 0x0160, Bytes().u16(1));
+  Record(g, biff::kUSESELFS, Bytes().u16(1));
   std::vector<std::size_t> boundPos;
   for (const Sheet& sh : wb.sheets) {
     Bytes b;
     b.u32(0).u16(0);
     ShortString(b, sh.name.empty() ? std::string("Sheet1") : sh.name);
     boundPos.push_back(g.size() + 4);
-    Record(g, 0x0085, b);
+    Record(g, biff::kBOUNDSHEET, b);
   }
-  Record(g, 0x008C, Bytes().u16(1).u16(86));
+  Record(g, biff::kCOUNTRY, Bytes().u16(1).u16(86));
   std::vector<DrawingIds> ids;
   const std::string dgg = DrawingGroup(wb, ids);
-  if (!dgg.empty()) Record(g, 0x00EB, dgg);
+  if (!dgg.empty()) Record(g, biff::kMSODRAWINGGROUP, dgg);
   WriteSst(g, strings, sstTotal);
-  Record(g, 0x000A, Bytes());
+  Record(g, biff::kEOF, Bytes());
 
   std::string out = std::move(g);
   for (std::size_t s = 0; s < wb.sheets.size(); ++s) {

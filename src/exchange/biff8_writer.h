@@ -105,6 +105,5 @@ bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, std::string*
 bool JpegSize(const std::string& jpeg, int& width, int& height);
 
 // UTF-8 to UTF-16 (invalid sequences become U+FFFD).
-std::u16string Utf8ToUtf16(const std::string& s);
 
 }  // namespace xls

@@ -5,13 +5,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <system_error>
 
 #include <stdlib.h>  // mkdtemp
 
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 #include "exchange/xlsx_export.h"
+#include "util/file_io.h"
+#include "util/utf8.h"
 #include "sheet/number_parse.h"
 
 namespace fs = std::filesystem;
@@ -86,21 +87,22 @@ void TGridSnapshot::ResizeSparse(int cols, int rows, int colWidth, int rowHeight
 
 TGridSnapshot ReportGridSnapshot(const ReportGrid& grid) {
   TGridSnapshot g;
-  g.Resize(ReportGrid::kCols, ReportGrid::kRows, 68, 22);
-  for (int r = 0; r < ReportGrid::kRows; ++r)
+  const int rows = grid.rowCount();
+  g.Resize(ReportGrid::kCols, rows, ReportGrid::kColumnWidth, ReportGrid::kRowHeight);
+  for (int r = 0; r < rows; ++r)
     for (int c = 0; c < ReportGrid::kCols; ++c) {
       g.SetText(c, r, grid.Cells[r][c]);
       if (grid.FontColor[r][c] != 0) g.CellFontColor[g.Index(c, r)] = grid.FontColor[r][c];
     }
   for (const ReportMerge& m : grid.Merges) g.Merges.push_back({m.col, m.row, m.colSpan, m.rowSpan});
-  g.FontColor = 0x000000;
-  g.FontSize = 9;  // Tahoma, 12 pixels
-  g.Color = 0xFFFFFF;
+  g.FontColor = ReportGrid::kFontColor;
+  g.FontSize = ReportGrid::kFontPointSize;
+  g.Color = ReportGrid::kBandPrimary;
   g.Bands = true;
-  g.BandPrimary = 0xFFFFFF;
-  g.BandSecondary = 0x00D8E9EC;  // RGB 236, 233, 216
-  g.GridLineColor = 0x00CDCDCD;
-  g.GridFixedLineColor = 0x00CDCDCD;
+  g.BandPrimary = ReportGrid::kBandPrimary;
+  g.BandSecondary = ReportGrid::kBandSecondary;
+  g.GridLineColor = ReportGrid::kGridLineColor;
+  g.GridFixedLineColor = ReportGrid::kGridLineColor;
   return g;
 }
 
@@ -114,16 +116,14 @@ std::string LegalSheetName(const std::string& name) {
   while (!out.empty() && out.front() == '\'') out.erase(out.begin());
   while (!out.empty() && out.back() == '\'') out.pop_back();
   // At most 31 UTF-16 units, cut at a character boundary.
-  std::size_t units = 0, i = 0;
-  while (i < out.size()) {
-    const unsigned char c = out[i];
-    const std::size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-    const std::size_t u = len == 4 ? 2 : 1;
+  std::size_t units = 0, end = 0;
+  for (std::size_t i = 0; i < out.size();) {
+    const std::size_t u = utf8::next(out, i) >= 0x10000 ? 2 : 1;
     if (units + u > 31) break;
     units += u;
-    i += std::min(len, out.size() - i);
+    end = i;
   }
-  out.resize(i);
+  out.resize(end);
   while (!out.empty() && out.back() == '\'') out.pop_back();
   if (out.empty()) return "Sheet1";
   return out;
@@ -168,20 +168,8 @@ bool EndsWithXlsx(const std::string& name) {
   return ext == ".xlsx";
 }
 
-std::string UniqueSibling(const fs::path& target) {
-  std::random_device rd;
-  std::mt19937_64 gen((static_cast<std::uint64_t>(rd()) << 32) ^ rd());
-  for (int tries = 0; tries < 100; ++tries) {
-    std::string name(1, '.');
-    name.append(target.filename().string()).append(1, '.');
-    name.append(std::to_string(gen() % 1000000000ull)).append(".tmp");
-    fs::path p = target;
-    p.replace_filename(name);
-    std::error_code ec;
-    if (!fs::exists(p, ec)) return p.string();
-  }
-  return {};
-}
+// A chart picture is a few hundred KiB; nothing near this is a picture of ours.
+constexpr std::size_t kMaxPictureBytes = 64u << 20;
 
 }  // namespace
 
@@ -380,10 +368,9 @@ TPoint TKwAdvStringGridExporter::AddPictureToXLS(const std::string& PictureFileN
                                                  const std::string& SheetName, int ACol, int ARow) {
   xls::Sheet& sh = FindSheet(SheetName);
   ApplyPageSetup(sh);
-  std::ifstream in(PictureFileName, std::ios::binary);
-  if (in) {
-    xls::Picture p;
-    p.jpeg.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  xls::Picture p;
+  std::string why;
+  if (fileio::readFile(PictureFileName, kMaxPictureBytes, p.jpeg, why)) {
     p.col = std::max(0, ACol);
     p.row = std::max(0, ARow);
     if (xls::JpegSize(p.jpeg, p.widthPx, p.heightPx)) sh.pictures.push_back(std::move(p));
@@ -394,12 +381,6 @@ TPoint TKwAdvStringGridExporter::AddPictureToXLS(const std::string& PictureFileN
 bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::string* error) {
   if (XLSFileName.empty()) {
     if (error) *error = "no file name";
-    return false;
-  }
-  const fs::path target(XLSFileName);
-  const std::string tmp = UniqueSibling(target);
-  if (tmp.empty()) {
-    if (error) *error = "cannot choose a temporary file name";
     return false;
   }
   // Nothing beyond the format's sheet size may be dropped on the way.
@@ -420,19 +401,13 @@ bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::st
     }
   }
   std::string why;
-  bool ok = xlsx ? xls::SaveWorkbookXlsx(FXLSWorkBook, tmp, &why) : xls::SaveWorkbookBiff8(FXLSWorkBook, tmp, &why);
-  std::error_code ec;
-  if (ok) {
-    fs::rename(tmp, target, ec);
-    if (ec) {
-      ok = false;
-      why = ec.message();
-    }
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    if (error) *error = why.empty() ? "cannot write the file" : why;
-  }
+  const bool ok = fileio::saveAtomically(
+      XLSFileName,
+      [&](const std::string& tmp, std::string& err) {
+        return xlsx ? xls::SaveWorkbookXlsx(FXLSWorkBook, tmp, &err) : xls::SaveWorkbookBiff8(FXLSWorkBook, tmp, &err);
+      },
+      why);
+  if (!ok && error) *error = why;
   return ok;
 }
 

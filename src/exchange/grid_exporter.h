@@ -84,8 +84,9 @@ struct TGridSnapshot {
   bool IsFixed(int col, int row) const { return col < FixedCols || row < FixedRows; }
 };
 
-// The report grid as grdCPKInfo shows it: 68-pixel columns, 22-pixel rows, Tahoma 12 px
-// (9 pt), white and light beige row bands, grid lines $CDCDCD, the blue label font.
+// The report grid as grdCPKInfo shows it, in the look ReportGrid defines: 68-pixel columns,
+// 22-pixel rows, Tahoma 12 px (9 pt), white and light beige row bands, grid lines $CDCDCD,
+// the blue label font.
 TGridSnapshot ReportGridSnapshot(const ReportGrid& grid);
 
 // The used range of a spreadsheet (from A1) as displayed, in a plain grid: 64-pixel

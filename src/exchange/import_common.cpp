@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "util/utf8.h"
+
 namespace exchange {
 
 std::string ImportBudget::TooLargeMessage() {
@@ -13,23 +15,7 @@ std::string ImportBudget::TooLargeMessage() {
          std::to_string(kImportMaxBytes >> 20) + " MiB)";
 }
 
-void AppendCodepoint(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
+void AppendCodepoint(std::string& out, std::uint32_t cp) { utf8::appendCodepoint(out, cp); }
 
 void AppendLatin1(std::string& out, const std::uint8_t* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
@@ -41,56 +27,10 @@ void AppendLatin1(std::string& out, const std::uint8_t* p, std::size_t n) {
 }
 
 void AppendUtf16Le(std::string& out, const std::uint8_t* p, std::size_t nChars) {
-  for (std::size_t i = 0; i < nChars; ++i) {
-    std::uint32_t u = p[2 * i] | (p[2 * i + 1] << 8);
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < nChars) {
-      std::uint32_t lo = p[2 * i + 2] | (p[2 * i + 3] << 8);
-      if (lo >= 0xDC00 && lo < 0xE000) {
-        AppendCodepoint(out, 0x10000 + ((u - 0xD800) << 10) + (lo - 0xDC00));
-        ++i;
-        continue;
-      }
-    }
-    if (u >= 0xD800 && u < 0xE000) u = 0xFFFD;  // lone surrogate
-    AppendCodepoint(out, u);
-  }
+  utf8::appendUtf16Le(out, p, nChars);
 }
 
-bool IsValidUtf8(std::string_view s) {
-  std::size_t i = 0, n = s.size();
-  while (i < n) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + len > n) return false;
-    for (int k = 1; k < len; ++k) {
-      auto d = static_cast<unsigned char>(s[i + k]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) ||
-        cp > 0x10FFFF || (cp >= 0xD800 && cp < 0xE000))
-      return false;
-    i += len;
-  }
-  return true;
-}
+bool IsValidUtf8(std::string_view s) { return utf8::isValid(s); }
 
 CodepageConverter::CodepageConverter(int codepage) { SetCodepage(codepage); }
 

@@ -11,6 +11,8 @@
 #include "exchange/import_common.h"
 #include "exchange/import_containers.h"
 #include "exchange/xls_reader.h"
+#include "util/file_io.h"
+#include "util/utf8.h"
 #include "exchange/xlsx_reader.h"
 #include "sheet/workbook.h"
 
@@ -24,40 +26,7 @@ std::string LowerExtension(const std::string& path) {
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std::string& reason) {
-  std::error_code ec;
-  auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) {
-    reason = "the file does not exist";
-    return false;
-  }
-  if (std::filesystem::is_directory(status)) {
-    reason = "it is a folder, not a file";
-    return false;
-  }
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) {
-    reason = std::string("cannot open the file (") + std::strerror(errno) + ")";
-    return false;
-  }
-  data.clear();
-  std::uint8_t buf[1 << 16];
-  for (;;) {
-    std::size_t got = std::fread(buf, 1, sizeof buf, f);
-    if (got == 0) break;
-    if (data.size() + got > kImportMaxFileBytes) {
-      std::fclose(f);
-      reason = "the file is too large (more than " + std::to_string(kImportMaxFileBytes >> 20) + " MiB)";
-      return false;
-    }
-    data.insert(data.end(), buf, buf + got);
-  }
-  bool bad = std::ferror(f) != 0;
-  std::fclose(f);
-  if (bad) {
-    reason = "cannot read the file";
-    return false;
-  }
-  return true;
+  return fileio::readFile(path, kImportMaxFileBytes, data, reason);
 }
 
 // A bare BIFF stream: a BOF record (BIFF2-8) with a plausible length.
@@ -67,12 +36,7 @@ bool LooksLikeBiff(const std::uint8_t* d, std::size_t n) {
 }
 
 // Cuts a UTF-8 text to at most maxBytes without splitting a character.
-void CutUtf8(std::string& s, std::size_t maxBytes) {
-  if (s.size() <= maxBytes) return;
-  std::size_t n = maxBytes;
-  while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-  s.resize(n);
-}
+void CutUtf8(std::string& s, std::size_t maxBytes) { s.resize(utf8::prefixBytes(s, maxBytes)); }
 
 }  // namespace
 

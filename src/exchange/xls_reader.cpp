@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "exchange/biff_records.h"
 #include "exchange/import_containers.h"
 #include "sheet/number_format.h"
 #include "sheet/workbook.h"
@@ -15,16 +16,7 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "BIFF values are read in place");
 
-// Record ids
-constexpr std::uint16_t kBOF8 = 0x0809, kBOF4 = 0x0409, kBOF3 = 0x0209, kBOF2 = 0x0009;
-constexpr std::uint16_t kEOF = 0x000A, kCONTINUE = 0x003C, kFILEPASS = 0x002F;
-constexpr std::uint16_t kCODEPAGE = 0x0042, kDATEMODE = 0x0022, kWINDOW1 = 0x003D;
-constexpr std::uint16_t kBOUNDSHEET = 0x0085, kFORMAT = 0x041E, kFORMAT3 = 0x001E;
-constexpr std::uint16_t kXF = 0x00E0, kXF3 = 0x0243, kXF4 = 0x0443, kSST = 0x00FC;
-constexpr std::uint16_t kNUMBER = 0x0203, kRK = 0x027E, kMULRK = 0x00BD, kLABELSST = 0x00FD;
-constexpr std::uint16_t kLABEL = 0x0204, kRSTRING = 0x00D6, kBOOLERR = 0x0205;
-constexpr std::uint16_t kBLANK = 0x0201, kMULBLANK = 0x00BE, kFORMULA = 0x0006;
-constexpr std::uint16_t kFORMULA3 = 0x0206, kFORMULA4 = 0x0406, kSTRING = 0x0207;
+using namespace biff;  // record ids
 
 constexpr std::size_t kMaxSheets = 4096;
 
@@ -519,8 +511,8 @@ class BiffReader {
         continue;
       }
       if (depth != 1) continue;  // embedded charts
-      if (r.id != kSTRING && r.id != kCONTINUE && pendingString && r.id != 0x04BC && r.id != 0x0221 &&
-          r.id != 0x0236) {
+      if (r.id != kSTRING && r.id != kCONTINUE && pendingString && r.id != kSHRFMLA && r.id != kARRAY &&
+          r.id != kTABLE) {
         // The cached string never came: the formula shows an empty text.
         if (!Text(r, pRow, pCol, pXf, std::string())) return false;
         pendingString = false;

@@ -15,6 +15,8 @@
 #include <memory>
 #include <pugixml.hpp>
 
+#include "util/file_io.h"
+
 namespace cpkfile {
 
 namespace {
@@ -394,31 +396,9 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& error
     error = path + ": " + why;
     return false;
   };
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(std::strerror(errno));
-  struct FdCloser {
-    int fd;
-    ~FdCloser() { ::close(fd); }
-  } closer{fd};
-  struct stat st{};
-  if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
-  if (static_cast<unsigned long long>(st.st_size) > kMaxFileBytes)
-    return fail("the file is too large (" + std::to_string(st.st_size >> 20) + " MiB)");
-  std::string buf(static_cast<std::size_t>(st.st_size), '\0');
-  std::size_t got = 0;
-  while (got < buf.size()) {
-    ssize_t n = ::read(fd, buf.data() + got, buf.size() - got);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(std::strerror(errno));
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  buf.resize(got);
+  std::string buf, why;
+  if (!fileio::readFile(path, kMaxFileBytes, buf, why)) return fail(why);
   TDataFileRec rec;
-  std::string why;
   if (!ReadMutableBuffer(buf.data(), buf.size(), rec, why)) return fail(why);
   rec.FileName = path;
   out = std::move(rec);
@@ -508,59 +488,7 @@ bool WriteDataFile(const std::string& path, const TDataFileRec& rec, std::string
   std::string why;
   if (!FormatDataFile(rec, text, why)) return fail(why);
 
-  // Write beside the target so the final rename stays on one file system; follow a
-  // symbolic link so the link itself survives.
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path target(path);
-  if (fs::is_symlink(target, ec)) {
-    fs::path resolved = fs::weakly_canonical(target, ec);
-    if (!ec) target = resolved;
-  }
-  fs::path dir = target.parent_path();
-  std::string tmpl = (dir.empty() ? fs::path(".") : dir).string() + "/." +
-                     target.filename().string() + ".XXXXXX";
-  std::vector<char> name(tmpl.begin(), tmpl.end());
-  name.push_back('\0');
-  int fd = ::mkstemp(name.data());
-  if (fd < 0) return fail(std::string("cannot create a file in its folder: ") + std::strerror(errno));
-  const std::string tmp(name.data());
-  auto abandon = [&](const std::string& why2) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    return fail(why2);
-  };
-  // Permissions: those of the file replaced, or what a newly created file would get.
-  struct stat st{};
-  mode_t mode;
-  if (::stat(target.c_str(), &st) == 0) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
-  }
-  ::fchmod(fd, mode);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return abandon(std::strerror(errno));
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0) return abandon(std::strerror(errno));
-  if (::close(fd) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    return fail(std::strerror(e));
-  }
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    int e = errno;
-    ::unlink(tmp.c_str());
-    return fail(std::strerror(e));
-  }
+  if (!fileio::saveAtomically(path, text, why)) return fail(why);
   return true;
 }
 

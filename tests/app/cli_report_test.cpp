@@ -207,3 +207,44 @@ TEST_F(CliReport, BadArgumentsExitTwoWithOneLine) {
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << joined << run.err;
   }
 }
+
+// Each command describes itself; the messages of bad calls say what was wrong.
+TEST_F(CliReport, HelpAndMessages) {
+  for (const char* command : {"report", "plot", "export"}) {
+    for (const char* help : {"--help", "-h"}) {
+      CliRun run = Cli({command, help});
+      EXPECT_EQ(run.code, 0) << command;
+      EXPECT_EQ(run.err, "") << command;
+      EXPECT_EQ(run.out.rfind(std::string("Usage: capaview ") + command + " INPUT", 0), 0u) << run.out;
+      for (const char* option : {"--usl", "--lsl", "--target", "--subgroup", "--groups", "--decimals", "--method"})
+        EXPECT_NE(run.out.find(option), std::string::npos) << command << " " << option;
+    }
+  }
+  EXPECT_NE(Cli({"report", "--help"}).out.find("--format"), std::string::npos);
+  EXPECT_NE(Cli({"plot", "--help"}).out.find("--histogram"), std::string::npos);
+  EXPECT_NE(Cli({"--help"}).out.find("capaview report INPUT"), std::string::npos);
+
+  const std::string f = File();
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"report", f, "--bogus"}, "capaview report: unknown option --bogus\n"},
+      {{"report", f, "-x=1"}, "capaview report: unknown option -x=1\n"},
+      {{"report", f, "--lsl"}, "capaview report: option --lsl needs a value\n"},
+      {{"report", f, "--usl", "1,5"}, "capaview report: option --usl needs a number, not \"1,5\"\n"},
+      {{"report", f, "--format", "xml"}, "capaview report: unknown format \"xml\" (text, tsv or json)\n"},
+      {{"report", f, f}, "capaview report: unexpected argument \"" + f + "\"\n"},
+      {{"report"}, "capaview report: no INPUT given\n"},
+      {{"export", f}, "capaview export: no output workbook given\n"},
+  };
+  for (const auto& c : cases) {
+    CliRun run = Cli(c.args);
+    EXPECT_EQ(run.code, 2) << c.err;
+    EXPECT_EQ(run.err, c.err);
+  }
+  // A value that looks like an option is still the value.
+  QJsonObject j = Json({"--usl", "-5", "--lsl=-9"});
+  EXPECT_EQ(j["usl"].toDouble(), -5);
+  EXPECT_EQ(j["lsl"].toDouble(), -9);
+}

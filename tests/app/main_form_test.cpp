@@ -17,6 +17,7 @@
 #include "app/dialogs.h"
 #include "app/main_form.h"
 #include "config/gui/analysis_option_form.h"
+#include "exchange/gui/export_workbook.h"
 #include "model/cpk_format.h"
 #include "sheet/gui/sheet_table_model.h"
 #include "sheet/gui/spread_sheet.h"
@@ -424,6 +425,38 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
   EXPECT_EQ(Sheet().Type(1, 1), sheet::CellType::Number);
   EXPECT_TRUE(form->FChanged);
   EXPECT_EQ(form->FChartData.Data.Items, items);  // nothing recalculated yet
+}
+
+// The window shows the report's snapshot and the export writes that snapshot: what the
+// table widget shows (read back as the export once did) is exactly what the snapshot gives,
+// texts, colours, merges, sizes and bands alike.
+TEST_F(MainFormTest, GridShowsTheSnapshotTheExportWrites) {
+  const QString path = WriteFile("doc.cpk", kDoc);
+  ASSERT_TRUE(form->OpenDocument(path, false));
+  ASSERT_TRUE(form->reportGrid().Figures.Computed);
+  const TGridSnapshot shown = SnapshotFromTableWidget(form->grdCPKInfo());
+  const TGridSnapshot snap = ReportGridSnapshot(form->reportGrid());
+  ASSERT_EQ(shown.ColCount, snap.ColCount);
+  ASSERT_EQ(shown.RowCount, snap.RowCount);
+  EXPECT_EQ(shown.Cells, snap.Cells);
+  EXPECT_EQ(shown.CellFontColor, snap.CellFontColor);
+  EXPECT_EQ(shown.CellColor, snap.CellColor);
+  EXPECT_EQ(shown.ColWidths, snap.ColWidths);
+  EXPECT_EQ(shown.RowHeights, snap.RowHeights);
+  EXPECT_EQ(shown.Bands, snap.Bands);
+  EXPECT_EQ(shown.BandPrimary, snap.BandPrimary);
+  EXPECT_EQ(shown.BandSecondary, snap.BandSecondary);
+  EXPECT_EQ(shown.FontColor, snap.FontColor);
+  EXPECT_DOUBLE_EQ(shown.FontSize, snap.FontSize);
+  ASSERT_EQ(shown.Merges.size(), snap.Merges.size());
+  for (std::size_t i = 0; i < snap.Merges.size(); ++i) {
+    bool found = false;
+    for (const TGridMerge& m : shown.Merges)
+      found |= m.Col == snap.Merges[i].Col && m.Row == snap.Merges[i].Row && m.ColSpan == snap.Merges[i].ColSpan &&
+               m.RowSpan == snap.Merges[i].RowSpan;
+    EXPECT_TRUE(found) << snap.Merges[i].Col << "," << snap.Merges[i].Row;
+  }
+  EXPECT_EQ(Cell(6, 0), QStringLiteral("STDEV"));
 }
 
 TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {

@@ -8,7 +8,7 @@
 #include "config/language_startup.h"
 #include "config/multi_lang_setup.h"
 #include "config/public_config.h"
-#include "engine/multi_lang.h"
+#include "config/multi_lang.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 #include "exchange/grid_exporter.h"
 #include "exchange/workbook_import.h"
 #include "sheet/workbook.h"

@@ -32,7 +32,7 @@ void Put32(Bytes& b, std::uint32_t v) {
 void PutF64(Bytes& b, double v) {
   std::uint8_t raw[8];
   std::memcpy(raw, &v, 8);
-  b.insert(b.end(), raw, raw + 8);
+  for (std::uint8_t byte : raw) b.push_back(byte);
 }
 Bytes Cat(std::initializer_list<Bytes> parts) {
   Bytes out;

@@ -138,7 +138,9 @@ TEST(CpkFormat, ValueGrammars) {
   for (auto& c : floats) {
     double v = -99;
     EXPECT_EQ(ParseFileFloat(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.v) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.v) << c.text;
+    }
   }
   struct { const char* text; bool ok; bool v; } bools[] = {
       {"-1", true, true}, {"0", true, false},   {"1", true, true},      {"true", true, true},
@@ -148,7 +150,9 @@ TEST(CpkFormat, ValueGrammars) {
   for (auto& c : bools) {
     bool v = !c.v;
     EXPECT_EQ(ParseFileBoolean(c.text, v), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(v, c.v) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(v, c.v) << c.text;
+    }
   }
   std::int32_t i = 0;
   EXPECT_TRUE(ParseFileInteger("-12", i));

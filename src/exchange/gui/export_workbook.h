@@ -7,12 +7,13 @@
 #include <QString>
 
 #include "exchange/grid_exporter.h"
+#include "report/report_grid.h"
 
 class QTableWidget;
 
 struct TExportContent {
-  TGridSnapshot Report;      // the report grid (ReportGridSnapshot or SnapshotFromTableWidget)
-  TGridSnapshot Data;        // the data copy (DataSheetSnapshot or SnapshotFromTableWidget)
+  TGridSnapshot Report;      // the report grid: ReportGridSnapshot of the report's snapshot
+  TGridSnapshot Data;        // the data copy: DataSheetSnapshot of the active sheet
   QImage Histogram;          // chart pictures; a null image is left out
   QImage Run;
   QString DocumentFileName;  // the open document's path; empty for a new document
@@ -28,6 +29,7 @@ QString ExportSheetName(const QString& DocumentFileName);
 // False with a reason when anything could not be written.
 bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, QString* Reason = nullptr);
 
-// What a table widget shows: texts, column widths, row heights, item colours and bold,
-// the table's font size, alternating row colours and spans. Grid lines in GridLineColor.
-TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor = 0x00CDCDCD);
+// What a table widget shows (for grids that have no snapshot of their own): texts, column
+// widths, row heights, item colours and bold, the table's font size, alternating row
+// colours and spans. Grid lines in GridLineColor.
+TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor = ReportGrid::kGridLineColor);

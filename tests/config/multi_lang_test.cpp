@@ -1,4 +1,4 @@
-#include "engine/multi_lang.h"
+#include "config/multi_lang.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <random>
 
-#include "engine/report_text.h"
+#include "report/report_text.h"
 
 TEST(MultiLang, BuiltInTable) {
   TMultiLangDataModule m;
@@ -48,6 +48,9 @@ TEST(MultiLang, ShippedFileHasEveryReportLabel) {
     const std::string line = FormatArgs(m.IDToText("uChart_RS12"), {3LL, 1.5});
     EXPECT_NE(line.find("3"), std::string::npos) << line;
     EXPECT_NE(line.find("%1.50"), std::string::npos) << line;
+    // The report's labels are these texts, in this language.
+    const ReportLabels labels = reportLabels(m);
+    for (int i = 1; i <= 12; ++i) EXPECT_EQ(labels.rs(i), m.IDToText("uChart_RS" + std::to_string(i))) << lang << i;
   }
   EXPECT_EQ(m.IDToText("IDS_5"), "Sample%d");
 }

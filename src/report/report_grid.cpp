@@ -1,11 +1,8 @@
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 
 #include <cmath>
 
-#include "engine/cpk_report.h"
-#include "engine/multi_lang.h"
-#include "engine/report_text.h"
-#include "engine/sample_stats.h"
+#include "report/report_text.h"
 
 std::string FormatValue(int d, double x, char decimalSep) {
   if (!std::isfinite(x)) return FormatFixed(x, 0, decimalSep);
@@ -58,46 +55,56 @@ std::string Percent(std::size_t count, std::size_t n, char sep) {
 
 }  // namespace
 
-void FillCPKInfoGrid(const TSChartDataRec& ChartData, ReportGrid& Grid, char decimalSep) {
-  const TCPKReportRec r = CalcCPKReport(ChartData);
-  Grid = ReportGrid{};  // 6 x 17, every text, colour and merge cleared
-  if (!r.Computed) return;
+int ReportGrid::addRow() {
+  Cells.emplace_back();
+  FontColor.emplace_back();
+  IsLabel.emplace_back();
+  return rowCount() - 1;
+}
 
-  const auto& spec = ChartData.Spec_Ctrl.Spec;
+void FillCPKInfoGrid(const TSChartDataRec& ChartData, const ReportLabels& labels, ReportGrid& Grid,
+                     char decimalSep) {
+  Grid = makeReportGrid(CalcCPKReport(ChartData), labels, decimalSep);
+}
+
+ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, char decimalSep) {
+  ReportGrid Grid;  // 6 x 17, every text, colour and merge cleared
+  Grid.Figures = r;
+  if (!r.Computed) return Grid;
+
   const int d = r.DecimalPlaces;
-  const auto& ml = MultiLang();
   GridWriter w(Grid, decimalSep);
 
   // Row 0: count and subgroup size.
-  w.Label(0, 0, ml.IDToText("uChart_RS1"));
+  w.Label(0, 0, labels.rs(1));
   w.Text(1, 0, std::to_string(r.N));
-  w.Label(2, 0, ml.IDToText("uChart_RS2"));
+  w.Label(2, 0, labels.rs(2));
   w.Text(3, 0, std::to_string(r.SubGroupSize));
   // Row 1: mean (one decimal more), maximum, minimum.
-  w.Label(0, 1, ml.IDToText("uChart_RS3"));
+  w.Label(0, 1, labels.rs(3));
   w.Text(1, 1, FormatValue(d + 1, r.Mean, decimalSep));
-  w.Label(2, 1, ml.IDToText("uChart_RS4"));
+  w.Label(2, 1, labels.rs(4));
   w.Text(3, 1, FormatValue(d, r.Max, decimalSep));
-  w.Label(4, 1, ml.IDToText("uChart_RS5"));
+  w.Label(4, 1, labels.rs(5));
   w.Text(5, 1, FormatValue(d, r.Min, decimalSep));
   // Row 2: the limits as entered.
-  w.Label(0, 2, ml.IDToText("uChart_RS6"));
-  w.Text(1, 2, LimitText(spec.USL.Enabled, spec.USL.Value, d, decimalSep));
-  w.Label(2, 2, ml.IDToText("uChart_RS7"));
-  w.Text(3, 2, LimitText(spec.SL.Enabled, spec.SL.Value, d, decimalSep));
-  w.Label(4, 2, ml.IDToText("uChart_RS8"));
-  w.Text(5, 2, LimitText(spec.LSL.Enabled, spec.LSL.Value, d, decimalSep));
+  w.Label(0, 2, labels.rs(6));
+  w.Text(1, 2, LimitText(r.USLEnabled, r.USL, d, decimalSep));
+  w.Label(2, 2, labels.rs(7));
+  w.Text(3, 2, LimitText(r.TargetEnabled, r.Target, d, decimalSep));
+  w.Label(4, 2, labels.rs(8));
+  w.Text(5, 2, LimitText(r.LSLEnabled, r.LSL, d, decimalSep));
   // Row 3: the spread lines.
   w.Label(0, 3, "+3Sigma");
   w.Text(1, 3, FormatValue(d, r.PlusSigma3, decimalSep));
   w.Label(2, 3, "-3Sigma");
   w.Text(3, 3, FormatValue(d, r.MinusSigma3, decimalSep));
   // Row 5: column headings.
-  w.Label(1, 5, ml.IDToText("uChart_RS9"));
+  w.Label(1, 5, labels.rs(9));
   w.Merge(1, 5, 2);
-  w.Label(3, 5, ml.IDToText("uChart_RS10"));
+  w.Label(3, 5, labels.rs(10));
   w.Merge(3, 5, 2);
-  w.Label(5, 5, ml.IDToText("uChart_RS11"));
+  w.Label(5, 5, labels.rs(11));
   // Row 6: the two sigmas, always 6 decimals.
   w.Label(0, 6, "STDEV");
   w.Wide(1, 6, w.Figure(r.SigmaWithin, 6));
@@ -135,17 +142,18 @@ void FillCPKInfoGrid(const TSChartDataRec& ChartData, ReportGrid& Grid, char dec
   w.Label(0, 15, "CA");
   w.Text(1, 15, w.Figure(r.CA, d));
   // Row 16: the values outside each limit and outside both.
-  const std::string uslText = LimitText(spec.USL.Enabled, spec.USL.Value, 2, decimalSep);
-  const std::string lslText = LimitText(spec.LSL.Enabled, spec.LSL.Value, 2, decimalSep);
+  const std::string uslText = LimitText(r.USLEnabled, r.USL, 2, decimalSep);
+  const std::string lslText = LimitText(r.LSLEnabled, r.LSL, 2, decimalSep);
   w.Wide(0, 16, "[n=" + std::to_string(r.CountAbove) + "] > " + uslText + "  %" +
                     Percent(r.CountAbove, r.N, decimalSep));
   w.Wide(2, 16, "[n=" + std::to_string(r.CountBelow) + "] < " + lslText + "  %" +
                     Percent(r.CountBelow, r.N, decimalSep));
   const std::size_t both = r.CountAbove + r.CountBelow;
   const long double bothPct = static_cast<long double>(both) / static_cast<long double>(r.N) * 100.0L;
-  w.Wide(4, 16, FormatArgs(ml.IDToText("uChart_RS12"),
+  w.Wide(4, 16, FormatArgs(labels.rs(12),
                            {static_cast<long long>(both), static_cast<double>(bothPct)}, decimalSep));
   // Blank separator rows across the whole grid.
   w.Merge(0, 4, ReportGrid::kCols);
   w.Merge(0, 14, ReportGrid::kCols);
+  return Grid;
 }

@@ -1,4 +1,4 @@
-#include "engine/report_text.h"
+#include "report/report_text.h"
 
 #include <algorithm>
 #include <cctype>

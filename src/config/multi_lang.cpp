@@ -1,9 +1,8 @@
-#include "engine/multi_lang.h"
+#include "config/multi_lang.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <system_error>
+
+#include "util/file_io.h"
 
 namespace {
 
@@ -129,20 +128,9 @@ bool TMultiLangDataModule::LoadFromText(std::string_view Text) {
 }
 
 bool TMultiLangDataModule::SetLanguageFile(const std::string& Path) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(Path, ec)) {
-    FLastError = Path + ": no such file";
-    return false;
-  }
-  const auto size = std::filesystem::file_size(Path, ec);
-  if (ec || size > kMaxFileSize) {
-    FLastError = Path + (ec ? ": cannot be read" : ": larger than 8 MiB");
-    return false;
-  }
-  std::ifstream in(Path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    FLastError = Path + ": cannot be read";
+  std::string text, why;
+  if (!fileio::readFile(Path, kMaxFileSize, text, why)) {
+    FLastError = Path + ": " + why;
     return false;
   }
   if (!LoadFromText(text)) {
@@ -189,4 +177,10 @@ std::string TMultiLangDataModule::IDToText(std::string_view ID) const {
 TMultiLangDataModule& MultiLang() {
   static TMultiLangDataModule instance;
   return instance;
+}
+
+ReportLabels reportLabels(const TMultiLangDataModule& module) {
+  ReportLabels labels;
+  for (std::size_t i = 0; i < labels.texts.size(); ++i) labels.texts[i] = module.IDToText(ReportLabels::kIds[i]);
+  return labels;
 }

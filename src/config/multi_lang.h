@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "report/report_grid.h"
+
 class TMultiLangDataModule {
  public:
   // Bounds of what the reader accepts from a translation file.
@@ -68,3 +70,6 @@ class TMultiLangDataModule {
 
 // The process-wide instance.
 TMultiLangDataModule& MultiLang();
+
+// The report's labels ("uChart_RS1" ... "uChart_RS12") in the module's active language.
+ReportLabels reportLabels(const TMultiLangDataModule& module);

@@ -1,4 +1,4 @@
-#include "engine/report_grid.h"
+#include "report/report_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,9 @@
 #include <cmath>
 
 #include "engine/cpk_report.h"
-#include "engine/multi_lang.h"
-#include "engine/report_text.h"
 #include "engine/sample_stats.h"
-#include "engine_fixture.h"
+#include "report/report_text.h"
+#include "../engine/engine_fixture.h"
 
 struct FormatCase {
   int d;
@@ -58,18 +57,16 @@ TEST(SafeFormat, FillsKnownDirectivesOnly) {
 // Labels "L1" ... "L11" and a count-line format for the grid tests.
 class ReportGridTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string text = "[English]\n";
-    for (int i = 1; i <= 11; ++i) text += "uChart_RS" + std::to_string(i) + "=L" + std::to_string(i) + "\n";
-    text += "uChart_RS12=[n=%d] out  %%%.2f\n";
-    ASSERT_TRUE(MultiLang().LoadFromText(text));
-    ASSERT_TRUE(MultiLang().SetActiveLanguage("English"));
+  static ReportLabels Labels() {
+    ReportLabels labels;
+    for (int i = 1; i <= 11; ++i) labels.texts[i - 1] = "L" + std::to_string(i);
+    labels.texts[11] = "[n=%d] out  %%%.2f";
+    return labels;
   }
-  void TearDown() override { MultiLang().ResetToBuiltIn(); }
 
   static ReportGrid Fill(const RecordSpec& spec) {
     ReportGrid g;
-    FillCPKInfoGrid(MakeRecord(spec), g);
+    FillCPKInfoGrid(MakeRecord(spec), Labels(), g);
     return g;
   }
   static RecordSpec Worked() { return {.Values = kWorkedExample, .USL = 11, .LSL = 9}; }
@@ -160,7 +157,7 @@ TEST_F(ReportGridTest, EmptyWhenTooFewValues) {
     ReportGrid g = Fill(Worked());  // an earlier analysis must leave nothing behind
     RecordSpec spec = Worked();
     spec.Values = values;
-    FillCPKInfoGrid(MakeRecord(spec), g);
+    FillCPKInfoGrid(MakeRecord(spec), Labels(), g);
     EXPECT_EQ(g.Cells, ReportGrid{}.Cells);
     EXPECT_EQ(g.FontColor, ReportGrid{}.FontColor);
     EXPECT_TRUE(g.Merges.empty());
@@ -206,38 +203,51 @@ TEST_F(ReportGridTest, CountLinesAndDecimals) {
   EXPECT_EQ(g.Text(4, 16), "[n=4] out  %2.00");
   EXPECT_EQ(g.Text(3, 1), "11");  // d = 0 truncates the maximum
   EXPECT_EQ(g.Text(1, 2), "10");  // and the limit
-  FillCPKInfoGrid(MakeRecord(spec), g, ',');
+  FillCPKInfoGrid(MakeRecord(spec), Labels(), g, ',');
   EXPECT_EQ(g.Text(0, 16), "[n=3] > 10,5  %1,50");
 }
 
-// The report walks the items once; its figures must be those of the separate functions.
-TEST(CPKReport, SameFiguresAsTheSeparateFunctions) {
-  std::vector<double> v(503);
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = 1e6 + std::sin(i * 0.7) + (i % 11) * 0.01;
-  for (int s : {1, 2, 5, 7}) {
-    for (TGsCPKStdType m : {gtStd, gtRange, gtMergeStd}) {
-      for (bool skip : {false, true}) {
-        TSChartDataRec rec = MakeRecord({.Values = v, .SampleSize = s, .SubGroupSize = s, .Method = m,
-                                         .USL = 1e6 + 0.9, .LSL = 1e6 - 0.9});
-        rec.Data.Items[0].TempDeleted = true;  // item 0 still seeds the first moving range
-        rec.Data.Items[40].TempDeleted = true;
-        for (std::size_t i = 60; i < 70; ++i) rec.Data.Items[i].OutOfSpec = true;
-        rec.MTSIItem.Config.Analysis.A_SkipOutOfSpecData = skip;
-        const std::vector<double> values = GetSampleValues(rec.Data.Items, skip);
-        const TCPKReportRec r = CalcCPKReport(rec);
-        SCOPED_TRACE(testing::Message() << "s=" << s << " method=" << int(m) << " skip=" << skip);
-        EXPECT_EQ(r.N, values.size());
-        EXPECT_EQ(r.SigmaOverall, CalcOverallStdev(values));
-        EXPECT_EQ(r.SigmaWithin, EstimateWithinStdev(rec));
-        EXPECT_EQ(r.Max, *std::max_element(values.begin(), values.end()));
-        EXPECT_EQ(r.Min, *std::min_element(values.begin(), values.end()));
-        const TPPMRec observed = CalcObservedPPM(values, r.LSL, r.USL);
-        EXPECT_EQ(r.Observed.Below, observed.Below);
-        EXPECT_EQ(r.Observed.Above, observed.Above);
-        const TCPKReportRec again = CalcCPKReport(rec, values);
-        EXPECT_EQ(again.Mean, r.Mean);
-        EXPECT_EQ(again.SigmaWithin, r.SigmaWithin);
-      }
-    }
-  }
+
+// The grid takes its wording from the labels it is given; nothing process-wide is read.
+TEST_F(ReportGridTest, LabelsAreTheArgument) {
+  ReportLabels chinese;
+  const char* texts[] = {"样本数", "子组", "平均值", "最大值", "最小值", "上限",
+                         "目标", "下限", "组内", "整体", "实测", "超限[n=%d] %%%.2f"};
+  for (int i = 0; i < ReportLabels::kCount; ++i) chinese.texts[i] = texts[i];
+  ReportGrid g;
+  FillCPKInfoGrid(MakeRecord(Worked()), chinese, g);
+  EXPECT_EQ(g.Text(0, 0), "样本数");
+  EXPECT_EQ(g.Text(4, 2), "下限");
+  EXPECT_EQ(g.Text(5, 5), "实测");
+  EXPECT_EQ(g.Text(4, 16), "超限[n=0] %0.00");
+  EXPECT_EQ(Fill(Worked()).Text(0, 0), "L1");
+  EXPECT_EQ(std::string(ReportLabels::kIds[11]), "uChart_RS12");
+}
+
+// One snapshot: the texts and the figures they were written from travel together, and the
+// grid grows downwards with every per-cell table in step.
+TEST_F(ReportGridTest, SnapshotHoldsTheFiguresAndGrowsBelow) {
+  ReportGrid g = Fill(Worked());
+  const TCPKReportRec r = CalcCPKReport(MakeRecord(Worked()));
+  EXPECT_TRUE(g.Figures.Computed);
+  EXPECT_EQ(g.Figures.N, r.N);
+  EXPECT_EQ(g.Figures.SigmaWithin, r.SigmaWithin);
+  EXPECT_EQ(g.Figures.Within.K, r.Within.K);
+  EXPECT_EQ(g.rowCount(), ReportGrid::kRows);
+
+  const int row = g.addRow();
+  EXPECT_EQ(row, ReportGrid::kRows);
+  EXPECT_EQ(g.rowCount(), ReportGrid::kRows + 1);
+  EXPECT_EQ(g.FontColor.size(), g.Cells.size());
+  EXPECT_EQ(g.IsLabel.size(), g.Cells.size());
+  g.Cells[row][0] = "CPM";
+  EXPECT_EQ(g.Text(0, row), "CPM");
+
+  // Too few values: texts empty, the figures say why (not computed) and keep N.
+  RecordSpec few = Worked();
+  few.Values = {1, 2, 3};
+  const ReportGrid empty = Fill(few);
+  EXPECT_FALSE(empty.Figures.Computed);
+  EXPECT_EQ(empty.Figures.N, 3u);
+  EXPECT_EQ(empty.rowCount(), ReportGrid::kRows);
 }

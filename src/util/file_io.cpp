@@ -1,0 +1,198 @@
+#include "util/file_io.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace fileio {
+
+namespace {
+
+std::string errnoText(int e) { return std::strerror(e); }
+
+// Writes all of bytes to fd, retrying after interruptions.
+bool writeAll(int fd, std::string_view bytes, std::string& error) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errnoText(errno);
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool syncPath(const std::string& path, int flags, std::string& error) {
+  const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) {
+    error = errnoText(errno);
+    return false;
+  }
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+  if (!ok) error = errnoText(errno);
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+namespace {
+
+template <class Buffer>
+bool readInto(const std::string& path, std::size_t maxBytes, Buffer& out, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    const int e = errno;
+    error = e == ENOENT ? "the file does not exist" : "cannot open the file (" + errnoText(e) + ")";
+    return false;
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  auto tooLarge = [&] {
+    error = maxBytes >= (1u << 20) ? "the file is too large (more than " + std::to_string(maxBytes >> 20) + " MiB)"
+                                   : "the file is too large (more than " + std::to_string(maxBytes) + " bytes)";
+    return false;
+  };
+  struct stat st{};
+  if (::fstat(fd, &st) != 0) {
+    error = "cannot read the file (" + errnoText(errno) + ")";
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = "it is a folder, not a file";
+    return false;
+  }
+  if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
+  // A regular file is read in one piece of its size; anything else (a pipe) in steps.
+  Buffer data;
+  std::size_t got = 0;
+  data.resize(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : std::size_t(1) << 16);
+  for (;;) {
+    if (got == data.size()) {
+      // Full: one byte more tells whether the file goes on (it may have grown, or be a pipe).
+      char probe;
+      ssize_t n;
+      do n = ::read(fd, &probe, 1); while (n < 0 && errno == EINTR);
+      if (n < 0) {
+        error = "cannot read the file (" + errnoText(errno) + ")";
+        return false;
+      }
+      if (n == 0) break;
+      if (got + 1 > maxBytes) return tooLarge();
+      data.resize(std::min(maxBytes, std::max<std::size_t>(data.size() * 2, 1u << 16)));
+      data[got++] = static_cast<typename Buffer::value_type>(probe);
+      continue;
+    }
+    const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = "cannot read the file (" + errnoText(errno) + ")";
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  data.resize(got);
+  out = std::move(data);
+  return true;
+}
+
+}  // namespace
+
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error) {
+  return readInto(path, maxBytes, out, error);
+}
+
+bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, std::string& error) {
+  return readInto(path, maxBytes, out, error);
+}
+
+bool saveAtomically(const std::string& path, const WriteFunction& write, std::string& error) {
+  if (path.empty()) {
+    error = "no file name";
+    return false;
+  }
+  std::error_code ec;
+  fs::path target(path);
+  if (fs::is_symlink(target, ec)) {
+    const fs::path resolved = fs::weakly_canonical(target, ec);
+    if (!ec) target = resolved;
+  }
+  const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  std::string base = ".";
+  base += target.filename().string();
+  base += ".XXXXXX";
+  std::string tmpl = (dir / base).string();
+  std::vector<char> name(tmpl.begin(), tmpl.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot create a file in its folder: " + errnoText(errno);
+    return false;
+  }
+  const std::string tmp(name.data());
+  ::close(fd);
+  auto abandon = [&](const std::string& why) {
+    ::unlink(tmp.c_str());
+    error = why.empty() ? "cannot write the file" : why;
+    return false;
+  };
+
+  std::string why;
+  try {
+    if (!write(tmp, why)) return abandon(why);
+  } catch (const std::exception& e) {
+    return abandon(e.what());
+  }
+  // Permissions: those of the file replaced, or what a newly created file would get.
+  struct stat st{};
+  mode_t mode;
+  if (::stat(target.c_str(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  if (::chmod(tmp.c_str(), mode) != 0) return abandon(errnoText(errno));
+  if (!syncPath(tmp, O_RDONLY, why)) return abandon(why);
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon(errnoText(errno));
+  syncPath(dir.string(), O_RDONLY | O_DIRECTORY, why);  // the rename itself; best effort
+  return true;
+}
+
+bool saveAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  return saveAtomically(
+      path,
+      [bytes](const std::string& tmp, std::string& why) {
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd < 0) {
+          why = errnoText(errno);
+          return false;
+        }
+        const bool ok = writeAll(fd, bytes, why);
+        if (::close(fd) != 0 && ok) {
+          why = errnoText(errno);
+          return false;
+        }
+        return ok;
+      },
+      error);
+}
+
+}  // namespace fileio

@@ -1,0 +1,31 @@
+// The program's one way to read a whole file and one way to save a file safely.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace fileio {
+
+// Reads the whole file at path into out. Fails (false, with a reason that does not repeat
+// the path) when the file is missing, is a folder, cannot be read, or holds more than
+// maxBytes bytes; nothing larger is ever allocated.
+// A regular file is read in one piece of its size, without copies.
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error);
+bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, std::string& error);
+
+// Writes a file so that a failure at any point leaves an existing file as it was:
+// `write` fills a new file beside the target (same folder, so the rename stays on one file
+// system), which is then flushed to disk (fsync), given the permissions of the file it
+// replaces (or those a new file would get) and renamed over the target; the folder is
+// synced too. A symbolic link is followed: its target is replaced and the link kept.
+// False with a reason when anything fails; the temporary file is removed then.
+using WriteFunction = std::function<bool(const std::string& tempPath, std::string& error)>;
+bool saveAtomically(const std::string& path, const WriteFunction& write, std::string& error);
+// The same for bytes at hand.
+bool saveAtomically(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace fileio
