@@ -441,7 +441,9 @@ TEST_F(MainFormTest, GridShowsTheSnapshotTheExportWrites) {
   EXPECT_EQ(shown.Cells, snap.Cells);
   EXPECT_EQ(shown.CellFontColor, snap.CellFontColor);
   EXPECT_EQ(shown.CellColor, snap.CellColor);
-  EXPECT_EQ(shown.ColWidths, snap.ColWidths);
+  // The window widens columns so no text is cut; the export keeps the snapshot's widths.
+  ASSERT_EQ(shown.ColWidths.size(), snap.ColWidths.size());
+  for (std::size_t c = 0; c < snap.ColWidths.size(); ++c) EXPECT_GE(shown.ColWidths[c], snap.ColWidths[c]) << c;
   EXPECT_EQ(shown.RowHeights, snap.RowHeights);
   EXPECT_EQ(shown.Bands, snap.Bands);
   EXPECT_EQ(shown.BandPrimary, snap.BandPrimary);
