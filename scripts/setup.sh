@@ -3,7 +3,7 @@
 # Idempotent: quiet and quick when everything is present. Run as root (or with sudo).
 set -e
 PKGS="build-essential cmake pkg-config
-qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev
+qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-translations-l10n
 libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-math-dev
 fonts-liberation2 fonts-wqy-microhei

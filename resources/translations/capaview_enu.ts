@@ -152,6 +152,22 @@
             <source>取消(&amp;C)</source>
             <translation>&amp;Cancel</translation>
         </message>
+        <message>
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+232" />
+            <source>下规格 (%1) 必须小于上规格 (%2)。</source>
+            <translation>The lower limit (%1) must be below the upper limit (%2).</translation>
+        </message>
+        <message>
+            <location line="+48" />
+            <source>界面语言的选择未能保存，下次启动时仍使用原来的语言。
+其他设置已生效。
+
+原因：%1</source>
+            <translation>The interface language could not be stored; the next start uses the previous language.
+The other settings have been applied.
+
+Reason: %1</translation>
+        </message>
     </context>
     <context>
         <name>TMainForm</name>
@@ -323,6 +339,17 @@ Saving writes a repaired file.</translation>
         </message>
         <message>
             <location line="+1" />
+            <source>已导入文件：%1
+
+请注意：
+%2</source>
+            <translation>Imported the file: %1
+
+Please note:
+%2</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>正在导入 %1 ...</source>
             <translation>Importing %1 ...</translation>
         </message>
@@ -357,6 +384,46 @@ Open it now?</translation>
         </message>
         <message>
             <location line="+1" />
+            <source>%1 个数值；%2 个非空单元格不是数字</source>
+            <translation>%1 values; %2 non-empty cells were not numbers</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>（第一个：%1）</source>
+            <translation> (first: %1)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>公式没有保存的结果</source>
+            <translation>formula without a stored result</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>粘贴</source>
+            <translation>Paste</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>粘贴的内容超出了表格的最后一行或最后一列（1048576 行，16384 列）：%1 个非空单元格没有粘贴。</source>
+            <translation>The pasted block reaches past the last row or column of the sheet (1048576 rows, 16384 columns): %1 non-empty cells were not pasted.</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文件不存在。</source>
+            <translation>The file does not exist.</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有读取该文件的权限。</source>
+            <translation>You have no permission to read this file.</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>这是一个文件夹，不是文件。</source>
+            <translation>This is a folder, not a file.</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>导出失败：
 
 %1</source>
@@ -364,39 +431,16 @@ Open it now?</translation>
 
 %1</translation>
         </message>
-        <message>
-            <location line="+1" />
-            <source>已导入文件：%1
-
-请注意：
-%2</source>
-            <translation>Imported the file: %1
-
-Please note:
-%2</translation>
-        </message>
-        <message>
-            <source>%1 个数值；%2 个非空单元格不是数字</source>
-            <translation>%1 values; %2 non-empty cells were not numbers</translation>
-        </message>
-        <message>
-            <source>（第一个：%1）</source>
-            <translation> (first: %1)</translation>
-        </message>
-        <message>
-            <source>公式没有保存的结果</source>
-            <translation>formula without a stored result</translation>
-        </message>
     </context>
     <context>
         <name>TSheetTableModel</name>
         <message>
-            <location filename="../../src/sheet/gui/sheet_table_model.cpp" line="+104" />
+            <location filename="../../src/sheet/gui/sheet_table_model.cpp" line="+159" />
             <source>Edit</source>
             <translation>Edit</translation>
         </message>
         <message>
-            <location line="+31" />
+            <location line="+52" />
             <source>Delete</source>
             <translation>Delete</translation>
         </message>
@@ -404,12 +448,17 @@ Please note:
     <context>
         <name>TSpreadSheet</name>
         <message>
-            <location filename="../../src/sheet/gui/spread_sheet.cpp" line="+151" />
+            <location filename="../../src/sheet/gui/spread_sheet.cpp" line="+226" />
+            <source>正在粘贴...</source>
+            <translation>Pasting...</translation>
+        </message>
+        <message>
+            <location line="+12" />
             <source>Paste</source>
             <translation>Paste</translation>
         </message>
         <message>
-            <location line="+34" />
+            <location line="+41" />
             <source>Delete</source>
             <translation>Delete</translation>
         </message>

@@ -87,6 +87,20 @@ ENGLISH = {
     "%1 个数值；%2 个非空单元格不是数字": "%1 values; %2 non-empty cells were not numbers",
     "（第一个：%1）": " (first: %1)",
     "公式没有保存的结果": "formula without a stored result",
+    "粘贴": "Paste",
+    "粘贴的内容超出了表格的最后一行或最后一列（1048576 行，16384 列）：%1 个非空单元格没有粘贴。":
+        "The pasted block reaches past the last row or column of the sheet (1048576 rows, 16384 columns): "
+        "%1 non-empty cells were not pasted.",
+    "文件不存在。": "The file does not exist.",
+    "没有读取该文件的权限。": "You have no permission to read this file.",
+    "这是一个文件夹，不是文件。": "This is a folder, not a file.",
+    # spreadsheet
+    "正在粘贴...": "Pasting...",
+    # analysis options messages
+    "下规格 (%1) 必须小于上规格 (%2)。": "The lower limit (%1) must be below the upper limit (%2).",
+    "界面语言的选择未能保存，下次启动时仍使用原来的语言。\n其他设置已生效。\n\n原因：%1":
+        "The interface language could not be stored; the next start uses the previous language.\n"
+        "The other settings have been applied.\n\nReason: %1",
     "导出失败：\n\n%1": "Export failed:\n\n%1",
     "已导入文件：%1\n\n请注意：\n%2": "Imported the file: %1\n\nPlease note:\n%2",
     "文件已损坏，只读入了能读取的部分：%1\n\n%2\n\n保存时将写入修复后的文件。":

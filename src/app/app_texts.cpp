@@ -33,5 +33,12 @@ QString ExportFailed() { return T("导出失败"); }
 QString CaptureCount() { return T("%1 个数值；%2 个非空单元格不是数字"); }
 QString CaptureFirstSkipped() { return T("（第一个：%1）"); }
 QString FormulaWithoutResult() { return T("公式没有保存的结果"); }
+QString PasteCaption() { return T("粘贴"); }
+QString PasteClipped() {
+  return T("粘贴的内容超出了表格的最后一行或最后一列（1048576 行，16384 列）：%1 个非空单元格没有粘贴。");
+}
+QString ReasonNotFound() { return T("文件不存在。"); }
+QString ReasonNotReadable() { return T("没有读取该文件的权限。"); }
+QString ReasonIsFolder() { return T("这是一个文件夹，不是文件。"); }
 QString ExportFailedWhy() { return T("导出失败：\n\n%1"); }
 }  // namespace AppText

@@ -27,5 +27,10 @@ QString ExportFailed();
 QString CaptureCount();          // %1 values, %2 skipped cells
 QString CaptureFirstSkipped();   // %1 the cell and what it shows
 QString FormulaWithoutResult();
+QString PasteCaption();
+QString PasteClipped();      // %1 number of cells left out
+QString ReasonNotFound();    // a file that does not exist
+QString ReasonNotReadable(); // a file the user may not read
+QString ReasonIsFolder();    // a folder where a file was expected
 QString ExportFailedWhy(); // %1 reason
 }  // namespace AppText

@@ -2,7 +2,11 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
+#include <memory>
 #include <QRegularExpression>
 
 #include "app/dialog_folder.h"
@@ -53,4 +57,19 @@ int TDialogs::Exec(QDialog* dialog) { return dialog->exec(); }
 TDialogs& DefaultDialogs() {
   static TDialogs dialogs;
   return dialogs;
+}
+
+bool UseStandardDialogLanguage(bool chinese) {
+  static std::unique_ptr<QTranslator> qtbase;
+  if (!chinese) {
+    if (qtbase) QCoreApplication::removeTranslator(qtbase.get());
+    qtbase.reset();
+    return false;
+  }
+  if (qtbase) return true;
+  auto t = std::make_unique<QTranslator>();
+  if (!t->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return false;
+  QCoreApplication::installTranslator(t.get());
+  qtbase = std::move(t);
+  return true;
 }

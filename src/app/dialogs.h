@@ -33,3 +33,8 @@ class TDialogs {
 
 // The process-wide dialogs used when nothing else is given.
 TDialogs& DefaultDialogs();
+
+// Qt's own texts (standard buttons Yes/No/Cancel, file dialogs) follow the interface:
+// Chinese loads Qt's qtbase_zh_CN translation, English loads none. Returns whether the
+// Chinese translation is in use afterwards.
+bool UseStandardDialogLanguage(bool chinese);

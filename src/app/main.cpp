@@ -7,9 +7,11 @@
 #include <exception>
 
 #include "app/cli.h"
+#include "app/dialogs.h"
 #include "app/main_form.h"
 #include "config/gui/analysis_option_form.h"
 #include "config/gui/language_module.h"
+#include "sheet/gui/spread_sheet.h"
 
 namespace {
 
@@ -52,6 +54,8 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     QMessageBox::critical(nullptr, QStringLiteral("Capaview"), QString::fromUtf8(e.what()));
   }
+  // Qt's standard buttons and file dialogs in the interface language (built-in texts are Chinese).
+  UseStandardDialogLanguage(CurrentResourceModule() == nullptr);
   CreateMultiLangDataModule();
 
   int rc = 0;
@@ -65,6 +69,8 @@ int main(int argc, char** argv) {
     // Without a window manager (a bare X server) maximising does nothing: take the screen.
     if (QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
     form.showMaximized();
+    form.activateWindow();
+    form.shtDataInput()->GoToFirstCell();  // the user can type at once
     rc = app.exec();
   }
   FreeAnalysisOptionForm();

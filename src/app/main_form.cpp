@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QProgressDialog>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -84,6 +85,11 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   connect(N2, &QAction::triggered, ui->actPasteData, &QAction::trigger);
   ui->shtDataInput->setPopupMenu(pm1);
 
+  // Every command starts from what the user typed: an open cell edit is committed
+  // before any handler runs (these connections come first, so they run first).
+  for (QAction* a : findChildren<QAction*>())
+    connect(a, &QAction::triggered, ui->shtDataInput, [sheet = ui->shtDataInput] { sheet->CommitEdit(); });
+
   connect(ui->actAnalysisOption, &QAction::triggered, this, &TMainForm::actAnalysisOptionExecute);
   connect(ui->actCalculateCPK, &QAction::triggered, this, &TMainForm::actCalculateCPKExecute);
   connect(ui->actOpenFile, &QAction::triggered, this, &TMainForm::actOpenFileExecute);
@@ -97,6 +103,9 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   connect(ui->actCopyData, &QAction::triggered, this, &TMainForm::actCopyDataExecute);
   connect(ui->actPasteData, &QAction::triggered, this, &TMainForm::actPasteDataExecute);
   connect(ui->shtDataInput, &TSpreadSheet::historyChanged, this, &TMainForm::shtDataInputHistoryChanged);
+  connect(ui->shtDataInput, &TSpreadSheet::pasteClipped, this, [this](long long cells) {
+    FDialogs->Show(this, AppText::PasteCaption(), AppText::PasteClipped().arg(cells), QMessageBox::Warning);
+  });
 
   ui->actNewFile->setShortcut(QKeySequence::New);
   ui->actOpenFile->setShortcut(QKeySequence::Open);
@@ -240,6 +249,48 @@ void TMainForm::ShowReportGrid(const ReportGrid& grid) {
       g->setItem(r, c, item);
     }
   for (const ReportMerge& m : grid.Merges) g->setSpan(m.row, m.col, m.rowSpan, m.colSpan);
+  FitReportColumns();
+}
+
+void TMainForm::FitReportColumns() {
+  // Every text whole: a column is widened to its widest single cell, and the last
+  // column of a merged cell takes what the merged text lacks. The left panel grows
+  // with the grid when it has to.
+  QTableWidget* g = ui->grdCPKInfo;
+  const QFontMetrics fm(g->font());
+  const int padding = 2 * g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 8;
+  std::vector<int> width(ReportGrid::kCols, g->horizontalHeader()->defaultSectionSize());
+  struct Wide {
+    int col, span, need;
+  };
+  std::vector<Wide> wide;
+  for (int r = 0; r < g->rowCount(); ++r)
+    for (int c = 0; c < g->columnCount(); ++c) {
+      const QTableWidgetItem* item = g->item(r, c);
+      if (!item || item->text().isEmpty()) continue;
+      const int need = fm.horizontalAdvance(item->text()) + padding;
+      const int span = std::max(1, g->columnSpan(r, c));
+      if (span == 1)
+        width[c] = std::max(width[c], need);
+      else
+        wide.push_back({c, span, need});
+    }
+  for (const Wide& w : wide) {
+    int have = 0;
+    for (int c = w.col; c < w.col + w.span && c < ReportGrid::kCols; ++c) have += width[c];
+    const int last = std::min(w.col + w.span, ReportGrid::kCols) - 1;
+    if (have < w.need) width[last] += w.need - have;
+  }
+  int total = 0;
+  for (int c = 0; c < ReportGrid::kCols; ++c) {
+    g->setColumnWidth(c, width[c]);
+    total += width[c];
+  }
+  g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // never cut: scroll when the panel is narrower
+  const QList<int> sizes = ui->spl1->sizes();
+  const int want = total + 2 * g->frameWidth() + 4;
+  if (sizes.size() == 2 && sizes[0] > 0 && sizes[0] < want)
+    ui->spl1->setSizes({want, std::max(0, sizes[0] + sizes[1] - want)});
 }
 
 void TMainForm::FormCreate() {
@@ -252,8 +303,10 @@ void TMainForm::FormCreate() {
   if (!QFileInfo::exists(FDemoFile)) {
     QFile::copy(QString::fromStdString(ProgramDataFile("Demo.cpk")), FDemoFile);
   }
-  if (!FInitialFile.isEmpty() && OpenDocument(FInitialFile, true)) {
-    // the named document replaces the sample
+  if (!FInitialFile.isEmpty()) {
+    // The named document replaces the sample; one that cannot be opened is reported
+    // and the window starts with a new document (never the sample in its place).
+    if (!OpenDocument(FInitialFile, true)) ui->actNewFile->trigger();
   } else if (!QFileInfo::exists(FDemoFile) || !OpenDocument(FDemoFile, false)) {
     ui->actNewFile->trigger();
   }
@@ -308,12 +361,17 @@ void TMainForm::actNewFileExecute() {
   FFileData.FileName.clear();
   ui->actClear->trigger();
   ui->actCalculateCPK->trigger();
+  ui->shtDataInput->GoToFirstCell();
   actlst1Update();
 }
 
 void TMainForm::actClearExecute() {
-  TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-  ui->shtDataInput->workbook().Active().ClearArea(0, 0, 1999, 25);
+  {
+    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
+    ui->shtDataInput->workbook().Active().ClearArea(0, 0, 1999, 25);
+  }
+  // undo must not bring back what was cleared into what comes next
+  ui->shtDataInput->ClearHistory();
 }
 
 void TMainForm::LoadCellsIntoSheet(const TDataFileRec& data) {
@@ -325,7 +383,24 @@ void TMainForm::LoadCellsIntoSheet(const TDataFileRec& data) {
   }
 }
 
+QString TMainForm::UnopenableReason(const QString& fileName) {
+  const QFileInfo info(fileName);
+  if (!info.exists()) return AppText::ReasonNotFound();
+  if (info.isDir()) return AppText::ReasonIsFolder();
+  if (!info.isReadable()) return AppText::ReasonNotReadable();
+  QFile f(fileName);
+  if (!f.open(QIODevice::ReadOnly)) return AppText::ReasonNotReadable();
+  return {};
+}
+
 bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
+  if (reportFailure) {
+    const QString reason = UnopenableReason(fileName);
+    if (!reason.isEmpty()) {
+      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, reason), QMessageBox::Warning);
+      return false;
+    }
+  }
   QString error, warning;
   TDataFileRec data;  // filled whole on success; the document stays as it is on failure
   if (!FDataFileMng->Open(fileName, data, &error, &warning)) {
@@ -339,6 +414,7 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   ui->shtDataInput->ClearHistory();  // undo must not reach back into the previous document
   FOptions->SetData(FFileData.Config);
   ui->actCalculateCPK->trigger();
+  ui->shtDataInput->GoToFirstCell();
   if (!warning.isEmpty()) {
     // read as far as it goes: never passed off as whole; saving writes the repaired file
     FChanged = true;
@@ -371,7 +447,9 @@ bool TMainForm::SaveDocument() {
         data.Cells[c][r].Value = s.DisplayText(r, c, sep);
       }
   }
-  data.Config = FOptions->Data();
+  // The document's settings as the last OK of the options dialog left them (a
+  // cancelled dialog leaves nothing behind).
+  data.Config = FFileData.Config;
   bool failed = false;
   QString error;
   const QString name = FDataFileMng->Save(data, false, &failed, &error);
@@ -390,6 +468,7 @@ bool TMainForm::SaveDocument() {
 void TMainForm::actSaveToFileExecute() { SaveDocument(); }
 
 bool TMainForm::FormCloseQuery() {
+  ui->shtDataInput->CommitEdit();  // an open edit counts as a change to save
   if (!FChanged) return true;
   const auto answer = FDialogs->Ask(this, AppText::CloseCaption(), AppText::CloseQuestion(),
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoIcon);
@@ -412,12 +491,17 @@ void TMainForm::actPasteDataExecute() { ui->shtDataInput->pasteAtCurrent(); }
 void TMainForm::actAnalysisOptionExecute() {
   FOptions->SetData(FFileData.Config);
   const TLngKind before = TPublicConfig::Instance().Data().LngKind;
-  if (FDialogs->Exec(FOptions) != QDialog::Accepted) return;
+  if (FDialogs->Exec(FOptions) != QDialog::Accepted) {
+    FOptions->SetData(FFileData.Config);  // nothing of a cancelled dialog stays
+    return;
+  }
   FChanged = true;
   FFileData.Config = FOptions->Data();
-  const TLngKind after = TPublicConfig::Instance().Data().LngKind;
+  // The chosen language applies now, even when it could not be stored for the next start.
+  const TLngKind after = FOptions->LngKind();
   if (after != before) {
     SwitchLanguage(after);
+    UseStandardDialogLanguage(CurrentResourceModule() == nullptr);  // the built-in texts are Chinese
     showNormal();
     showMaximized();
   }
@@ -454,6 +538,7 @@ void TMainForm::actImportXLSExecute() {
   }
   ui->shtDataInput->ReplaceWorkbook(std::move(loaded));
   ui->shtDataInput->ClearHistory();
+  ui->shtDataInput->GoToFirstCell();
   FChanged = true;
   actlst1Update();
   if (!warnings.empty()) {

@@ -94,10 +94,13 @@ class TMainForm : public QMainWindow {
   void LoadCellsIntoSheet(const TDataFileRec& data);
   void ShowReportGrid(const ReportGrid& grid);
   void SetupReportGrid();
+  void FitReportColumns();
   void SetupToolBar();
   void SetupStatusBar();
   void ShowCaptureCount();
   void RetranslateTexts();
+  // Why a file cannot be opened before trying (missing, a folder, not readable); empty when it can.
+  static QString UnopenableReason(const QString& fileName);
   QString DefaultExportSheetName() const;
 
   std::unique_ptr<Ui::TMainForm> ui;

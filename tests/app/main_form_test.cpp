@@ -5,8 +5,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUndoStack>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -16,6 +19,7 @@
 #include "config/gui/analysis_option_form.h"
 #include "exchange/gui/export_workbook.h"
 #include "model/cpk_format.h"
+#include "sheet/gui/sheet_table_model.h"
 #include "sheet/gui/spread_sheet.h"
 
 namespace {
@@ -254,10 +258,24 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   Sheet().SetNumber(1, 0, 2);
   Trigger("actCalculateCPK");
   form->FChanged = false;
-  dialogs.beforeExec = {[](QDialog*) {}};
+  // A cancelled "decimals = 7" reaches neither the dialog, nor the next calculation, nor the next save.
+  dialogs.beforeExec = {[this](QDialog*) {
+    TFileConfig c = options->Data();
+    c.DecimalSize = 7;
+    options->SetData(c);
+  }};
   dialogs.execResults = {QDialog::Rejected};
   Trigger("actAnalysisOption");
   EXPECT_FALSE(form->FChanged);
+  EXPECT_EQ(options->Data().DecimalSize, 2);
+  const QString saved = tmp.filePath("cancelled.cpk");
+  dialogs.saveNames = {saved};
+  Trigger("actSaveToFile");
+  TDataFileRec rec;
+  std::string error;
+  ASSERT_TRUE(cpkfile::ReadDataFile(saved.toStdString(), rec, error)) << error;
+  EXPECT_EQ(rec.Config.DecimalSize, 2);
+  form->FChanged = false;
 
   dialogs.beforeExec = {[this](QDialog*) {
     TFileConfig c = options->Data();
@@ -273,6 +291,127 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   EXPECT_TRUE(form->FChartData.Spec_Ctrl.Spec.USL.Enabled);
   EXPECT_FALSE(Cell(2, 1).isEmpty());
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
+}
+
+// Keys typed as a person would, to whatever has the keyboard focus.
+class MainFormKeysTest : public MainFormTest {
+ protected:
+  void SetUp() override {
+    MainFormTest::SetUp();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    form->shtDataInput()->GoToFirstCell();
+  }
+  QWidget* Focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : form->shtDataInput(); }
+  void Type(const char* text) {
+    for (const char* p = text; *p; ++p) QTest::keyClick(Focus(), *p);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Focus(), key, mods); }
+};
+
+TEST_F(MainFormKeysTest, TypedColumnIsSavedByCtrlSWithTheLastEditStillOpen) {
+  EXPECT_EQ(Focus(), form->shtDataInput());  // the user can type at once, into A1
+  const QString path = tmp.filePath("typed.cpk");
+  dialogs.saveNames = {path};
+  Type("5");
+  Key(Qt::Key_Return);
+  Type("6");
+  Key(Qt::Key_Enter);
+  Type("7");  // no Enter: the editor is still open
+  Key(Qt::Key_S, Qt::ControlModifier);
+  ASSERT_TRUE(QFileInfo::exists(path));
+  TDataFileRec saved;
+  std::string error;
+  ASSERT_TRUE(cpkfile::ReadDataFile(path.toStdString(), saved, error)) << error;
+  ASSERT_GE(saved.Cells.size(), 1u);
+  ASSERT_GE(saved.Cells[0].size(), 3u);
+  EXPECT_EQ(saved.Cells[0][0].Value, "5");
+  EXPECT_EQ(saved.Cells[0][1].Value, "6");
+  EXPECT_EQ(saved.Cells[0][2].Value, "7");
+
+  // Shift+Enter goes back up, Tab right, Shift+Tab left; typing replaces the cell.
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  Key(Qt::Key_Tab);
+  Type("8");
+  Key(Qt::Key_Tab, Qt::ShiftModifier);
+  Type("4");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Sheet().DisplayText(1, 1), "8");
+  EXPECT_EQ(Sheet().DisplayText(1, 0), "4");
+  EXPECT_EQ(form->shtDataInput()->currentIndex().row(), 2);
+
+  // An edit left open when the window closes is asked about.
+  form->FChanged = false;
+  Type("9");
+  dialogs.shown.clear();
+  dialogs.answers = {QMessageBox::Cancel};
+  EXPECT_FALSE(form->close());
+  EXPECT_EQ(Sheet().DisplayText(2, 0), "9");
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(form->FChanged);
+}
+
+TEST_F(MainFormKeysTest, F5OnAnOpenEditCountsIt) {
+  Type("1.5");
+  Key(Qt::Key_Return);
+  Type("2.5");
+  Key(Qt::Key_F5);
+  ASSERT_EQ(form->FChartData.Data.Items.size(), 2u);
+  EXPECT_EQ(form->FChartData.Data.Items[1].Value, 2.5);
+  EXPECT_FALSE(form->shtDataInput()->IsEditing());
+}
+
+TEST_F(MainFormKeysTest, UndoAfterNewChangesNothing) {
+  Type("5");
+  Key(Qt::Key_Return);
+  EXPECT_EQ(Sheet().Number(0, 0), 5);
+  Trigger("actNewFile");
+  EXPECT_EQ(Focus(), form->shtDataInput());
+  EXPECT_EQ(form->shtDataInput()->currentIndex(), form->shtDataInput()->model()->index(0, 0));
+  form->FChanged = false;
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Empty);
+  EXPECT_FALSE(form->FChanged);
+  EXPECT_FALSE(form->shtDataInput()->undoStack()->canUndo());
+}
+
+TEST_F(MainFormTest, PastePastTheLastRowOrColumnSaysHowManyCellsWereLeftOut) {
+  // The block's corner lands on the last row, one column before the last.
+  form->shtDataInput()->pasteText(QStringLiteral("1\t2\t3\r\n4\t5\t6\r\n"), TSheetTableModel::kMaxRows - 1,
+                                  TSheetTableModel::kMaxCols - 2);
+  EXPECT_EQ(Sheet().Number(TSheetTableModel::kMaxRows - 1, TSheetTableModel::kMaxCols - 1), 2);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("：4 个"))) << dialogs.shown[0].toStdString();
+  dialogs.shown.clear();
+  form->shtDataInput()->pasteText(QStringLiteral("1\t2\r\n"), 0, 0);
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+TEST_F(MainFormTest, ReportTextsAreNeverCutOff) {
+  // Every value outside tight limits: the observed PPM has 7 digits before the point,
+  // the count lines are long.
+  for (int r = 0; r < 20; ++r) Sheet().SetNumber(r, 0, 100000.5 + r);
+  TFileConfig c = form->FFileData.Config;
+  c.USL = {1.25, true};
+  c.LSL = {0.75, true};
+  c.DecimalSize = 4;
+  form->FFileData.Config = c;
+  Trigger("actCalculateCPK");
+  QTableWidget* g = form->grdCPKInfo();
+  const QFontMetrics fm(g->font());
+  int checked = 0;
+  for (int r = 0; r < g->rowCount(); ++r)
+    for (int col = 0; col < g->columnCount(); ++col) {
+      const QTableWidgetItem* item = g->item(r, col);
+      if (!item || item->text().isEmpty()) continue;
+      int room = 0;
+      for (int k = col; k < col + std::max(1, g->columnSpan(r, col)); ++k) room += g->columnWidth(k);
+      EXPECT_LE(fm.horizontalAdvance(item->text()) + 6, room) << r << "," << col << " " << item->text().toStdString();
+      ++checked;
+    }
+  EXPECT_GT(checked, 40);
+  EXPECT_EQ(Cell(13, 5), QStringLiteral("1000000"));
 }
 
 TEST_F(MainFormTest, UserEditMarksChanged) {
@@ -326,7 +465,9 @@ TEST_F(MainFormTest, GridShowsTheSnapshotTheExportWrites) {
   EXPECT_EQ(shown.Cells, snap.Cells);
   EXPECT_EQ(shown.CellFontColor, snap.CellFontColor);
   EXPECT_EQ(shown.CellColor, snap.CellColor);
-  EXPECT_EQ(shown.ColWidths, snap.ColWidths);
+  // The window widens columns so no text is cut; the export keeps the snapshot's widths.
+  ASSERT_EQ(shown.ColWidths.size(), snap.ColWidths.size());
+  for (std::size_t c = 0; c < snap.ColWidths.size(); ++c) EXPECT_GE(shown.ColWidths[c], snap.ColWidths[c]) << c;
   EXPECT_EQ(shown.RowHeights, snap.RowHeights);
   EXPECT_EQ(shown.Bands, snap.Bands);
   EXPECT_EQ(shown.BandPrimary, snap.BandPrimary);
@@ -393,6 +534,16 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
   withFile.FormCreate();
   EXPECT_EQ(QString::fromStdString(withFile.FFileData.FileName), named);
   EXPECT_EQ(withFile.shtDataInput()->workbook().Active().DisplayText(0, 1), "9");
+
+  // A named file that does not exist is reported; the sample is not opened in its place.
+  dialogs.shown.clear();
+  TMainForm missing(options.get(), &dialogs, nullptr, false);
+  missing.FInitialFile = tmp.filePath("no-such.cpk");
+  missing.FormCreate();
+  EXPECT_TRUE(missing.FFileData.FileName.empty());
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("no-such.cpk")));
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("文件不存在")));
 
   // A broken sample is passed over silently.
   { std::ofstream(sample.toStdString(), std::ios::binary) << "<broken"; }

@@ -196,3 +196,33 @@ TEST(ChartPictures, SampleDataOneSidedLimitAndOutOfSpecPoints) {
 }
 
 }  // namespace
+
+namespace {
+
+// A drawing whose limits lie far from the previous drawing's data: the bottom axis's
+// ticks belong to the new range after the one repaint that follows, not to the old one
+// (they used to be laid out before the range was set, and piled up where the old
+// range had been).
+TEST(HistogramRedraw, TicksFollowTheNewRangeAtTheFirstRepaint) {
+  TChartWidget Chart;
+  SetupHistogramChart(&Chart);
+  Chart.resize(HistogramDesignSize);
+  Chart.show();
+  const std::vector<double> Values = SampleValues(50, 10, 0.05);
+  ASSERT_TRUE(DrawHistogramChart(&Chart, Record(Values, 9.8, 10.2)));
+  Chart.replot();
+  ASSERT_TRUE(DrawHistogramChart(&Chart, Record(Values, 0, 10.5)));
+  Chart.replot();  // the one repaint of the new drawing
+  const QCPRange Range = Chart.xAxis->range();
+  ASSERT_LT(Range.lower, 0.5);
+  ASSERT_GT(Range.upper, 10.4);
+  const QVector<double> Ticks = Chart.xAxis->tickVector();
+  ASSERT_GE(Ticks.size(), 3);
+  // ticks spread over the new range: their span covers most of it
+  const double Span = Ticks.back() - Ticks.front();
+  EXPECT_GT(Span, 0.6 * Range.size()) << Ticks.front() << " .. " << Ticks.back();
+  EXPECT_GE(Ticks.front(), Range.lower - Range.size() * 1e-9);
+  EXPECT_LE(Ticks.back(), Range.upper + Range.size() * 1e-9);
+}
+
+}  // namespace

@@ -129,7 +129,9 @@ TEST_F(AnalysisOptionFormTest, TypedSpinTextIsRoundedAndClamped) {
                     : spin == "edtA_DataGroupSize" ? d.DataGroupSize
                                                    : d.DecimalSize;
     EXPECT_EQ(got, k.value) << k.spin << " '" << k.text << "'";
-    if (spin == "edtA_SubGroupSize") EXPECT_EQ(d.SampleSize, k.value);
+    if (spin == "edtA_SubGroupSize") {
+      EXPECT_EQ(d.SampleSize, k.value);
+    }
   }
 }
 
@@ -207,13 +209,13 @@ TEST_F(AnalysisOptionFormTest, CancelAndEscapeWriteNothing) {
             QDialog::Rejected);
   EXPECT_EQ(writes, 0);
   EXPECT_FALSE(form.isVisible());
-  // The abandoned edit stays in the control until Data is written again.
-  EXPECT_DOUBLE_EQ(form.Data().USL.Value, 99);
-  form.SetData(c);
-  EXPECT_EQ(form.Data().USL, c.USL);
+  // Nothing of the abandoned edit stays behind.
+  TFileConfig expect = c;
+  expect.LngKind = lkCHS;  // as the store holds it
+  EXPECT_EQ(form.Data(), expect);
 }
 
-TEST_F(AnalysisOptionFormTest, ShowReadsTheLanguageAndOkWritesIt) {
+TEST_F(AnalysisOptionFormTest, ShowReadsTheLanguageAndOkWritesItOnlyWhenChanged) {
   int stored = lkCHS;
   std::vector<TLngKind> written;
   form.SetLngKindStore({[&] { return stored; }, [&](TLngKind k) { written.push_back(k); }});
@@ -226,42 +228,79 @@ TEST_F(AnalysisOptionFormTest, ShowReadsTheLanguageAndOkWritesIt) {
               QApplication::sendEvent(&form, &enter);  // Enter = OK
             }),
             QDialog::Accepted);
-  stored = 9;  // an unknown stored value leaves the buttons as they were
+  EXPECT_TRUE(written.empty());  // the same language: the file is left alone
+  stored = 9;  // an unknown stored value leaves the buttons as they were, and differs from them
   EXPECT_EQ(ExecWith([&] { W<QPushButton>("btnSave")->click(); }), QDialog::Accepted);
   stored = lkENU;
   EXPECT_EQ(ExecWith([&] { W<QPushButton>("btnSave")->click(); }), QDialog::Accepted);
-  EXPECT_EQ(written, (std::vector<TLngKind>{lkCHS, lkCHS, lkENU}));
+  EXPECT_EQ(ExecWith([&] {
+              W<QRadioButton>("rbCHS_lng")->setChecked(true);
+              W<QPushButton>("btnSave")->click();
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(written, (std::vector<TLngKind>{lkCHS, lkCHS}));
   // The language buttons and the method buttons are separate groups.
-  EXPECT_EQ(form.Data().LngKind, lkENU);
+  EXPECT_EQ(form.Data().LngKind, lkCHS);
   EXPECT_EQ(form.Data().CalculateSTDKind, gtRange);
   form.SetData(Config({0, false}, {0, false}, {0, false}, 5, 0, 2, gtMergeStd));
-  EXPECT_EQ(form.Data().LngKind, lkENU);
+  EXPECT_EQ(form.Data().LngKind, lkCHS);
 }
 
-TEST_F(AnalysisOptionFormTest, FailedLanguageWriteKeepsTheDialogOpen) {
-  bool fail = true;
+TEST_F(AnalysisOptionFormTest, FailedLanguageWriteStillTakesTheOtherSettings) {
   form.SetLngKindStore({[] { return int(lkENU); }, [&](TLngKind) {
-                          if (fail) throw std::runtime_error("Unable to write to /x/Config.ini");
+                          throw std::runtime_error("Unable to write to /x/Config.ini");
                         }});
   QString shown;
-  bool stayedOpen = false;
   const int result = ExecWith([&] {
-    // Answer the error box, then check the dialog is still up and confirm again.
     QTimer::singleShot(0, [&] {
       if (QWidget* box = QApplication::activeModalWidget(); box && box != &form) {
-        shown = box->findChild<QLabel*>("qt_msgbox_label") ? box->findChild<QLabel*>("qt_msgbox_label")->text()
-                                                           : QString();
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) shown = label->text();
         box->close();
       }
     });
-    form.actOKExecute();
-    stayedOpen = form.isVisible();
-    fail = false;
+    W<QRadioButton>("rbCHS_lng")->setChecked(true);
+    W<TSpinEdit>("edtA_DecimalSize")->setValue(4);
     form.actOKExecute();
   });
-  EXPECT_TRUE(stayedOpen);
-  EXPECT_EQ(shown, QStringLiteral("Unable to write to /x/Config.ini"));
   EXPECT_EQ(result, QDialog::Accepted);
+  EXPECT_EQ(form.Data().DecimalSize, 4);
+  EXPECT_TRUE(shown.contains(QStringLiteral("Unable to write to /x/Config.ini"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("界面语言"))) << shown.toStdString();
+  EXPECT_FALSE(form.LngKindNotStored().isEmpty());
+}
+
+TEST_F(AnalysisOptionFormTest, LimitsInTheWrongOrderAreRefused) {
+  struct Case {
+    TDoubleEnabled usl, lsl;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{10, true}, {12, true}, true},   {{10, true}, {10, true}, true},  {{10, true}, {9.5, true}, false},
+      {{10, false}, {12, true}, false}, {{10, true}, {12, false}, false},
+  };
+  auto* ok = W<QPushButton>("btnSave");
+  auto* why = W<QLabel>("lblLimitError");
+  for (const Case& c : cases) {
+    form.SetData(Config(c.usl, {0, false}, c.lsl, 5, 0, 2, gtStd));
+    EXPECT_EQ(ok->isEnabled(), !c.refused) << c.lsl.Value;
+    EXPECT_EQ(form.LimitsProblem().isEmpty(), !c.refused);
+    EXPECT_EQ(why->isHidden(), !c.refused);
+    if (c.refused) {
+      EXPECT_TRUE(why->text().contains(QStringLiteral("下规格"))) << why->text().toStdString();
+      EXPECT_FALSE(W<QLineEdit>("edtLSL")->toolTip().isEmpty());
+    }
+  }
+  // Typing a lower limit below the upper one enables OK again; OK while refused does nothing.
+  form.SetData(Config({10, true}, {0, false}, {12, true}, 5, 0, 2, gtStd));
+  EXPECT_EQ(ExecWith([&] {
+              form.actOKExecute();
+              EXPECT_TRUE(form.isVisible());
+              W<QLineEdit>("edtLSL")->setText("9");
+              EXPECT_TRUE(ok->isEnabled());
+              ok->click();
+            }),
+            QDialog::Accepted);
+  EXPECT_EQ(form.Data().LSL.Value, 9);
 }
 
 TEST_F(AnalysisOptionFormTest, RetranslatingKeepsTheValues) {

@@ -7,8 +7,10 @@
 #include <QLineEdit>
 #include <QUndoStack>
 
+#include "sheet/gui/paste_text.h"
 #include "sheet/gui/sheet_table_model.h"
 #include "sheet/gui/spread_sheet.h"
+#include "sheet/tab_text.h"
 
 namespace {
 
@@ -85,6 +87,104 @@ TEST_F(SpreadSheetTest, PasteBlockUndoRedo) {
   SendKey(&view, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(Shown(3, 2), "4");
   EXPECT_EQ(changed.count(), 5);
+}
+
+TEST(TabFieldWalk, GivesTheFieldsOfTheBlockParser) {
+  const char* cases[] = {
+      "",
+      "1",
+      "1\n",
+      "1\t2\r\n3\t4\r\n",
+      "1\t\t3\n\n5",
+      "a\t",
+      "\r\n\r\n",
+      "\"a\tb\"\t\"say \"\"hi\"\"\"\r\n",
+      "\"line\nbreak\"\tx\ry",
+      "\"open\tquote\n2",
+      "\"ab\"c\t\"\"\t\"",
+      "x\"y\tz",
+  };
+  for (const char* text : cases) {
+    sheet::TextBlock walked;
+    sheet::ForEachTabField(text, [&](int r, int c, std::string_view f) {
+      if (static_cast<int>(walked.size()) <= r) walked.resize(static_cast<std::size_t>(r) + 1);
+      auto& row = walked[static_cast<std::size_t>(r)];
+      ASSERT_EQ(static_cast<int>(row.size()), c) << text;  // fields arrive in order
+      row.emplace_back(f);
+    });
+    EXPECT_EQ(walked, sheet::ParseTabSeparated(text)) << text;
+  }
+  const auto shape = sheet::MeasureTabBlock("1\t2\t3\n4\t\t\n", 9, 8, 10, 10);
+  EXPECT_EQ(shape.rows, 2);
+  EXPECT_EQ(shape.cols, 3);
+  EXPECT_EQ(shape.cellsBeyond, 2);  // "3" beyond the last column, "4" beyond the last row; empty fields do not count
+}
+
+TEST_F(SpreadSheetTest, EditorKeysCommitAndMoveLikeASpreadsheet) {
+  view.show();
+  auto* m = view.sheetModel();
+  view.setCurrentIndex(m->index(0, 0));
+  auto typeInto = [&](const QString& text, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent first(QEvent::KeyPress, text.at(0).unicode(), Qt::NoModifier, text.left(1));
+    QApplication::sendEvent(&view, &first);  // typing starts an edit that replaces the cell
+    auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(view.currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    editor->insert(text.mid(1));
+    SendKey(editor, key, mods);
+  };
+  struct Case {
+    const char* text;
+    int key;
+    Qt::KeyboardModifiers mods;
+    int row, col;  // current cell afterwards
+  };
+  const Case cases[] = {
+      {"5", Qt::Key_Return, Qt::NoModifier, 1, 0},      {"6", Qt::Key_Enter, Qt::NoModifier, 2, 0},
+      {"7", Qt::Key_Tab, Qt::NoModifier, 2, 1},         {"8", Qt::Key_Backtab, Qt::ShiftModifier, 2, 0},
+      {"9", Qt::Key_Return, Qt::ShiftModifier, 1, 0},
+  };
+  for (const Case& c : cases) {
+    const QModelIndex at = view.currentIndex();
+    typeInto(QString::fromLatin1(c.text), c.key, c.mods);
+    EXPECT_EQ(Shown(at.row(), at.column()), c.text);
+    EXPECT_EQ(view.currentIndex().row(), c.row) << c.text;
+    EXPECT_EQ(view.currentIndex().column(), c.col) << c.text;
+    EXPECT_FALSE(view.IsEditing()) << c.text;  // no editor opened on the next cell
+  }
+  EXPECT_EQ(Shown(0, 0), "5");
+  EXPECT_EQ(Shown(1, 0), "6");
+  EXPECT_EQ(Shown(2, 0), "9");  // typing replaced the "7"
+  EXPECT_EQ(Shown(2, 1), "8");
+
+  // Without an editor the same keys move, and never leave the sheet.
+  view.setCurrentIndex(m->index(0, 0));
+  SendKey(&view, Qt::Key_Return, Qt::ShiftModifier);
+  SendKey(&view, Qt::Key_Tab, Qt::ShiftModifier);
+  EXPECT_EQ(view.currentIndex(), m->index(0, 0));
+  SendKey(&view, Qt::Key_Return);
+  SendKey(&view, Qt::Key_Tab);
+  EXPECT_EQ(view.currentIndex(), m->index(1, 1));
+
+  // F2 edits in place: the text stays, the caret at its end.
+  view.setCurrentIndex(m->index(0, 0));
+  SendKey(&view, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(view.indexWidget(m->index(0, 0)));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->text(), "5");
+  EXPECT_FALSE(editor->hasSelectedText());
+  editor->insert("0");
+  // the program reads the sheet: the open edit is taken first
+  { TSpreadSheet::UpdateGuard guard(view); }
+  EXPECT_EQ(Shown(0, 0), "50");
+  EXPECT_FALSE(view.IsEditing());
+
+  // Ctrl+A and Delete empty the sheet in one undo step.
+  SendKey(&view, Qt::Key_A, Qt::ControlModifier);
+  SendKey(&view, Qt::Key_Delete);
+  EXPECT_EQ(Shown(0, 0), "");
+  EXPECT_EQ(Shown(2, 1), "");
+  view.undo();
+  EXPECT_EQ(Shown(2, 1), "8");
 }
 
 TEST_F(SpreadSheetTest, ClipboardKeysCopyAndPaste) {

@@ -9,9 +9,27 @@ namespace {
 class TChartAxisRect : public QCPAxisRect {
  public:
   TChartAxisRect(TChartWidget* Chart) : QCPAxisRect(Chart, true), FChart(Chart) {}
+  int FSettling = 0;
   void update(UpdatePhase Phase) override {
     QCPAxisRect::update(Phase);
-    if (Phase == upLayout) FChart->ApplyAxisRoom();
+    if (Phase != upLayout) return;
+    const QCPRange Before[4] = {axis(QCPAxis::atBottom)->range(), axis(QCPAxis::atLeft)->range(),
+                                axis(QCPAxis::atTop)->range(), axis(QCPAxis::atRight)->range()};
+    FChart->ApplyAxisRoom();
+    const QCPRange After[4] = {axis(QCPAxis::atBottom)->range(), axis(QCPAxis::atLeft)->range(),
+                               axis(QCPAxis::atTop)->range(), axis(QCPAxis::atRight)->range()};
+    bool Changed = false;
+    for (int i = 0; i < 4; ++i) Changed = Changed || Before[i] != After[i];
+    if (!Changed) {
+      FSettling = 0;
+      return;
+    }
+    // The preparation pass of this drawing made the ticks and labels of the old
+    // ranges; they would be painted at the new ranges' pixels (piled up where the
+    // old range lies). Make them again for the ranges just set, and lay the chart out
+    // once more so the margins fit the new labels.
+    QCPAxisRect::update(upPreparation);
+    if (++FSettling <= 2) parentPlot()->replot(QCustomPlot::rpQueuedReplot);
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,6 +94,17 @@ TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
   connect(ui->actOK, &QAction::triggered, this, &TAnalysisOptionForm::actOKExecute);
   for (QCheckBox* chk : {ui->chkUSL, ui->chkTarget, ui->chkLSL})
     connect(chk, &QCheckBox::toggled, this, &TAnalysisOptionForm::actlst1Update);
+  for (QLineEdit* edt : {ui->edtUSL, ui->edtLSL})
+    connect(edt, &QLineEdit::textChanged, this, &TAnalysisOptionForm::actlst1Update);
+
+  // Why OK is disabled, left of the buttons.
+  lblLimitError = new QLabel(this);
+  lblLimitError->setObjectName(QStringLiteral("lblLimitError"));
+  QPalette red = lblLimitError->palette();
+  red.setColor(QPalette::WindowText, QColor(205, 6, 1));
+  lblLimitError->setPalette(red);
+  lblLimitError->setWordWrap(true);
+  ui->layButtons->insertWidget(0, lblLimitError, 1);
 
   actlst1Update();
   FitSize();
@@ -212,6 +224,14 @@ void TAnalysisOptionForm::SetLngKind(int Kind) {
 
 void TAnalysisOptionForm::SetLngKindStore(TLngKindStore Store) { FLngKindStore = std::move(Store); }
 
+QString TAnalysisOptionForm::LimitsProblem() const {
+  if (!ui->chkUSL->isChecked() || !ui->chkLSL->isChecked()) return {};
+  const double usl = ParseLimit(ui->edtUSL->text(), FNumberLocale);
+  const double lsl = ParseLimit(ui->edtLSL->text(), FNumberLocale);
+  if (lsl < usl) return {};
+  return tr("下规格 (%1) 必须小于上规格 (%2)。").arg(FormatLimit(lsl, FNumberLocale), FormatLimit(usl, FNumberLocale));
+}
+
 void TAnalysisOptionForm::actlst1Update() {
   const QPalette& app = QApplication::palette();
   const QColor enabledColor = app.color(QPalette::Active, QPalette::Base);
@@ -226,25 +246,58 @@ void TAnalysisOptionForm::actlst1Update() {
       pal.setColor(g, QPalette::Base, on ? enabledColor : disabledColor);
     edt->setPalette(pal);
   }
+  // Limits in the wrong order: OK is disabled, the lower limit marked and the reason shown.
+  const QString problem = LimitsProblem();
+  ui->actOK->setEnabled(problem.isEmpty());
+  ui->btnSave->setEnabled(problem.isEmpty());
+  if (!problem.isEmpty()) {
+    QPalette pal = ui->edtLSL->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+      pal.setColor(g, QPalette::Base, QColor(255, 210, 210));
+    ui->edtLSL->setPalette(pal);
+  }
+  ui->edtLSL->setToolTip(problem);
+  if (lblLimitError) {
+    lblLimitError->setText(problem);
+    lblLimitError->setVisible(!problem.isEmpty());
+  }
 }
 
 void TAnalysisOptionForm::actOKExecute() {
+  actlst1Update();
+  if (!LimitsProblem().isEmpty()) return;  // OK is disabled meanwhile
   const TLngKind kind = LngKind();
-  if (FLngKindStore.Write) {
+  FLngKindNotStored.clear();
+  // The per-user file is written only for a changed choice, so a folder that cannot be
+  // written does not stand in the way of the other settings.
+  const bool changed = !FLngKindStore.Read || FLngKindStore.Read() != static_cast<int>(kind);
+  if (FLngKindStore.Write && changed) {
     try {
       FLngKindStore.Write(kind);
     } catch (const std::exception& e) {
-      // The choice could not be stored: say why and stay open.
-      QMessageBox::critical(this, windowTitle(), QString::fromUtf8(e.what()));
-      return;
+      FLngKindNotStored = QString::fromUtf8(e.what());
+      QMessageBox::warning(this, windowTitle(),
+                           tr("界面语言的选择未能保存，下次启动时仍使用原来的语言。\n其他设置已生效。\n\n原因：%1")
+                               .arg(FLngKindNotStored));
     }
   }
   accept();
 }
 
+void TAnalysisOptionForm::reject() {
+  if (FShownLngKind >= 0) {
+    SetData(FShownData);
+    SetLngKind(FShownLngKind);
+  }
+  TLuBaseForm::reject();
+}
+
 void TAnalysisOptionForm::FormShow() {
   if (FLngKindStore.Read) SetLngKind(FLngKindStore.Read());
   actlst1Update();
+  // what Cancel goes back to
+  FShownData = Data();
+  FShownLngKind = LngKind();
 }
 
 void TAnalysisOptionForm::showEvent(QShowEvent* event) {
@@ -264,6 +317,7 @@ bool TAnalysisOptionForm::event(QEvent* event) {
 
 void TAnalysisOptionForm::RetranslateForm() {
   ui->retranslateUi(this);
+  actlst1Update();
   FitSize();
 }
 

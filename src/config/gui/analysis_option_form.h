@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QSpinBox>
 
+class QLabel;
+
 #include <functional>
 #include <memory>
 
@@ -46,7 +48,8 @@ class TSpinEdit : public QSpinBox {
 // Where the dialog reads and writes the interface language of the public configuration.
 // Read returns the stored number (it may be outside TLngKind). Write stores the choice at
 // once and throws std::exception (what() is shown to the user) when the file cannot be
-// written; the dialog then stays open.
+// written. OK writes only when the choice differs from the stored one; a failed write is
+// reported and the dialog still closes with OK, so the other settings apply.
 struct TLngKindStore {
   std::function<int()> Read;
   std::function<void(TLngKind)> Write;
@@ -79,11 +82,21 @@ class TAnalysisOptionForm : public TLuBaseForm {
   // Reads a limit edit's text; empty or not a number gives 0.
   static double ParseLimit(const QString& Text, const QLocale& Locale);
 
+  // Empty when the settings can be taken; otherwise why not (both limits enabled with the
+  // lower one not below the upper one). OK stays disabled meanwhile.
+  QString LimitsProblem() const;
+
+  // After OK: the language choice that could not be stored, with the reason (empty when
+  // nothing failed).
+  QString LngKindNotStored() const { return FLngKindNotStored; }
+
  public Q_SLOTS:
   // Enables each limit edit exactly when its check box is checked.
   void actlst1Update();
-  // Stores the language choice in the public configuration and accepts the dialog.
+  // Stores a changed language choice in the public configuration and accepts the dialog.
   void actOKExecute();
+  // Cancel: the controls go back to what they showed when the dialog opened.
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -101,6 +114,10 @@ class TAnalysisOptionForm : public TLuBaseForm {
   std::unique_ptr<Ui::TAnalysisOptionForm> ui;
   TLngKindStore FLngKindStore;
   QLocale FNumberLocale;
+  QLabel* lblLimitError = nullptr;
+  TFileConfig FShownData;
+  int FShownLngKind = -1;
+  QString FLngKindNotStored;
 };
 
 // The store on the program's public configuration (TPublicConfig::Instance(), reached

@@ -4,6 +4,8 @@
 #include <QUndoStack>
 #include <algorithm>
 
+#include "sheet/gui/paste_text.h"
+
 namespace {
 
 // A cell as it was before a user change.
@@ -60,6 +62,58 @@ class TCellEditCommand : public QUndoCommand {
   std::vector<TSheetTableModel::Entry> entries_;
   std::vector<Snapshot> before_;
   int r0_ = TSheetTableModel::kMaxRows, c0_ = TSheetTableModel::kMaxCols, r1_ = 0, c1_ = 0;
+};
+
+// A paste: the text is parsed again on every redo; before it the cells that
+// existed in the block's rectangle are remembered, and undo clears the
+// rectangle and puts them back.
+class TPasteCommand : public QUndoCommand {
+ public:
+  TPasteCommand(TSheetTableModel* model, std::string text, int row, int col, int rows, int cols,
+                std::function<void(double)> progress, const QString& description)
+      : QUndoCommand(description), model_(model), text_(std::move(text)), row_(row), col_(col),
+        progress_(std::move(progress)) {
+    r1_ = std::min<long long>(static_cast<long long>(row) + rows, TSheetTableModel::kMaxRows) - 1;
+    c1_ = std::min<long long>(static_cast<long long>(col) + cols, TSheetTableModel::kMaxCols) - 1;
+    const sheet::Sheet& s = model_->activeSheet();
+    s.ForEachStoredCell(row_, col_, r1_, c1_, [&](int r, int c) {
+      if (s.Type(r, c) != sheet::CellType::Empty || s.Format(r, c) != "General")
+        before_.push_back({r, c, s.Get(r, c)});
+    });
+  }
+
+  void redo() override {
+    sheet::Sheet& s = model_->activeSheet();
+    const char sep = model_->decimalSeparator();
+    const double total = static_cast<double>(std::max<std::size_t>(text_.size(), 1));
+    std::function<void(std::size_t)> report;
+    if (progress_) report = [this, total](std::size_t done) { progress_(static_cast<double>(done) / total); };
+    sheet::ForEachTabField(
+        text_,
+        [&](int r, int c, std::string_view f) {
+          const long long rr = static_cast<long long>(row_) + r, cc = static_cast<long long>(col_) + c;
+          if (rr < TSheetTableModel::kMaxRows && cc < TSheetTableModel::kMaxCols)
+            s.SetEntry(static_cast<int>(rr), static_cast<int>(cc), f, sep);
+        },
+        report);
+    progress_ = nullptr;  // later redos (after an undo) run without the caller's progress
+    model_->cellsChanged(row_, col_, r1_, c1_);
+  }
+
+  void undo() override {
+    sheet::Sheet& s = model_->activeSheet();
+    s.ClearArea(row_, col_, r1_, c1_);
+    for (const Snapshot& b : before_) Restore(s, b);
+    model_->cellsChanged(row_, col_, r1_, c1_);
+  }
+
+ private:
+  TSheetTableModel* model_;
+  std::string text_;
+  int row_, col_;
+  int r1_ = 0, c1_ = 0;
+  std::function<void(double)> progress_;
+  std::vector<Snapshot> before_;
 };
 
 }  // namespace
@@ -125,6 +179,27 @@ void TSheetTableModel::applyUserEntries(std::vector<Entry> entries, const QStrin
                 entries.end());
   if (entries.empty()) return;
   undo_->push(new TCellEditCommand(this, std::move(entries), description));
+}
+
+TSheetTableModel::PasteResult TSheetTableModel::applyUserPaste(std::string text, int row, int col,
+                                                               const QString& description,
+                                                               std::function<void(double)> progress) {
+  PasteResult result;
+  if (text.empty() || row < 0 || col < 0 || row >= kMaxRows || col >= kMaxCols) return result;
+  // The first pass (the block's shape) is the first tenth of the progress.
+  std::function<void(std::size_t)> measured;
+  const double total = static_cast<double>(text.size());
+  if (progress) measured = [&](std::size_t done) { progress(0.1 * static_cast<double>(done) / total); };
+  const sheet::TabBlockShape shape = sheet::MeasureTabBlock(text, row, col, kMaxRows, kMaxCols, measured);
+  std::function<void(double)> writing;
+  if (progress) writing = [progress](double f) { progress(0.1 + 0.9 * f); };
+  result.rows = shape.rows;
+  result.cols = shape.cols;
+  result.cellsLeftOut = shape.cellsBeyond;
+  if (shape.rows == 0) return result;
+  undo_->push(new TPasteCommand(this, std::move(text), row, col, shape.rows, shape.cols, std::move(writing),
+                                description));
+  return result;
 }
 
 void TSheetTableModel::clearUserArea(int row0, int col0, int row1, int col1) {

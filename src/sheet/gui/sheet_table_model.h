@@ -4,6 +4,8 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "sheet/workbook.h"
@@ -43,6 +45,17 @@ class TSheetTableModel : public QAbstractTableModel {
 
   // User changes, recorded as one undo step each call.
   void applyUserEntries(std::vector<Entry> entries, const QString& description);
+  // A block of tab-separated text with its top-left cell at (row, col), as one undo
+  // step. The step keeps the text itself (not a table of cells), so a paste of
+  // millions of values costs about its text size beyond the cells it fills.
+  // progress(fraction) is called now and then while the cells are written.
+  struct PasteResult {
+    int rows = 0;             // rows and widest row of the block as given
+    int cols = 0;
+    long long cellsLeftOut = 0;  // non-empty fields beyond the last row or column
+  };
+  PasteResult applyUserPaste(std::string text, int row, int col, const QString& description,
+                             std::function<void(double)> progress = {});
   // Clears the values of the inclusive area (one undo step; nothing when no value is there).
   void clearUserArea(int row0, int col0, int row1, int col1);
 

@@ -6,11 +6,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QLineEdit>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QUndoStack>
 #include <algorithm>
 #include <climits>
+#include <functional>
 
 #include "sheet/gui/sheet_table_model.h"
 #include "sheet/tab_text.h"
@@ -26,7 +30,47 @@ char SystemDecimalSeparator() {
 constexpr int kGrowRows = 1000;
 constexpr int kGrowCols = 10;
 
+// Pastes of more text than this show their progress.
+constexpr std::size_t kProgressBytes = 1u << 20;
+
 }  // namespace
+
+// The cell editor's keys: Enter, Shift+Enter, Tab and Shift+Tab commit the edit and
+// move to the next cell down, up, right or left, without opening an editor there.
+class TSheetItemDelegate : public QStyledItemDelegate {
+ public:
+  explicit TSheetItemDelegate(TSpreadSheet* view) : QStyledItemDelegate(view), view_(view) {}
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    auto* editor = qobject_cast<QWidget*>(object);
+    if (editor && event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const auto mods = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+      int dRow = 0, dCol = 0;
+      switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+          if (mods != Qt::NoModifier && mods != Qt::ShiftModifier) break;
+          dRow = mods == Qt::ShiftModifier ? -1 : 1;
+          break;
+        case Qt::Key_Tab: dCol = mods == Qt::ShiftModifier ? -1 : (mods == Qt::NoModifier ? 1 : 0); break;
+        case Qt::Key_Backtab: dCol = -1; break;
+        default: break;
+      }
+      if (dRow != 0 || dCol != 0) {
+        Q_EMIT commitData(editor);
+        Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
+        view_->MoveCurrent(dRow, dCol);
+        return true;
+      }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+  }
+
+ private:
+  TSpreadSheet* view_;
+};
 
 TSpreadSheet::TSpreadSheet(QWidget* parent)
     : QTableView(parent), workbook_(std::make_unique<sheet::Workbook>()) {
@@ -34,6 +78,8 @@ TSpreadSheet::TSpreadSheet(QWidget* parent)
   model_ = new TSheetTableModel(workbook_.get(), undo_, this);
   model_->setDecimalSeparator(SystemDecimalSeparator());
   setModel(model_);
+  setItemDelegate(new TSheetItemDelegate(this));
+  setTabKeyNavigation(true);
 
   // uniform sizes: no per-row work however many rows there are
   verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -70,7 +116,38 @@ void TSpreadSheet::setDecimalSeparator(char sep) {
 }
 char TSpreadSheet::decimalSeparator() const { return model_->decimalSeparator(); }
 
+bool TSpreadSheet::CommitEdit() {
+  if (state() != QAbstractItemView::EditingState) return false;
+  QWidget* editor = indexWidget(currentIndex());  // edits are opened on the current cell
+  if (!editor) return false;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+void TSpreadSheet::GoToFirstCell() {
+  CommitEdit();
+  const QModelIndex a1 = model_->index(0, 0);
+  if (selectionModel()) selectionModel()->setCurrentIndex(a1, QItemSelectionModel::ClearAndSelect);
+  scrollToTop();
+  horizontalScrollBar()->setValue(0);
+  setFocus(Qt::OtherFocusReason);
+}
+
+void TSpreadSheet::MoveCurrent(int dRow, int dCol) {
+  QModelIndex cur = currentIndex();
+  if (!cur.isValid()) cur = model_->index(0, 0);
+  const int r = std::clamp(cur.row() + dRow, 0, model_->rowCount() - 1);
+  const int c = std::clamp(cur.column() + dCol, 0, model_->columnCount() - 1);
+  const QModelIndex next = model_->index(r, c);
+  if (selectionModel()) selectionModel()->setCurrentIndex(next, QItemSelectionModel::ClearAndSelect);
+  scrollTo(currentIndex());
+}
+
 void TSpreadSheet::BeginUpdate() {
+  // The view is about to be reset from the workbook, which would throw an open
+  // edit away: take it into the sheet first.
+  if (updates_ == 0) CommitEdit();
   if (updates_++ == 0) setUpdatesEnabled(false);
 }
 
@@ -138,29 +215,46 @@ QString TSpreadSheet::selectionText() const {
 
 void TSpreadSheet::copySelection() { QApplication::clipboard()->setText(selectionText()); }
 
-void TSpreadSheet::pasteText(const QString& text, int row, int col) {
-  const sheet::TextBlock block = sheet::ParseTabSeparated(text.toStdString());
-  std::vector<TSheetTableModel::Entry> entries;
-  int maxCols = 0;
-  for (std::size_t r = 0; r < block.size(); ++r) {
-    maxCols = std::max(maxCols, static_cast<int>(block[r].size()));
-    for (std::size_t c = 0; c < block[r].size(); ++c)
-      entries.push_back({row + static_cast<int>(r), col + static_cast<int>(c), block[r][c]});
+void TSpreadSheet::pasteText(const QString& text, int row, int col) { pasteUtf8(text.toStdString(), row, col); }
+
+void TSpreadSheet::pasteUtf8(std::string text, int row, int col) {
+  CommitEdit();
+  if (text.empty()) return;
+  std::unique_ptr<QProgressDialog> progress;
+  std::function<void(double)> report;
+  if (text.size() >= kProgressBytes) {
+    progress = std::make_unique<QProgressDialog>(tr("正在粘贴..."), QString(), 0, 1000, this);
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(300);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setValue(0);
+    report = [p = progress.get()](double fraction) {
+      p->setValue(static_cast<int>(fraction * 1000));
+      // keep painting; the window takes no input until the paste is done
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
   }
-  if (entries.empty()) return;
-  model_->applyUserEntries(std::move(entries), tr("Paste"));
+  const auto result = model_->applyUserPaste(std::move(text), row, col, tr("Paste"), report);
+  if (progress) progress->hide();
+  if (result.rows == 0) return;
   // select the pasted block
-  const int r1 = std::min(row + static_cast<int>(block.size()) - 1, model_->rowCount() - 1);
-  const int c1 = std::min(col + maxCols - 1, model_->columnCount() - 1);
-  if (selectionModel() && r1 >= row && c1 >= col)
+  const int r1 = std::min<long long>(static_cast<long long>(row) + result.rows - 1, model_->rowCount() - 1);
+  const int c1 = std::min<long long>(static_cast<long long>(col) + result.cols - 1, model_->columnCount() - 1);
+  if (selectionModel() && r1 >= row && c1 >= col) {
+    selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::NoUpdate);
     selectionModel()->select(QItemSelection(model_->index(row, col), model_->index(r1, c1)),
                              QItemSelectionModel::ClearAndSelect);
+  }
+  if (result.cellsLeftOut > 0) Q_EMIT pasteClipped(result.cellsLeftOut);
 }
 
 void TSpreadSheet::pasteAtCurrent() {
+  CommitEdit();
   QModelIndex cur = currentIndex();
   if (!cur.isValid()) cur = model_->index(0, 0);
-  pasteText(QApplication::clipboard()->text(), cur.row(), cur.column());
+  // the clipboard's UTF-16 copy goes before the cells are written
+  pasteUtf8(QApplication::clipboard()->text().toStdString(), cur.row(), cur.column());
 }
 
 void TSpreadSheet::deleteSelection() {
@@ -211,6 +305,29 @@ void TSpreadSheet::keyPressEvent(QKeyEvent* event) {
     }
     if (key == Qt::Key_Delete && mods == Qt::NoModifier) {
       deleteSelection();
+      return;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+      MoveCurrent(mods == Qt::ShiftModifier ? -1 : 1, 0);
+      return;
+    }
+    if (key == Qt::Key_Tab && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+      MoveCurrent(0, mods == Qt::ShiftModifier ? -1 : 1);
+      return;
+    }
+    if (key == Qt::Key_Backtab) {
+      MoveCurrent(0, -1);
+      return;
+    }
+    if (key == Qt::Key_F2 && mods == Qt::NoModifier) {
+      // edit in place: the caret at the end of the text, nothing selected
+      const QModelIndex cur = currentIndex();
+      if (cur.isValid() && edit(cur, QAbstractItemView::EditKeyPressed, event)) {
+        if (auto* line = qobject_cast<QLineEdit*>(indexWidget(cur))) {
+          line->deselect();
+          line->end(false);
+        }
+      }
       return;
     }
   }

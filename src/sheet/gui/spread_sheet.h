@@ -5,7 +5,14 @@
 // historyChanged() is emitted for every user edit, delete, paste, undo and
 // redo. Program fills (capture, open, import) write to workbook() inside
 // BeginUpdate()/EndUpdate() (or a TSpreadSheet::UpdateGuard): they record no
-// history, send no signal, and the view is reset once at the end.
+// history, send no signal, and the view is reset once at the end. The outermost
+// BeginUpdate() first commits a cell edit that is still open, so whatever the
+// program reads or writes next sees what the user typed.
+//
+// Keys as in the usual spreadsheet programs: Enter / Shift+Enter move down / up
+// and Tab / Shift+Tab right / left (after committing an open edit), typing
+// replaces the current cell, F2 edits it in place, Delete clears the selection,
+// Ctrl+A selects everything, Ctrl+Z / Ctrl+Y undo and redo.
 #pragma once
 
 #include <QTableView>
@@ -32,6 +39,13 @@ class TSpreadSheet : public QTableView {
   // (QLocale::system()'s by default).
   void setDecimalSeparator(char sep);
   char decimalSeparator() const;
+
+  // Commits an open cell editor (as Enter would, without moving). True when one was open.
+  bool CommitEdit();
+  bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+
+  // A1 becomes the current cell, scrolled into view, and the sheet takes the keyboard focus.
+  void GoToFirstCell();
 
   void BeginUpdate();
   void EndUpdate();  // the outermost one resets the view to the workbook
@@ -60,7 +74,11 @@ class TSpreadSheet : public QTableView {
   // The selection as clipboard text (display texts, tab-separated, CRLF rows).
   QString selectionText() const;
   // Pastes tab-separated text with its top-left cell at (row, col): one undo step.
+  // A large block shows a progress dialog and lets the window paint meanwhile.
+  // Cells beyond the sheet's last row or column are left out and reported through
+  // pasteClipped().
   void pasteText(const QString& text, int row, int col);
+  void pasteUtf8(std::string text, int row, int col);
 
  public Q_SLOTS:
   void copySelection();
@@ -71,6 +89,8 @@ class TSpreadSheet : public QTableView {
 
  Q_SIGNALS:
   void historyChanged();
+  // A paste reached past the last row or column: cellsLeftOut non-empty cells were not pasted.
+  void pasteClipped(long long cellsLeftOut);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -79,6 +99,9 @@ class TSpreadSheet : public QTableView {
 
  private:
   void growForScroll();
+  friend class TSheetItemDelegate;
+  // Moves the current cell by (dRow, dCol), staying on the sheet; the selection follows.
+  void MoveCurrent(int dRow, int dCol);
 
   std::unique_ptr<sheet::Workbook> workbook_;
   QUndoStack* undo_ = nullptr;
