@@ -272,8 +272,8 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   dialogs.saveNames = {saved};
   Trigger("actSaveToFile");
   TDataFileRec rec;
-  std::string error;
-  ASSERT_TRUE(cpkfile::ReadDataFile(saved.toStdString(), rec, error)) << error;
+  std::string error, warning;
+  ASSERT_TRUE(cpkfile::ReadDataFile(saved.toStdString(), rec, warning, error)) << error;
   EXPECT_EQ(rec.Config.DecimalSize, 2);
   form->FChanged = false;
 
@@ -322,8 +322,8 @@ TEST_F(MainFormKeysTest, TypedColumnIsSavedByCtrlSWithTheLastEditStillOpen) {
   Key(Qt::Key_S, Qt::ControlModifier);
   ASSERT_TRUE(QFileInfo::exists(path));
   TDataFileRec saved;
-  std::string error;
-  ASSERT_TRUE(cpkfile::ReadDataFile(path.toStdString(), saved, error)) << error;
+  std::string error, warning;
+  ASSERT_TRUE(cpkfile::ReadDataFile(path.toStdString(), saved, warning, error)) << error;
   ASSERT_GE(saved.Cells.size(), 1u);
   ASSERT_GE(saved.Cells[0].size(), 3u);
   EXPECT_EQ(saved.Cells[0][0].Value, "5");

@@ -180,18 +180,14 @@ TSixpackModel Sixpack(int n, unsigned Seed, bool WithLimits = true) {
   }
   In.Decimals = 2;
   TSChartDataRec R;
-  for (double v : x) {
-    TRealtimeDataItemRec Item;
-    Item.Value = v;
-    R.Data.Items.push_back(Item);
-  }
+  R.Data.Values.Values = x;
   TFileConfig C = InitialFileConfig();
   C.USL = In.USL;
   C.LSL = In.LSL;
   C.Target = In.Target;
   C.SubGroupSize = C.SampleSize = n;
   CopyConfigToChartData(C, R);
-  In.Histogram = BuildHistogramModel(R, x, S.Stdev, In.SigmaWithin);
+  In.Histogram = BuildHistogramModel(R);
   return BuildSixpackModel(In);
 }
 
