@@ -260,6 +260,39 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
   if (Totals) Totals->AddAll(g + groups * size, gn - groups * size);
 }
 
+// The non-normal models of the sample x (n values), with the within sigma of the
+// Box-Cox scale from the subgroup list g (gn values) by the report's method.
+void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::size_t gn, const double* x,
+                      std::size_t n, TAnalysisParts Parts, TAnalysisResult& result) {
+  const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
+  TDistributionResult& d = result.Distribution;
+  const TCPKReportRec& r = result.Report;
+  d.Chosen = d.Used = cfg.Distribution;
+  if (Parts.NonNormal == TAnalysisParts::nnNever ||
+      (Parts.NonNormal == TAnalysisParts::nnAuto && d.Chosen == dmNormal && n > NonNormalAutoCount)) {
+    d.NotComputed = "the other models are left out for more than " + std::to_string(NonNormalAutoCount) +
+                    " values while the normal model is chosen";
+    return;
+  }
+  const int sampleSize = r.SampleSize, subGroup = r.SubGroupSize;
+  const TGsCPKStdType method = cfg.GsCPKStdType;
+  TWithinSigmaFn within = [g, gn, sampleSize, subGroup, method](double Lambda) -> double {
+    std::vector<double> t(gn);
+    for (std::size_t i = 0; i < gn; ++i) {
+      if (!(g[i] > 0)) return NAValue;
+      t[i] = BoxCoxTransform(g[i], Lambda);
+    }
+    WithinSums sums;
+    TSubgroupStats unused;
+    WalkSubgroups(t.data(), gn, sampleSize, false, unused, sums, nullptr);
+    return WithinFromSums(sums, subGroup, method);
+  };
+  d.Report = CalcNonNormalReport(std::span<const double>(x, n), r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target,
+                                 within);
+  d.Computed = true;
+  if (d.Chosen == dmBestFit) d.Used = d.Report.BestFit;
+}
+
 }  // namespace
 
 double SampleStdev(const double* Values, std::size_t Count) {
@@ -367,6 +400,8 @@ TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
     r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
     r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
   }
+
+  CalcDistribution(ChartData, g, gn, x, n, Parts, result);
 
   if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
     const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);

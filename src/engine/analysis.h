@@ -4,10 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/cpk_report.h"
 #include "engine/histogram_bins.h"
+#include "engine/nonnormal.h"
 #include "model/records.h"
 
 // Statistics of the complete subgroups, as plain vectors (one entry per subgroup).
@@ -23,6 +26,22 @@ struct TSubgroupStats {
 struct TAnalysisParts {
   bool Subgroups = true;  // fill TAnalysisResult::Subgroups
   bool Histogram = true;  // count the histogram bins
+  // The non-normal models: nnAuto computes them when the chosen model is not the normal
+  // one, or when there are at most NonNormalAutoCount values (cheap enough for every
+  // calculation); nnAlways and nnNever as they say.
+  enum TNonNormalParts : std::uint8_t { nnAuto, nnAlways, nnNever } NonNormal = nnAuto;
+};
+
+// Up to this many values the non-normal models come with every calculation (about 0.1 s).
+inline constexpr std::size_t NonNormalAutoCount = 100000;
+
+// The capability models besides the normal one, and the model the report uses.
+struct TDistributionResult {
+  TDistributionModel Chosen = dmNormal;  // as set
+  TDistributionModel Used = dmNormal;    // Chosen, or for best fit the model that fits best
+  bool Computed = false;                 // Report holds the models
+  std::string NotComputed;               // why not, when they were wanted
+  TNonNormalReport Report;
 };
 
 struct TAnalysisResult {
@@ -30,6 +49,7 @@ struct TAnalysisResult {
   TSubgroupStats Subgroups;       // empty unless asked for
   TArrHistogramRangeRec_CPK Bins; // empty when the histogram has nothing to draw
   double BinWidth = 0;
+  TDistributionResult Distribution;  // the non-normal models (see TAnalysisParts::NonNormal)
 };
 
 // Analyses Values with the settings of ChartData (limits, subgroup size, method, bins,

@@ -19,6 +19,7 @@
 
 #include "engine/capability.h"
 #include "engine/normality.h"
+#include "model/distribution_model.h"
 #include "model/records.h"
 
 // The relative accuracy the maximum-likelihood solutions are converged to.
@@ -139,11 +140,7 @@ TEmpiricalCapability CalcEmpiricalCapability(std::span<const double> Sorted, dou
 
 // ---- all models together ----
 
-enum TDistributionModel : int { dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEmpirical, dmBestFit };
-// "normal", "lognormal", "weibull", "boxcox", "empirical", "best".
-std::string_view DistributionModelName(TDistributionModel Model);
-// The model of such a name; false for an unknown one.
-bool ParseDistributionModel(std::string_view Name, TDistributionModel& Model);
+// TDistributionModel with its names: model/distribution_model.h (stored in the document).
 
 struct TNonNormalReport {
   TNormalityRec Normal;

@@ -69,6 +69,15 @@ void AppendInt(std::string& out, long long v) {
 
 const char* Bool(bool b) { return b ? "-1" : "0"; }
 
+// The capability model, written when it is not the normal one (a document with the normal
+// model stays as older versions wrote it). Appended after the last attribute's value,
+// before its closing quote has been written: `" Distribution="weibull`.
+void AppendDistributionSetting(std::string& out, const TFileConfig& c) {
+  if (c.Distribution == dmNormal) return;
+  out += R"(" Distribution=")";
+  out += DistributionModelName(c.Distribution);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -582,6 +591,19 @@ bool HasConfigAttribute(const Scan& s, std::string_view name) {
   return false;
 }
 
+// The optional capability model, by name ("weibull"); older files lack it: normal.
+bool ReadDistributionSetting(const Scan& s, TFileConfig& c, std::string& error) {
+  c.Distribution = dmNormal;
+  if (!HasConfigAttribute(s, "Distribution")) return true;
+  const std::string_view a = TrimBlanks(FindConfigAttribute(s, "Distribution"));
+  std::string lower(a);
+  for (char& ch : lower) ch = LowerAscii(ch);
+  if (ParseDistributionModel(lower, c.Distribution)) return true;
+  error = "the setting Distribution has the unreadable value " + sheet::BriefQuote(a) +
+          " (normal, lognormal, weibull, boxcox, empirical or best)";
+  return false;
+}
+
 bool ReadSettings(const Scan& s, TFileConfig& c, std::string& error) {
   auto attr = [&](std::string_view name, std::string_view& v) {
     if (!HasConfigAttribute(s, name)) {
@@ -628,6 +650,7 @@ bool ReadSettings(const Scan& s, TFileConfig& c, std::string& error) {
     if (!ParseFileInteger(a, v)) return bad("LngKind", a);
     c.LngKind = static_cast<TLngKind>(v & 0xFF);
   }
+  if (!ReadDistributionSetting(s, c, error)) return false;
   return true;
 }
 
@@ -881,6 +904,7 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& err
   AppendInt(out, static_cast<int>(c.CalculateSTDKind));
   out += R"(" LngKind=")";
   AppendInt(out, static_cast<int>(c.LngKind));
+  AppendDistributionSetting(out, c);
   out += R"("/><Cells><ColCount>)";
   AppendInt(out, rec.ColCount);
   out += "</ColCount><RowCount>";

@@ -33,6 +33,7 @@ void CopyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData)
   cpk.GroupCount.Value = Config.DataGroupSize;
   cpk.GroupCount.Enabled = Config.DataGroupSize > 0;
   cpk.GsCPKStdType = Config.CalculateSTDKind;
+  cpk.Distribution = Config.Distribution;
   cpk.SampleSize = Config.SampleSize;
 
   auto& page = ChartData.Options.ChartPageConfig;

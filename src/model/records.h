@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/distribution_model.h"
+
 
 using TColor = std::uint32_t;  // 0x00BBGGRR, as the document format and the palette use it
 using TDateTime = double;      // day count
@@ -50,6 +52,8 @@ struct TFileConfig {
   std::int32_t DecimalSize = 0;
   TGsCPKStdType CalculateSTDKind = gtStd;
   TLngKind LngKind = lkCHS;
+  // The capability model; the attribute "Distribution" (absent in older files: normal).
+  TDistributionModel Distribution = dmNormal;
   bool operator==(const TFileConfig&) const = default;
 };
 
@@ -123,6 +127,7 @@ struct TCPKConfig {
   TIntegerEnabled GroupCount;  // number of data groups; disabled = automatic
   TGsCPKStdType GsCPKStdType = gtStd;
   std::int32_t SampleSize = 0;
+  TDistributionModel Distribution = dmNormal;  // the model of the report's overall column
   bool operator==(const TCPKConfig&) const = default;
 };
 
