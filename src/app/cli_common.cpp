@@ -59,6 +59,8 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"groups", "N", "number of data groups, 0 to 999999"},
     {"decimals", "N", "decimal places of the report, 0 to 99999"},
     {"method", "std|range|pooled", "how the within-subgroup sigma is estimated"},
+    {"distribution", "normal|lognormal|weibull|boxcox|empirical|best",
+     "the model of the overall capability (default: the document's, else normal)"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -172,6 +174,10 @@ bool CliParser::readSettings(std::string& error) {
       int n = 0;
       if (!ParseIntIn(value, 0, 99999, n)) return bad("a whole number from 0 to 99999");
       settings.Decimals = n;
+    } else if (name == "--distribution") {
+      TDistributionModel m = dmNormal;
+      if (!ParseDistributionModel(value, m)) return bad("normal, lognormal, weibull, boxcox, empirical or best");
+      settings.Distribution = m;
     } else {
       if (value == "std") settings.Method = gtStd;
       else if (value == "range") settings.Method = gtRange;
@@ -190,6 +196,7 @@ void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Groups) c.DataGroupSize = *s.Groups;
   if (s.Decimals) c.DecimalSize = *s.Decimals;
   if (s.Method) c.CalculateSTDKind = *s.Method;
+  if (s.Distribution) c.Distribution = *s.Distribution;
 }
 
 bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
@@ -219,7 +226,8 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
     return false;
   }
   loaded.Capture = CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
-  loaded.Result = CalcAnalysis(loaded.ChartData);
+  // The command line reports every model, whichever is chosen.
+  loaded.Result = CalcAnalysis(loaded.ChartData, {.NonNormal = TAnalysisParts::nnAlways});
   out = std::move(loaded);
   return true;
 }
@@ -246,5 +254,7 @@ ReportLabels LoadCliLanguage() {
 }
 
 ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
-  return makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
+  ReportGrid grid = makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
+  addDistributionRows(grid, analysis.Result.Distribution, distributionLabels(MultiLang()), '.');
+  return grid;
 }

@@ -23,6 +23,7 @@ struct CliSettings {
   std::optional<int> Groups;               // DataGroupSize (0 .. 999999)
   std::optional<int> Decimals;             // DecimalSize (0 .. 99999)
   std::optional<TGsCPKStdType> Method;     // std | range | pooled
+  std::optional<TDistributionModel> Distribution;  // normal | lognormal | weibull | boxcox | empirical | best
 };
 
 class QApplication;
@@ -35,7 +36,7 @@ std::unique_ptr<QApplication> EnsureGuiApplication();
 
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
-// --method std|range|pooled; also as --name=value), --help, and the command's own options.
+// --method std|range|pooled, --distribution MODEL; also as --name=value), --help, and the command's own options.
 class CliParser {
  public:
   // command: "report", "plot", "export"; synopsis: the arguments after the command's name

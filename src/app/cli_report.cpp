@@ -145,6 +145,56 @@ QJsonObject ReportJson(const ReportGrid& grid) {
   return j;
 }
 
+// One model of "nonnormal": its figures, or null with the reason in "<name>_reason".
+void PutModel(QJsonObject& nn, const char* name, bool available, const std::string& reason, QJsonObject figures) {
+  if (available) {
+    nn[name] = figures;
+  } else {
+    nn[name] = QJsonValue(QJsonValue::Null);
+    nn[QString::fromUtf8(name) + QStringLiteral("_reason")] = QString::fromStdString(reason);
+  }
+}
+
+QJsonObject FittedJson(const TFittedCapability& f, const char* shapeName) {
+  return {{shapeName, JsonNumber(f.Shape)},       {"scale", JsonNumber(f.Scale)},
+          {"pp", JsonNumber(f.Overall.P)},        {"ppk", JsonNumber(f.Overall.K)},
+          {"ppl", JsonNumber(f.Overall.L)},       {"ppu", JsonNumber(f.Overall.U)},
+          {"ad", JsonNumber(f.AD)},               {"p", JsonNumber(f.P)},
+          {"p00135", JsonNumber(f.X00135)},       {"p50", JsonNumber(f.X50)},
+          {"p99865", JsonNumber(f.X99865)},       {"ppm", JsonPpm(f.Expected, true)}};
+}
+
+// "distribution": the chosen model and the one used; "nonnormal": every model the values
+// allow, whatever model is chosen (null and a reason for one they do not).
+void PutDistributionJson(QJsonObject& j, const TDistributionResult& d, bool computed) {
+  j["distribution"] = QJsonObject{{"chosen", QString::fromUtf8(DistributionModelName(d.Chosen).data())},
+                                  {"used", QString::fromUtf8(DistributionModelName(d.Used).data())}};
+  if (!computed || !d.Computed) {
+    j["nonnormal"] = QJsonValue(QJsonValue::Null);
+    if (computed) j["nonnormal_reason"] = QString::fromStdString(d.NotComputed);
+    return;
+  }
+  const TNonNormalReport& r = d.Report;
+  QJsonObject nn;
+  PutModel(nn, "weibull", r.Weibull.Available, r.Weibull.Reason, FittedJson(r.Weibull, "shape"));
+  PutModel(nn, "lognormal", r.Lognormal.Available, r.Lognormal.Reason, FittedJson(r.Lognormal, "sigma"));
+  const TBoxCoxCapability& b = r.BoxCox;
+  PutModel(nn, "boxcox", b.Available, b.Reason,
+           {{"lambda", JsonNumber(b.Lambda)}, {"cp", JsonNumber(b.Within.P)}, {"cpk", JsonNumber(b.Within.K)},
+            {"pp", JsonNumber(b.Overall.P)}, {"ppk", JsonNumber(b.Overall.K)}, {"ad", JsonNumber(b.AD)},
+            {"p", JsonNumber(b.P)}, {"limits_note", QString::fromStdString(b.LimitNote)}});
+  const TEmpiricalCapability& e = r.Empirical;
+  PutModel(nn, "empirical", e.Available, e.Reason,
+           {{"p00135", JsonNumber(e.X00135)}, {"p50", JsonNumber(e.X50)}, {"p99865", JsonNumber(e.X99865)},
+            {"pp", JsonNumber(e.Overall.P)}, {"ppk", JsonNumber(e.Overall.K)}});
+  PutModel(nn, "normal", r.Normal.Available, r.Normal.Reason,
+           {{"ad", JsonNumber(r.Normal.AD)}, {"p", JsonNumber(r.Normal.P)}});
+  nn["best"] = r.BestFitReason.empty() ? QJsonValue(QString::fromUtf8(DistributionModelName(r.BestFit).data()))
+                                       : QJsonValue(QJsonValue::Null);
+  if (!r.BestFitReason.empty()) nn["best_reason"] = QString::fromStdString(r.BestFitReason);
+  j["nonnormal"] = nn;
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -185,6 +235,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   } else {
     QJsonObject json = ReportJson(grid);
     json["skipped"] = static_cast<qint64>(analysis.Capture.Skipped);
+    PutDistributionJson(json, analysis.Result.Distribution, report.Computed);
     text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
   }
   out << text.str();

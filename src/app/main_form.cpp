@@ -338,7 +338,9 @@ void TMainForm::actCalculateCPKExecute() {
   }
   // One computation; the grid and both charts show its result.
   const TAnalysisResult result = CalcAnalysis(FChartData);
-  ShowReportGrid(makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator()));
+  ReportGrid grid = makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator());
+  addDistributionRows(grid, result.Distribution, distributionLabels(MultiLang()), DecimalSeparator());
+  ShowReportGrid(grid);
   DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
   DrawRunChart(ui->chtRun, FChartData);
   ShowCaptureCount();

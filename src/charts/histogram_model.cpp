@@ -6,6 +6,39 @@
 
 #include "charts/chart_colors.h"
 
+#include <boost/math/distributions/lognormal.hpp>
+#include <boost/math/distributions/weibull.hpp>
+
+namespace {
+
+// The density of the distribution model the report uses, at x; false where it has none
+// (outside its support, or not finite).
+bool FittedDensity(const TDistributionResult& d, double x, double& y) {
+  const TNonNormalReport& r = d.Report;
+  if (!(x > 0)) return false;
+  if (d.Used == dmWeibull) {
+    y = boost::math::pdf(boost::math::weibull_distribution<double>(r.Weibull.Shape, r.Weibull.Scale), x);
+  } else if (d.Used == dmLognormal) {
+    y = boost::math::pdf(boost::math::lognormal_distribution<double>(std::log(r.Lognormal.Scale), r.Lognormal.Shape), x);
+  } else if (d.Used == dmBoxCox) {
+    // The normal density of the transformed value times the slope of the transformation.
+    const double s = r.BoxCox.SigmaOverall, z = (BoxCoxTransform(x, r.BoxCox.Lambda) - r.BoxCox.Mean) / s;
+    y = std::exp(-0.5 * z * z) / (s * std::sqrt(2 * M_PI)) * std::pow(x, r.BoxCox.Lambda - 1);
+  } else {
+    return false;
+  }
+  return std::isfinite(y);
+}
+
+}  // namespace
+
+bool HasFittedCurve(const TDistributionResult& d) {
+  if (!d.Computed) return false;
+  const TNonNormalReport& r = d.Report;
+  return (d.Used == dmWeibull && r.Weibull.Available) || (d.Used == dmLognormal && r.Lognormal.Available) ||
+         (d.Used == dmBoxCox && r.BoxCox.Available && r.BoxCox.SigmaOverall > 0);
+}
+
 bool HistogramDensity(double x, double Mean, double Sigma, double& y) {
   const double e = std::exp((x - Mean) * (x - Mean) / (2 * Sigma * Sigma));
   double d = Sigma * std::sqrt(6.2831852) * e;
@@ -79,6 +112,20 @@ THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const TAnal
       double x = x0 + i * s, y;
       if (!HistogramDensity(x, Mu, Sw, y)) y = 1E-7;
       M.WithinCurve.push_back({x, y});
+    }
+  }
+  // A non-normal model chosen: its fitted density in place of the normal overall curve,
+  // over the chart's range; distribution-free has no density and draws none.
+  const TDistributionResult& Dist = Result.Distribution;
+  if (Dist.Used != dmNormal) {
+    M.OverallCurve.clear();
+    M.OverallModel = Dist.Used;
+    if (HasFittedCurve(Dist)) {
+      const double a = std::max(M.BottomMin, 0.0), b = M.BottomMax;
+      for (int i = 0; i <= 200 && b > a; ++i) {
+        double x = a + (b - a) * i / 200, y;
+        if (FittedDensity(Dist, x, y)) M.OverallCurve.push_back({x, y});
+      }
     }
   }
   bool First = true;

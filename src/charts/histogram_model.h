@@ -50,6 +50,9 @@ struct THistogramModel {
   std::array<THistogramLine, 6> Lines;
   bool AnySpecLine = false;
   std::vector<TChartPoint> OverallCurve;  // black, right axis
+  // The model of OverallCurve: the normal one, or the fitted density of the chosen model
+  // (empty for distribution-free or a model that cannot be given).
+  TDistributionModel OverallModel = dmNormal;
   std::vector<TChartPoint> WithinCurve;   // red, right axis
   // Axis ranges before the pixel room of the chart.
   double BottomMin = 0, BottomMax = 0;  // fixed
@@ -61,6 +64,9 @@ struct THistogramModel {
 // The normal density with the chart's constant: 1 / (sigma * sqrt(6.2831852) * e^((x-mu)^2 / (2 sigma^2))).
 // Returns false when the evaluation overflows or is undefined.
 bool HistogramDensity(double x, double Mean, double Sigma, double& y);
+
+// True when the result's model has a fitted density to draw (Weibull, lognormal, Box-Cox).
+bool HasFittedCurve(const TDistributionResult& d);
 
 // Everything the histogram shows, from the engine's result of this record (its bins, mean
 // and sigmas; the record gives the settings). Nothing is computed again from the values.

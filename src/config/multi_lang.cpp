@@ -28,6 +28,17 @@ constexpr BuiltInText kBuiltIn[] = {
     {"IDS_9", "平均值", "X"},
     {"IDS_10", "极差值", "R"},
     {"IDS_11", "标准差", "S"},
+    // the distribution model's part of the report
+    {"uChart_DM1", "分布", "Distribution"},
+    {"uChart_DM2", "正态", "Normal"},
+    {"uChart_DM3", "对数正态", "Lognormal"},
+    {"uChart_DM4", "Weibull", "Weibull"},
+    {"uChart_DM5", "Box-Cox", "Box-Cox"},
+    {"uChart_DM6", "无分布", "Distribution-free"},
+    {"uChart_DM7", "最佳拟合", "Best fit"},
+    {"uChart_DM8", "拟合优度", "Goodness of fit"},
+    {"uChart_DM9", "百分位位置 p(N+1) (type 6)", "percentiles at p(N+1) (type 6)"},
+    {"uChart_DM10", "未计算", "Not computed"},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -182,5 +193,14 @@ TMultiLangDataModule& MultiLang() {
 ReportLabels reportLabels(const TMultiLangDataModule& module) {
   ReportLabels labels;
   for (std::size_t i = 0; i < labels.texts.size(); ++i) labels.texts[i] = module.IDToText(ReportLabels::kIds[i]);
+  return labels;
+}
+
+DistributionLabels distributionLabels(const TMultiLangDataModule& module) {
+  DistributionLabels labels;  // the built-in Chinese texts stand where the module has none
+  for (std::size_t i = 0; i < labels.texts.size(); ++i) {
+    std::string text = module.IDToText(DistributionLabels::kIds[i]);
+    if (!text.empty()) labels.texts[i] = std::move(text);
+  }
   return labels;
 }

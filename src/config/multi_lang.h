@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "report/distribution_rows.h"
 #include "report/report_grid.h"
 
 class TMultiLangDataModule {
@@ -73,3 +74,6 @@ TMultiLangDataModule& MultiLang();
 
 // The report's labels ("uChart_RS1" ... "uChart_RS12") in the module's active language.
 ReportLabels reportLabels(const TMultiLangDataModule& module);
+
+// The distribution model's labels ("uChart_DM1" ...) in the module's active language.
+DistributionLabels distributionLabels(const TMultiLangDataModule& module);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -277,4 +278,125 @@ TEST_F(CliReport, HelpAndMessages) {
   QJsonObject j = Json({"--usl", "-5", "--lsl=-9"});
   EXPECT_EQ(j["usl"].toDouble(), -5);
   EXPECT_EQ(j["lsl"].toDouble(), -9);
+}
+
+// --distribution and "nonnormal" on skewed data: data B of the engine's non-normal tests
+// (35 lognormal-like values), LSL 0.3, USL 12, subgroups of 1. References from scipy
+// (tests/engine/reference/nonnormal_data_and_fits.py): weibull_min.fit(x, floc=0) polished
+// by the likelihood equation, lognorm.fit(x, floc=0), boxcox(x).
+namespace {
+
+std::string WriteValuesDocument(const fs::path& path, const std::vector<double>& values) {
+  TDataFileRec r;
+  r.Config = InitialFileConfig();
+  r.Config.USL = {12, true};
+  r.Config.LSL = {0.3, true};
+  r.Config.SubGroupSize = r.Config.SampleSize = 1;
+  r.ColCount = 1;
+  r.RowCount = static_cast<int>(values.size());
+  r.Cells.resize(1);
+  for (double v : values) r.Cells[0].push_back({cpkfile::FormatFileFloat(v)});
+  std::string error;
+  EXPECT_TRUE(cpkfile::WriteDataFile(path.string(), r, error)) << error;
+  return path.string();
+}
+
+const std::vector<double> kSkewed{1.211, 2.396, 1.451, 2.896, 4.385, 1.064, 1.011, 2.104, 3.222,
+                                  1.272, 2.71,  5.313, 2.205, 2.017, 1.863, 1.557, 2.872, 2.004,
+                                  9.495, 2.655, 6.151, 2.041, 8.54,  1.366, 2.292, 1.486, 5.285,
+                                  1.252, 1.486, 0.986, 0.514, 1.51,  1.131, 2.488, 6.144};
+
+QJsonObject JsonOf(const std::vector<std::string>& args) {
+  CliRun run = Cli(args);
+  EXPECT_EQ(run.code, 0) << run.err;
+  return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+}
+
+testing::AssertionResult Rel(double got, double want, double tol = 1e-6) {
+  if (std::fabs(got - want) <= tol * std::fabs(want)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << got << " is not " << want;
+}
+
+}  // namespace
+
+TEST_F(CliReport, NonNormalJsonAgainstScipyWhateverModelIsChosen) {
+  const std::string f = WriteValuesDocument(*dir_ / "skewed.cpk", kSkewed);
+  for (const char* model : {"normal", "weibull", "best"}) {
+    SCOPED_TRACE(model);
+    const QJsonObject j = JsonOf({"report", f, "--format", "json", "--distribution", model});
+    EXPECT_EQ(j["distribution"].toObject()["chosen"].toString(), model);
+    EXPECT_EQ(j["distribution"].toObject()["used"].toString(),
+              std::string(model) == "best" ? "boxcox" : model);
+    const QJsonObject nn = j["nonnormal"].toObject();
+    const QJsonObject w = nn["weibull"].toObject();
+    EXPECT_TRUE(Rel(w["shape"].toDouble(), 1.4702964103542278));
+    EXPECT_TRUE(Rel(w["scale"].toDouble(), 3.076527972170259));
+    EXPECT_TRUE(Rel(w["pp"].toDouble(), 1.0561573846012948));
+    EXPECT_TRUE(Rel(w["ppk"].toDouble(), 0.88761457508414365));
+    EXPECT_TRUE(Rel(w["ppu"].toDouble(), 1.1018652075586097));
+    EXPECT_TRUE(Rel(w["ppl"].toDouble(), 0.88761457508414365));
+    EXPECT_TRUE(Rel(w["ad"].toDouble(), 1.3452623420449328));
+    EXPECT_TRUE(Rel(w["ppm"].toObject()["below"].toDouble(), 32103.533373949453));
+    EXPECT_TRUE(Rel(w["ppm"].toObject()["above"].toDouble(), 612.39466880722807));
+    EXPECT_TRUE(Rel(w["ppm"].toObject()["total"].toDouble(), 32103.533373949453 + 612.39466880722807));
+    const QJsonObject l = nn["lognormal"].toObject();
+    EXPECT_TRUE(Rel(l["sigma"].toDouble(), 0.65102412186554981));
+    EXPECT_TRUE(Rel(l["scale"].toDouble(), 2.1932614850745642));
+    EXPECT_TRUE(Rel(l["pp"].toDouble(), 0.77218231586875763));
+    EXPECT_TRUE(Rel(l["ppk"].toDouble(), 0.739032848727461));
+    EXPECT_TRUE(Rel(l["ppl"].toDouble(), 1.0058930167881384));
+    EXPECT_TRUE(Rel(l["ad"].toDouble(), 0.53940407007141289));
+    EXPECT_TRUE(Rel(l["ppm"].toObject()["above"].toDouble(), 4520.1234272059182));
+    const QJsonObject b = nn["boxcox"].toObject();
+    EXPECT_TRUE(Rel(b["lambda"].toDouble(), -0.23542208137675788));  // scipy.stats.boxcox
+    EXPECT_TRUE(Rel(b["cp"].toDouble(), 1.0115807223712001));
+    EXPECT_TRUE(Rel(b["cpk"].toDouble(), 0.74482798987327559));
+    EXPECT_TRUE(Rel(b["pp"].toDouble(), 1.0098102451309472));
+    EXPECT_TRUE(Rel(b["ppk"].toDouble(), 0.74352438554906219));
+    EXPECT_TRUE(Rel(b["ad"].toDouble(), 0.3264725106459565));
+    // 35 values: the empirical 0.135th and 99.865th percentiles lie outside the data.
+    EXPECT_TRUE(nn["empirical"].isNull());
+    EXPECT_NE(nn["empirical_reason"].toString().indexOf("740"), -1);
+    EXPECT_EQ(nn["best"].toString(), "boxcox");
+    // The described keys keep the normal model's figures.
+    EXPECT_NEAR(j["mean"].toDouble(), 2.7535714285714286, 1e-12);  // numpy
+  }
+}
+
+TEST_F(CliReport, ValuesAtOrBelowZeroMakeThePositiveModelsNAWithTheReason) {
+  std::vector<double> values = kSkewed;
+  values[3] = -0.5;
+  const std::string f = WriteValuesDocument(*dir_ / "negative.cpk", values);
+  const QJsonObject j = JsonOf({"report", f, "--format", "json", "--distribution", "lognormal"});
+  EXPECT_EQ(j["distribution"].toObject()["used"].toString(), "lognormal");  // no silent switch
+  const QJsonObject nn = j["nonnormal"].toObject();
+  for (const char* m : {"weibull", "lognormal", "boxcox"}) {
+    EXPECT_TRUE(nn[m].isNull()) << m;
+    EXPECT_NE(nn[QString(m) + "_reason"].toString().indexOf("values > 0"), -1) << m;
+  }
+  // The grid's overall column says N/A for the chosen model.
+  EXPECT_EQ(j["grid"].toArray()[7].toArray()[3].toString(), "N/A");
+  EXPECT_NE(j["grid"].toArray()[7].toArray()[1].toString(), "N/A");  // the within column is the normal one
+}
+
+TEST_F(CliReport, DistributionOptionIsCheckedAndOverridesTheDocument) {
+  for (const char* bad : {"gamma", "Weibull", ""}) {
+    CliRun run = Cli({"report", File(), "--distribution", bad});
+    EXPECT_EQ(run.code, 2) << bad;
+    EXPECT_EQ(run.out, "") << bad;
+    EXPECT_NE(run.err.find("--distribution"), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Cli({"report", File(), "--distribution"}).code, 2);
+  // A document that stores Weibull is reported with it unless the option says otherwise.
+  TDataFileRec r;
+  std::string warning, error;
+  ASSERT_TRUE(cpkfile::ReadDataFile(WriteValuesDocument(*dir_ / "stored.cpk", kSkewed), r, warning, error));
+  r.Config.Distribution = dmWeibull;
+  const std::string stored = (*dir_ / "stored.cpk").string();
+  ASSERT_TRUE(cpkfile::WriteDataFile(stored, r, error)) << error;
+  EXPECT_EQ(JsonOf({"report", stored, "--format", "json"})["distribution"].toObject()["chosen"].toString(), "weibull");
+  EXPECT_EQ(JsonOf({"report", stored, "--format", "json", "--distribution", "normal"})["distribution"]
+                .toObject()["chosen"]
+                .toString(),
+            "normal");
 }

@@ -491,3 +491,34 @@ TEST_F(TempDir, ReadsIntoSheetCells) {
   EXPECT_EQ(cells.Type(2, 0), sheet::CellType::Text);  // the empty text too
   EXPECT_EQ(cells.DisplayText(2, 1), "5");
 }
+
+// The distribution model: an optional attribute, written only for a model other than the
+// normal one (so a normal document is written as before), read in any letter case; a
+// file without it (every older file) is normal; a name the program does not know is
+// refused with the setting's name.
+TEST(CpkFormat, DistributionAttributeRoundTripAndOlderFiles) {
+  TDataFileRec older;
+  std::string error;
+  ASSERT_TRUE(Read(kExample, older, error)) << error;
+  EXPECT_EQ(older.Config.Distribution, dmNormal);
+  for (TDistributionModel m : {dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEmpirical, dmBestFit}) {
+    TDataFileRec r = ExampleRecord();
+    r.Config.Distribution = m;
+    std::string text;
+    ASSERT_TRUE(FormatDataFile(r, text, error)) << error;
+    EXPECT_EQ(text.find("Distribution=") != std::string::npos, m != dmNormal) << text;
+    TDataFileRec back;
+    ASSERT_TRUE(Read(text, back, error)) << error;
+    EXPECT_EQ(back, r) << DistributionModelName(m);
+  }
+  const std::string weibull = Replace(kExample, R"( LngKind="0")", R"( LngKind="0" distribution=" Weibull ")");
+  TDataFileRec w;
+  ASSERT_TRUE(Read(weibull, w, error)) << error;
+  EXPECT_EQ(w.Config.Distribution, dmWeibull);
+  TDataFileRec keep = ExampleRecord();
+  const std::string unknown = Replace(kExample, R"( LngKind="0")", R"( LngKind="0" Distribution="gamma")");
+  EXPECT_FALSE(Read(unknown, keep, error));
+  EXPECT_NE(error.find("Distribution"), std::string::npos) << error;
+  EXPECT_NE(error.find("gamma"), std::string::npos) << error;
+  EXPECT_EQ(keep, ExampleRecord());
+}

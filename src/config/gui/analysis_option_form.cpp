@@ -1,6 +1,8 @@
 #include "config/gui/analysis_option_form.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -106,8 +108,36 @@ TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
   lblLimitError->setWordWrap(true);
   ui->layButtons->insertWidget(0, lblLimitError, 1);
 
+  AddDistributionChoice();
   actlst1Update();
   FitSize();
+}
+
+// ---- the distribution model ----
+
+void TAnalysisOptionForm::AddDistributionChoice() {
+  auto* row = new QHBoxLayout;
+  lblDistribution = new QLabel(this);
+  lblDistribution->setObjectName(QStringLiteral("lblDistribution"));
+  cbDistribution = new QComboBox(this);
+  cbDistribution->setObjectName(QStringLiteral("cbDistribution"));
+  for (int m = dmNormal; m <= dmBestFit; ++m) cbDistribution->addItem(QString(), m);
+  lblDistribution->setBuddy(cbDistribution);
+  row->addWidget(lblDistribution);
+  row->addWidget(cbDistribution);
+  row->addStretch(1);
+  ui->layGb12->addLayout(row);
+  RetranslateDistributionChoice();
+}
+
+void TAnalysisOptionForm::RetranslateDistributionChoice() {
+  if (!cbDistribution) return;
+  lblDistribution->setText(tr("分布模型(&D)："));
+  const QString names[] = {tr("正态（默认）"), tr("对数正态"),       tr("Weibull"),
+                           tr("Box-Cox 变换"), tr("无分布（百分位）"), tr("最佳拟合（AD 最小）")};
+  for (int i = 0; i < cbDistribution->count() && i < 6; ++i) cbDistribution->setItemText(i, names[i]);
+  cbDistribution->setToolTip(
+      tr("整体能力所用的模型。对数正态、Weibull 和 Box-Cox 需要全部数值大于 0，否则显示 N/A 及原因。"));
 }
 
 TAnalysisOptionForm::~TAnalysisOptionForm() {
@@ -192,6 +222,10 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
     default: break;  // an unknown method leaves the buttons as they are
   }
   // LngKind of the document is not shown.
+  if (cbDistribution) {
+    const int m = static_cast<int>(Value.Distribution);
+    cbDistribution->setCurrentIndex(m >= dmNormal && m <= dmBestFit ? m : dmNormal);
+  }
   actlst1Update();
 }
 
@@ -208,6 +242,7 @@ TFileConfig TAnalysisOptionForm::Data() const {
                        : ui->rbA_Range->isChecked() ? gtRange
                                                     : gtMergeStd;
   r.LngKind = LngKind();
+  if (cbDistribution) r.Distribution = static_cast<TDistributionModel>(cbDistribution->currentIndex());
   return r;
 }
 
@@ -317,6 +352,7 @@ bool TAnalysisOptionForm::event(QEvent* event) {
 
 void TAnalysisOptionForm::RetranslateForm() {
   ui->retranslateUi(this);
+  RetranslateDistributionChoice();
   actlst1Update();
   FitSize();
 }

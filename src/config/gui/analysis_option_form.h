@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QSpinBox>
 
+class QComboBox;
 class QLabel;
 
 #include <functional>
@@ -108,6 +109,10 @@ class TAnalysisOptionForm : public TLuBaseForm {
   void RetranslateForm();
 
  private:
+  // The distribution model's choice, below the sigma method (built in code).
+  void AddDistributionChoice();
+  void RetranslateDistributionChoice();
+
   void FitSize();
   void CenterOverOwner();
 
@@ -115,6 +120,8 @@ class TAnalysisOptionForm : public TLuBaseForm {
   TLngKindStore FLngKindStore;
   QLocale FNumberLocale;
   QLabel* lblLimitError = nullptr;
+  QLabel* lblDistribution = nullptr;
+  QComboBox* cbDistribution = nullptr;  // items in TDistributionModel order
   TFileConfig FShownData;
   int FShownLngKind = -1;
   QString FLngKindNotStored;

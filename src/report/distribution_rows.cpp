@@ -1,0 +1,214 @@
+#include "report/distribution_rows.h"
+
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr const char* kNA = "N/A";
+
+class RowWriter {
+ public:
+  RowWriter(ReportGrid& g, char sep, int d) : G(g), Sep(sep), D(d) {}
+
+  void Text(int col, int row, std::string text) { G.Cells[row][col] = std::move(text); }
+  void Label(int col, int row, std::string text) {
+    Text(col, row, std::move(text));
+    G.FontColor[row][col] = ReportGrid::kLabelColor;
+    G.IsLabel[row][col] = true;
+  }
+  void Merge(int col, int row, int span) { G.Merges.push_back({col, row, span, 1}); }
+  std::string Figure(double x, int d) const {
+    return IsAvailable(x) && std::isfinite(x) ? FormatValue(d, x, Sep) : kNA;
+  }
+  std::string Figure(double x) const { return Figure(x, D); }
+  // Replaces the text of a cell that makeReportGrid wrote (its merges stay).
+  void Replace(int col, int row, double x) { Text(col, row, Figure(x)); }
+
+  ReportGrid& G;
+  char Sep;
+  int D;
+};
+
+// The overall column (3) or the within column (1) of rows 6-13 from a model's figures.
+void WriteColumn(RowWriter& w, int col, double sigma, const TCapabilityRec& c, const TPPMRec& ppm, bool hasSigma) {
+  if (hasSigma) w.Text(col, 6, w.Figure(sigma, 6));
+  w.Replace(col, 7, c.K);
+  w.Replace(col, 8, c.P);
+  w.Replace(col, 9, c.L);
+  w.Replace(col, 10, c.U);
+  w.Replace(col, 11, ppm.Below);
+  w.Replace(col, 12, ppm.Above);
+  w.Replace(col, 13, ppm.Total);
+}
+
+void ClearColumn(RowWriter& w, int col, bool sigmaToo) {
+  for (int row = sigmaToo ? 6 : 7; row <= 13; ++row) w.Text(col, row, kNA);
+}
+
+bool ModelAvailable(const TNonNormalReport& r, TDistributionModel m) {
+  switch (m) {
+    case dmNormal: return true;
+    case dmLognormal: return r.Lognormal.Available;
+    case dmWeibull: return r.Weibull.Available;
+    case dmBoxCox: return r.BoxCox.Available;
+    case dmEmpirical: return r.Empirical.Available;
+    case dmBestFit: return false;
+  }
+  return false;
+}
+
+// Splits a reason at "; " so that no row grows too wide.
+std::vector<std::string> ReasonLines(const std::string& reason) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = reason.find("; ", from);
+    out.push_back(reason.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) break;
+    from = at + 2;
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::string& DistributionLabels::modelName(TDistributionModel m) const {
+  switch (m) {
+    case dmNormal: return dm(2);
+    case dmLognormal: return dm(3);
+    case dmWeibull: return dm(4);
+    case dmBoxCox: return dm(5);
+    case dmEmpirical: return dm(6);
+    case dmBestFit: return dm(7);
+  }
+  return dm(2);
+}
+
+void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, const DistributionLabels& labels,
+                         char decimalSep) {
+  if (!grid.Figures.Computed) return;
+  RowWriter w(grid, decimalSep, grid.Figures.DecimalPlaces);
+  const TNonNormalReport& r = dist.Report;
+  const TDistributionModel used = dist.Used;
+  const bool chosenOther = dist.Chosen != dmNormal;
+
+  // The heading of the overall column names the model (best fit: which one it found).
+  std::string modelText = labels.modelName(used);
+  if (dist.Chosen == dmBestFit && dist.Computed) modelText = labels.dm(7) + ": " + modelText;
+  if (dist.Computed && used == dmBoxCox && r.BoxCox.Available)
+    modelText += " \xCE\xBB=" + FormatValue(4, r.BoxCox.Lambda, decimalSep);
+  if (chosenOther) {
+    w.Text(3, 5, grid.Text(3, 5) + " (" + modelText + ")");
+    if (used == dmBoxCox) w.Text(1, 5, grid.Text(1, 5) + " (" + modelText + ")");
+  }
+
+  // The chosen model's figures, or N/A when it cannot be given (never another model's).
+  const bool available = dist.Computed && ModelAvailable(r, used);
+  if (chosenOther && used != dmNormal) {
+    if (!available) {
+      ClearColumn(w, 3, false);
+      if (used == dmBoxCox) {
+        ClearColumn(w, 1, true);
+        w.Text(3, 6, kNA);
+      }
+    } else if (used == dmWeibull || used == dmLognormal) {
+      const TFittedCapability& f = used == dmWeibull ? r.Weibull : r.Lognormal;
+      WriteColumn(w, 3, 0, f.Overall, f.Expected, false);
+    } else if (used == dmBoxCox) {
+      WriteColumn(w, 1, r.BoxCox.SigmaWithin, r.BoxCox.Within, r.BoxCox.ExpectedWithin, true);
+      WriteColumn(w, 3, r.BoxCox.SigmaOverall, r.BoxCox.Overall, r.BoxCox.ExpectedOverall, true);
+    } else if (used == dmEmpirical) {
+      TPPMRec none;  // observed PPM only: the observed column has them
+      WriteColumn(w, 3, 0, r.Empirical.Overall, none, false);
+    }
+  }
+
+  // Row: the model and its parameters.
+  int row = grid.addRow();
+  w.Label(0, row, labels.dm(1));
+  std::string params;
+  if (dist.Computed && available) {
+    if (used == dmWeibull)
+      params = "  k=" + w.Figure(r.Weibull.Shape, 6) + "  \xCE\xBB=" + w.Figure(r.Weibull.Scale, 6);
+    else if (used == dmLognormal)
+      params = "  \xCF\x83=" + w.Figure(r.Lognormal.Shape, 6) + "  e^\xCE\xBC=" + w.Figure(r.Lognormal.Scale, 6);
+    else if (used == dmEmpirical)
+      params = "  " + labels.dm(9);
+  } else if (used != dmNormal) {
+    params = "  N/A";
+  }
+  w.Text(1, row, modelText + params);
+  w.Merge(1, row, ReportGrid::kCols - 1);
+
+  // Row: the percentiles of a percentile-method model.
+  if (dist.Computed && available && (used == dmWeibull || used == dmLognormal || used == dmEmpirical)) {
+    const double* x = used == dmWeibull     ? &r.Weibull.X00135
+                      : used == dmLognormal ? &r.Lognormal.X00135
+                                            : &r.Empirical.X00135;
+    row = grid.addRow();
+    const char* names[] = {"X0.135%", "X50%", "X99.865%"};
+    for (int i = 0; i < 3; ++i) {
+      w.Label(2 * i, row, names[i]);
+      w.Text(2 * i + 1, row, w.Figure(x[i]));
+    }
+  }
+
+  // Rows: goodness of fit of the four models and the best one.
+  row = grid.addRow();
+  w.Label(0, row, labels.dm(8));
+  w.Label(1, row, labels.dm(2));
+  w.Label(2, row, labels.dm(3));
+  w.Label(3, row, labels.dm(4));
+  w.Label(4, row, labels.dm(5));
+  w.Label(5, row, labels.dm(7));
+  const int adRow = grid.addRow(), pRow = grid.addRow();
+  w.Label(0, adRow, "AD");
+  w.Label(0, pRow, "P");
+  std::vector<std::pair<std::string, std::string>> reasons;  // model, why N/A
+  if (!dist.Computed) {
+    for (int c = 1; c <= 5; ++c) w.Text(c, adRow, kNA), w.Text(c, pRow, kNA);
+    reasons.emplace_back(labels.dm(10), dist.NotComputed);
+  } else {
+    const struct {
+      TDistributionModel Model;
+      bool Available;
+      double AD, P;
+      std::string Reason;
+    } fits[] = {{dmNormal, r.Normal.Available, r.Normal.AD, r.Normal.P, r.Normal.Reason},
+                {dmLognormal, r.Lognormal.Available, r.Lognormal.AD, r.Lognormal.P, r.Lognormal.Reason},
+                {dmWeibull, r.Weibull.Available, r.Weibull.AD, r.Weibull.P, r.Weibull.Reason},
+                {dmBoxCox, r.BoxCox.Available, r.BoxCox.AD, r.BoxCox.P, r.BoxCox.Reason}};
+    int col = 1;
+    for (const auto& f : fits) {
+      w.Text(col, adRow, f.Available ? w.Figure(f.AD, 4) : kNA);
+      w.Text(col, pRow, f.Available ? w.Figure(f.P, 4) : kNA);
+      if (!f.Available) reasons.emplace_back(labels.modelName(f.Model), f.Reason);
+      ++col;
+    }
+    w.Text(5, adRow, r.BestFitReason.empty() ? labels.modelName(r.BestFit) : kNA);
+    if ((used == dmEmpirical || dist.Chosen == dmEmpirical) && !r.Empirical.Available)
+      reasons.emplace_back(labels.dm(6), r.Empirical.Reason);
+    if (used == dmBoxCox && r.BoxCox.Available && !r.BoxCox.LimitNote.empty())
+      reasons.emplace_back(labels.dm(5), r.BoxCox.LimitNote);
+  }
+  // Rows: why a model is N/A, models with the same reason together.
+  std::vector<bool> done(reasons.size(), false);
+  for (std::size_t i = 0; i < reasons.size(); ++i) {
+    if (done[i] || reasons[i].second.empty()) continue;
+    std::string names = reasons[i].first;
+    for (std::size_t j = i + 1; j < reasons.size(); ++j)
+      if (!done[j] && reasons[j].second == reasons[i].second) {
+        names += ", " + reasons[j].first;
+        done[j] = true;
+      }
+    bool first = true;
+    for (const std::string& line : ReasonLines(reasons[i].second)) {
+      row = grid.addRow();
+      w.Text(0, row, first ? names + ": " + line : "    " + line);
+      w.Merge(0, row, ReportGrid::kCols);
+      first = false;
+    }
+  }
+}

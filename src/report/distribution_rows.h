@@ -1,0 +1,40 @@
+// The report grid's part for the distribution model: the chosen model's figures in the
+// overall column (Box-Cox: in the within column too) with the model's name in the column
+// heading, and rows below the others with the model's parameters, the goodness of fit of
+// the normal, lognormal, Weibull and Box-Cox models (Anderson-Darling) and which fits
+// best, and the reason of each model that cannot be given. Qt-free.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/analysis.h"
+#include "report/report_grid.h"
+
+// The texts of the labels "uChart_DM1" ... in the language to show; the built-in texts
+// are the Chinese ones.
+struct DistributionLabels {
+  static constexpr int kCount = 10;
+  static constexpr std::array<const char*, kCount> kIds = {
+      "uChart_DM1", "uChart_DM2", "uChart_DM3", "uChart_DM4", "uChart_DM5",
+      "uChart_DM6", "uChart_DM7", "uChart_DM8", "uChart_DM9", "uChart_DM10"};
+  std::array<std::string, kCount> texts = {
+      "分布",          // 1 the model row's label
+      "正态",          // 2 normal
+      "对数正态",      // 3 lognormal
+      "Weibull",       // 4
+      "Box-Cox",       // 5
+      "无分布",        // 6 distribution-free
+      "最佳拟合",      // 7 best fit
+      "拟合优度",      // 8 goodness of fit
+      "百分位位置 p(N+1) (type 6)",  // 9 how the empirical percentiles are taken
+      "未计算"};       // 10 not computed
+  const std::string& dm(int n) const { return texts[static_cast<std::size_t>(n - 1)]; }
+  // The display name of a model (best fit: the label "best fit").
+  const std::string& modelName(TDistributionModel m) const;
+};
+
+// Writes the distribution model into a grid made by makeReportGrid from the same result.
+// Nothing happens for an empty grid.
+void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, const DistributionLabels& labels,
+                         char decimalSep = '.');

@@ -1,0 +1,118 @@
+// The distribution model's part of the report grid, on data B of the engine's non-normal
+// tests (35 lognormal-like values, LSL 0.3, USL 12, subgroups of 1). The figures are the
+// scipy references of tests/engine/reference/nonnormal_data_and_fits.py, shown with the
+// grid's 2 decimals.
+#include "report/distribution_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/analysis.h"
+#include "../engine/engine_fixture.h"
+#include "../engine/nonnormal_fixture.h"
+
+namespace {
+
+struct Made {
+  TAnalysisResult Result;
+  ReportGrid Grid;
+};
+
+Made MakeGrid(std::vector<double> values, TDistributionModel model, TAnalysisParts parts = {}) {
+  TSChartDataRec rec = MakeRecord({.Values = std::move(values), .SampleSize = 1, .SubGroupSize = 1,
+                                   .USL = 12.0, .LSL = 0.3, .Decimals = 2});
+  rec.Options.GeneralInfoViewerConfig.CPK.Distribution = model;
+  Made m;
+  m.Result = CalcAnalysis(rec, parts);
+  ReportLabels labels;
+  for (int i = 0; i < ReportLabels::kCount; ++i) labels.texts[i] = "RS" + std::to_string(i + 1);
+  m.Grid = makeReportGrid(m.Result.Report, labels);
+  addDistributionRows(m.Grid, m.Result.Distribution, DistributionLabels{});
+  return m;
+}
+
+// The row whose first cell is `label`, or -1.
+int RowOf(const ReportGrid& g, const std::string& label) {
+  for (int r = ReportGrid::kRows; r < g.rowCount(); ++r)
+    if (g.Text(0, r) == label) return r;
+  return -1;
+}
+
+}  // namespace
+
+TEST(DistributionRows, ChosenModelFillsTheOverallColumnWithItsName) {
+  const struct {
+    TDistributionModel Model;
+    const char* Heading;
+    const char* Ppk;        // row 7, overall column
+    const char* Pp;         // row 8
+    const char* PpmAbove;   // row 12
+    const char* CpkWithin;  // row 7, within column
+  } cases[] = {
+      // Weibull k 1.4703, scale 3.0765: Pp 1.0562, Ppk 0.8876, PPM above 612.39
+      {dmWeibull, "RS10 (Weibull)", "0.89", "1.06", "612.39", nullptr},
+      // lognormal: Pp 0.7722, Ppk 0.7390, PPM above 4520.12
+      {dmLognormal, "RS10 (对数正态)", "0.74", "0.77", "4520.12", nullptr},
+      // Box-Cox lambda -0.2354: Ppk 0.7435, Pp 1.0098, Cpk 0.7448, PPM above 12854.71
+      {dmBoxCox, "RS10 (Box-Cox \xCE\xBB=-0.2354)", "0.74", "1.01", "12854.71", "0.74"},
+      // best fit: Box-Cox (AD 0.3265 against lognormal 0.5394, Weibull 1.3453)
+      {dmBestFit, "RS10 (最佳拟合: Box-Cox \xCE\xBB=-0.2354)", "0.74", "1.01", "12854.71", "0.74"},
+  };
+  const Made normal = MakeGrid(kDataB, dmNormal);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(DistributionModelName(c.Model));
+    const Made m = MakeGrid(kDataB, c.Model);
+    EXPECT_EQ(m.Grid.Text(3, 5), c.Heading);
+    EXPECT_EQ(m.Grid.Text(3, 7), c.Ppk);
+    EXPECT_EQ(m.Grid.Text(3, 8), c.Pp);
+    EXPECT_EQ(m.Grid.Text(3, 12), c.PpmAbove);
+    // The within column stays normal except on the Box-Cox scale.
+    EXPECT_EQ(m.Grid.Text(1, 7), c.CpkWithin ? c.CpkWithin : normal.Grid.Text(1, 7));
+    EXPECT_EQ(m.Grid.Text(5, 13), normal.Grid.Text(5, 13));  // observed PPM are the data's
+  }
+  EXPECT_EQ(normal.Grid.Text(3, 5), "RS10");  // the normal model: the described heading
+}
+
+TEST(DistributionRows, GoodnessOfFitOfAllFourAndTheBest) {
+  for (TDistributionModel model : {dmNormal, dmWeibull}) {
+    const Made m = MakeGrid(kDataB, model);
+    const int head = RowOf(m.Grid, "拟合优度");
+    ASSERT_GE(head, 0);
+    const ReportGrid::Row want{"拟合优度", "正态", "对数正态", "Weibull", "Box-Cox", "最佳拟合"};
+    EXPECT_EQ(m.Grid.Cells[head], want);
+    ASSERT_EQ(m.Grid.Text(0, head + 1), "AD");
+    // scipy: lognormal AD 0.53940, Weibull 1.34526, Box-Cox 0.32647
+    EXPECT_EQ(m.Grid.Text(2, head + 1), "0.5394");
+    EXPECT_EQ(m.Grid.Text(3, head + 1), "1.3453");
+    EXPECT_EQ(m.Grid.Text(4, head + 1), "0.3265");
+    EXPECT_EQ(m.Grid.Text(5, head + 1), "Box-Cox");
+    EXPECT_EQ(m.Grid.Text(0, head + 2), "P");
+    EXPECT_EQ(m.Grid.Text(2, head + 2), "0.155");   // 0.15497
+    EXPECT_EQ(m.Grid.Text(3, head + 2), "N/A");     // no formula for the Weibull fit
+    EXPECT_EQ(m.Grid.Text(4, head + 2), "0.5085");  // 0.50855
+  }
+}
+
+TEST(DistributionRows, ModelThatNeedsPositiveValuesIsNAWithItsReason) {
+  std::vector<double> values = kDataB;
+  values[3] = -0.5;
+  const Made m = MakeGrid(values, dmWeibull);
+  EXPECT_EQ(m.Result.Distribution.Used, dmWeibull);  // never another model in its place
+  for (int row = 7; row <= 13; ++row) EXPECT_EQ(m.Grid.Text(3, row), "N/A") << row;
+  EXPECT_EQ(m.Grid.Text(1, RowOf(m.Grid, "分布")), "Weibull  N/A");
+  bool reasonShown = false;
+  for (int r = ReportGrid::kRows; r < m.Grid.rowCount(); ++r)
+    if (m.Grid.Text(0, r).rfind("对数正态, Weibull, Box-Cox: the model needs values > 0", 0) == 0) reasonShown = true;
+  EXPECT_TRUE(reasonShown);
+}
+
+TEST(DistributionRows, NotComputedSaysWhyAndEmptyGridStaysEmpty) {
+  const Made m = MakeGrid(kDataB, dmNormal, {.NonNormal = TAnalysisParts::nnNever});
+  const int head = RowOf(m.Grid, "拟合优度");
+  ASSERT_GE(head, 0);
+  EXPECT_EQ(m.Grid.Text(1, head + 1), "N/A");
+  EXPECT_EQ(m.Grid.Text(0, head + 3).rfind("未计算: ", 0), 0u) << m.Grid.Text(0, head + 3);
+  const Made empty = MakeGrid({}, dmWeibull);
+  EXPECT_EQ(empty.Grid.rowCount(), ReportGrid::kRows);
+}
