@@ -153,7 +153,47 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+232" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+135" />
+            <source>分布模型(&amp;D)：</source>
+            <translation>&amp;Distribution:</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正态（默认）</source>
+            <translation>Normal (default)</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>对数正态</source>
+            <translation>Lognormal</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>Weibull</source>
+            <translation>Weibull</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Box-Cox 变换</source>
+            <translation>Box-Cox transformation</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>无分布（百分位）</source>
+            <translation>Distribution-free (percentiles)</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>最佳拟合（AD 最小）</source>
+            <translation>Best fit (smallest AD)</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>整体能力所用的模型。对数正态、Weibull 和 Box-Cox 需要全部数值大于 0，否则显示 N/A 及原因。</source>
+            <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
+        </message>
+        <message>
+            <location line="+127" />
             <source>下规格 (%1) 必须小于上规格 (%2)。</source>
             <translation>The lower limit (%1) must be below the upper limit (%2).</translation>
         </message>

@@ -44,6 +44,16 @@ ENGLISH = {
     "合并标准差": "Pooled standard deviation",
     "注：当样本大小或子组大小等于1时，直接按极差值计算":
         "Note: with a sample size or subgroup size of 1 the range is used",
+    "分布模型(&D)：": "&Distribution:",
+    "正态（默认）": "Normal (default)",
+    "对数正态": "Lognormal",
+    "Weibull": "Weibull",
+    "Box-Cox 变换": "Box-Cox transformation",
+    "无分布（百分位）": "Distribution-free (percentiles)",
+    "最佳拟合（AD 最小）": "Best fit (smallest AD)",
+    "整体能力所用的模型。对数正态、Weibull 和 Box-Cox 需要全部数值大于 0，否则显示 N/A 及原因。":
+        "The model of the overall capability. Lognormal, Weibull and Box-Cox need every value > 0; "
+        "otherwise they show N/A with the reason.",
     "语言：": "Language:",
     "简体中文": "Simplified Chinese",
     "英文": "English",
