@@ -32,8 +32,9 @@ struct TAnalysisParts {
   enum TNonNormalParts : std::uint8_t { nnAuto, nnAlways, nnNever } NonNormal = nnAuto;
 };
 
-// Up to this many values the non-normal models come with every calculation (about 0.1 s).
-inline constexpr std::size_t NonNormalAutoCount = 100000;
+// Up to this many values the non-normal models come with every calculation (measured
+// about 5-9 us a value for all models together: 0.1-0.2 s here; 1,000,000 values take 5-9 s).
+inline constexpr std::size_t NonNormalAutoCount = 20000;
 
 // The capability models besides the normal one, and the model the report uses.
 struct TDistributionResult {

@@ -183,7 +183,9 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
     int col = 1;
     for (const auto& f : fits) {
       w.Text(col, adRow, f.Available ? w.Figure(f.AD, 4) : kNA);
-      w.Text(col, pRow, f.Available ? w.Figure(f.P, 4) : kNA);
+      // A p-value below what 4 decimals show is not 0.
+      const bool tiny = f.Available && IsAvailable(f.P) && f.P < 0.00005;
+      w.Text(col, pRow, tiny ? "<0.0001" : f.Available ? w.Figure(f.P, 4) : kNA);
       if (!f.Available) reasons.emplace_back(labels.modelName(f.Model), f.Reason);
       ++col;
     }
