@@ -102,8 +102,11 @@ TEST_F(CliReport, TsvHoldsTheWorkedExample) {
     cells.push_back(line.substr(start));
     rows.push_back(cells);
   }
-  ASSERT_EQ(rows.size(), 17u);
+  // The 17 described rows, then the distribution model's: model, goodness-of-fit heading, AD, P.
+  ASSERT_EQ(rows.size(), 21u);
   for (const auto& row : rows) ASSERT_EQ(row.size(), 6u);
+  EXPECT_EQ(rows[19][0], "AD");
+  EXPECT_EQ(rows[20][0], "P");
   const struct { int col, row; const char* text; } want[] = {
       {1, 0, "11"},     {3, 0, "5"},        {1, 1, "10.227"},   {3, 1, "10.75"},  {5, 1, "9.75"},
       {1, 2, "11"},     {3, 2, "N/A"},      {5, 2, "9"},        {1, 3, "11.34"},  {3, 3, "9.12"},
@@ -127,7 +130,7 @@ TEST_F(CliReport, WorkbookInputTakesTheSettingsOfANewDocument) {
 TEST_F(CliReport, TextAlignsTheGrid) {
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 17);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 17 + 4);  // with the distribution rows
   std::istringstream lines(run.out);
   std::string line;
   for (int r = 0; r <= 6; ++r) std::getline(lines, line);
@@ -155,7 +158,7 @@ TEST_F(CliReport, JsonFiguresAtFullPrecision) {
   EXPECT_NEAR(ppm["overall"].toObject()["below"].toDouble(), 79.9, 1.0);
   EXPECT_EQ(ppm["observed"].toObject()["total"].toDouble(), 0);
   QJsonArray grid = j["grid"].toArray();
-  ASSERT_EQ(grid.size(), 17);
+  ASSERT_EQ(grid.size(), 17 + 4);  // the described rows, then the distribution model's
   for (const auto& row : grid) EXPECT_EQ(row.toArray().size(), 6);
   EXPECT_EQ(grid[6].toArray()[1].toString(), "0.370622");
 }

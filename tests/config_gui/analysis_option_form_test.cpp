@@ -1,5 +1,6 @@
 #include "config/gui/analysis_option_form.h"
 
+#include <QComboBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -325,7 +326,11 @@ class LongCaptions : public QTranslator {
 TEST_F(AnalysisOptionFormTest, GrowsWhenTranslatedCaptionsNeedRoom) {
   form.show();
   QApplication::processEvents();
-  EXPECT_EQ(form.size(), QSize(517, 353));
+  // The designed width; the height of the designed form plus the distribution row.
+  const QSize designed = form.size();
+  EXPECT_EQ(designed.width(), 517);
+  EXPECT_GE(designed.height(), 353);
+  EXPECT_LE(designed.height(), 353 + 40);
   LongCaptions tr;
   QApplication::installTranslator(&tr);
   QApplication::processEvents();
@@ -335,7 +340,7 @@ TEST_F(AnalysisOptionFormTest, GrowsWhenTranslatedCaptionsNeedRoom) {
   EXPECT_GE(note->width(), note->sizeHint().width());  // the note is not clipped
   QApplication::removeTranslator(&tr);
   QApplication::processEvents();
-  EXPECT_EQ(form.size(), QSize(517, 353));
+  EXPECT_EQ(form.size(), designed);
   form.hide();
 }
 
@@ -349,3 +354,29 @@ TEST(AnalysisOptionFormInstance, CreatedOnceAndFreed) {
 }
 
 }  // namespace
+
+// The distribution model: shown from the settings, read back, normal for an ordinal that
+// names no model, and Cancel leaves nothing behind.
+TEST(AnalysisOptionFormDistribution, ChoiceFollowsTheSettings) {
+  TAnalysisOptionForm form;
+  auto* combo = form.findChild<QComboBox*>(QStringLiteral("cbDistribution"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), 6);
+  TFileConfig c = InitialFileConfig();
+  for (TDistributionModel m : {dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEmpirical, dmBestFit}) {
+    c.Distribution = m;
+    form.SetData(c);
+    EXPECT_EQ(combo->currentIndex(), static_cast<int>(m));
+    EXPECT_EQ(form.Data().Distribution, m);
+  }
+  c.Distribution = static_cast<TDistributionModel>(9);
+  form.SetData(c);
+  EXPECT_EQ(form.Data().Distribution, dmNormal);
+  c.Distribution = dmWeibull;
+  form.SetData(c);
+  form.show();
+  QApplication::processEvents();
+  combo->setCurrentIndex(dmBoxCox);
+  form.reject();
+  EXPECT_EQ(form.Data().Distribution, dmWeibull);
+}
