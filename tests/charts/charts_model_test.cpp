@@ -292,3 +292,40 @@ TEST(HistogramPalette, BarColoursRepeatEveryTwelve) {
 }
 
 }  // namespace
+
+// A non-normal model chosen: the black curve is its fitted density (Weibull: k/s (x/s)^(k-1)
+// e^-(x/s)^k with scipy's fit of data B, k 1.4702964, s 3.0765280), not the normal one;
+// distribution-free has no density and draws none; a model that cannot be given draws none.
+TEST(HistogramModelDistribution, FittedDensityReplacesTheNormalOverallCurve) {
+  const std::vector<double> B{1.211, 2.396, 1.451, 2.896, 4.385, 1.064, 1.011, 2.104, 3.222, 1.272, 2.71,  5.313,
+                              2.205, 2.017, 1.863, 1.557, 2.872, 2.004, 9.495, 2.655, 6.151, 2.041, 8.54,  1.366,
+                              2.292, 1.486, 5.285, 1.252, 1.486, 0.986, 0.514, 1.51,  1.131, 2.488, 6.144};
+  auto model = [&](TDistributionModel m, std::vector<double> values) {
+    TFileConfig cfg = InitialFileConfig();
+    cfg.SubGroupSize = cfg.SampleSize = 1;
+    cfg.USL = {12, true};
+    cfg.LSL = {0.3, true};
+    cfg.Distribution = m;
+    TSChartDataRec rec;
+    CopyConfigToChartData(cfg, rec);
+    rec.Data.Values.Values = std::move(values);
+    return BuildHistogramModel(rec);
+  };
+  const THistogramModel w = model(dmWeibull, B);
+  ASSERT_TRUE(w.Drawn);
+  EXPECT_EQ(w.OverallModel, dmWeibull);
+  ASSERT_GT(w.OverallCurve.size(), 50u);
+  const double k = 1.4702964103542278, s = 3.076527972170259;
+  for (const TChartPoint& p : w.OverallCurve) {
+    ASSERT_GT(p.X, 0);
+    const double want = k / s * std::pow(p.X / s, k - 1) * std::exp(-std::pow(p.X / s, k));
+    EXPECT_NEAR(p.Y, want, 1e-6 * want + 1e-15) << p.X;
+  }
+  EXPECT_FALSE(w.WithinCurve.empty());  // the within curve stays
+  EXPECT_TRUE(model(dmEmpirical, B).OverallCurve.empty());
+  std::vector<double> negative = B;
+  negative[0] = -1;
+  EXPECT_TRUE(model(dmLognormal, negative).OverallCurve.empty());
+  EXPECT_EQ(model(dmNormal, B).OverallModel, dmNormal);
+  EXPECT_EQ(model(dmNormal, B).OverallCurve.size(), 100u);
+}
