@@ -1,8 +1,10 @@
 #include "charts/control_chart_input.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "charts/histogram_model.h"
+#include "engine/normality.h"
 #include "engine/spc_factors.h"
 
 namespace {
@@ -60,15 +62,23 @@ TControlChartInput ControlChartInputFor(const TSChartDataRec& ChartData, const T
   return ControlChartInputFromAnalysis(Result, ChartData.Options.GeneralInfoViewerConfig.CPK.GsCPKStdType);
 }
 
-TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result) {
+TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
+                              const TProbabilityPlotLabels& ProbabilityLabels, char DecimalSeparator) {
   TSixpackInput In;
   In.Control = ControlChartInputFor(ChartData, Result);
   // The subgroups are formed of the values not deleted, as the engine forms them.
   const TSampleValues& V = ChartData.Data.Values;
-  std::vector<double> Kept;
+  // The sample of the report leaves out-of-spec values out too when they are skipped.
+  const bool SkipOut = ChartData.MTSIItem.Config.Analysis.A_SkipOutOfSpecData;
+  std::vector<double> Kept, Sample;
   Kept.reserve(V.Values.size());
-  for (std::size_t i = 0; i < V.Values.size(); ++i)
-    if (!(i < V.Flags.size() && (V.Flags[i] & svDeleted))) Kept.push_back(V.Values[i]);
+  Sample.reserve(V.Values.size());
+  for (std::size_t i = 0; i < V.Values.size(); ++i) {
+    const std::uint8_t f = i < V.Flags.size() ? V.Flags[i] : 0;
+    if (f & svDeleted) continue;
+    Kept.push_back(V.Values[i]);
+    if (!(SkipOut && (f & svOutOfSpec))) Sample.push_back(V.Values[i]);
+  }
   TLastSubgroupSelection Last = SelectLastSubgroups(Kept, In.Control.SubgroupSize);
   In.LastSubgroupValues = std::move(Last.Values);
   In.FirstLastSubgroup = Last.FirstNumber;
@@ -87,5 +97,13 @@ TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisRe
   }
   In.Decimals = Rep.DecimalPlaces;
   In.Histogram = BuildHistogramModel(ChartData, Result);
+  // The normal probability plot of the sample with the report's mean and overall sigma.
+  if (Rep.Computed && Sample.size() >= 2 && Rep.SigmaOverall > 0) {
+    std::sort(Sample.begin(), Sample.end());
+    const TNormalityRec Normality = CalcNormalitySorted(Sample, Rep.Mean, Rep.SigmaOverall);
+    In.Probability = BuildProbabilityPlotModel(Sample, Rep.Mean, Rep.SigmaOverall, Normality, ProbabilityLabels,
+                                               DecimalSeparator);
+    In.HasProbability = true;
+  }
   return In;
 }

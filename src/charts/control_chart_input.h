@@ -20,5 +20,7 @@ TControlChartInput ControlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCP
 TControlChartInput ControlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
 
 // Everything the sixpack shows for a record and its engine result: the control charts,
-// the last subgroups (of the values not deleted), the capability figures and the histogram.
-TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
+// the last subgroups (of the values not deleted), the capability figures, the histogram
+// and the normal probability plot of the report's sample (its mean and overall sigma).
+TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
+                              const TProbabilityPlotLabels& ProbabilityLabels = {}, char DecimalSeparator = '.');
