@@ -272,6 +272,46 @@ Reason: %1</translation>
             <translation>Paste Data</translation>
         </message>
         <message>
+            <location filename="../../src/app/main_form_control.cpp" line="+106" />
+            <source>运行图</source>
+            <translation>Run Chart</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>在此显示运行图 (Ctrl+1)</source>
+            <translation>Show the run chart here (Ctrl+1)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>控制图</source>
+            <translation>Control Charts</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>在此显示控制图 (Ctrl+2)</source>
+            <translation>Show the control charts here (Ctrl+2)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>六合一</source>
+            <translation>Sixpack</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>过程能力六合一 (Ctrl+6)</source>
+            <translation>Capability sixpack (Ctrl+6)</translation>
+        </message>
+        <message>
+            <location line="+50" />
+            <source>过程能力六合一</source>
+            <translation>Capability Sixpack</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>过程能力六合一：%1</source>
+            <translation>Capability Sixpack: %1</translation>
+        </message>
+        <message>
             <location filename="../../src/app/app_texts.cpp" line="+10" />
             <source>Capaview - %1 %2</source>
             <translation>Capaview - %1 %2</translation>

@@ -65,6 +65,15 @@ ENGLISH = {
     "导出...": "Export...",
     "复制数据": "Copy Data",
     "粘贴数据": "Paste Data",
+    # control charts and the capability sixpack in the main window
+    "运行图": "Run Chart",
+    "在此显示运行图 (Ctrl+1)": "Show the run chart here (Ctrl+1)",
+    "控制图": "Control Charts",
+    "在此显示控制图 (Ctrl+2)": "Show the control charts here (Ctrl+2)",
+    "六合一": "Sixpack",
+    "过程能力六合一 (Ctrl+6)": "Capability sixpack (Ctrl+6)",
+    "过程能力六合一": "Capability Sixpack",
+    "过程能力六合一：%1": "Capability Sixpack: %1",
     # main window messages
     "未命名.cpk": "Untitled.cpk",
     "关闭": "Close",

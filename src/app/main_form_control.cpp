@@ -24,7 +24,6 @@
 
 namespace {
 
-QString Tr(const char* Text) { return QCoreApplication::translate("TMainForm", Text); }
 
 // The run-chart area's choice in the per-user Config.ini.
 constexpr const char* kSection = "Window";
@@ -104,13 +103,15 @@ void TMainForm::SetupControlChartArea() {
 
 void TMainForm::RetranslateControlTexts() {
   if (!FRunChartButton) return;
-  FRunChartButton->defaultAction()->setText(Tr("运行图"));
-  FRunChartButton->defaultAction()->setToolTip(Tr("在此显示运行图 (Ctrl+1)"));
-  FControlChartsButton->defaultAction()->setText(Tr("控制图"));
-  FControlChartsButton->defaultAction()->setToolTip(Tr("在此显示控制图 (Ctrl+2)"));
+  FRunChartButton->defaultAction()->setText(QCoreApplication::translate("TMainForm", "运行图"));
+  FRunChartButton->defaultAction()->setToolTip(
+      QCoreApplication::translate("TMainForm", "在此显示运行图 (Ctrl+1)"));
+  FControlChartsButton->defaultAction()->setText(QCoreApplication::translate("TMainForm", "控制图"));
+  FControlChartsButton->defaultAction()->setToolTip(
+      QCoreApplication::translate("TMainForm", "在此显示控制图 (Ctrl+2)"));
   if (QAction* six = action("actSixpack")) {
-    six->setText(Tr("六合一"));
-    six->setToolTip(Tr("过程能力六合一 (Ctrl+6)"));
+    six->setText(QCoreApplication::translate("TMainForm", "六合一"));
+    six->setToolTip(QCoreApplication::translate("TMainForm", "过程能力六合一 (Ctrl+6)"));
   }
   if (FLastResult) DrawControlCharts(*FLastResult);  // chart titles in the new language
 }
@@ -160,7 +161,9 @@ void TMainForm::UpdateSixpack() {
       BuildSixpackModel(SixpackInputFor(FChartData, *FLastResult, {}, DecimalSeparator()), DecimalSeparator()));
   const QString name = FFileData.FileName.empty() ? QString()
                                                   : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
-  FSixpack->View()->SetTitle(name.isEmpty() ? Tr("过程能力六合一") : Tr("过程能力六合一：%1").arg(name));
+  FSixpack->View()->SetTitle(name.isEmpty()
+                                 ? QCoreApplication::translate("TMainForm", "过程能力六合一")
+                                 : QCoreApplication::translate("TMainForm", "过程能力六合一：%1").arg(name));
 }
 
 void TMainForm::actSixpackExecute() {
