@@ -123,7 +123,6 @@ TEST_F(MainFormControlTest, SixpackWindowShowsTheAnalysisAndSavesPng) {
   ASSERT_TRUE(six->SavePng(png, QSize(1000, 700), &error)) << error.toStdString();
   EXPECT_EQ(QImage(png).size(), QSize(1000, 700));
   // A new calculation reaches the open sixpack.
-  form->shtDataInput()->workbook().Active();  // unchanged values: same figures
   form->action("actCalculateCPK")->trigger();
   EXPECT_EQ(six->View()->ControlCharts()->Model().Primary.Points.size(), 3u);
 }
