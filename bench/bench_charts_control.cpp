@@ -98,7 +98,7 @@ BENCHMARK(BM_ControlChartModelAndDraw)->Arg(1)->Arg(5)->Unit(benchmark::kMillise
 // the model, and one picture of the pair.
 void BM_ControlChartsFromAnalysis(benchmark::State& State) {
   const int n = static_cast<int>(State.range(0));
-  static TSChartDataRec Record;
+  TSChartDataRec Record;
   Record.Data.Values.Values.resize(1000000);
   std::mt19937_64 Gen(11);
   std::normal_distribution<double> N(10, 0.2);
