@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -96,10 +97,13 @@ TEST_F(MainFormControlTest, SwitchShowsTheControlChartsAndIsRememberedPerUser) {
 
 TEST_F(MainFormControlTest, KeyboardReachesTheSwitch) {
   form->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  QTest::keyClick(form.get(), Qt::Key_2, Qt::ControlModifier);
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+  QTest::keyClick(focus, Qt::Key_2, Qt::ControlModifier);
   EXPECT_TRUE(form->ControlChartsShown());
-  QTest::keyClick(form.get(), Qt::Key_1, Qt::ControlModifier);
+  focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+  QTest::keyClick(focus, Qt::Key_1, Qt::ControlModifier);
   EXPECT_FALSE(form->ControlChartsShown());
   // The buttons take the focus by Tab and switch by Space.
   EXPECT_EQ(form->btnControlCharts()->focusPolicy(), Qt::StrongFocus);
