@@ -150,8 +150,11 @@ void TMainForm::RestoreRunAreaChoice() {
 void TMainForm::DrawControlCharts(const TAnalysisResult& Result) {
   if (!FLastResult || FLastResult.get() != &Result) FLastResult = std::make_shared<const TAnalysisResult>(Result);
   // Drawn while shown; switching to them draws them from the kept result.
-  if (ControlChartsShown())
+  if (ControlChartsShown()) {
     FControlPlot->SetModel(BuildControlChartModel(ControlChartInputFor(FChartData, *FLastResult), DecimalSeparator()));
+    // One layout pass with the new ranges first, so that the axes' margins fit the new tick labels.
+    FControlPlot->LayOutAt(FControlPlot->size());
+  }
   if (FSixpack && FSixpack->isVisible()) UpdateSixpack();
 }
 
