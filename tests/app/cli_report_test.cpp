@@ -128,7 +128,7 @@ TEST_F(CliReport, WorkbookInputTakesTheSettingsOfANewDocument) {
 TEST_F(CliReport, TextAlignsTheGrid) {
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0) << run.err;
-  const std::string grid = run.out.substr(0, run.out.find("\n\n") + 1);
+  const std::string grid = run.out.substr(0, run.out.find("\n\nControl charts") + 1);
   EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 17);
   std::istringstream lines(run.out);
   std::string line;
@@ -306,7 +306,7 @@ TEST_F(CliReport, ControlChartsInEveryFormat) {
 
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0);
-  const std::string text = run.out.substr(run.out.find("\n\n") + 2);
+  const std::string text = run.out.substr(run.out.find("\n\nControl charts") + 2);
   EXPECT_EQ(text.rfind("Control charts (subgroups of 5)\n", 0), 0u) << text;
   EXPECT_NE(text.find("Xbar chart"), std::string::npos) << text;
   EXPECT_NE(text.find("CL=10.2  LCL=9.70"), std::string::npos) << text;
@@ -314,7 +314,7 @@ TEST_F(CliReport, ControlChartsInEveryFormat) {
 
   run = Cli({"report", File(), "--format", "tsv"});
   ASSERT_EQ(run.code, 0);
-  const std::string tsv = run.out.substr(run.out.find("\n\n") + 2);
+  const std::string tsv = run.out.substr(run.out.find("\n\ncontrol chart\t") + 2);
   EXPECT_EQ(tsv.rfind("control chart\tcenter\tlcl\tucl\nxbar\t10.2\t9.70", 0), 0u) << tsv;
   EXPECT_NE(tsv.find("\ns\t0.3483850223\t0\t0.72"), std::string::npos) << tsv;
   EXPECT_TRUE(tsv.ends_with("violation chart\trule\tpoint\n")) << tsv;
