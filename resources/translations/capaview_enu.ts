@@ -350,7 +350,7 @@ Reason: %1</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+51" />
+            <location line="+54" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
@@ -558,7 +558,7 @@ Open it now?</translation>
         <message>
             <location line="+0" />
             <source>标准差</source>
-            <translation>Standard deviation</translation>
+            <translation>StDev</translation>
         </message>
         <message>
             <location line="+65" />

@@ -143,6 +143,11 @@ ENGLISH = {
         "The file is damaged; only the part that could be read was opened: %1\n\n%2\n\nSaving writes a repaired file.",
 }
 
+# Texts that read differently in one context (short labels where room is tight).
+CONTEXT_ENGLISH = {
+    ("TSixpackWindow", "标准差"): "StDev",
+}
+
 MOVED_CONTEXTS = {"AppText": "TMainForm"}
 
 
@@ -178,7 +183,7 @@ def main():
         for m in ctx.findall("message"):
             src = m.find("source").text or ""
             tr = m.find("translation")
-            text = ENGLISH.get(src)
+            text = CONTEXT_ENGLISH.get((name, src), ENGLISH.get(src))
             if text is None and not has_cjk(src):
                 text = src  # names and texts already in English
             if text is None:
