@@ -404,6 +404,8 @@ TEST_F(CliReport, DistributionOptionIsCheckedAndOverridesTheDocument) {
                 .toObject()["chosen"]
                 .toString(),
             "normal");
+}
+
 // The control charts of the worked example (two subgroups of 5, the eleventh value left
 // over; sigma by the standard deviation method = s-bar / c4 = 0.348385 / 0.9400):
 // independent figures (numpy) x-bar centre 10.2 (the ten grouped values), limits
