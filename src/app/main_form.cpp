@@ -23,7 +23,9 @@
 #include "app/app_texts.h"
 #include "app/self_lib.h"
 #include "app/web_links.h"
+#include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
+#include "charts/gui/control_chart.h"
 #include "charts/gui/histogram_chart.h"
 #include "charts/gui/run_chart.h"
 #include "config/gui/analysis_option_form.h"
@@ -62,6 +64,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   f.setPixelSize(12);
   setFont(f);
   SetupToolBar();
+  SetupControlChartArea();
   SetupStatusBar();
   SetupReportGrid();
 
@@ -295,6 +298,7 @@ void TMainForm::FitReportColumns() {
 
 void TMainForm::FormCreate() {
   FDataFileMng = std::make_unique<TDataFileMng>(this, FDialogs);
+  RestoreRunAreaChoice();
   SetupHistogramChart(ui->chtCPKChart);
   SetupRunChart(ui->chtRun);
   FChanged = false;
@@ -341,6 +345,7 @@ void TMainForm::actCalculateCPKExecute() {
   ShowReportGrid(makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator()));
   DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
   DrawRunChart(ui->chtRun, FChartData);
+  DrawControlCharts(result);
   ShowCaptureCount();
 }
 
@@ -567,6 +572,10 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) 
   content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
   content.Histogram = RenderChartImage(ui->chtCPKChart);
   content.Run = RenderChartImage(ui->chtRun);
+  // The control-chart pair as the window draws it (drawn off screen when the run chart is shown).
+  if (FLastResult)
+    content.Control = ControlChartPicture(
+        BuildControlChartModel(ControlChartInputFor(FChartData, *FLastResult), DecimalSeparator()), ExportControlChartSize);
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
   content.DecimalSeparator = DecimalSeparator();
   return ::BuildExportWorkbook(content, XLSFileName, error);
@@ -620,6 +629,7 @@ void TMainForm::RetranslateTexts() {
       if (a->objectName() == QLatin1String("N2")) a->setText(ui->actPasteData->text());
     }
   }
+  RetranslateControlTexts();
   ui->lblVer->setText(VersionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
   actlst1Update();
