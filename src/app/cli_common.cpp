@@ -200,7 +200,7 @@ void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
 }
 
 bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
-                       LoadedAnalysis& out, std::string& error, bool keepSheet) {
+                       LoadedAnalysis& out, std::string& error, bool keepSheet, bool everyModel) {
   LoadedAnalysis loaded;
   std::optional<TTextCapture> direct;  // a .cpk captured without a sheet
   if (LowerExtension(path) == ".cpk") {
@@ -238,8 +238,10 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   }
   loaded.Capture = direct ? direct->Finish(loaded.ChartData.Data.Values)
                           : CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
-  // The command line reports every model, whichever is chosen.
-  loaded.Result = CalcAnalysis(loaded.ChartData, {.NonNormal = TAnalysisParts::nnAlways});
+  // Fitting every model costs seconds on a million values: the text report and the pictures
+  // take what the window takes (the rows say when a model was not computed).
+  loaded.Result = CalcAnalysis(loaded.ChartData,
+                               {.NonNormal = everyModel ? TAnalysisParts::nnAlways : TAnalysisParts::nnAuto});
   out = std::move(loaded);
   return true;
 }

@@ -97,9 +97,12 @@ void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std
 // record and captures the values with "." as the decimal separator.
 // False with a one-line `error` naming the file and the reason. Without `keepSheet` a .cpk
 // is captured straight from the reader's cell texts (same values, same skipped count) and
-// out.Sheet stays empty: for commands that need only the figures.
+// out.Sheet stays empty: for commands that need only the figures. The non-normal models
+// are fitted as the window fits them (the chosen one, or all for a small sample) unless
+// `everyModel` asks for all of them whatever the size (the JSON report lists them all).
 bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
-                       LoadedAnalysis& out, std::string& error, bool keepSheet = true);
+                       LoadedAnalysis& out, std::string& error, bool keepSheet = true,
+                       bool everyModel = false);
 
 // Makes the texts by identifier come from "RTLng.sil" beside the program when it is there,
 // in the system's language, and returns the report's labels in it.
