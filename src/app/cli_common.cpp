@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <ostream>
 
+#include "charts/gui/probability_chart.h"
+#include "charts/probability_plot_model.h"
 #include "config/multi_lang.h"
 #include "config/program_data_dir.h"
+#include "engine/capability_intervals.h"
 #include "engine/spec_limits.h"
 #include "config/user_data_dir.h"
 #include "exchange/workbook_import.h"
@@ -59,6 +62,7 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"groups", "N", "number of data groups, 0 to 999999"},
     {"decimals", "N", "decimal places of the report, 0 to 99999"},
     {"method", "std|range|pooled", "how the within-subgroup sigma is estimated"},
+    {"confidence", "L", "confidence level of the capability intervals, between 0 and 1 (default 0.95)"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -172,6 +176,11 @@ bool CliParser::readSettings(std::string& error) {
       int n = 0;
       if (!ParseIntIn(value, 0, 99999, n)) return bad("a whole number from 0 to 99999");
       settings.Decimals = n;
+    } else if (name == "--confidence") {
+      double level = 0;
+      if (!cpkfile::ParseFileFloat(value, level) || !IsValidConfidenceLevel(level))
+        return bad("a number between 0 and 1 (such as 0.95)");
+      settings.Confidence = level;
     } else {
       if (value == "std") settings.Method = gtStd;
       else if (value == "range") settings.Method = gtRange;
@@ -190,6 +199,7 @@ void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Groups) c.DataGroupSize = *s.Groups;
   if (s.Decimals) c.DecimalSize = *s.Decimals;
   if (s.Method) c.CalculateSTDKind = *s.Method;
+  if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
 }
 
 bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
@@ -219,7 +229,9 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
     return false;
   }
   loaded.Capture = CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
-  loaded.Result = CalcAnalysis(loaded.ChartData);
+  TAnalysisParts parts;
+  parts.SortedValues = true;  // the probability plot
+  loaded.Result = CalcAnalysis(loaded.ChartData, parts);
   out = std::move(loaded);
   return true;
 }
@@ -246,5 +258,28 @@ ReportLabels LoadCliLanguage() {
 }
 
 ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
-  return makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
+  ReportGrid grid = makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
+  appendIntervalRows(grid, analysis.Result.Intervals, analysis.Result.Normality, intervalLabels(MultiLang()), '.');
+  return grid;
+}
+
+TProbabilityPlotLabels ProbabilityLabels(const TMultiLangDataModule& module) {
+  TProbabilityPlotLabels labels;
+  const auto text = [&](const char* id, std::string& out) {
+    const std::string t = module.IDToText(id);
+    if (!t.empty()) out = t;
+  };
+  text("uChart_RS1", labels.N);
+  text("uChart_RS3", labels.Mean);
+  const IntervalLabels il = intervalLabels(module);
+  labels.P = il.ci(3);
+  return labels;
+}
+
+QImage CliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty) {
+  const TAnalysisResult& r = analysis.Result;
+  const TProbabilityPlotModel model = BuildProbabilityPlotModel(r.Sorted, r.Report.Mean, r.Report.SigmaOverall,
+                                                                r.Normality, ProbabilityLabels(MultiLang()), '.');
+  if (empty) *empty = model.Drawn ? std::string() : model.Reason;
+  return ProbabilityPlotPicture(model, size);
 }

@@ -1,4 +1,4 @@
-// capaview plot INPUT --histogram H.png --run R.png [--size WxH] [settings]
+// capaview plot INPUT --histogram H.png --run R.png --probability P.png [--size WxH] [settings]
 #include <QApplication>
 #include <QImageWriter>
 #include <charconv>
@@ -8,8 +8,12 @@
 #include "app/cli_common.h"
 #include "charts/gui/chart_pictures.h"
 #include "charts/gui/chart_widget.h"
+#include "charts/probability_plot_model.h"
 
 namespace {
+
+// The probability plot's size when none is given: that of the histogram it stands beside.
+const QSize ProbabilityPlotDesignSize = HistogramDesignSize;
 
 bool ParseSize(const std::string& Text, QSize& Size) {
   const auto X = Text.find_first_of("xX");
@@ -39,10 +43,11 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "capaview plot: " << why << "\n";
     return 2;
   };
-  CliParser cli("plot", "INPUT --histogram H.png --run R.png [--size WxH] [settings]",
-                "Draws the histogram and the run chart of INPUT as pictures.");
+  CliParser cli("plot", "INPUT [--histogram H.png] [--run R.png] [--probability P.png] [--size WxH] [settings]",
+                "Draws the histogram, the run chart and the normal probability plot of INPUT as pictures.");
   cli.addValueOption("histogram", "H.png", "picture of the histogram (.png, .jpg, .bmp)");
   cli.addValueOption("run", "R.png", "picture of the run chart");
+  cli.addValueOption("probability", "P.png", "picture of the normal probability plot");
   cli.addValueOption("size", "WxH", "picture size in pixels, 16 to 10000 each (default: as in the window)");
   cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
   std::string error;
@@ -52,16 +57,18 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     case CliParser::Result::Ok: break;
   }
   const std::string histogram = cli.value("histogram"), run = cli.value("run"), size = cli.value("size");
+  const std::string probability = cli.value("probability");
   const bool sizeGiven = cli.isSet("size");
   const std::vector<std::string>& positional = cli.positional();
   if (positional.empty()) return fail("no INPUT given");
   const std::string& input = positional[0];
-  if (histogram.empty() && run.empty()) return fail("nothing to draw: give --histogram FILE and/or --run FILE");
+  if (histogram.empty() && run.empty() && probability.empty())
+    return fail("nothing to draw: give --histogram FILE, --run FILE and/or --probability FILE");
   QSize given;
   if (sizeGiven && !ParseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");
 
   const auto app = EnsureGuiApplication();
-  for (const std::string* path : {&histogram, &run})
+  for (const std::string* path : {&histogram, &run, &probability})
     if (!path->empty() && !WritableFormat(*path))
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
 
@@ -79,6 +86,12 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     pictures.push_back({histogram, HistogramPicture(analysis.ChartData, analysis.Result, sizeGiven ? given : HistogramDesignSize)});
   if (!run.empty())
     pictures.push_back({run, RunChartPicture(analysis.ChartData, sizeGiven ? given : RunChartDesignSize)});
+  if (!probability.empty()) {
+    // A plot left empty is still written, and the reason told.
+    std::string empty;
+    pictures.push_back({probability, CliProbabilityPicture(analysis, sizeGiven ? given : ProbabilityPlotDesignSize, &empty)});
+    if (!empty.empty()) err << "capaview plot: warning: the probability plot is empty: " << empty << "\n";
+  }
   for (const Picture& p : pictures) {
     if (!p.Image.save(QString::fromStdString(p.Path))) {
       err << "capaview plot: cannot write \"" << p.Path << "\"\n";

@@ -13,7 +13,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
@@ -21,10 +24,12 @@
 
 #include "app/dialogs.h"
 #include "app/app_texts.h"
+#include "app/cli_common.h"
 #include "app/self_lib.h"
 #include "app/web_links.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/histogram_chart.h"
+#include "charts/gui/probability_chart.h"
 #include "charts/gui/run_chart.h"
 #include "config/gui/analysis_option_form.h"
 #include "config/gui/language_module.h"
@@ -34,6 +39,7 @@
 #include "config/user_data_dir.h"
 #include "engine/analysis.h"
 #include "report/report_grid.h"
+#include "report/report_intervals.h"
 #include "exchange/gui/export_workbook.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
@@ -64,6 +70,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   SetupToolBar();
   SetupStatusBar();
   SetupReportGrid();
+  SetupProbabilityView();
 
   ui->spl1->setSizes({410, 582});
   ui->spl1->setStretchFactor(0, 0);
@@ -219,7 +226,8 @@ void TMainForm::SetupReportGrid() {
   g->verticalHeader()->setMinimumSectionSize(10);
   g->setFrameShape(QFrame::NoFrame);
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The rows below the described ones may not fit a small window: scroll rather than cut.
+  g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionMode(QAbstractItemView::ContiguousSelection);
   g->setFocusPolicy(Qt::NoFocus);
@@ -297,6 +305,7 @@ void TMainForm::FormCreate() {
   FDataFileMng = std::make_unique<TDataFileMng>(this, FDialogs);
   SetupHistogramChart(ui->chtCPKChart);
   SetupRunChart(ui->chtRun);
+  SetupProbabilityChart(FProbabilityChart);
   FChanged = false;
   FFileData.Config = FOptions->Data();
   FDemoFile = QString::fromStdString(UserDataDir()) + QStringLiteral("Demo.cpk");
@@ -337,9 +346,16 @@ void TMainForm::actCalculateCPKExecute() {
     FCapture = CaptureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values);
   }
   // One computation; the grid and both charts show its result.
-  const TAnalysisResult result = CalcAnalysis(FChartData);
-  ShowReportGrid(makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator()));
+  TAnalysisParts parts;
+  parts.SortedValues = true;  // the probability plot
+  const TAnalysisResult result = CalcAnalysis(FChartData, parts);
+  ReportGrid grid = makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator());
+  appendIntervalRows(grid, result.Intervals, result.Normality, intervalLabels(MultiLang()), DecimalSeparator());
+  ShowReportGrid(grid);
   DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
+  FProbabilityModel = BuildProbabilityPlotModel(result.Sorted, result.Report.Mean, result.Report.SigmaOverall,
+                                                result.Normality, ProbabilityLabels(MultiLang()), DecimalSeparator());
+  DrawProbabilityChart(FProbabilityChart, FProbabilityModel);
   DrawRunChart(ui->chtRun, FChartData);
   ShowCaptureCount();
 }
@@ -567,6 +583,8 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) 
   content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
   content.Histogram = RenderChartImage(ui->chtCPKChart);
   content.Run = RenderChartImage(ui->chtRun);
+  // Drawn off screen: the plot may be the view that is not shown.
+  if (FProbabilityModel.Drawn) content.Probability = ProbabilityPlotPicture(FProbabilityModel, QSize(408, 320));
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
   content.DecimalSeparator = DecimalSeparator();
   return ::BuildExportWorkbook(content, XLSFileName, error);
@@ -620,7 +638,60 @@ void TMainForm::RetranslateTexts() {
       if (a->objectName() == QLatin1String("N2")) a->setText(ui->actPasteData->text());
     }
   }
+  RetranslateProbabilityView();
   ui->lblVer->setText(VersionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
   actlst1Update();
+}
+
+// ---- The probability plot beside the histogram ----
+
+void TMainForm::SetupProbabilityView() {
+  // A tab bar above the chart area switches between the histogram and the probability plot;
+  // it takes the keyboard focus (arrow keys), and F6 switches from anywhere in the window.
+  auto* holder = new QWidget(ui->chtCPKChart->parentWidget());
+  holder->setObjectName(QStringLiteral("pnlChartViews"));
+  auto* box = new QVBoxLayout(holder);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  FChartViews = new QTabBar(holder);
+  FChartViews->setObjectName(QStringLiteral("tabChartViews"));
+  FChartViews->addTab(QString());
+  FChartViews->addTab(QString());
+  FChartViews->setDrawBase(false);
+  FChartViews->setExpanding(false);
+  FChartViews->setFocusPolicy(Qt::StrongFocus);
+  FChartStack = new QStackedWidget(holder);
+  FChartStack->setObjectName(QStringLiteral("stkChartViews"));
+  ui->layPnl1->replaceWidget(ui->chtCPKChart, holder);
+  FChartStack->addWidget(ui->chtCPKChart);
+  FProbabilityChart = new TChartWidget(FChartStack);
+  FProbabilityChart->setObjectName(QStringLiteral("chtProbability"));
+  FProbabilityChart->setMinimumSize(ui->chtCPKChart->minimumSize());
+  FProbabilityChart->setMaximumSize(ui->chtCPKChart->maximumSize());
+  FChartStack->addWidget(FProbabilityChart);
+  FChartStack->setFixedHeight(ui->chtCPKChart->maximumHeight());
+  box->addWidget(FChartViews);
+  box->addWidget(FChartStack);
+  connect(FChartViews, &QTabBar::currentChanged, FChartStack, &QStackedWidget::setCurrentIndex);
+
+  auto* toggle = new QAction(this);
+  toggle->setObjectName(QStringLiteral("actSwitchChartView"));
+  toggle->setShortcut(Qt::Key_F6);
+  toggle->setShortcutContext(Qt::WindowShortcut);
+  connect(toggle, &QAction::triggered, this, [this] { FChartViews->setCurrentIndex(1 - FChartViews->currentIndex()); });
+  addAction(toggle);
+  RetranslateProbabilityView();
+}
+
+void TMainForm::RetranslateProbabilityView() {
+  if (!FChartViews) return;
+  const auto text = [](const char* id, const char* fallback) {
+    const std::string t = MultiLang().IDToText(id);
+    return QString::fromStdString(t.empty() ? std::string(fallback) : t);
+  };
+  FChartViews->setTabText(0, text("uChart_Histogram", "Histogram"));
+  FChartViews->setTabText(1, text("uChart_ProbPlot", "Probability plot"));
+  FChartViews->setTabToolTip(1, FChartViews->tabText(1) + QStringLiteral(" (F6)"));
+  FChartViews->setTabToolTip(0, FChartViews->tabText(0) + QStringLiteral(" (F6)"));
 }

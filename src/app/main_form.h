@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/data_file_mng.h"
+#include "charts/probability_plot_model.h"
 #include "model/capture.h"
 #include "model/records.h"
 #include "report/report_grid.h"
@@ -17,6 +18,8 @@ class TMainForm;
 class QMenu;
 class QIcon;
 class QTableWidget;
+class QTabBar;
+class QStackedWidget;
 class TAnalysisOptionForm;
 class TChartWidget;
 class TDialogs;
@@ -53,6 +56,9 @@ class TMainForm : public QMainWindow {
   TChartWidget* chtCPKChart() const;
   TChartWidget* chtRun() const;
   QAction* action(const char* name) const;
+  // The tab bar that switches between the histogram and the probability plot, and the plot.
+  QTabBar* chartViews() const { return FChartViews; }
+  TChartWidget* chtProbability() const { return FProbabilityChart; }
 
   // Opens a document without a dialog (start-up and command line); false when unreadable.
   bool OpenDocument(const QString& fileName, bool reportFailure);
@@ -102,6 +108,15 @@ class TMainForm : public QMainWindow {
   // Why a file cannot be opened before trying (missing, a folder, not readable); empty when it can.
   static QString UnopenableReason(const QString& fileName);
   QString DefaultExportSheetName() const;
+
+  // The normal probability plot, a view the user switches to beside the histogram
+  // (tab bar above the chart, or F6).
+  void SetupProbabilityView();
+  void RetranslateProbabilityView();
+  QTabBar* FChartViews = nullptr;
+  QStackedWidget* FChartStack = nullptr;
+  TChartWidget* FProbabilityChart = nullptr;
+  TProbabilityPlotModel FProbabilityModel;  // as last calculated, for the export
 
   std::unique_ptr<Ui::TMainForm> ui;
   ReportGrid FReportGrid;

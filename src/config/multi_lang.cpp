@@ -28,6 +28,12 @@ constexpr BuiltInText kBuiltIn[] = {
     {"IDS_9", "平均值", "X"},
     {"IDS_10", "极差值", "R"},
     {"IDS_11", "标准差", "S"},
+    // The rows below the described report (intervals and normality).
+    {"uChart_CI1", "%g%% 置信区间", "%g%% CI"},
+    {"uChart_CI2", "正态性", "Normality"},
+    {"uChart_CI3", "P值", "P-Value"},
+    {"uChart_ProbPlot", "概率图", "Probability plot"},
+    {"uChart_Histogram", "直方图", "Histogram"},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -182,5 +188,17 @@ TMultiLangDataModule& MultiLang() {
 ReportLabels reportLabels(const TMultiLangDataModule& module) {
   ReportLabels labels;
   for (std::size_t i = 0; i < labels.texts.size(); ++i) labels.texts[i] = module.IDToText(ReportLabels::kIds[i]);
+  return labels;
+}
+
+IntervalLabels intervalLabels(const TMultiLangDataModule& module) {
+  IntervalLabels labels;
+  for (std::size_t i = 0; i < labels.texts.size(); ++i) {
+    labels.texts[i] = module.IDToText(IntervalLabels::kIds[i]);
+    // A translation file from before these rows lacks their texts: the built-in English ones.
+    if (labels.texts[i].empty())
+      for (const auto& t : kBuiltIn)
+        if (std::string_view(t.ID) == IntervalLabels::kIds[i]) labels.texts[i] = t.English;
+  }
   return labels;
 }

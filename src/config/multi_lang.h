@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "report/report_grid.h"
+#include "report/report_intervals.h"
 
 class TMultiLangDataModule {
  public:
@@ -73,3 +74,5 @@ TMultiLangDataModule& MultiLang();
 
 // The report's labels ("uChart_RS1" ... "uChart_RS12") in the module's active language.
 ReportLabels reportLabels(const TMultiLangDataModule& module);
+// The labels of the rows below the described report ("uChart_CI1" ... "uChart_CI3").
+IntervalLabels intervalLabels(const TMultiLangDataModule& module);

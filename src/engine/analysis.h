@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "engine/capability_intervals.h"
 #include "engine/cpk_report.h"
 #include "engine/histogram_bins.h"
+#include "engine/normality.h"
 #include "model/records.h"
 
 // Statistics of the complete subgroups, as plain vectors (one entry per subgroup).
@@ -23,6 +25,7 @@ struct TSubgroupStats {
 struct TAnalysisParts {
   bool Subgroups = true;  // fill TAnalysisResult::Subgroups
   bool Histogram = true;  // count the histogram bins
+  bool SortedValues = false;  // keep the sample in ascending order (the probability plot)
 };
 
 struct TAnalysisResult {
@@ -30,6 +33,13 @@ struct TAnalysisResult {
   TSubgroupStats Subgroups;       // empty unless asked for
   TArrHistogramRangeRec_CPK Bins; // empty when the histogram has nothing to draw
   double BinWidth = 0;
+
+  // Beyond the described report: Cpm and the intervals of the indices at the document's
+  // confidence level (N/A without limits), and the Anderson-Darling test of the same
+  // sample against a normal with its mean and overall sigma.
+  TCpmAndIntervals Intervals;
+  TNormalityRec Normality;
+  std::vector<double> Sorted;  // the sample ascending; empty unless asked for
 };
 
 // Analyses Values with the settings of ChartData (limits, subgroup size, method, bins,

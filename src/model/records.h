@@ -40,6 +40,9 @@ struct TLinePropertyRec {
   bool operator==(const TLinePropertyRec&) const = default;
 };
 
+// The confidence level a document has when its file does not name one.
+inline constexpr double kDefaultFileConfidenceLevel = 0.95;
+
 struct TFileConfig {
   TDoubleEnabled USL;
   TDoubleEnabled Target;
@@ -50,6 +53,8 @@ struct TFileConfig {
   std::int32_t DecimalSize = 0;
   TGsCPKStdType CalculateSTDKind = gtStd;
   TLngKind LngKind = lkCHS;
+  // Confidence level of the capability intervals, 0 < level < 1 (optional in the file).
+  double ConfidenceLevel = kDefaultFileConfidenceLevel;
   bool operator==(const TFileConfig&) const = default;
 };
 
@@ -123,6 +128,7 @@ struct TCPKConfig {
   TIntegerEnabled GroupCount;  // number of data groups; disabled = automatic
   TGsCPKStdType GsCPKStdType = gtStd;
   std::int32_t SampleSize = 0;
+  double ConfidenceLevel = kDefaultFileConfidenceLevel;  // of the capability intervals
   bool operator==(const TCPKConfig&) const = default;
 };
 

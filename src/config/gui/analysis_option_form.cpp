@@ -1,6 +1,8 @@
 #include "config/gui/analysis_option_form.h"
 
 #include <QApplication>
+#include <QBoxLayout>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -86,6 +88,7 @@ int TSpinEdit::valueFromText(const QString& text) const {
 TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
     : TLuBaseForm(parent), ui(std::make_unique<Ui::TAnalysisOptionForm>()), FNumberLocale(QLocale::system()) {
   ui->setupUi(this);
+  SetupConfidenceField();
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setLocale(FNumberLocale);
@@ -192,6 +195,9 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
     default: break;  // an unknown method leaves the buttons as they are
   }
   // LngKind of the document is not shown.
+  FSetConfidence = Value.ConfidenceLevel > 0 && Value.ConfidenceLevel < 1 ? Value.ConfidenceLevel
+                                                                          : kDefaultFileConfidenceLevel;
+  if (edtConfidence) edtConfidence->setValue(FSetConfidence);
   actlst1Update();
 }
 
@@ -208,6 +214,9 @@ TFileConfig TAnalysisOptionForm::Data() const {
                        : ui->rbA_Range->isChecked() ? gtRange
                                                     : gtMergeStd;
   r.LngKind = LngKind();
+  // The level as set unless the field now shows another one.
+  const double shown = edtConfidence ? edtConfidence->value() : FSetConfidence;
+  r.ConfidenceLevel = std::abs(shown - std::round(FSetConfidence * 1000) / 1000) < 1e-9 ? FSetConfidence : shown;
   return r;
 }
 
@@ -317,6 +326,7 @@ bool TAnalysisOptionForm::event(QEvent* event) {
 
 void TAnalysisOptionForm::RetranslateForm() {
   ui->retranslateUi(this);
+  RetranslateConfidenceField();
   actlst1Update();
   FitSize();
 }
@@ -386,4 +396,33 @@ TAnalysisOptionForm* AnalysisOptionForm() { return GAnalysisOptionForm; }
 void FreeAnalysisOptionForm() {
   delete GAnalysisOptionForm;
   GAnalysisOptionForm = nullptr;
+}
+
+// ---- The confidence level of the capability intervals ----
+
+void TAnalysisOptionForm::SetupConfidenceField() {
+  lblConfidence = new QLabel(ui->gb2);
+  lblConfidence->setObjectName(QStringLiteral("lblConfidence"));
+  edtConfidence = new QDoubleSpinBox(ui->gb2);
+  edtConfidence->setObjectName(QStringLiteral("edtConfidence"));
+  // Strictly between 0 and 1; shown with three decimals (0.95, 0.99, 0.999).
+  edtConfidence->setRange(0.001, 0.999);
+  edtConfidence->setDecimals(3);
+  edtConfidence->setSingleStep(0.01);
+  edtConfidence->setValue(kDefaultFileConfidenceLevel);
+  edtConfidence->setKeyboardTracking(false);
+  lblConfidence->setBuddy(edtConfidence);
+  if (auto* box = qobject_cast<QBoxLayout*>(ui->gb2->layout())) {
+    box->addSpacing(12);
+    box->addWidget(lblConfidence);
+    box->addWidget(edtConfidence);
+  }
+  QWidget::setTabOrder(ui->edtSampleSize, edtConfidence);
+  RetranslateConfidenceField();
+}
+
+void TAnalysisOptionForm::RetranslateConfidenceField() {
+  if (!lblConfidence) return;
+  lblConfidence->setText(tr("置信水平："));
+  edtConfidence->setToolTip(tr("Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）"));
 }

@@ -57,10 +57,11 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
   TKwAdvStringGridListExporter ex(sizes.Metrics(), work.filePath(QStringLiteral("Temp")).toStdString(), sep);
   for (const TGridInfoRec& b : blocks) ex.Add(b);
 
-  // Both pictures go through the same working file: AddPicture keeps its own copy.
+  // The pictures go through the same working file: AddPicture keeps its own copy.
   const QString jpg = work.filePath(QStringLiteral("~tmp.jpg"));
   const struct { const QImage* image; int col, row; } pictures[] = {
-      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1}};
+      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1},
+      {&Content.Probability, 0, 21 + Content.Report.RowCount + 1}};
   for (const auto& p : pictures) {
     if (p.image->isNull()) continue;
     if (!SaveJpeg(*p.image, jpg)) return fail(QStringLiteral("cannot write the chart picture ") + jpg);
