@@ -63,7 +63,8 @@ void appendIntervalRows(ReportGrid& Grid, const TCpmAndIntervals& I, const TNorm
 
   label(0, irNormality, Labels.ci(2));
   label(1, irNormality, "AD");
-  text(2, irNormality, Norm.Available ? FormatValue(3, Norm.AD, decimalSep) : kNA);
+  // AD and p with three decimals, as statistics packages print them.
+  text(2, irNormality, Norm.Available ? FormatFixed(Norm.AD, 3, decimalSep) : kNA);
   label(3, irNormality, Labels.ci(3));
   const bool pGiven = Norm.Available && IsAvailable(Norm.P);
   text(4, irNormality, pGiven ? (Norm.P < 0.005 ? "< " + FormatFixed(0.005, 3, decimalSep)

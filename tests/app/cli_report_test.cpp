@@ -14,6 +14,7 @@
 
 #include "app/cli.h"
 #include "model/cpk_format.h"
+#include "report/report_intervals.h"
 
 namespace fs = std::filesystem;
 
@@ -101,7 +102,8 @@ TEST_F(CliReport, TsvHoldsTheWorkedExample) {
     cells.push_back(line.substr(start));
     rows.push_back(cells);
   }
-  ASSERT_EQ(rows.size(), 17u);
+  // The 17 described rows, then the interval and normality rows below them.
+  ASSERT_EQ(rows.size(), 17u + IntervalRowCount);
   for (const auto& row : rows) ASSERT_EQ(row.size(), 6u);
   const struct { int col, row; const char* text; } want[] = {
       {1, 0, "11"},     {3, 0, "5"},        {1, 1, "10.227"},   {3, 1, "10.75"},  {5, 1, "9.75"},
@@ -126,7 +128,7 @@ TEST_F(CliReport, WorkbookInputTakesTheSettingsOfANewDocument) {
 TEST_F(CliReport, TextAlignsTheGrid) {
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 17);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 17 + IntervalRowCount);
   std::istringstream lines(run.out);
   std::string line;
   for (int r = 0; r <= 6; ++r) std::getline(lines, line);
@@ -154,7 +156,7 @@ TEST_F(CliReport, JsonFiguresAtFullPrecision) {
   EXPECT_NEAR(ppm["overall"].toObject()["below"].toDouble(), 79.9, 1.0);
   EXPECT_EQ(ppm["observed"].toObject()["total"].toDouble(), 0);
   QJsonArray grid = j["grid"].toArray();
-  ASSERT_EQ(grid.size(), 17);
+  ASSERT_EQ(grid.size(), 17 + IntervalRowCount);
   for (const auto& row : grid) EXPECT_EQ(row.toArray().size(), 6);
   EXPECT_EQ(grid[6].toArray()[1].toString(), "0.370622");
 }
@@ -277,4 +279,79 @@ TEST_F(CliReport, HelpAndMessages) {
   QJsonObject j = Json({"--usl", "-5", "--lsl=-9"});
   EXPECT_EQ(j["usl"].toDouble(), -5);
   EXPECT_EQ(j["lsl"].toDouble(), -9);
+}
+
+// ---- Cpm, the confidence intervals and the normality test ----
+
+// Reference figures of the worked example (USL 11, LSL 9, no target: T = 10), computed with
+// scipy.stats (chi2.ppf, norm.ppf, anderson) and the published formulas; the within sigma of
+// the report (0.370622) differs from scipy's exact c4 in the sixth digit, hence 1e-3.
+TEST_F(CliReport, JsonCarriesCpmIntervalsAndNormality) {
+  const struct {
+    std::vector<std::string> args;
+    double level;
+    struct { const char* key; double lo, hi; } ci[5];
+  } cases[] = {
+      {{}, 0.95, {{"cp", 0.51248, 1.28718}, {"cpk", 0.33224, 1.05770}, {"cpl", 0.66544, 1.54212},
+                  {"cpu", 0.39056, 0.99938}, {"cpm", 0.41321, 1.12163}}},
+      {{"--confidence", "0.9"}, 0.90, {{"cp", 0.56455, 1.21688}, {"cpk", 0.39056, 0.99938},
+                                       {"ppl", 0.87548, 1.64133}, {"ppk", 0.45729, 1.12737},
+                                       {"cpm", 0.45990, 1.05677}}},
+  };
+  for (const auto& c : cases) {
+    QJsonObject j = Json(c.args);
+    EXPECT_NEAR(j["cpm"].toDouble(), 0.76670, 1e-3);
+    QJsonObject ci = j["ci"].toObject();
+    EXPECT_DOUBLE_EQ(ci["level"].toDouble(), c.level);
+    for (const auto& w : c.ci) {
+      QJsonArray pair = ci[w.key].toArray();
+      ASSERT_EQ(pair.size(), 2) << w.key;
+      EXPECT_NEAR(pair[0].toDouble(), w.lo, 1e-3) << w.key << " " << c.level;
+      EXPECT_NEAR(pair[1].toDouble(), w.hi, 1e-3) << w.key << " " << c.level;
+    }
+    for (const char* key : {"cp", "cpl", "cpu", "cpk", "cpm", "pp", "ppl", "ppu", "ppk"})
+      EXPECT_TRUE(ci[key].isArray()) << key;
+    QJsonObject norm = j["normality"].toObject();
+    EXPECT_NEAR(norm["ad"].toDouble(), 0.351295, 1e-5);
+    EXPECT_NEAR(norm["p"].toDouble(), 0.399685, 1e-4);
+  }
+}
+
+TEST_F(CliReport, OneLimitGivesNullForTwoSidedIntervals) {
+  const fs::path csv = *dir_ / "upper_only.csv";
+  std::ofstream(csv) << "10.0\n10.25\n10.5\n9.75\n10.5\n10.25\n10.0\n10.75\n10.25\n9.75\n10.5\n";
+  CliRun run = Cli({"report", csv.string(), "--format", "json", "--usl", "11"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  const QJsonObject ci = j["ci"].toObject();
+  EXPECT_TRUE(j["cpm"].isNull());
+  for (const char* key : {"cp", "pp", "cpm", "cpl", "ppl"}) EXPECT_TRUE(ci[key].isNull()) << key;
+  for (const char* key : {"cpu", "ppu", "cpk", "ppk"}) EXPECT_TRUE(ci[key].isArray()) << key;
+  // Fewer than 8 values: no normality test.
+  const fs::path few = *dir_ / "few.csv";
+  std::ofstream(few) << "1\n2\n3\n4\n5\n";
+  run = Cli({"report", few.string(), "--format", "json", "--usl", "9", "--lsl", "0", "--subgroup", "1"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const QJsonObject n = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["normality"].toObject();
+  EXPECT_TRUE(n["ad"].isNull());
+  EXPECT_TRUE(n["p"].isNull());
+}
+
+TEST_F(CliReport, ConfidenceLevelIsCheckedAndShownInTextAndTsv) {
+  for (const char* bad : {"0", "1", "95", "-0.5", "abc", "0,95", "nan"}) {
+    CliRun run = Cli({"report", File(), "--confidence", bad});
+    EXPECT_EQ(run.code, 2) << bad;
+    EXPECT_EQ(run.err, std::string("capaview report: option --confidence needs a number between 0 and 1 (such as 0.95), "
+                                   "not \"") + bad + "\"\n");
+    EXPECT_TRUE(run.out.empty());
+  }
+  CliRun tsv = Cli({"report", File(), "--format", "tsv", "--confidence=0.99"});
+  ASSERT_EQ(tsv.code, 0) << tsv.err;
+  EXPECT_NE(tsv.out.find("99% CI\t"), std::string::npos) << tsv.out;
+  EXPECT_NE(tsv.out.find("CPM\t0.77\t"), std::string::npos) << tsv.out;
+  EXPECT_NE(tsv.out.find("AD\t0.351\t"), std::string::npos) << tsv.out;
+  CliRun text = Cli({"report", File()});
+  ASSERT_EQ(text.code, 0);
+  EXPECT_NE(text.out.find("95% CI"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\u2013"), std::string::npos) << text.out;  // "lo – hi"
 }
