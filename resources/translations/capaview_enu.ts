@@ -153,7 +153,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+232" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+246" />
             <source>下规格 (%1) 必须小于上规格 (%2)。</source>
             <translation>The lower limit (%1) must be below the upper limit (%2).</translation>
         </message>
@@ -167,6 +167,16 @@
 The other settings have been applied.
 
 Reason: %1</translation>
+        </message>
+        <message>
+            <location line="+138" />
+            <source>置信水平：</source>
+            <translation>Confidence level:</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）</source>
+            <translation>Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)</translation>
         </message>
     </context>
     <context>

@@ -197,7 +197,12 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
   // LngKind of the document is not shown.
   FSetConfidence = Value.ConfidenceLevel > 0 && Value.ConfidenceLevel < 1 ? Value.ConfidenceLevel
                                                                           : kDefaultFileConfidenceLevel;
-  if (edtConfidence) edtConfidence->setValue(FSetConfidence);
+  if (edtConfidence) {
+    edtConfidence->setValue(FSetConfidence);
+    FShownConfidence = edtConfidence->value();  // rounded to the field's decimals and range
+  } else {
+    FShownConfidence = FSetConfidence;
+  }
   actlst1Update();
 }
 
@@ -215,8 +220,8 @@ TFileConfig TAnalysisOptionForm::Data() const {
                                                     : gtMergeStd;
   r.LngKind = LngKind();
   // The level as set unless the field now shows another one.
-  const double shown = edtConfidence ? edtConfidence->value() : FSetConfidence;
-  r.ConfidenceLevel = std::abs(shown - std::round(FSetConfidence * 1000) / 1000) < 1e-9 ? FSetConfidence : shown;
+  const double shown = edtConfidence ? edtConfidence->value() : FShownConfidence;
+  r.ConfidenceLevel = shown == FShownConfidence ? FSetConfidence : shown;
   return r;
 }
 
@@ -410,6 +415,7 @@ void TAnalysisOptionForm::SetupConfidenceField() {
   edtConfidence->setDecimals(3);
   edtConfidence->setSingleStep(0.01);
   edtConfidence->setValue(kDefaultFileConfidenceLevel);
+  FShownConfidence = edtConfidence->value();
   edtConfidence->setKeyboardTracking(false);
   lblConfidence->setBuddy(edtConfidence);
   if (auto* box = qobject_cast<QBoxLayout*>(ui->gb2->layout())) {

@@ -124,6 +124,7 @@ class TAnalysisOptionForm : public TLuBaseForm {
   QDoubleSpinBox* edtConfidence = nullptr;
   QLabel* lblConfidence = nullptr;
   double FSetConfidence = kDefaultFileConfidenceLevel;
+  double FShownConfidence = kDefaultFileConfidenceLevel;
 
   std::unique_ptr<Ui::TAnalysisOptionForm> ui;
   TLngKindStore FLngKindStore;
