@@ -304,7 +304,7 @@ TEST(CpkFormat, FailureCases) {
       {"RowCount beyond what any file holds", Replace(ex, "<RowCount>3<", "<RowCount>2000000000<"),
        "a .cpk file holds at most"},
       {"RowCount beyond what this file holds", Replace(ex, "<RowCount>3<", "<RowCount>1000000<"),
-       "are more than the file's 394 bytes can hold"},
+       "are more than the file's 417 bytes can hold"},
       {"ColCount beyond the Items", Replace(ex, "<ColCount>2<", "<ColCount>2147483647<"), "Item"},
       {"count overflowing 32 bits", Replace(ex, "<RowCount>3<", "<RowCount>4294967296<"), "RowCount"},
       {"truncated before Cells", ex.substr(0, ex.find("<Cells>") + 9), "ColCount"},
