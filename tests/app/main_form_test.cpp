@@ -181,7 +181,8 @@ TEST_F(MainFormTest, DamagedFileOpensWithWarningAndMarksChanged) {
   dialogs.openNames = {path};
   Trigger("actOpenFile");
   EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
-  EXPECT_EQ(form->FChartData.Data.Items.size(), 4u);  // 1.2 1.25 3 4: what came before the cut
+  // what came before the cut (A1 1.2, B1 3, A2 1.25, B2 4), captured row by row
+  EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.2, 3, 1.25, 4}));
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].contains(path)) << dialogs.shown[0].toStdString();
   EXPECT_TRUE(dialogs.shown[0].contains("damaged at byte")) << dialogs.shown[0].toStdString();
@@ -360,8 +361,7 @@ TEST_F(MainFormKeysTest, F5OnAnOpenEditCountsIt) {
   Key(Qt::Key_Return);
   Type("2.5");
   Key(Qt::Key_F5);
-  ASSERT_EQ(form->FChartData.Data.Items.size(), 2u);
-  EXPECT_EQ(form->FChartData.Data.Items[1].Value, 2.5);
+  EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.5, 2.5}));
   EXPECT_FALSE(form->shtDataInput()->IsEditing());
 }
 
