@@ -661,6 +661,7 @@ void TMainForm::SetupProbabilityView() {
   FChartViews->setDrawBase(false);
   FChartViews->setExpanding(false);
   FChartViews->setFocusPolicy(Qt::StrongFocus);
+  FChartViews->setDocumentMode(true);  // compact: the report below keeps its room
   FChartStack = new QStackedWidget(holder);
   FChartStack->setObjectName(QStringLiteral("stkChartViews"));
   ui->layPnl1->replaceWidget(ui->chtCPKChart, holder);
@@ -673,6 +674,7 @@ void TMainForm::SetupProbabilityView() {
   FChartStack->setFixedHeight(ui->chtCPKChart->maximumHeight());
   box->addWidget(FChartViews);
   box->addWidget(FChartStack);
+  holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   connect(FChartViews, &QTabBar::currentChanged, FChartStack, &QStackedWidget::setCurrentIndex);
 
   auto* toggle = new QAction(this);
