@@ -6,8 +6,10 @@
 #include <cmath>
 #include <random>
 
+#include "charts/control_chart_input.h"
 #include "charts/control_chart_model.h"
 #include "charts/gui/control_chart.h"
+#include "engine/analysis.h"
 #include "engine/spc_factors.h"
 
 namespace {
@@ -90,6 +92,31 @@ void BM_ControlChartModelAndDraw(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_ControlChartModelAndDraw)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
+
+// The window's path: the engine's result of a million values (computed once, outside the
+// timing) mapped into the charts' input (its lists copied, as the window keeps the result),
+// the model, and one picture of the pair.
+void BM_ControlChartsFromAnalysis(benchmark::State& State) {
+  const int n = static_cast<int>(State.range(0));
+  TSChartDataRec Record;
+  Record.Data.Values.Values.resize(1000000);
+  std::mt19937_64 Gen(11);
+  std::normal_distribution<double> N(10, 0.2);
+  for (auto& x : Record.Data.Values.Values) x = N(Gen);
+  auto& Cpk = Record.Options.GeneralInfoViewerConfig.CPK;
+  Cpk.SubGroupSize = Cpk.SampleSize = n;
+  Cpk.GsCPKStdType = gtRange;
+  const TAnalysisResult Result = CalcAnalysis(Record);
+  TControlChartPlot Plot;
+  Plot.resize(800, 520);
+  for (auto _ : State) {
+    TControlChartModel M = BuildControlChartModel(ControlChartInputFor(Record, Result));
+    Plot.SetModel(std::move(M));
+    QImage Image = RenderControlChartImage(&Plot, QSize(800, 520));
+    benchmark::DoNotOptimize(Image.constBits());
+  }
+}
+BENCHMARK(BM_ControlChartsFromAnalysis)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

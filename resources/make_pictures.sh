@@ -43,6 +43,18 @@ N=8; out -fill none -stroke '#4a5563' -strokewidth 7 -draw "line 10,58 10,86" -d
 N=9; out -fill none -stroke '#4a5563' -strokewidth 7 -draw "line 10,58 10,86" -draw "line 10,86 86,86" -draw "line 86,86 86,58" \
   -fill '#2f6db5' -stroke '#163a66' -strokewidth 3 -draw "path 'M 40,70 L 56,70 L 56,36 L 72,36 L 48,6 L 24,36 L 40,36 Z'"
 
+# 10 capability sixpack: six small panels, a control chart with a red point, bars, a line
+N=10; out -fill '#ffffff' -stroke '#4a5563' -strokewidth 4 \
+  -draw "rectangle 4,6 46,34" -draw "rectangle 50,6 92,34" -draw "rectangle 4,36 46,64" -draw "rectangle 50,36 92,64" \
+  -draw "rectangle 4,66 46,92" -draw "rectangle 50,66 92,92" \
+  -fill none -stroke '#2f6db5' -strokewidth 4 -draw "polyline 9,24 17,16 25,22 33,12 41,20" \
+  -stroke '#d62828' -fill '#d62828' -draw "circle 33,12 33,16" \
+  -stroke '#2b8a3e' -strokewidth 4 -fill none -draw "polyline 55,28 63,20 71,26 79,18 87,24" \
+  -stroke none -fill '#5b9bd5' -draw "rectangle 10,54 17,60" -draw "rectangle 19,44 26,60" -draw "rectangle 28,48 35,60" \
+  -stroke '#d9480f' -strokewidth 4 -draw "line 56,58 86,42" \
+  -stroke none -fill '#9aa5b1' -draw "rectangle 10,72 40,77" -draw "rectangle 14,81 36,86" \
+  -fill '#2f6db5' -draw "rectangle 56,72 86,77" -fill '#5b9bd5' -draw "rectangle 60,81 82,86"
+
 # About pictures, 570 x 328: a dark blue field, the name, a histogram under a bell curve.
 about() {
   convert -size 570x328 gradient:"$1"-"$2" \

@@ -180,6 +180,54 @@ Reason: %1</translation>
         </message>
     </context>
     <context>
+        <name>TControlChartPlot</name>
+        <message>
+            <location filename="../../src/charts/gui/control_chart.cpp" line="+145" />
+            <source>Xbar 控制图</source>
+            <translation>Xbar Chart</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单值控制图</source>
+            <translation>Individuals Chart</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>R 控制图</source>
+            <translation>R Chart</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>S 控制图</source>
+            <translation>S Chart</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>移动极差控制图</source>
+            <translation>Moving Range Chart</translation>
+        </message>
+        <message>
+            <location line="+159" />
+            <source>少于两个数值，无法绘制控制图</source>
+            <translation>Fewer than two values: no control charts</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>没有完整的子组，无法绘制控制图</source>
+            <translation>No complete subgroup: no control charts</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>控制图的数据不一致：%1</source>
+            <translation>The control charts' data disagree: %1</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>组内标准差为 0，无法给出控制限</source>
+            <translation>The within standard deviation is 0: no control limits</translation>
+        </message>
+    </context>
+    <context>
         <name>TMainForm</name>
         <message>
             <location filename="../../src/app/main_form.ui" line="+6" />
@@ -280,6 +328,46 @@ Reason: %1</translation>
             <location line="+1" />
             <source>粘贴数据</source>
             <translation>Paste Data</translation>
+        </message>
+        <message>
+            <location filename="../../src/app/main_form_control.cpp" line="+106" />
+            <source>运行图</source>
+            <translation>Run Chart</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>在此显示运行图 (Ctrl+1)</source>
+            <translation>Show the run chart here (Ctrl+1)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>控制图</source>
+            <translation>Control Charts</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>在此显示控制图 (Ctrl+2)</source>
+            <translation>Show the control charts here (Ctrl+2)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>六合一</source>
+            <translation>Sixpack</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>过程能力六合一 (Ctrl+6)</source>
+            <translation>Capability sixpack (Ctrl+6)</translation>
+        </message>
+        <message>
+            <location line="+54" />
+            <source>过程能力六合一</source>
+            <translation>Capability Sixpack</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>过程能力六合一：%1</source>
+            <translation>Capability Sixpack: %1</translation>
         </message>
         <message>
             <location filename="../../src/app/app_texts.cpp" line="+10" />
@@ -453,6 +541,117 @@ Open it now?</translation>
             <location line="+52" />
             <source>Delete</source>
             <translation>Delete</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSixpackWindow</name>
+        <message>
+            <location filename="../../src/charts/gui/sixpack_panels.cpp" line="+138" />
+            <source>没有可显示的能力数据</source>
+            <translation>No capability figures to show</translation>
+        </message>
+        <message>
+            <location line="+6" />
+            <source>组内</source>
+            <translation>Within</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>整体</source>
+            <translation>Overall</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>规格</source>
+            <translation>Specs</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>标准差</source>
+            <translation>StDev</translation>
+        </message>
+        <message>
+            <location line="+65" />
+            <source>目标</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <location filename="../../src/charts/gui/sixpack_window.cpp" line="+75" />
+            <location line="+32" />
+            <source>正态概率图不可用</source>
+            <translation>The normal probability plot is not available</translation>
+        </message>
+        <message>
+            <location line="-31" />
+            <location line="+112" />
+            <source>过程能力六合一</source>
+            <translation>Capability Sixpack</translation>
+        </message>
+        <message>
+            <location line="-106" />
+            <source>最后 25 个观测值</source>
+            <translation>Last 25 Observations</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>最后 25 个子组</source>
+            <translation>Last 25 Subgroups</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>能力直方图</source>
+            <translation>Capability Histogram</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正态概率图</source>
+            <translation>Normal Probability Plot</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>能力图</source>
+            <translation>Capability Plot</translation>
+        </message>
+        <message>
+            <location line="+106" />
+            <source>六合一</source>
+            <translation>Sixpack</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>保存为 PNG...</source>
+            <translation>Save as PNG...</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>把六合一图保存为 PNG 图片 (Ctrl+S)</source>
+            <translation>Save the sixpack as a PNG picture (Ctrl+S)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>关闭</source>
+            <translation>Close</translation>
+        </message>
+        <message>
+            <location line="+13" />
+            <source>无法写入图片</source>
+            <translation>The picture could not be written</translation>
+        </message>
+        <message>
+            <location line="+6" />
+            <location line="+7" />
+            <source>保存为 PNG</source>
+            <translation>Save as PNG</translation>
+        </message>
+        <message>
+            <location line="-6" />
+            <source>PNG 图片 (*.png)</source>
+            <translation>PNG pictures (*.png)</translation>
+        </message>
+        <message>
+            <location line="+6" />
+            <source>无法保存 %1：%2</source>
+            <translation>%1 could not be saved: %2</translation>
         </message>
     </context>
     <context>

@@ -68,6 +68,42 @@ ENGLISH = {
     "导出...": "Export...",
     "复制数据": "Copy Data",
     "粘贴数据": "Paste Data",
+    # control charts and the sixpack window
+    "Xbar 控制图": "Xbar Chart",
+    "单值控制图": "Individuals Chart",
+    "R 控制图": "R Chart",
+    "S 控制图": "S Chart",
+    "移动极差控制图": "Moving Range Chart",
+    "少于两个数值，无法绘制控制图": "Fewer than two values: no control charts",
+    "没有完整的子组，无法绘制控制图": "No complete subgroup: no control charts",
+    "控制图的数据不一致：%1": "The control charts' data disagree: %1",
+    "组内标准差为 0，无法给出控制限": "The within standard deviation is 0: no control limits",
+    "没有可显示的能力数据": "No capability figures to show",
+    "组内": "Within",
+    "整体": "Overall",
+    "规格": "Specs",
+    "目标": "Target",
+    "正态概率图不可用": "The normal probability plot is not available",
+    "最后 25 个观测值": "Last 25 Observations",
+    "最后 25 个子组": "Last 25 Subgroups",
+    "能力直方图": "Capability Histogram",
+    "正态概率图": "Normal Probability Plot",
+    "能力图": "Capability Plot",
+    "保存为 PNG...": "Save as PNG...",
+    "把六合一图保存为 PNG 图片 (Ctrl+S)": "Save the sixpack as a PNG picture (Ctrl+S)",
+    "无法写入图片": "The picture could not be written",
+    "保存为 PNG": "Save as PNG",
+    "PNG 图片 (*.png)": "PNG pictures (*.png)",
+    "无法保存 %1：%2": "%1 could not be saved: %2",
+    # control charts and the capability sixpack in the main window
+    "运行图": "Run Chart",
+    "在此显示运行图 (Ctrl+1)": "Show the run chart here (Ctrl+1)",
+    "控制图": "Control Charts",
+    "在此显示控制图 (Ctrl+2)": "Show the control charts here (Ctrl+2)",
+    "六合一": "Sixpack",
+    "过程能力六合一 (Ctrl+6)": "Capability sixpack (Ctrl+6)",
+    "过程能力六合一": "Capability Sixpack",
+    "过程能力六合一：%1": "Capability Sixpack: %1",
     # main window messages
     "未命名.cpk": "Untitled.cpk",
     "关闭": "Close",
@@ -110,6 +146,11 @@ ENGLISH = {
         "The file is damaged; only the part that could be read was opened: %1\n\n%2\n\nSaving writes a repaired file.",
 }
 
+# Texts that read differently in one context (short labels where room is tight).
+CONTEXT_ENGLISH = {
+    ("TSixpackWindow", "标准差"): "StDev",
+}
+
 MOVED_CONTEXTS = {"AppText": "TMainForm"}
 
 
@@ -145,7 +186,7 @@ def main():
         for m in ctx.findall("message"):
             src = m.find("source").text or ""
             tr = m.find("translation")
-            text = ENGLISH.get(src)
+            text = CONTEXT_ENGLISH.get((name, src), ENGLISH.get(src))
             if text is None and not has_cjk(src):
                 text = src  # names and texts already in English
             if text is None:

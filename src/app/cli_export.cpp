@@ -7,7 +7,9 @@
 #include <ostream>
 
 #include "app/cli_common.h"
+#include "charts/control_chart_input.h"
 #include "charts/gui/chart_pictures.h"
+#include "charts/gui/control_chart.h"
 #include "report/report_grid.h"
 #include "exchange/gui/export_workbook.h"
 
@@ -65,6 +67,8 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
   content.Histogram = HistogramPicture(analysis.ChartData, analysis.Result, kHistogramSize);
   content.Run = RunChartPicture(analysis.ChartData, kRunSize);
+  content.Control = ControlChartPicture(
+      BuildControlChartModel(ControlChartInputFor(analysis.ChartData, analysis.Result)), ExportControlChartSize);
   content.Probability = CliProbabilityPicture(analysis, kProbabilitySize);
   QString reason;
   if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());

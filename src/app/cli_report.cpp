@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/cli_common.h"
+#include "app/cli_control.h"
 #include "engine/cpk_report.h"
 #include "report/report_grid.h"
 #include "util/utf8.h"
@@ -206,11 +207,14 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     text << NothingToReportLine(report) << "\n";
   } else if (format == "text") {
     WriteText(grid, text);
+    WriteControlText(CliControlChartModel(analysis), text);
   } else if (format == "tsv") {
     WriteTsv(grid, text);
+    WriteControlTsv(CliControlChartModel(analysis), text);
   } else {
     QJsonObject json = ReportJson(grid);
     json["skipped"] = static_cast<qint64>(analysis.Capture.Skipped);
+    json["control"] = ControlChartJson(CliControlChartModel(analysis));
     AddIntervalsJson(analysis.Result, json);
     text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
   }

@@ -27,7 +27,9 @@
 #include "app/cli_common.h"
 #include "app/self_lib.h"
 #include "app/web_links.h"
+#include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
+#include "charts/gui/control_chart.h"
 #include "charts/gui/histogram_chart.h"
 #include "charts/gui/probability_chart.h"
 #include "charts/gui/run_chart.h"
@@ -68,6 +70,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   f.setPixelSize(12);
   setFont(f);
   SetupToolBar();
+  SetupControlChartArea();
   SetupStatusBar();
   SetupReportGrid();
   SetupProbabilityView();
@@ -303,6 +306,7 @@ void TMainForm::FitReportColumns() {
 
 void TMainForm::FormCreate() {
   FDataFileMng = std::make_unique<TDataFileMng>(this, FDialogs);
+  RestoreRunAreaChoice();
   SetupHistogramChart(ui->chtCPKChart);
   SetupRunChart(ui->chtRun);
   SetupProbabilityChart(FProbabilityChart);
@@ -357,6 +361,7 @@ void TMainForm::actCalculateCPKExecute() {
                                                 result.Normality, ProbabilityLabels(MultiLang()), DecimalSeparator());
   DrawProbabilityChart(FProbabilityChart, FProbabilityModel);
   DrawRunChart(ui->chtRun, FChartData);
+  DrawControlCharts(result);
   ShowCaptureCount();
 }
 
@@ -583,6 +588,10 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) 
   content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
   content.Histogram = RenderChartImage(ui->chtCPKChart);
   content.Run = RenderChartImage(ui->chtRun);
+  // The control-chart pair as the window draws it (drawn off screen when the run chart is shown).
+  if (FLastResult)
+    content.Control = ControlChartPicture(
+        BuildControlChartModel(ControlChartInputFor(FChartData, *FLastResult), DecimalSeparator()), ExportControlChartSize);
   // Drawn off screen: the plot may be the view that is not shown.
   if (FProbabilityModel.Drawn) content.Probability = ProbabilityPlotPicture(FProbabilityModel, QSize(408, 320));
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
@@ -638,6 +647,7 @@ void TMainForm::RetranslateTexts() {
       if (a->objectName() == QLatin1String("N2")) a->setText(ui->actPasteData->text());
     }
   }
+  RetranslateControlTexts();
   RetranslateProbabilityView();
   ui->lblVer->setText(VersionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));

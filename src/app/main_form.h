@@ -24,6 +24,12 @@ class TAnalysisOptionForm;
 class TChartWidget;
 class TDialogs;
 class TSpreadSheet;
+class QActionGroup;
+class QStackedWidget;
+class QToolButton;
+class TControlChartPlot;
+class TSixpackWindow;
+struct TAnalysisResult;
 
 class TMainForm : public QMainWindow {
   Q_OBJECT
@@ -108,6 +114,37 @@ class TMainForm : public QMainWindow {
   // Why a file cannot be opened before trying (missing, a folder, not readable); empty when it can.
   static QString UnopenableReason(const QString& fileName);
   QString DefaultExportSheetName() const;
+
+  // ---- control charts and the capability sixpack (main_form_control.cpp) ----
+ public:
+  // The control-chart pair that can take the run chart's place, and the switch above them.
+  TControlChartPlot* chtControl() const { return FControlPlot; }
+  QToolButton* btnRunChart() const { return FRunChartButton; }
+  QToolButton* btnControlCharts() const { return FControlChartsButton; }
+  bool ControlChartsShown() const;
+  // Shows the control charts (true) or the run chart in the run-chart area; the choice is
+  // kept in the per-user Config.ini (section "Window", key "RunArea").
+  void ShowControlCharts(bool Show);
+  // The sixpack window while it is open (null before the first opening).
+  TSixpackWindow* sixpackWindow() const { return FSixpack; }
+
+ public Q_SLOTS:
+  void actSixpackExecute();
+
+ private:
+  void SetupControlChartArea();
+  void DrawControlCharts(const TAnalysisResult& Result);
+  void UpdateSixpack();
+  void RetranslateControlTexts();
+  void RestoreRunAreaChoice();
+  QStackedWidget* FRunArea = nullptr;
+  QToolButton* FRunChartButton = nullptr;
+  QToolButton* FControlChartsButton = nullptr;
+  QActionGroup* FRunAreaGroup = nullptr;
+  TControlChartPlot* FControlPlot = nullptr;
+  TSixpackWindow* FSixpack = nullptr;  // made at its first opening; closing hides it
+  std::shared_ptr<const TAnalysisResult> FLastResult;  // what the charts show, for the sixpack
+  // ---- end of control charts ----
 
   // The normal probability plot, a view the user switches to beside the histogram
   // (tab bar above the chart, or F6).

@@ -1,8 +1,12 @@
 // capaview plot and capaview export: what they write, and that bad calls write nothing.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "app/cli.h"
@@ -27,6 +31,29 @@ TEST(CliPlot, WritesOnlyThePicturesAskedForAtTheirSizes) {
 
   ASSERT_EQ(Cli({"plot", kDemo, "--run=" + r, "--size", "640x200"}), 0);
   EXPECT_EQ(QImage(QString::fromStdString(r)).size(), QSize(640, 200));
+}
+
+// The control-chart pair and the sixpack, at their own sizes or at --size.
+TEST(CliPlot, ControlChartsAndSixpack) {
+  QTemporaryDir dir;
+  const QString c = dir.filePath("c.png"), s = dir.filePath("s.png");
+  ASSERT_EQ(Cli({"plot", kDemo, "--control", c.toStdString(), "--sixpack", s.toStdString(), "--usl", "10.3"}), 0);
+  const QImage control(c), sixpack(s);
+  EXPECT_EQ(control.size(), QSize(640, 520));
+  EXPECT_EQ(sixpack.size(), QSize(1200, 860));
+  // Both are drawn (not blank): more than a handful of colours.
+  for (const QImage* image : {&control, &sixpack}) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image->height(); y += 3)
+      for (int x = 0; x < image->width(); x += 3) colours.insert(image->pixel(x, y));
+    EXPECT_GT(colours.size(), 20);
+  }
+  ASSERT_EQ(Cli({"plot", kDemo, "--sixpack", s.toStdString(), "--size", "900x700"}), 0);
+  EXPECT_EQ(QImage(s).size(), QSize(900, 700));
+  EXPECT_FALSE(QFile::exists(dir.filePath("p.png")));
+  std::string err;
+  EXPECT_EQ(Cli({"plot", kDemo, "--control", dir.filePath("c.xyz").toStdString()}, &err), 2);
+  EXPECT_NE(err.find("picture format"), std::string::npos) << err;
 }
 
 TEST(CliPlotExport, BadCallsExitTwoAndWriteNothing) {
@@ -59,6 +86,31 @@ TEST(CliExport, WritesBothWorkbookKinds) {
     ASSERT_EQ(Cli({"export", kDemo, out.toStdString(), "--usl", "10.3"}), 0) << name;
     EXPECT_GT(QFileInfo(out).size(), 10000) << name;  // the two chart pictures are inside
   }
+}
+
+// Three pictures: the histogram at A1, the run chart at G2 and the control-chart pair right
+// of them (Q2), as a second reader (openpyxl) sees them; the .xls holds three JPEGs.
+TEST(CliExport, ControlChartPictureBesideTheOthers) {
+  QTemporaryDir dir;
+  const QString xlsx = dir.filePath("a.xlsx"), xls = dir.filePath("a.xls");
+  ASSERT_EQ(Cli({"export", kDemo, xlsx.toStdString()}), 0);
+  ASSERT_EQ(Cli({"export", kDemo, xls.toStdString()}), 0);
+  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "python3-openpyxl is not installed";
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import openpyxl,sys; ws=openpyxl.load_workbook(sys.argv[1]).active; "
+      "print(' '.join('%d,%d' % (i.anchor._from.col, i.anchor._from.row) for i in ws._images))\" '" +
+      xlsx.toStdString() + "'";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buf[256] = {};
+  const std::string anchors = fgets(buf, sizeof buf, p) ? buf : "";
+  pclose(p);
+  EXPECT_EQ(anchors, "0,0 6,1 16,1\n");
+
+  QFile f(xls);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().count(QByteArray("\xFF\xD8\xFF", 3)), 3);
 }
 
 }  // namespace

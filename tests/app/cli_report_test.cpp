@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -94,7 +95,8 @@ TEST_F(CliReport, TsvHoldsTheWorkedExample) {
   ASSERT_EQ(run.code, 0) << run.err;
   std::vector<std::vector<std::string>> rows;
   std::istringstream lines(run.out);
-  for (std::string line; std::getline(lines, line);) {
+  // The grid's rows, then after a blank line the control charts' section.
+  for (std::string line; std::getline(lines, line) && !line.empty();) {
     std::vector<std::string> cells;
     std::size_t start = 0;
     for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
@@ -128,7 +130,8 @@ TEST_F(CliReport, WorkbookInputTakesTheSettingsOfANewDocument) {
 TEST_F(CliReport, TextAlignsTheGrid) {
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 17 + IntervalRowCount);
+  const std::string grid = run.out.substr(0, run.out.find("\n\nControl charts") + 1);
+  EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 17 + IntervalRowCount);
   std::istringstream lines(run.out);
   std::string line;
   for (int r = 0; r <= 6; ++r) std::getline(lines, line);
@@ -354,4 +357,71 @@ TEST_F(CliReport, ConfidenceLevelIsCheckedAndShownInTextAndTsv) {
   ASSERT_EQ(text.code, 0);
   EXPECT_NE(text.out.find("95% CI"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("\u2013"), std::string::npos) << text.out;  // "lo – hi"
+
+// The control charts of the worked example (two subgroups of 5, the eleventh value left
+// over; sigma by the standard deviation method = s-bar / c4 = 0.348385 / 0.9400):
+// independent figures (numpy) x-bar centre 10.2 (the ten grouped values), limits
+// 10.2 -+ 3 sigma / sqrt(5); S chart centre s-bar, limits 0 and s-bar (1 + 3 sqrt(1 - c4^2) / c4).
+TEST_F(CliReport, ControlChartsInEveryFormat) {
+  const double sigma = 0.34838502230745777 / 0.94;
+  const QJsonObject c = Json()["control"].toObject();
+  const QJsonObject xbar = c["xbar"].toObject(), s = c["s"].toObject();
+  EXPECT_NEAR(xbar["center"].toDouble(), 10.2, 1e-12);
+  EXPECT_NEAR(xbar["lcl"].toDouble(), 10.2 - 3 * sigma / std::sqrt(5.0), 1e-9);
+  EXPECT_NEAR(xbar["ucl"].toDouble(), 10.2 + 3 * sigma / std::sqrt(5.0), 1e-9);
+  EXPECT_NEAR(s["center"].toDouble(), 0.34838502230745777, 1e-9);
+  EXPECT_EQ(s["lcl"].toDouble(), 0.0);
+  EXPECT_NEAR(s["ucl"].toDouble(), 0.94 * sigma + 3 * sigma * std::sqrt(1 - 0.94 * 0.94), 1e-9);
+  EXPECT_FALSE(c.contains("r"));
+  ASSERT_TRUE(c["violations"].isArray());
+  EXPECT_TRUE(c["violations"].toArray().isEmpty());
+  // The range method gives the R chart instead.
+  EXPECT_TRUE(Json({"--method", "range"})["control"].toObject().contains("r"));
+  // Fewer values than a subgroup: nothing to chart.
+  EXPECT_TRUE(Json({"--subgroup", "20"})["control"].isNull());
+
+  CliRun run = Cli({"report", File()});
+  ASSERT_EQ(run.code, 0);
+  const std::string text = run.out.substr(run.out.find("\n\nControl charts") + 2);
+  EXPECT_EQ(text.rfind("Control charts (subgroups of 5)\n", 0), 0u) << text;
+  EXPECT_NE(text.find("Xbar chart"), std::string::npos) << text;
+  EXPECT_NE(text.find("CL=10.2  LCL=9.70"), std::string::npos) << text;
+  EXPECT_NE(text.find("Run rules: none broken"), std::string::npos) << text;
+
+  run = Cli({"report", File(), "--format", "tsv"});
+  ASSERT_EQ(run.code, 0);
+  const std::string tsv = run.out.substr(run.out.find("\n\ncontrol chart\t") + 2);
+  EXPECT_EQ(tsv.rfind("control chart\tcenter\tlcl\tucl\nxbar\t10.2\t9.70", 0), 0u) << tsv;
+  EXPECT_NE(tsv.find("\ns\t0.3483850223\t0\t0.72"), std::string::npos) << tsv;
+  EXPECT_TRUE(tsv.ends_with("violation chart\trule\tpoint\n")) << tsv;
+}
+
+// Individuals with one wild value at the end: ten values about 10 (moving ranges 0.1 and
+// 0.2, MR-bar 0.62 with the last), then 15. The 15 is beyond the individuals chart's upper
+// limit 10.4545 + 3 * 0.62 / 1.128 = 12.10 and its moving range 5 beyond 3.267 * 0.62 = 2.03:
+// rule 1 at point 11 on both charts; the ten values below the centre break rule 4.
+TEST_F(CliReport, ControlViolationsCountPointsFromOne) {
+  const fs::path csv = *dir_ / "wild.csv";
+  std::ofstream(csv) << "10\n10.1\n9.9\n10\n10.1\n9.9\n10\n10.1\n9.9\n10\n15\n";
+  CliRun run = Cli({"report", csv.string(), "--format", "json", "--subgroup", "1"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const QJsonObject c = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["control"].toObject();
+  ASSERT_TRUE(c.contains("x")) << run.out;
+  ASSERT_TRUE(c.contains("mr")) << run.out;
+  EXPECT_NEAR(c["mr"].toObject()["ucl"].toDouble(), 3.267 * 0.62, 2e-3);
+  bool xRule1 = false, mrRule1 = false, rule4 = false;
+  for (const QJsonValue& v : c["violations"].toArray()) {
+    const QJsonObject o = v.toObject();
+    const std::string chart = o["chart"].toString().toStdString();
+    const int rule = o["rule"].toInt(), point = o["point"].toInt();
+    EXPECT_GE(point, 1);
+    EXPECT_LE(point, 11);
+    xRule1 |= chart == "x" && rule == 1 && point == 11;
+    mrRule1 |= chart == "mr" && rule == 1 && point == 11;
+    rule4 |= chart == "x" && rule == 4 && point >= 8 && point <= 10;
+    EXPECT_TRUE(rule == 1 || rule == 4) << chart << " " << rule << " " << point;
+  }
+  EXPECT_TRUE(xRule1) << run.out;
+  EXPECT_TRUE(mrRule1) << run.out;
+  EXPECT_TRUE(rule4) << run.out;
 }

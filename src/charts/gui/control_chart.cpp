@@ -142,11 +142,11 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
 
 QString TControlChartPlot::ChartTitle(TControlChartKind Kind) {
   switch (Kind) {
-    case cckXBar: return Tr("Xbar 控制图");
-    case cckIndividuals: return Tr("单值控制图");
-    case cckRange: return Tr("R 控制图");
-    case cckStdev: return Tr("S 控制图");
-    case cckMovingRange: return Tr("移动极差控制图");
+    case cckXBar: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "Xbar 控制图"));
+    case cckIndividuals: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "单值控制图"));
+    case cckRange: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "R 控制图"));
+    case cckStdev: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "S 控制图"));
+    case cckMovingRange: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "移动极差控制图"));
   }
   return QString();
 }
@@ -305,11 +305,11 @@ void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
 void TControlChartPlot::PaintMessage(QCPPainter* Painter) {
   QString Text;
   if (FModel.Status == ccsNoPoints)
-    Text = FModel.SubgroupSize <= 1 ? Tr("少于两个数值，无法绘制控制图") : Tr("没有完整的子组，无法绘制控制图");
+    Text = FModel.SubgroupSize <= 1 ? Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "少于两个数值，无法绘制控制图")) : Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "没有完整的子组，无法绘制控制图"));
   else if (FModel.Status == ccsBadInput)
-    Text = Tr("控制图的数据不一致：%1").arg(QString::fromStdString(FModel.Problem));
+    Text = Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "控制图的数据不一致：%1")).arg(QString::fromStdString(FModel.Problem));
   else if (!FModel.Primary.HasLimits)
-    Text = Tr("组内标准差为 0，无法给出控制限");
+    Text = Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "组内标准差为 0，无法给出控制限"));
   if (Text.isEmpty()) return;
   const QRect R = FRects[0]->rect();
   Painter->setPen(QColor(96, 96, 96));

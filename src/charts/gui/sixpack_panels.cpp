@@ -135,13 +135,13 @@ void TCapabilityPanel::Paint(QPainter& P, const QRect& Rect) const {
   const int H = M.height();
   if (!FModel.Drawn) {
     P.setPen(QColor(96, 96, 96));
-    P.drawText(Rect, Qt::AlignCenter | Qt::TextWordWrap, Tr("没有可显示的能力数据"));
+    P.drawText(Rect, Qt::AlignCenter | Qt::TextWordWrap, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "没有可显示的能力数据")));
     P.restore();
     return;
   }
 
   // The figures at the right: a within and an overall group.
-  const QString WithinName = Tr("组内"), OverallName = Tr("整体"), SpecsName = Tr("规格"), StdevName = Tr("标准差");
+  const QString WithinName = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "组内")), OverallName = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "整体")), SpecsName = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "规格")), StdevName = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "标准差"));
   struct TRow {
     QString Name, Value;
     bool Header;
@@ -206,7 +206,7 @@ void TCapabilityPanel::Paint(QPainter& P, const QRect& Rect) const {
     QString Name;
   };
   const TLimit Limits[] = {{&FModel.LSL, &FModel.LSLText, clSpecGreen, Qt::SolidLine, QStringLiteral("LSL")},
-                           {&FModel.Target, &FModel.TargetText, clTargetOrange, Qt::DashLine, Tr("目标")},
+                           {&FModel.Target, &FModel.TargetText, clTargetOrange, Qt::DashLine, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "目标"))},
                            {&FModel.USL, &FModel.USLText, clSpecGreen, Qt::SolidLine, QStringLiteral("USL")}};
   std::vector<QRectF> Texts;
   for (const auto& L : Limits) {

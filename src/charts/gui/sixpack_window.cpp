@@ -72,17 +72,17 @@ TSixpackView::TSixpackView(QWidget* parent) : QWidget(parent) {
   FHistogram = new TChartWidget(this);
   SetupHistogramChart(FHistogram);
   FCapability = new TCapabilityPanel(this);
-  FPlaceholder = new TPanelPlaceholder(Tr("正态概率图不可用"), this);
-  FTitle = Tr("过程能力六合一");
+  FPlaceholder = new TPanelPlaceholder(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "正态概率图不可用")), this);
+  FTitle = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "过程能力六合一"));
   PlacePanels();
 }
 
 QString TSixpackView::PanelTitle(TSixpackPanel Panel, int SubgroupSize) {
   switch (Panel) {
-    case spLastSubgroups: return SubgroupSize <= 1 ? Tr("最后 25 个观测值") : Tr("最后 25 个子组");
-    case spHistogram: return Tr("能力直方图");
-    case spProbability: return Tr("正态概率图");
-    case spCapability: return Tr("能力图");
+    case spLastSubgroups: return SubgroupSize <= 1 ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "最后 25 个观测值")) : Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "最后 25 个子组"));
+    case spHistogram: return Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "能力直方图"));
+    case spProbability: return Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "正态概率图"));
+    case spCapability: return Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "能力图"));
   }
   return QString();
 }
@@ -104,7 +104,7 @@ void TSixpackView::SetModel(const TSixpackModel& Model) {
       DrawProbabilityChart(Chart, FModel.Probability);
     } else {
       SetProbabilityChart(nullptr);
-      FPlaceholder->SetText(FModel.Probability.Reason.empty() ? Tr("正态概率图不可用")
+      FPlaceholder->SetText(FModel.Probability.Reason.empty() ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "正态概率图不可用"))
                                                               : QString::fromStdString(FModel.Probability.Reason));
     }
   }
@@ -185,16 +185,16 @@ QImage TSixpackView::RenderImage(QSize Size) {
 
 TSixpackWindow::TSixpackWindow(QWidget* parent) : QMainWindow(parent) {
   setAttribute(Qt::WA_DeleteOnClose, false);
-  setWindowTitle(Tr("过程能力六合一"));
+  setWindowTitle(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "过程能力六合一")));
   FView = new TSixpackView(this);
   setCentralWidget(FView);
-  auto* Bar = addToolBar(Tr("六合一"));
+  auto* Bar = addToolBar(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "六合一")));
   Bar->setMovable(false);
-  auto* Save = Bar->addAction(Tr("保存为 PNG..."));
+  auto* Save = Bar->addAction(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG...")));
   Save->setShortcut(QKeySequence::Save);
-  Save->setToolTip(Tr("把六合一图保存为 PNG 图片 (Ctrl+S)"));
+  Save->setToolTip(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "把六合一图保存为 PNG 图片 (Ctrl+S)")));
   connect(Save, &QAction::triggered, this, &TSixpackWindow::SaveAsPng);
-  auto* Close = Bar->addAction(Tr("关闭"));
+  auto* Close = Bar->addAction(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "关闭")));
   Close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
   connect(Close, &QAction::triggered, this, &QWidget::close);
   resize(1200, 860);
@@ -207,20 +207,20 @@ bool TSixpackWindow::SavePng(const QString& FileName, QSize Size, QString* Error
   if (Ok) Ok = Image.save(&File, "PNG");
   if (Ok) Ok = File.commit();
   else File.cancelWriting();
-  if (!Ok && Error) *Error = File.errorString().isEmpty() ? Tr("无法写入图片") : File.errorString();
+  if (!Ok && Error) *Error = File.errorString().isEmpty() ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "无法写入图片")) : File.errorString();
   return Ok;
 }
 
 void TSixpackWindow::SaveAsPng() {
   const QString Start = FLastFolder.isEmpty() ? QDir::homePath() : FLastFolder;
-  QString Name = QFileDialog::getSaveFileName(this, Tr("保存为 PNG"), Start + QStringLiteral("/sixpack.png"),
-                                              Tr("PNG 图片 (*.png)"));
+  QString Name = QFileDialog::getSaveFileName(this, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG")), Start + QStringLiteral("/sixpack.png"),
+                                              Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "PNG 图片 (*.png)")));
   if (Name.isEmpty()) return;
   if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".png");
   FLastFolder = QFileInfo(Name).absolutePath();
   QString Error;
   if (!SavePng(Name, FView->size(), &Error))
-    QMessageBox::warning(this, Tr("保存为 PNG"), Tr("无法保存 %1：%2").arg(QDir::toNativeSeparators(Name), Error));
+    QMessageBox::warning(this, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG")), Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "无法保存 %1：%2")).arg(QDir::toNativeSeparators(Name), Error));
 }
 
 QImage SixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title) {

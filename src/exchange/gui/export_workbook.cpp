@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <cmath>
 
 #include "exchange/gui/xls_width_height.h"
@@ -37,6 +39,10 @@ QString ExportSheetName(const QString& DocumentFileName) {
   return QString::fromStdString(LegalSheetName(base.toStdString()));
 }
 
+// The control-chart pair stands right of the run chart (G2, about ten columns wide) and of
+// the data copy below it (from G14), so that it covers neither.
+static int ControlChartColumn(const TExportContent& Content) { return std::max(16, 6 + Content.Data.ColCount + 1); }
+
 bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, QString* Reason) {
   auto fail = [&](const QString& why) {
     if (Reason) *Reason = why;
@@ -60,7 +66,7 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
   // The pictures go through the same working file: AddPicture keeps its own copy.
   const QString jpg = work.filePath(QStringLiteral("~tmp.jpg"));
   const struct { const QImage* image; int col, row; } pictures[] = {
-      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1},
+      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1}, {&Content.Control, ControlChartColumn(Content), 1},
       // The report's first row is row 21 counted from 1 (A21); one blank row below it.
       {&Content.Probability, 0, 20 + Content.Report.RowCount + 1}};
   for (const auto& p : pictures) {

@@ -1,0 +1,21 @@
+// The control charts on the command line: the "control" part of the JSON report, the
+// short section of the text and tsv reports, and the model both are made from.
+#pragma once
+
+#include <QJsonValue>
+#include <iosfwd>
+
+#include "charts/control_chart_model.h"
+
+struct LoadedAnalysis;
+
+// The control charts of a loaded analysis (its engine result, nothing recomputed).
+TControlChartModel CliControlChartModel(const LoadedAnalysis& analysis);
+
+// {"xbar"|"x": {"center","lcl","ucl"}, "r"|"s"|"mr": {...}, "violations": [{"chart","rule","point"}]},
+// points counted from 1; limits null without a within sigma; null without points to chart.
+QJsonValue ControlChartJson(const TControlChartModel& Model);
+
+// A few lines after the report: each chart's centre and limits, then the rules broken.
+void WriteControlText(const TControlChartModel& Model, std::ostream& out);
+void WriteControlTsv(const TControlChartModel& Model, std::ostream& out);

@@ -1,0 +1,183 @@
+// The main window's control charts: the switch between the run chart and the control-chart
+// pair in the run-chart area, and the capability sixpack window.
+#include <QAction>
+#include <QActionGroup>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/main_form.h"
+#include "charts/control_chart_input.h"
+#include "charts/gui/chart_widget.h"
+#include "charts/gui/control_chart.h"
+#include "charts/gui/sixpack_window.h"
+#include "config/profile_ini.h"
+#include "config/user_data_dir.h"
+#include "engine/analysis.h"
+#include "ui_main_form.h"
+
+namespace {
+
+
+// The run-chart area's choice in the per-user Config.ini.
+constexpr const char* kSection = "Window";
+constexpr const char* kKey = "RunArea";
+constexpr const char* kControl = "control";
+constexpr const char* kRun = "run";
+
+std::string SettingsFile() { return UserDataDir() + "Config.ini"; }
+
+// Room the control-chart pair needs to show both charts with their labels.
+constexpr int ControlAreaHeight = 330;
+
+}  // namespace
+
+void TMainForm::SetupControlChartArea() {
+  // The run chart moves into a stack with the control-chart pair; a row of two buttons
+  // above the stack switches between them.
+  QVBoxLayout* area = ui->layPnl4;
+  area->removeWidget(ui->chtRun);
+  FRunArea = new QStackedWidget(ui->pnl4);
+  FRunArea->setObjectName(QStringLiteral("stkRunArea"));
+  FRunArea->addWidget(ui->chtRun);
+  FControlPlot = new TControlChartPlot(FRunArea);
+  FControlPlot->setObjectName(QStringLiteral("chtControl"));
+  FRunArea->addWidget(FControlPlot);
+
+  auto* bar = new QWidget(ui->pnl4);
+  bar->setObjectName(QStringLiteral("pnlRunAreaSwitch"));
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(4, 0, 4, 0);
+  row->setSpacing(2);
+  FRunAreaGroup = new QActionGroup(this);
+  FRunAreaGroup->setExclusive(true);
+  auto makeSwitch = [&](const char* name, QKeySequence key) {
+    auto* a = new QAction(this);
+    a->setObjectName(QString::fromLatin1(name));
+    a->setCheckable(true);
+    a->setShortcut(key);
+    a->setShortcutContext(Qt::WindowShortcut);
+    FRunAreaGroup->addAction(a);
+    addAction(a);
+    auto* b = new QToolButton(bar);
+    b->setDefaultAction(a);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::StrongFocus);  // reachable by Tab, switched by Space
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    row->addWidget(b);
+    return b;
+  };
+  FRunChartButton = makeSwitch("actShowRunChart", QKeySequence(Qt::CTRL | Qt::Key_1));
+  FRunChartButton->setObjectName(QStringLiteral("btnRunChart"));
+  FControlChartsButton = makeSwitch("actShowControlCharts", QKeySequence(Qt::CTRL | Qt::Key_2));
+  FControlChartsButton->setObjectName(QStringLiteral("btnControlCharts"));
+  row->addStretch(1);
+  FRunChartButton->defaultAction()->setChecked(true);
+  connect(FRunChartButton->defaultAction(), &QAction::triggered, this, [this] { ShowControlCharts(false); });
+  connect(FControlChartsButton->defaultAction(), &QAction::triggered, this, [this] { ShowControlCharts(true); });
+  area->addWidget(bar);
+  area->addWidget(FRunArea, 1);
+
+  // The tool-bar button of the sixpack, after "calculate".
+  auto* six = new QAction(this);
+  six->setObjectName(QStringLiteral("actSixpack"));
+  six->setIcon(QIcon(QStringLiteral(":/icons/button10.png")));
+  six->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_6));
+  addAction(six);
+  connect(six, &QAction::triggered, this, &TMainForm::actSixpackExecute);
+  QToolBar* tb = ui->tlbrTop;
+  tb->addSeparator()->setObjectName(QStringLiteral("spcr5"));
+  tb->addAction(six);
+  if (auto* b = qobject_cast<QToolButton*>(tb->widgetForAction(six))) {
+    b->setObjectName(QStringLiteral("btnSixpack"));
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  RetranslateControlTexts();
+}
+
+void TMainForm::RetranslateControlTexts() {
+  if (!FRunChartButton) return;
+  FRunChartButton->defaultAction()->setText(QCoreApplication::translate("TMainForm", "运行图"));
+  FRunChartButton->defaultAction()->setToolTip(
+      QCoreApplication::translate("TMainForm", "在此显示运行图 (Ctrl+1)"));
+  FControlChartsButton->defaultAction()->setText(QCoreApplication::translate("TMainForm", "控制图"));
+  FControlChartsButton->defaultAction()->setToolTip(
+      QCoreApplication::translate("TMainForm", "在此显示控制图 (Ctrl+2)"));
+  if (QAction* six = action("actSixpack")) {
+    six->setText(QCoreApplication::translate("TMainForm", "六合一"));
+    six->setToolTip(QCoreApplication::translate("TMainForm", "过程能力六合一 (Ctrl+6)"));
+  }
+  if (FLastResult) DrawControlCharts(*FLastResult);  // chart titles in the new language
+}
+
+bool TMainForm::ControlChartsShown() const { return FRunArea && FRunArea->currentWidget() == FControlPlot; }
+
+void TMainForm::ShowControlCharts(bool Show) {
+  if (!FRunArea) return;
+  (Show ? FControlChartsButton : FRunChartButton)->defaultAction()->setChecked(true);
+  if (ControlChartsShown() != Show) {
+    FRunArea->setCurrentWidget(Show ? static_cast<QWidget*>(FControlPlot) : ui->chtRun);
+    if (Show) {
+      // Two charts with their limit labels need more height than the run chart.
+      const QList<int> sizes = ui->spl2->sizes();
+      if (sizes.size() == 2 && sizes[0] < ControlAreaHeight && sizes[0] + sizes[1] > 2 * ControlAreaHeight)
+        ui->spl2->setSizes({ControlAreaHeight, sizes[0] + sizes[1] - ControlAreaHeight});
+      if (FLastResult) DrawControlCharts(*FLastResult);
+    }
+  }
+  // Remembering is a convenience: a failed write is not reported.
+  try {
+    ProfileIni ini(SettingsFile());
+    if (ini.ReadString(kSection, kKey, kRun) != (Show ? kControl : kRun))
+      ini.WriteString(kSection, kKey, Show ? kControl : kRun);
+  } catch (const EIniFileException&) {
+  }
+}
+
+void TMainForm::RestoreRunAreaChoice() {
+  const bool control = ProfileIni(SettingsFile()).ReadString(kSection, kKey, kRun) == kControl;
+  if (!FRunArea) return;
+  (control ? FControlChartsButton : FRunChartButton)->defaultAction()->setChecked(true);
+  FRunArea->setCurrentWidget(control ? static_cast<QWidget*>(FControlPlot) : ui->chtRun);
+}
+
+void TMainForm::DrawControlCharts(const TAnalysisResult& Result) {
+  if (!FLastResult || FLastResult.get() != &Result) FLastResult = std::make_shared<const TAnalysisResult>(Result);
+  // Drawn while shown; switching to them draws them from the kept result.
+  if (ControlChartsShown()) {
+    FControlPlot->SetModel(BuildControlChartModel(ControlChartInputFor(FChartData, *FLastResult), DecimalSeparator()));
+    // One layout pass with the new ranges first, so that the axes' margins fit the new tick labels.
+    FControlPlot->LayOutAt(FControlPlot->size());
+  }
+  if (FSixpack && FSixpack->isVisible()) UpdateSixpack();
+}
+
+void TMainForm::UpdateSixpack() {
+  if (!FSixpack || !FLastResult) return;
+  FSixpack->View()->SetModel(
+      BuildSixpackModel(SixpackInputFor(FChartData, *FLastResult, {}, DecimalSeparator()), DecimalSeparator()));
+  const QString name = FFileData.FileName.empty() ? QString()
+                                                  : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
+  FSixpack->View()->SetTitle(name.isEmpty()
+                                 ? QCoreApplication::translate("TMainForm", "过程能力六合一")
+                                 : QCoreApplication::translate("TMainForm", "过程能力六合一：%1").arg(name));
+}
+
+void TMainForm::actSixpackExecute() {
+  if (!FLastResult) actCalculateCPKExecute();
+  if (!FSixpack) {
+    FSixpack = new TSixpackWindow(this);
+    FSixpack->setWindowFlag(Qt::Window, true);
+    FSixpack->setObjectName(QStringLiteral("frmSixpack"));
+  }
+  UpdateSixpack();
+  FSixpack->show();
+  FSixpack->raise();
+  FSixpack->activateWindow();
+}

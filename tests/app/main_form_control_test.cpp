@@ -1,0 +1,134 @@
+// The main window's control charts: the switch in the run-chart area (kept per user, by
+// keyboard too) and the sixpack window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <fstream>
+
+#include "app/dialogs.h"
+#include "app/main_form.h"
+#include "charts/gui/chart_widget.h"
+#include "charts/gui/control_chart.h"
+#include "charts/gui/sixpack_window.h"
+#include "config/gui/analysis_option_form.h"
+#include "config/user_data_dir.h"
+
+namespace {
+
+// Dialogs that never block: every question cancelled, every message noted.
+class TQuietDialogs : public TDialogs {
+ public:
+  QStringList shown;
+  QString GetOpenFileName(QWidget*, const QString&) override { return {}; }
+  QString GetSaveFileName(QWidget*, const QString&, const QString&) override { return {}; }
+  QMessageBox::StandardButton Ask(QWidget*, const QString&, const QString& text, QMessageBox::StandardButtons,
+                                  QMessageBox::Icon) override {
+    shown << text;
+    return QMessageBox::Cancel;
+  }
+  void Show(QWidget*, const QString&, const QString& text, QMessageBox::Icon) override { shown << text; }
+  int Exec(QDialog*) override { return QDialog::Rejected; }
+};
+
+// Three subgroups of 3 (the document's settings), the last mean far above the others.
+const char* kDoc =
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><CapaviewFileData><Config USL_E=\"-1\" USL_V=\"20\" Target_E=\"0\" "
+    "Target_V=\"1\" LSL_E=\"-1\" LSL_V=\"0\" SubGroupSize=\"3\" DataGroupSize=\"0\" SampleSize=\"3\" DecimalSize=\"2\" "
+    "CalculateSTDKind=\"1\" LngKind=\"0\"/><Cells><ColCount>1</ColCount><RowCount>9</RowCount>"
+    "<Item R0=\"5\" R1=\"6\" R2=\"5.5\" R3=\"5.2\" R4=\"5.8\" R5=\"5.4\" R6=\"9\" R7=\"9.5\" R8=\"9.2\">C0</Item>"
+    "</Cells></CapaviewFileData>";
+
+class MainFormControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(tmp.isValid());
+    qputenv("APPDATA", tmp.filePath("appdata").toUtf8());
+    // The per-user folder is fixed at its first use in the process; make sure it is there.
+    QDir().mkpath(QString::fromStdString(UserDataDir()));
+    QFile::remove(QString::fromStdString(UserDataDir() + "Config.ini"));
+    options = std::make_unique<TAnalysisOptionForm>();
+    form = MakeForm();
+  }
+  std::unique_ptr<TMainForm> MakeForm() {
+    auto f = std::make_unique<TMainForm>(options.get(), &dialogs, nullptr, false);
+    f->FormCreate();
+    return f;
+  }
+  void OpenDoc() {
+    const QString p = tmp.filePath("doc.cpk");
+    std::ofstream(p.toStdString(), std::ios::binary) << kDoc;
+    ASSERT_TRUE(form->OpenDocument(p, false));
+  }
+
+  QTemporaryDir tmp;
+  TQuietDialogs dialogs;
+  std::unique_ptr<TAnalysisOptionForm> options;
+  std::unique_ptr<TMainForm> form;
+};
+
+TEST_F(MainFormControlTest, SwitchShowsTheControlChartsAndIsRememberedPerUser) {
+  OpenDoc();
+  form->action("actCalculateCPK")->trigger();
+  EXPECT_FALSE(form->ControlChartsShown());  // the run chart until the user switches
+  form->btnControlCharts()->click();
+  ASSERT_TRUE(form->ControlChartsShown());
+  const TControlChartModel& m = form->chtControl()->Model();
+  ASSERT_EQ(m.Status, ccsDrawn);
+  EXPECT_EQ(m.Primary.Kind, cckXBar);
+  EXPECT_EQ(m.Dispersion.Kind, cckRange);  // the document's method 1 is the range method
+  EXPECT_EQ(m.Primary.Points.size(), 3u);
+  EXPECT_NEAR(m.Primary.Points[2], 9.233333333333333, 1e-12);
+
+  // A new window (the next start) shows what the user chose last.
+  EXPECT_TRUE(form->btnControlCharts()->defaultAction()->isChecked());
+  EXPECT_TRUE(MakeForm()->ControlChartsShown());
+  form->btnRunChart()->click();
+  EXPECT_FALSE(form->ControlChartsShown());
+  EXPECT_FALSE(MakeForm()->ControlChartsShown());
+}
+
+TEST_F(MainFormControlTest, KeyboardReachesTheSwitch) {
+  form->show();
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+  QTest::keyClick(focus, Qt::Key_2, Qt::ControlModifier);
+  EXPECT_TRUE(form->ControlChartsShown());
+  focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+  QTest::keyClick(focus, Qt::Key_1, Qt::ControlModifier);
+  EXPECT_FALSE(form->ControlChartsShown());
+  // The buttons take the focus by Tab and switch by Space.
+  EXPECT_EQ(form->btnControlCharts()->focusPolicy(), Qt::StrongFocus);
+  form->btnControlCharts()->setFocus();
+  QTest::keyClick(form->btnControlCharts(), Qt::Key_Space);
+  EXPECT_TRUE(form->ControlChartsShown());
+}
+
+TEST_F(MainFormControlTest, SixpackWindowShowsTheAnalysisAndSavesPng) {
+  OpenDoc();
+  form->action("actCalculateCPK")->trigger();
+  ASSERT_NE(form->action("actSixpack"), nullptr);
+  form->action("actSixpack")->trigger();
+  TSixpackWindow* six = form->sixpackWindow();
+  ASSERT_NE(six, nullptr);
+  EXPECT_TRUE(six->isVisible());
+  EXPECT_EQ(six->View()->ControlCharts()->Model().Primary.Points.size(), 3u);
+  EXPECT_TRUE(six->View()->Title().contains(QStringLiteral("doc.cpk")));
+  const QString png = tmp.filePath("six.png");
+  QString error;
+  ASSERT_TRUE(six->SavePng(png, QSize(1000, 700), &error)) << error.toStdString();
+  EXPECT_EQ(QImage(png).size(), QSize(1000, 700));
+  // A new calculation reaches the open sixpack.
+  form->action("actCalculateCPK")->trigger();
+  EXPECT_EQ(six->View()->ControlCharts()->Model().Primary.Points.size(), 3u);
+}
+
+}  // namespace
