@@ -105,12 +105,13 @@ TEST(CliExportIntervals, RowsUnderTheReportAndThirdPictureReadBack) {
     EXPECT_EQ(rb.At(first + irNormality, 2), "0.351") << name;
     EXPECT_EQ(rb.At(first + irNormality, 3), "P-Value") << name;
     EXPECT_EQ(rb.At(first + irNormality, 4), "0.4") << name;  // the number 0.400
+    // Histogram at A1, run chart at G2, the control charts beside them, and the probability
+    // plot one row below the report.
     if (xls) {
-      EXPECT_EQ(rb.PictureCount, 3);
+      EXPECT_EQ(rb.PictureCount, 4);
     } else {
-      // Histogram at A1, run chart at G2, probability plot one row below the report.
-      ASSERT_EQ(rb.Pictures.size(), 3u);
-      EXPECT_EQ(rb.Pictures[2], std::make_pair(first + IntervalRowCount + 1, 0));
+      ASSERT_EQ(rb.Pictures.size(), 4u);
+      EXPECT_EQ(rb.Pictures.back(), std::make_pair(first + IntervalRowCount + 1, 0));
     }
   }
 }

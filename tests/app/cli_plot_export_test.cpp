@@ -106,11 +106,13 @@ TEST(CliExport, ControlChartPictureBesideTheOthers) {
   char buf[256] = {};
   const std::string anchors = fgets(buf, sizeof buf, p) ? buf : "";
   pclose(p);
-  EXPECT_EQ(anchors, "0,0 6,1 16,1\n");
+  // Histogram, run chart, control charts, and the probability plot one row below the report
+  // (A21 on, 17 described rows and the interval and normality rows).
+  EXPECT_EQ(anchors, "0,0 6,1 16,1 0,47\n");
 
   QFile f(xls);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll().count(QByteArray("\xFF\xD8\xFF", 3)), 3);
+  EXPECT_EQ(f.readAll().count(QByteArray("\xFF\xD8\xFF", 3)), 4);
 }
 
 }  // namespace

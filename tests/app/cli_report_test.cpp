@@ -357,6 +357,7 @@ TEST_F(CliReport, ConfidenceLevelIsCheckedAndShownInTextAndTsv) {
   ASSERT_EQ(text.code, 0);
   EXPECT_NE(text.out.find("95% CI"), std::string::npos) << text.out;
   EXPECT_NE(text.out.find("\u2013"), std::string::npos) << text.out;  // "lo – hi"
+}
 
 // The control charts of the worked example (two subgroups of 5, the eleventh value left
 // over; sigma by the standard deviation method = s-bar / c4 = 0.348385 / 0.9400):
