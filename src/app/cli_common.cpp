@@ -203,12 +203,23 @@ void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
 }
 
 bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
-                       LoadedAnalysis& out, std::string& error) {
+                       LoadedAnalysis& out, std::string& error, bool keepSheet) {
   LoadedAnalysis loaded;
+  std::optional<TTextCapture> direct;  // a .cpk captured without a sheet
   if (LowerExtension(path) == ".cpk") {
     // As the open command does: every stored text becomes a text cell, empty ones included.
     std::string warning;
-    if (!cpkfile::ReadDataFile(path, loaded.FileData, loaded.Sheet, warning, error)) return false;
+    if (keepSheet) {
+      if (!cpkfile::ReadDataFile(path, loaded.FileData, loaded.Sheet, warning, error)) return false;
+    } else {
+      direct.emplace();
+      TTextCapture& capture = *direct;
+      if (!cpkfile::ReadDataFile(
+              path, loaded.FileData, [&capture](std::int32_t cols, std::int32_t rows) { capture.Begin(cols, rows); },
+              [&capture](std::int32_t c, std::int32_t r, std::string_view v) { capture.Cell(c, r, v); }, warning,
+              error))
+        return false;
+    }
     // The reader names the file itself; the warning line names it once.
     if (const std::string prefix = path + ": "; warning.rfind(prefix, 0) == 0) warning.erase(0, prefix.size());
     if (!warning.empty()) loaded.Warnings.push_back(std::move(warning));
@@ -228,7 +239,8 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
     error = limits;
     return false;
   }
-  loaded.Capture = CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
+  loaded.Capture = direct ? direct->Finish(loaded.ChartData.Data.Values)
+                          : CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
   TAnalysisParts parts;
   parts.SortedValues = true;  // the probability plot
   loaded.Result = CalcAnalysis(loaded.ChartData, parts);

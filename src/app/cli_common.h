@@ -98,9 +98,11 @@ void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std
 // as the open command does), anything else through the workbook import (its active sheet,
 // settings as for a new document). Applies the settings, copies them into the chart data
 // record and captures the values with "." as the decimal separator.
-// False with a one-line `error` naming the file and the reason.
+// False with a one-line `error` naming the file and the reason. Without `keepSheet` a .cpk
+// is captured straight from the reader's cell texts (same values, same skipped count) and
+// out.Sheet stays empty: for commands that need only the figures.
 bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
-                       LoadedAnalysis& out, std::string& error);
+                       LoadedAnalysis& out, std::string& error, bool keepSheet = true);
 
 // Makes the texts by identifier come from "RTLng.sil" beside the program when it is there,
 // in the system's language, and returns the report's labels in it.

@@ -86,7 +86,7 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
 
   LoadedAnalysis analysis;
-  if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
+  if (!LoadAnalysisInput(input, cli.settings(), analysis, error, false)) return fail(error);
   PrintInputWarnings(analysis, "plot", err);
   WriteCaptureNote("plot", analysis.Capture, err);
 

@@ -196,7 +196,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   const std::string& input = cli.positional()[0];
 
   LoadedAnalysis analysis;
-  if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
+  if (!LoadAnalysisInput(input, cli.settings(), analysis, error, false)) return fail(error);
   PrintInputWarnings(analysis, "report", err);
   const ReportGrid grid = CliReportGrid(analysis, LoadCliLanguage());
   WriteCaptureNote("report", analysis.Capture, err);

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/records.h"
 #include "sheet/workbook.h"
@@ -28,3 +30,22 @@ std::string CellName(int row, int col);
 // grammar with the given decimal separator becomes one value. Values is replaced (its
 // capacity reused; no flags).
 TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values);
+
+// The capture of cell texts handed column by column (as the .cpk reader gives them), without
+// a sheet: the same values in the same order, the same skipped count and first skipped cell
+// as CaptureSheetValues on a sheet holding each text as a text cell. Begin, then Cell for
+// each position, then Finish.
+class TTextCapture {
+ public:
+  void Begin(int cols, int rows);
+  void Cell(int col, int row, std::string_view text);
+  TCaptureInfo Finish(TSampleValues& Values);
+
+ private:
+  int cols_ = 0, rows_ = 0;
+  std::vector<double> numbers_;      // column by column, cols_ x rows_
+  std::vector<unsigned char> kind_;  // 0 empty, 1 number, 2 not a number
+  std::size_t skipped_ = 0;
+  int firstRow_ = -1, firstCol_ = -1;  // the first skipped in row order
+  std::string firstText_;
+};

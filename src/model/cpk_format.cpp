@@ -841,6 +841,31 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cell
   return true;
 }
 
+bool ReadDataFile(const std::string& path, TDataFileRec& out,
+                  const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
+                  const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
+                  std::string& warning, std::string& error) {
+  std::string buf, why, warn;
+  TDataFileRec rec;
+  bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
+  if (ok) {
+    try {
+      ok = ReadDocument(buf.data(), buf.size(), rec, begin, cell, warn, why);
+    } catch (const std::bad_alloc&) {
+      why = "not enough memory for the document";
+      ok = false;
+    }
+  }
+  if (!ok) {
+    error = path + ": " + why;
+    return false;
+  }
+  rec.FileName = path;
+  out = std::move(rec);
+  warning = warn.empty() ? std::string() : path + ": " + warn;
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Writing
 

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,14 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warni
 // which stays empty.
 bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
                   std::string& error);
+
+// The same, with the cell texts handed to `cell(col, row, text)` column by column for every
+// position of ColCount x RowCount (empty texts included), after `begin(cols, rows)`; neither
+// out.Cells nor a sheet is filled. On failure what `cell` was given is to be thrown away.
+bool ReadDataFile(const std::string& path, TDataFileRec& out,
+                  const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
+                  const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
+                  std::string& warning, std::string& error);
 
 // The same for a file's bytes already in memory; `error` and `warning` hold only the
 // reason. `out.FileName` is left empty.

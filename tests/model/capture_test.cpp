@@ -128,3 +128,55 @@ TEST(CaptureSheetValues, StrayCellFarAwayIsCheap) {
 }
 
 }  // namespace
+
+// The command line captures a .cpk straight from the reader's texts; it must take what the
+// window takes from a sheet holding the same texts: values, order, skipped count, first skipped.
+TEST(TextCapture, SameAsTheSheetCapture) {
+  const std::string longText(50, 'x');
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> cols;  // column by column, every position
+  };
+  const std::vector<Case> cases = {
+      {"one column", {{"1.5", "", "2", "abc", "3e2"}}},
+      {"row order over columns", {{"1", "2", "3"}, {"4", "", "6"}, {"x", "8", ""}}},
+      {"first skipped in row order, not column order", {{"1", "2", "bad"}, {"3", "worse", "4"}}},
+      {"comma, spaces, long text", {{"1,5", " 2 ", longText}, {"-0", "1e400", ""}}},
+      {"nothing", {{"", ""}, {"", ""}}},
+      {"no rows", {{}, {}}},
+  };
+  for (const Case& c : cases) {
+    const int cols = static_cast<int>(c.cols.size());
+    const int rows = static_cast<int>(c.cols[0].size());
+    sheet::Sheet s;
+    TTextCapture direct;
+    direct.Begin(cols, rows);
+    for (int col = 0; col < cols; ++col)
+      for (int row = 0; row < rows; ++row) {
+        s.SetText(row, col, c.cols[col][row]);
+        direct.Cell(col, row, c.cols[col][row]);
+      }
+    TSampleValues fromSheet, fromTexts;
+    const TCaptureInfo a = CaptureSheetValues(s, '.', fromSheet);
+    const TCaptureInfo b = direct.Finish(fromTexts);
+    EXPECT_EQ(fromTexts.Values, fromSheet.Values) << c.name;
+    EXPECT_EQ(b.Values, a.Values) << c.name;
+    EXPECT_EQ(b.Skipped, a.Skipped) << c.name;
+    EXPECT_EQ(b.FirstSkipped, a.FirstSkipped) << c.name;
+    EXPECT_EQ(b.FirstSkippedRow, a.FirstSkippedRow) << c.name;
+    EXPECT_EQ(b.FirstSkippedCol, a.FirstSkippedCol) << c.name;
+    EXPECT_EQ(b.FirstSkippedShown, a.FirstSkippedShown) << c.name;
+    EXPECT_EQ(b.FirstSkippedIsFormula, a.FirstSkippedIsFormula) << c.name;
+  }
+  // spot checks against what is written above, not against either capture
+  TTextCapture direct;
+  direct.Begin(2, 3);
+  const char* texts[2][3] = {{"1", "2", "bad"}, {"3", "worse", "4"}};
+  for (int col = 0; col < 2; ++col)
+    for (int row = 0; row < 3; ++row) direct.Cell(col, row, texts[col][row]);
+  TSampleValues v;
+  const TCaptureInfo info = direct.Finish(v);
+  EXPECT_EQ(v.Values, (std::vector<double>{1, 3, 2, 4}));
+  EXPECT_EQ(info.Skipped, 2u);
+  EXPECT_EQ(info.FirstSkipped, "B2: \"worse\"");
+}
