@@ -153,7 +153,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+135" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+138" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -193,7 +193,7 @@
             <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
         </message>
         <message>
-            <location line="+127" />
+            <location line="+138" />
             <source>下规格 (%1) 必须小于上规格 (%2)。</source>
             <translation>The lower limit (%1) must be below the upper limit (%2).</translation>
         </message>
@@ -207,6 +207,16 @@
 The other settings have been applied.
 
 Reason: %1</translation>
+        </message>
+        <message>
+            <location line="+139" />
+            <source>置信水平：</source>
+            <translation>Confidence level:</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）</source>
+            <translation>Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)</translation>
         </message>
     </context>
     <context>

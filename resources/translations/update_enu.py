@@ -25,6 +25,9 @@ ENGLISH = {
     "技术网站：": "Support:",
     "版本号：%1": "Version: %1",
     # analysis options
+    "置信水平：": "Confidence level:",
+    "Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）":
+        "Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)",
     "分析选项": "Analysis Options",
     "分析": "Analysis",
     "规格设置": "Specification",

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <ostream>
 
+#include "charts/gui/probability_chart.h"
+#include "charts/probability_plot_model.h"
 #include "config/multi_lang.h"
 #include "config/program_data_dir.h"
+#include "engine/capability_intervals.h"
 #include "engine/spec_limits.h"
 #include "config/user_data_dir.h"
 #include "exchange/workbook_import.h"
@@ -61,6 +64,7 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"method", "std|range|pooled", "how the within-subgroup sigma is estimated"},
     {"distribution", "normal|lognormal|weibull|boxcox|empirical|best",
      "the model of the overall capability (default: the document's, else normal)"},
+    {"confidence", "L", "confidence level of the capability intervals, between 0 and 1 (default 0.95)"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -178,6 +182,11 @@ bool CliParser::readSettings(std::string& error) {
       TDistributionModel m = dmNormal;
       if (!ParseDistributionModel(value, m)) return bad("normal, lognormal, weibull, boxcox, empirical or best");
       settings.Distribution = m;
+    } else if (name == "--confidence") {
+      double level = 0;
+      if (!cpkfile::ParseFileFloat(value, level) || !IsValidConfidenceLevel(level))
+        return bad("a number between 0 and 1 (such as 0.95)");
+      settings.Confidence = level;
     } else {
       if (value == "std") settings.Method = gtStd;
       else if (value == "range") settings.Method = gtRange;
@@ -197,6 +206,7 @@ void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Decimals) c.DecimalSize = *s.Decimals;
   if (s.Method) c.CalculateSTDKind = *s.Method;
   if (s.Distribution) c.Distribution = *s.Distribution;
+  if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
 }
 
 bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
@@ -240,8 +250,10 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
                           : CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
   // Fitting every model costs seconds on a million values: the text report and the pictures
   // take what the window takes (the rows say when a model was not computed).
-  loaded.Result = CalcAnalysis(loaded.ChartData,
-                               {.NonNormal = everyModel ? TAnalysisParts::nnAlways : TAnalysisParts::nnAuto});
+  TAnalysisParts parts;
+  parts.NonNormal = everyModel ? TAnalysisParts::nnAlways : TAnalysisParts::nnAuto;
+  parts.SortedValues = true;  // the probability plot
+  loaded.Result = CalcAnalysis(loaded.ChartData, parts);
   out = std::move(loaded);
   return true;
 }
@@ -269,6 +281,28 @@ ReportLabels LoadCliLanguage() {
 
 ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
   ReportGrid grid = makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
+  appendIntervalRows(grid, analysis.Result.Intervals, analysis.Result.Normality, intervalLabels(MultiLang()), '.');
   addDistributionRows(grid, analysis.Result.Distribution, distributionLabels(MultiLang()), '.');
   return grid;
+}
+
+TProbabilityPlotLabels ProbabilityLabels(const TMultiLangDataModule& module) {
+  TProbabilityPlotLabels labels;
+  const auto text = [&](const char* id, std::string& out) {
+    const std::string t = module.IDToText(id);
+    if (!t.empty()) out = t;
+  };
+  text("uChart_RS1", labels.N);
+  text("uChart_RS3", labels.Mean);
+  const IntervalLabels il = intervalLabels(module);
+  labels.P = il.ci(3);
+  return labels;
+}
+
+QImage CliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty) {
+  const TAnalysisResult& r = analysis.Result;
+  const TProbabilityPlotModel model = BuildProbabilityPlotModel(r.Sorted, r.Report.Mean, r.Report.SigmaOverall,
+                                                                r.Normality, ProbabilityLabels(MultiLang()), '.');
+  if (empty) *empty = model.Drawn ? std::string() : model.Reason;
+  return ProbabilityPlotPicture(model, size);
 }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+#include <QSize>
+
 #include "engine/analysis.h"
 #include "model/capture.h"
 #include "model/records.h"
@@ -24,6 +27,7 @@ struct CliSettings {
   std::optional<int> Decimals;             // DecimalSize (0 .. 99999)
   std::optional<TGsCPKStdType> Method;     // std | range | pooled
   std::optional<TDistributionModel> Distribution;  // normal | lognormal | weibull | boxcox | empirical | best
+  std::optional<double> Confidence;        // level of the capability intervals, 0 < L < 1
 };
 
 class QApplication;
@@ -36,7 +40,7 @@ std::unique_ptr<QApplication> EnsureGuiApplication();
 
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
-// --method std|range|pooled, --distribution MODEL; also as --name=value), --help, and the command's own options.
+// --method std|range|pooled, --distribution MODEL, --confidence L; also as --name=value), --help, and the command's own options.
 class CliParser {
  public:
   // command: "report", "plot", "export"; synopsis: the arguments after the command's name
@@ -109,8 +113,18 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
 ReportLabels LoadCliLanguage();
 
 // The report of a loaded analysis, as the window would show it (the decimal separator is
-// the full stop).
+// the full stop), with the interval and normality rows below the described ones.
 ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels);
+
+// The corner labels of the probability plot in the module's active language.
+struct TProbabilityPlotLabels;
+class TMultiLangDataModule;
+TProbabilityPlotLabels ProbabilityLabels(const TMultiLangDataModule& module);
+
+// The normal probability plot of a loaded analysis as a picture, with the corner labels in
+// the language of LoadCliLanguage.
+// `empty` (when given) receives why the plot was left empty, or nothing.
+QImage CliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty = nullptr);
 
 // The commands. `args` are the arguments after the command's name. Each writes its
 // result to `out` and errors (one line) to `err`, and returns the exit code.

@@ -19,6 +19,8 @@ namespace {
 // the run chart between row 2 and the data copy at row 14.
 constexpr QSize kHistogramSize(380, 320);
 constexpr QSize kRunSize(560, 190);
+// The probability plot below the report, as wide as the report's six columns.
+constexpr QSize kProbabilitySize(408, 320);
 
 bool IsWorkbookName(const std::string& path) {
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
@@ -33,7 +35,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
     return 2;
   };
   CliParser cli("export", "INPUT OUT.xls|OUT.xlsx [settings]",
-                "Writes the export workbook of INPUT: both charts, the data and the report.");
+                "Writes the export workbook of INPUT: the charts, the data and the report.");
   cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
   cli.addPositional("OUT", "the workbook to write, .xls or .xlsx");
   std::string error;
@@ -67,6 +69,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   content.Run = RunChartPicture(analysis.ChartData, kRunSize);
   content.Control = ControlChartPicture(
       BuildControlChartModel(ControlChartInputFor(analysis.ChartData, analysis.Result)), ExportControlChartSize);
+  content.Probability = CliProbabilityPicture(analysis, kProbabilitySize);
   QString reason;
   if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());
   out << "exported to " << target << "\n";

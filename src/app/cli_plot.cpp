@@ -1,4 +1,5 @@
-// capaview plot INPUT --histogram H.png --run R.png --control C.png --sixpack S.png [--size WxH] [settings]
+// capaview plot INPUT --histogram H.png --run R.png --control C.png --sixpack S.png --probability P.png
+//               [--size WxH] [settings]
 #include <QApplication>
 #include <QImageWriter>
 #include <charconv>
@@ -11,12 +12,15 @@
 #include "charts/control_chart_input.h"
 #include "charts/gui/control_chart.h"
 #include "charts/gui/sixpack_window.h"
+#include "charts/probability_plot_model.h"
 
 namespace {
 
-// Sizes of the pictures without --size: the control-chart pair stacked, the sixpack's page.
+// Sizes of the pictures without --size: the control-chart pair stacked, the sixpack's page,
+// the probability plot as the histogram it stands beside.
 constexpr QSize ControlChartDesignSize(640, 520);
 constexpr QSize SixpackDesignSize(1200, 860);
+const QSize ProbabilityPlotDesignSize = HistogramDesignSize;
 
 bool ParseSize(const std::string& Text, QSize& Size) {
   const auto X = Text.find_first_of("xX");
@@ -46,12 +50,16 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     err << "capaview plot: " << why << "\n";
     return 2;
   };
-  CliParser cli("plot", "INPUT --histogram H.png --run R.png --control C.png --sixpack S.png [--size WxH] [settings]",
-                "Draws the histogram, the run chart, the control charts and the capability sixpack of INPUT as pictures.");
+  CliParser cli("plot",
+                "INPUT --histogram H.png --run R.png --control C.png --sixpack S.png --probability P.png [--size WxH] "
+                "[settings]",
+                "Draws the histogram, the run chart, the control charts, the capability sixpack and the normal "
+                "probability plot of INPUT as pictures.");
   cli.addValueOption("histogram", "H.png", "picture of the histogram (.png, .jpg, .bmp)");
   cli.addValueOption("run", "R.png", "picture of the run chart");
   cli.addValueOption("control", "C.png", "picture of the control-chart pair (x-bar or individuals above R, S or MR)");
   cli.addValueOption("sixpack", "S.png", "picture of the capability sixpack");
+  cli.addValueOption("probability", "P.png", "picture of the normal probability plot");
   cli.addValueOption("size", "WxH", "picture size in pixels, 16 to 10000 each (default: as in the window)");
   cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
   std::string error;
@@ -62,17 +70,18 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
   const std::string histogram = cli.value("histogram"), run = cli.value("run"), size = cli.value("size");
   const std::string control = cli.value("control"), sixpack = cli.value("sixpack");
+  const std::string probability = cli.value("probability");
   const bool sizeGiven = cli.isSet("size");
   const std::vector<std::string>& positional = cli.positional();
   if (positional.empty()) return fail("no INPUT given");
   const std::string& input = positional[0];
-  if (histogram.empty() && run.empty() && control.empty() && sixpack.empty())
-    return fail("nothing to draw: give --histogram, --run, --control and/or --sixpack FILE");
+  if (histogram.empty() && run.empty() && control.empty() && sixpack.empty() && probability.empty())
+    return fail("nothing to draw: give --histogram, --run, --control, --sixpack and/or --probability FILE");
   QSize given;
   if (sizeGiven && !ParseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");
 
   const auto app = EnsureGuiApplication();
-  for (const std::string* path : {&histogram, &run, &control, &sixpack})
+  for (const std::string* path : {&histogram, &run, &control, &sixpack, &probability})
     if (!path->empty() && !WritableFormat(*path))
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
 
@@ -96,6 +105,12 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (!sixpack.empty()) {
     pictures.push_back({sixpack, SixpackPicture(BuildSixpackModel(SixpackInputFor(analysis.ChartData, analysis.Result)),
                                                 sizeGiven ? given : SixpackDesignSize)});
+  }
+  if (!probability.empty()) {
+    // A plot left empty is still written, and the reason told.
+    std::string empty;
+    pictures.push_back({probability, CliProbabilityPicture(analysis, sizeGiven ? given : ProbabilityPlotDesignSize, &empty)});
+    if (!empty.empty()) err << "capaview plot: warning: the probability plot is empty: " << empty << "\n";
   }
   for (const Picture& p : pictures) {
     if (!p.Image.save(QString::fromStdString(p.Path))) {

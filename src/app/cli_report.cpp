@@ -196,6 +196,32 @@ void PutDistributionJson(QJsonObject& j, const TDistributionResult& d, bool comp
   j["nonnormal"] = nn;
 }
 
+// Cpm, the intervals at the level used and the normality test; null where not available.
+QJsonValue JsonInterval(const TConfidenceInterval& ci, bool given) {
+  if (!given || !IsAvailable(ci.Lo) || !IsAvailable(ci.Hi) || !std::isfinite(ci.Lo) || !std::isfinite(ci.Hi))
+    return QJsonValue(QJsonValue::Null);
+  return QJsonArray{ci.Lo, ci.Hi};
+}
+
+void AddIntervalsJson(const TAnalysisResult& result, QJsonObject& j) {
+  const bool c = result.Report.Computed;
+  const TCpmAndIntervals& I = result.Intervals;
+  j["cpm"] = JsonNumber(I.Cpm, c);
+  j["ci"] = QJsonObject{{"level", I.Level},
+                        {"cp", JsonInterval(I.Within.P, c)},
+                        {"cpl", JsonInterval(I.Within.L, c)},
+                        {"cpu", JsonInterval(I.Within.U, c)},
+                        {"cpk", JsonInterval(I.Within.K, c)},
+                        {"cpm", JsonInterval(I.CpmCI, c)},
+                        {"pp", JsonInterval(I.Overall.P, c)},
+                        {"ppl", JsonInterval(I.Overall.L, c)},
+                        {"ppu", JsonInterval(I.Overall.U, c)},
+                        {"ppk", JsonInterval(I.Overall.K, c)}};
+  const TNormalityRec& n = result.Normality;
+  j["normality"] = QJsonObject{{"ad", JsonNumber(n.AD, c && n.Available)},
+                               {"p", JsonNumber(n.P, c && n.Available)}};
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -203,7 +229,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "capaview report: " << why << "\n";
     return 2;
   };
-  CliParser cli("report", "INPUT [--format text|tsv|json] [settings]",
+  CliParser cli("report", "INPUT [--format text|tsv|json] [--confidence L] [settings]",
                 "Prints the capability report of INPUT (a .cpk document or a workbook).");
   cli.addValueOption("format", "text|tsv|json", "output format (default: text)");
   cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
@@ -240,6 +266,7 @@ int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     json["skipped"] = static_cast<qint64>(analysis.Capture.Skipped);
     json["control"] = ControlChartJson(CliControlChartModel(analysis));
     PutDistributionJson(json, analysis.Result.Distribution, report.Computed);
+    AddIntervalsJson(analysis.Result, json);
     text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
   }
   out << text.str();

@@ -13,7 +13,10 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressDialog>
+#include <QStackedWidget>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
@@ -21,12 +24,14 @@
 
 #include "app/dialogs.h"
 #include "app/app_texts.h"
+#include "app/cli_common.h"
 #include "app/self_lib.h"
 #include "app/web_links.h"
 #include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/control_chart.h"
 #include "charts/gui/histogram_chart.h"
+#include "charts/gui/probability_chart.h"
 #include "charts/gui/run_chart.h"
 #include "config/gui/analysis_option_form.h"
 #include "config/gui/language_module.h"
@@ -36,6 +41,7 @@
 #include "config/user_data_dir.h"
 #include "engine/analysis.h"
 #include "report/report_grid.h"
+#include "report/report_intervals.h"
 #include "exchange/gui/export_workbook.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
@@ -67,6 +73,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   SetupControlChartArea();
   SetupStatusBar();
   SetupReportGrid();
+  SetupProbabilityView();
 
   ui->spl1->setSizes({410, 582});
   ui->spl1->setStretchFactor(0, 0);
@@ -222,7 +229,8 @@ void TMainForm::SetupReportGrid() {
   g->verticalHeader()->setMinimumSectionSize(10);
   g->setFrameShape(QFrame::NoFrame);
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // The rows below the described ones may not fit a small window: scroll rather than cut.
+  g->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   g->setEditTriggers(QAbstractItemView::NoEditTriggers);
   g->setSelectionMode(QAbstractItemView::ContiguousSelection);
   g->setFocusPolicy(Qt::NoFocus);
@@ -301,6 +309,7 @@ void TMainForm::FormCreate() {
   RestoreRunAreaChoice();
   SetupHistogramChart(ui->chtCPKChart);
   SetupRunChart(ui->chtRun);
+  SetupProbabilityChart(FProbabilityChart);
   FChanged = false;
   FFileData.Config = FOptions->Data();
   FDemoFile = QString::fromStdString(UserDataDir()) + QStringLiteral("Demo.cpk");
@@ -341,11 +350,17 @@ void TMainForm::actCalculateCPKExecute() {
     FCapture = CaptureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values);
   }
   // One computation; the grid and both charts show its result.
-  const TAnalysisResult result = CalcAnalysis(FChartData);
+  TAnalysisParts parts;
+  parts.SortedValues = true;  // the probability plot
+  const TAnalysisResult result = CalcAnalysis(FChartData, parts);
   ReportGrid grid = makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator());
+  appendIntervalRows(grid, result.Intervals, result.Normality, intervalLabels(MultiLang()), DecimalSeparator());
   addDistributionRows(grid, result.Distribution, distributionLabels(MultiLang()), DecimalSeparator());
   ShowReportGrid(grid);
   DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
+  FProbabilityModel = BuildProbabilityPlotModel(result.Sorted, result.Report.Mean, result.Report.SigmaOverall,
+                                                result.Normality, ProbabilityLabels(MultiLang()), DecimalSeparator());
+  DrawProbabilityChart(FProbabilityChart, FProbabilityModel);
   DrawRunChart(ui->chtRun, FChartData);
   DrawControlCharts(result);
   ShowCaptureCount();
@@ -578,6 +593,8 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) 
   if (FLastResult)
     content.Control = ControlChartPicture(
         BuildControlChartModel(ControlChartInputFor(FChartData, *FLastResult), DecimalSeparator()), ExportControlChartSize);
+  // Drawn off screen: the plot may be the view that is not shown.
+  if (FProbabilityModel.Drawn) content.Probability = ProbabilityPlotPicture(FProbabilityModel, QSize(408, 320));
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
   content.DecimalSeparator = DecimalSeparator();
   return ::BuildExportWorkbook(content, XLSFileName, error);
@@ -632,7 +649,62 @@ void TMainForm::RetranslateTexts() {
     }
   }
   RetranslateControlTexts();
+  RetranslateProbabilityView();
   ui->lblVer->setText(VersionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
   actlst1Update();
+}
+
+// ---- The probability plot beside the histogram ----
+
+void TMainForm::SetupProbabilityView() {
+  // A tab bar above the chart area switches between the histogram and the probability plot;
+  // it takes the keyboard focus (arrow keys), and F6 switches from anywhere in the window.
+  auto* holder = new QWidget(ui->chtCPKChart->parentWidget());
+  holder->setObjectName(QStringLiteral("pnlChartViews"));
+  auto* box = new QVBoxLayout(holder);
+  box->setContentsMargins(0, 0, 0, 0);
+  box->setSpacing(0);
+  FChartViews = new QTabBar(holder);
+  FChartViews->setObjectName(QStringLiteral("tabChartViews"));
+  FChartViews->addTab(QString());
+  FChartViews->addTab(QString());
+  FChartViews->setDrawBase(false);
+  FChartViews->setExpanding(false);
+  FChartViews->setFocusPolicy(Qt::StrongFocus);
+  FChartViews->setDocumentMode(true);  // compact: the report below keeps its room
+  FChartStack = new QStackedWidget(holder);
+  FChartStack->setObjectName(QStringLiteral("stkChartViews"));
+  ui->layPnl1->replaceWidget(ui->chtCPKChart, holder);
+  FChartStack->addWidget(ui->chtCPKChart);
+  FProbabilityChart = new TChartWidget(FChartStack);
+  FProbabilityChart->setObjectName(QStringLiteral("chtProbability"));
+  FProbabilityChart->setMinimumSize(ui->chtCPKChart->minimumSize());
+  FProbabilityChart->setMaximumSize(ui->chtCPKChart->maximumSize());
+  FChartStack->addWidget(FProbabilityChart);
+  FChartStack->setFixedHeight(ui->chtCPKChart->maximumHeight());
+  box->addWidget(FChartViews);
+  box->addWidget(FChartStack);
+  holder->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  connect(FChartViews, &QTabBar::currentChanged, FChartStack, &QStackedWidget::setCurrentIndex);
+
+  auto* toggle = new QAction(this);
+  toggle->setObjectName(QStringLiteral("actSwitchChartView"));
+  toggle->setShortcut(Qt::Key_F6);
+  toggle->setShortcutContext(Qt::WindowShortcut);
+  connect(toggle, &QAction::triggered, this, [this] { FChartViews->setCurrentIndex(1 - FChartViews->currentIndex()); });
+  addAction(toggle);
+  RetranslateProbabilityView();
+}
+
+void TMainForm::RetranslateProbabilityView() {
+  if (!FChartViews) return;
+  const auto text = [](const char* id, const char* fallback) {
+    const std::string t = MultiLang().IDToText(id);
+    return QString::fromStdString(t.empty() ? std::string(fallback) : t);
+  };
+  FChartViews->setTabText(0, text("uChart_Histogram", "Histogram"));
+  FChartViews->setTabText(1, text("uChart_ProbPlot", "Probability plot"));
+  FChartViews->setTabToolTip(1, FChartViews->tabText(1) + QStringLiteral(" (F6)"));
+  FChartViews->setTabToolTip(0, FChartViews->tabText(0) + QStringLiteral(" (F6)"));
 }

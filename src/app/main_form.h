@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/data_file_mng.h"
+#include "charts/probability_plot_model.h"
 #include "model/capture.h"
 #include "model/records.h"
 #include "report/report_grid.h"
@@ -17,6 +18,8 @@ class TMainForm;
 class QMenu;
 class QIcon;
 class QTableWidget;
+class QTabBar;
+class QStackedWidget;
 class TAnalysisOptionForm;
 class TChartWidget;
 class TDialogs;
@@ -59,6 +62,9 @@ class TMainForm : public QMainWindow {
   TChartWidget* chtCPKChart() const;
   TChartWidget* chtRun() const;
   QAction* action(const char* name) const;
+  // The tab bar that switches between the histogram and the probability plot, and the plot.
+  QTabBar* chartViews() const { return FChartViews; }
+  TChartWidget* chtProbability() const { return FProbabilityChart; }
 
   // Opens a document without a dialog (start-up and command line); false when unreadable.
   bool OpenDocument(const QString& fileName, bool reportFailure);
@@ -139,6 +145,15 @@ class TMainForm : public QMainWindow {
   TSixpackWindow* FSixpack = nullptr;  // made at its first opening; closing hides it
   std::shared_ptr<const TAnalysisResult> FLastResult;  // what the charts show, for the sixpack
   // ---- end of control charts ----
+
+  // The normal probability plot, a view the user switches to beside the histogram
+  // (tab bar above the chart, or F6).
+  void SetupProbabilityView();
+  void RetranslateProbabilityView();
+  QTabBar* FChartViews = nullptr;
+  QStackedWidget* FChartStack = nullptr;
+  TChartWidget* FProbabilityChart = nullptr;
+  TProbabilityPlotModel FProbabilityModel;  // as last calculated, for the export
 
   std::unique_ptr<Ui::TMainForm> ui;
   ReportGrid FReportGrid;

@@ -39,6 +39,12 @@ constexpr BuiltInText kBuiltIn[] = {
     {"uChart_DM8", "拟合优度", "Goodness of fit"},
     {"uChart_DM9", "百分位位置 p(N+1) (type 6)", "percentiles at p(N+1) (type 6)"},
     {"uChart_DM10", "未计算", "Not computed"},
+    // The rows below the described report (intervals and normality).
+    {"uChart_CI1", "%g%% 置信区间", "%g%% CI"},
+    {"uChart_CI2", "正态性", "Normality"},
+    {"uChart_CI3", "P值", "P-Value"},
+    {"uChart_ProbPlot", "概率图", "Probability plot"},
+    {"uChart_Histogram", "直方图", "Histogram"},
 };
 
 std::string_view Trim(std::string_view s) {
@@ -201,6 +207,18 @@ DistributionLabels distributionLabels(const TMultiLangDataModule& module) {
   for (std::size_t i = 0; i < labels.texts.size(); ++i) {
     std::string text = module.IDToText(DistributionLabels::kIds[i]);
     if (!text.empty()) labels.texts[i] = std::move(text);
+  }
+  return labels;
+}
+
+IntervalLabels intervalLabels(const TMultiLangDataModule& module) {
+  IntervalLabels labels;
+  for (std::size_t i = 0; i < labels.texts.size(); ++i) {
+    labels.texts[i] = module.IDToText(IntervalLabels::kIds[i]);
+    // A translation file from before these rows lacks their texts: the built-in English ones.
+    if (labels.texts[i].empty())
+      for (const auto& t : kBuiltIn)
+        if (std::string_view(t.ID) == IntervalLabels::kIds[i]) labels.texts[i] = t.English;
   }
   return labels;
 }

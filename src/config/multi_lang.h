@@ -20,6 +20,7 @@
 
 #include "report/distribution_rows.h"
 #include "report/report_grid.h"
+#include "report/report_intervals.h"
 
 class TMultiLangDataModule {
  public:
@@ -77,3 +78,5 @@ ReportLabels reportLabels(const TMultiLangDataModule& module);
 
 // The distribution model's labels ("uChart_DM1" ...) in the module's active language.
 DistributionLabels distributionLabels(const TMultiLangDataModule& module);
+// The labels of the rows below the described report ("uChart_CI1" ... "uChart_CI3").
+IntervalLabels intervalLabels(const TMultiLangDataModule& module);

@@ -402,6 +402,17 @@ TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
   }
 
   CalcDistribution(ChartData, g, gn, x, n, Parts, result);
+  // Cpm, the intervals and the normality test, from the same sample and figures.
+  const double level = IsValidConfidenceLevel(cfg.ConfidenceLevel) ? cfg.ConfidenceLevel : DefaultConfidenceLevel;
+  result.Intervals.Level = level;
+  if (r.AnyLimit)
+    result.Intervals = CalcCpmAndIntervals(r.Within, r.Overall, n, r.Mean, r.SigmaWithin, r.LSL, r.USL,
+                                           r.Target, level);
+  {
+    std::vector<double> sorted = SortedCopy(std::span<const double>(x, n));
+    result.Normality = CalcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
+    if (Parts.SortedValues) result.Sorted = std::move(sorted);
+  }
 
   if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
     const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/capability_intervals.h"
 #include "engine/cpk_report.h"
 #include "engine/histogram_bins.h"
 #include "engine/nonnormal.h"
+#include "engine/normality.h"
 #include "model/records.h"
 
 // Statistics of the complete subgroups, as plain vectors (one entry per subgroup).
@@ -26,6 +28,7 @@ struct TSubgroupStats {
 struct TAnalysisParts {
   bool Subgroups = true;  // fill TAnalysisResult::Subgroups
   bool Histogram = true;  // count the histogram bins
+  bool SortedValues = false;  // keep the sample in ascending order (the probability plot)
   // The non-normal models: nnAuto computes them when the chosen model is not the normal
   // one, or when there are at most NonNormalAutoCount values (cheap enough for every
   // calculation); nnAlways and nnNever as they say.
@@ -51,6 +54,13 @@ struct TAnalysisResult {
   TArrHistogramRangeRec_CPK Bins; // empty when the histogram has nothing to draw
   double BinWidth = 0;
   TDistributionResult Distribution;  // the non-normal models (see TAnalysisParts::NonNormal)
+
+  // Beyond the described report: Cpm and the intervals of the indices at the document's
+  // confidence level (N/A without limits), and the Anderson-Darling test of the same
+  // sample against a normal with its mean and overall sigma.
+  TCpmAndIntervals Intervals;
+  TNormalityRec Normality;
+  std::vector<double> Sorted;  // the sample ascending; empty unless asked for
 };
 
 // Analyses Values with the settings of ChartData (limits, subgroup size, method, bins,

@@ -604,6 +604,22 @@ bool ReadDistributionSetting(const Scan& s, TFileConfig& c, std::string& error) 
   return false;
 }
 
+// ConfidenceLevel: optional (files written before it existed lack it and get the default
+// 0.95); when present it must be a number strictly between 0 and 1.
+bool ReadConfidenceLevel(const Scan& s, TFileConfig& c, std::string& error) {
+  c.ConfidenceLevel = kDefaultFileConfidenceLevel;
+  if (!HasConfigAttribute(s, "ConfidenceLevel")) return true;
+  const std::string_view a = FindConfigAttribute(s, "ConfidenceLevel");
+  double level = 0;
+  if (!ParseFileFloat(a, level) || !(level > 0 && level < 1)) {
+    error = "the setting ConfidenceLevel has the value " + sheet::BriefQuote(a) +
+            "; it must be a number between 0 and 1";
+    return false;
+  }
+  c.ConfidenceLevel = level;
+  return true;
+}
+
 bool ReadSettings(const Scan& s, TFileConfig& c, std::string& error) {
   auto attr = [&](std::string_view name, std::string_view& v) {
     if (!HasConfigAttribute(s, name)) {
@@ -651,6 +667,7 @@ bool ReadSettings(const Scan& s, TFileConfig& c, std::string& error) {
     c.LngKind = static_cast<TLngKind>(v & 0xFF);
   }
   if (!ReadDistributionSetting(s, c, error)) return false;
+  if (!ReadConfidenceLevel(s, c, error)) return false;
   return true;
 }
 
@@ -883,6 +900,10 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& err
       return false;
     }
   }
+  if (!(c.ConfidenceLevel > 0 && c.ConfidenceLevel < 1)) {
+    error = "the confidence level is not a number between 0 and 1";
+    return false;
+  }
   if (rec.ColCount < 0 || rec.RowCount < 0 ||
       rec.Cells.size() != static_cast<std::size_t>(rec.ColCount)) {
     error = "the cell table does not match its counts";
@@ -930,6 +951,8 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& err
   out += R"(" LngKind=")";
   AppendInt(out, static_cast<int>(c.LngKind));
   AppendDistributionSetting(out, c);
+  out += R"(" ConfidenceLevel=")";
+  out += FormatFileFloat(c.ConfidenceLevel);
   out += R"("/><Cells><ColCount>)";
   AppendInt(out, rec.ColCount);
   out += "</ColCount><RowCount>";

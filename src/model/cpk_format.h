@@ -2,13 +2,14 @@
 // settings of a document and the texts of its spreadsheet cells. Qt-free.
 //
 //   <?xml version="1.0" encoding="utf-8"?><CapaviewFileData>
-//   <Config USL_E="-1" USL_V="2" ... CalculateSTDKind="1" LngKind="0"/>
+//   <Config USL_E="-1" USL_V="2" ... CalculateSTDKind="1" LngKind="0" ConfidenceLevel="0.95"/>
 //   <Cells><ColCount>2</ColCount><RowCount>3</RowCount>
 //   <Item R0="1.2" R1="1.25" R2="">C0</Item>...</Cells></CapaviewFileData>
 //
 // Reading matches names without regard to letter case, takes the first Config and Cells
 // of a depth-first walk, gives each Item attribute its row by position (not by name),
-// and reads on up to the first XML syntax error, telling where it is.
+// and reads on up to the first XML syntax error, telling where it is. LngKind and
+// ConfidenceLevel are optional (older files lack them).
 #pragma once
 
 #include <cstddef>

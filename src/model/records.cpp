@@ -11,6 +11,7 @@ TFileConfig InitialFileConfig() {
   c.DecimalSize = 2;
   c.CalculateSTDKind = gtStd;
   c.LngKind = lkENU;
+  c.ConfidenceLevel = kDefaultFileConfidenceLevel;
   return c;
 }
 
@@ -35,6 +36,7 @@ void CopyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData)
   cpk.GsCPKStdType = Config.CalculateSTDKind;
   cpk.Distribution = Config.Distribution;
   cpk.SampleSize = Config.SampleSize;
+  cpk.ConfidenceLevel = Config.ConfidenceLevel;
 
   auto& page = ChartData.Options.ChartPageConfig;
   // A decimal count beyond what a double holds (or below 0) from a hand-made file is held

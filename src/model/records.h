@@ -42,6 +42,9 @@ struct TLinePropertyRec {
   bool operator==(const TLinePropertyRec&) const = default;
 };
 
+// The confidence level a document has when its file does not name one.
+inline constexpr double kDefaultFileConfidenceLevel = 0.95;
+
 struct TFileConfig {
   TDoubleEnabled USL;
   TDoubleEnabled Target;
@@ -54,6 +57,8 @@ struct TFileConfig {
   TLngKind LngKind = lkCHS;
   // The capability model; the attribute "Distribution" (absent in older files: normal).
   TDistributionModel Distribution = dmNormal;
+  // Confidence level of the capability intervals, 0 < level < 1 (optional in the file).
+  double ConfidenceLevel = kDefaultFileConfidenceLevel;
   bool operator==(const TFileConfig&) const = default;
 };
 
@@ -128,6 +133,7 @@ struct TCPKConfig {
   TGsCPKStdType GsCPKStdType = gtStd;
   std::int32_t SampleSize = 0;
   TDistributionModel Distribution = dmNormal;  // the model of the report's overall column
+  double ConfidenceLevel = kDefaultFileConfidenceLevel;  // of the capability intervals
   bool operator==(const TCPKConfig&) const = default;
 };
 

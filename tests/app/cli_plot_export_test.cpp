@@ -106,11 +106,41 @@ TEST(CliExport, ControlChartPictureBesideTheOthers) {
   char buf[256] = {};
   const std::string anchors = fgets(buf, sizeof buf, p) ? buf : "";
   pclose(p);
-  EXPECT_EQ(anchors, "0,0 6,1 16,1\n");
+  // Histogram, run chart, control charts, and the probability plot one row below the report
+  // (A21 on: 17 described rows, the interval and normality rows, the distribution model's).
+  EXPECT_EQ(anchors, "0,0 6,1 16,1 0,51\n");
 
   QFile f(xls);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_EQ(f.readAll().count(QByteArray("\xFF\xD8\xFF", 3)), 3);
+  EXPECT_EQ(f.readAll().count(QByteArray("\xFF\xD8\xFF", 3)), 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CliPlot, ProbabilityPlotPictureAndEmptyPlotWarning) {
+  QTemporaryDir dir;
+  const std::string p = dir.filePath("p.png").toStdString();
+  std::string err;
+  ASSERT_EQ(Cli({"plot", kDemo, "--probability", p}, &err), 0) << err;
+  EXPECT_EQ(QImage(QString::fromStdString(p)).size(), QSize(410, 361));  // beside the histogram's size
+  EXPECT_TRUE(err.find("warning") == std::string::npos) << err;
+  ASSERT_EQ(Cli({"plot", kDemo, "--probability=" + p, "--size", "500x400"}, &err), 0) << err;
+  EXPECT_EQ(QImage(QString::fromStdString(p)).size(), QSize(500, 400));
+
+  // One value: the picture is written, and the user told why it is empty.
+  const QString one = dir.filePath("one.csv");
+  QFile f(one);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("5\n");
+  f.close();
+  const std::string q = dir.filePath("q.png").toStdString();
+  ASSERT_EQ(Cli({"plot", one.toStdString(), "--probability", q, "--subgroup", "1"}, &err), 0) << err;
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(q)));
+  EXPECT_NE(err.find("capaview plot: warning: the probability plot is empty: fewer than 2 values"), std::string::npos)
+      << err;
+  EXPECT_EQ(Cli({"plot", kDemo, "--probability", dir.filePath("p.xyz").toStdString()}, &err), 2);
 }
 
 }  // namespace

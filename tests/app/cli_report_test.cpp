@@ -15,6 +15,7 @@
 
 #include "app/cli.h"
 #include "model/cpk_format.h"
+#include "report/report_intervals.h"
 
 namespace fs = std::filesystem;
 
@@ -103,11 +104,12 @@ TEST_F(CliReport, TsvHoldsTheWorkedExample) {
     cells.push_back(line.substr(start));
     rows.push_back(cells);
   }
-  // The 17 described rows, then the distribution model's: model, goodness-of-fit heading, AD, P.
-  ASSERT_EQ(rows.size(), 21u);
+  // The 17 described rows, the interval and normality rows, then the distribution model's
+  // (model, goodness-of-fit heading, AD, P).
+  ASSERT_EQ(rows.size(), 21u + IntervalRowCount);
   for (const auto& row : rows) ASSERT_EQ(row.size(), 6u);
-  EXPECT_EQ(rows[19][0], "AD");
-  EXPECT_EQ(rows[20][0], "P");
+  EXPECT_EQ(rows[17 + IntervalRowCount + 2][0], "AD");
+  EXPECT_EQ(rows[17 + IntervalRowCount + 3][0], "P");
   const struct { int col, row; const char* text; } want[] = {
       {1, 0, "11"},     {3, 0, "5"},        {1, 1, "10.227"},   {3, 1, "10.75"},  {5, 1, "9.75"},
       {1, 2, "11"},     {3, 2, "N/A"},      {5, 2, "9"},        {1, 3, "11.34"},  {3, 3, "9.12"},
@@ -132,7 +134,8 @@ TEST_F(CliReport, TextAlignsTheGrid) {
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0) << run.err;
   const std::string grid = run.out.substr(0, run.out.find("\n\nControl charts") + 1);
-  EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 17 + 4);  // with the distribution rows
+  // with the interval rows and the distribution rows
+  EXPECT_EQ(std::count(grid.begin(), grid.end(), '\n'), 17 + 4 + IntervalRowCount);
   std::istringstream lines(run.out);
   std::string line;
   for (int r = 0; r <= 6; ++r) std::getline(lines, line);
@@ -160,7 +163,8 @@ TEST_F(CliReport, JsonFiguresAtFullPrecision) {
   EXPECT_NEAR(ppm["overall"].toObject()["below"].toDouble(), 79.9, 1.0);
   EXPECT_EQ(ppm["observed"].toObject()["total"].toDouble(), 0);
   QJsonArray grid = j["grid"].toArray();
-  ASSERT_EQ(grid.size(), 17 + 4);  // the described rows, then the distribution model's
+  // the described rows, the intervals, then the distribution model's
+  ASSERT_EQ(grid.size(), 17 + 4 + IntervalRowCount);
   for (const auto& row : grid) EXPECT_EQ(row.toArray().size(), 6);
   EXPECT_EQ(grid[6].toArray()[1].toString(), "0.370622");
 }
@@ -404,6 +408,81 @@ TEST_F(CliReport, DistributionOptionIsCheckedAndOverridesTheDocument) {
                 .toObject()["chosen"]
                 .toString(),
             "normal");
+}
+
+// ---- Cpm, the confidence intervals and the normality test ----
+
+// Reference figures of the worked example (USL 11, LSL 9, no target: T = 10), computed with
+// scipy.stats (chi2.ppf, norm.ppf, anderson) and the published formulas; the within sigma of
+// the report (0.370622) differs from scipy's exact c4 in the sixth digit, hence 1e-3.
+TEST_F(CliReport, JsonCarriesCpmIntervalsAndNormality) {
+  const struct {
+    std::vector<std::string> args;
+    double level;
+    struct { const char* key; double lo, hi; } ci[5];
+  } cases[] = {
+      {{}, 0.95, {{"cp", 0.51248, 1.28718}, {"cpk", 0.33224, 1.05770}, {"cpl", 0.66544, 1.54212},
+                  {"cpu", 0.39056, 0.99938}, {"cpm", 0.41321, 1.12163}}},
+      {{"--confidence", "0.9"}, 0.90, {{"cp", 0.56455, 1.21688}, {"cpk", 0.39056, 0.99938},
+                                       {"ppl", 0.87548, 1.64133}, {"ppk", 0.45729, 1.12737},
+                                       {"cpm", 0.45990, 1.05677}}},
+  };
+  for (const auto& c : cases) {
+    QJsonObject j = Json(c.args);
+    EXPECT_NEAR(j["cpm"].toDouble(), 0.76670, 1e-3);
+    QJsonObject ci = j["ci"].toObject();
+    EXPECT_DOUBLE_EQ(ci["level"].toDouble(), c.level);
+    for (const auto& w : c.ci) {
+      QJsonArray pair = ci[w.key].toArray();
+      ASSERT_EQ(pair.size(), 2) << w.key;
+      EXPECT_NEAR(pair[0].toDouble(), w.lo, 1e-3) << w.key << " " << c.level;
+      EXPECT_NEAR(pair[1].toDouble(), w.hi, 1e-3) << w.key << " " << c.level;
+    }
+    for (const char* key : {"cp", "cpl", "cpu", "cpk", "cpm", "pp", "ppl", "ppu", "ppk"})
+      EXPECT_TRUE(ci[key].isArray()) << key;
+    QJsonObject norm = j["normality"].toObject();
+    EXPECT_NEAR(norm["ad"].toDouble(), 0.351295, 1e-5);
+    EXPECT_NEAR(norm["p"].toDouble(), 0.399685, 1e-4);
+  }
+}
+
+TEST_F(CliReport, OneLimitGivesNullForTwoSidedIntervals) {
+  const fs::path csv = *dir_ / "upper_only.csv";
+  std::ofstream(csv) << "10.0\n10.25\n10.5\n9.75\n10.5\n10.25\n10.0\n10.75\n10.25\n9.75\n10.5\n";
+  CliRun run = Cli({"report", csv.string(), "--format", "json", "--usl", "11"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+  const QJsonObject ci = j["ci"].toObject();
+  EXPECT_TRUE(j["cpm"].isNull());
+  for (const char* key : {"cp", "pp", "cpm", "cpl", "ppl"}) EXPECT_TRUE(ci[key].isNull()) << key;
+  for (const char* key : {"cpu", "ppu", "cpk", "ppk"}) EXPECT_TRUE(ci[key].isArray()) << key;
+  // Fewer than 8 values: no normality test.
+  const fs::path few = *dir_ / "few.csv";
+  std::ofstream(few) << "1\n2\n3\n4\n5\n";
+  run = Cli({"report", few.string(), "--format", "json", "--usl", "9", "--lsl", "0", "--subgroup", "1"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  const QJsonObject n = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["normality"].toObject();
+  EXPECT_TRUE(n["ad"].isNull());
+  EXPECT_TRUE(n["p"].isNull());
+}
+
+TEST_F(CliReport, ConfidenceLevelIsCheckedAndShownInTextAndTsv) {
+  for (const char* bad : {"0", "1", "95", "-0.5", "abc", "0,95", "nan"}) {
+    CliRun run = Cli({"report", File(), "--confidence", bad});
+    EXPECT_EQ(run.code, 2) << bad;
+    EXPECT_EQ(run.err, std::string("capaview report: option --confidence needs a number between 0 and 1 (such as 0.95), "
+                                   "not \"") + bad + "\"\n");
+    EXPECT_TRUE(run.out.empty());
+  }
+  CliRun tsv = Cli({"report", File(), "--format", "tsv", "--confidence=0.99"});
+  ASSERT_EQ(tsv.code, 0) << tsv.err;
+  EXPECT_NE(tsv.out.find("99% CI\t"), std::string::npos) << tsv.out;
+  EXPECT_NE(tsv.out.find("CPM\t0.77\t"), std::string::npos) << tsv.out;
+  EXPECT_NE(tsv.out.find("AD\t0.351\t"), std::string::npos) << tsv.out;
+  CliRun text = Cli({"report", File()});
+  ASSERT_EQ(text.code, 0);
+  EXPECT_NE(text.out.find("95% CI"), std::string::npos) << text.out;
+  EXPECT_NE(text.out.find("\u2013"), std::string::npos) << text.out;  // "lo – hi"
 }
 
 // The control charts of the worked example (two subgroups of 5, the eleventh value left

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +20,8 @@
 #include "config/gui/analysis_option_form.h"
 #include "exchange/gui/export_workbook.h"
 #include "model/cpk_format.h"
+#include "report/report_intervals.h"
+#include "charts/gui/chart_widget.h"
 #include "sheet/gui/sheet_table_model.h"
 #include "sheet/gui/spread_sheet.h"
 
@@ -579,6 +582,52 @@ TEST_F(MainFormTest, OddSettingsFromAFileReachTheDialogAsItShowsThem) {
   ASSERT_TRUE(form->OpenDocument(WriteFile("odd3.cpk", doc3), true));
   EXPECT_EQ(Cell(6, 1), QStringLiteral("0"));     // no known method: within sigma 0
   EXPECT_EQ(Cell(7, 1), QStringLiteral("N/A"));   // and no within indices
+}
+
+}  // namespace
+
+// ---- Cpm, intervals and normality in the window; the probability plot beside the histogram ----
+
+namespace {
+
+TEST_F(MainFormKeysTest, IntervalRowsAndProbabilityViewByKeyboard) {
+  const double values[] = {10.0, 10.25, 10.5, 9.75, 10.5, 10.25, 10.0, 10.75, 10.25, 9.75, 10.5};
+  for (int r = 0; r < 11; ++r) Sheet().SetNumber(r, 0, values[r]);
+  TFileConfig c = form->FFileData.Config;
+  c.USL = {11, true};
+  c.LSL = {9, true};
+  c.SubGroupSize = c.SampleSize = 5;
+  c.ConfidenceLevel = 0.9;
+  form->FFileData.Config = c;
+  Trigger("actCalculateCPK");
+  // The described rows, then the added ones, as the snapshot holds them.
+  // (then the distribution model's four: model, goodness-of-fit heading, AD, P)
+  ASSERT_EQ(form->grdCPKInfo()->rowCount(), ReportGrid::kRows + IntervalRowCount + 4);
+  const int first = ReportGrid::kRows;
+  EXPECT_EQ(Cell(first + irCpm, 0), QStringLiteral("CPM"));
+  EXPECT_EQ(Cell(first + irHeading, 0).left(3), QStringLiteral("90%"));
+  EXPECT_EQ(Cell(first + irCpk + 1, 1), QStringLiteral("0.56 \u2013 1.22"));
+  EXPECT_EQ(Cell(first + irNormality, 2), QStringLiteral("0.351"));
+  EXPECT_EQ(form->reportGrid().rowCount(), ReportGrid::kRows + IntervalRowCount + 4);
+
+  // The histogram is shown first; F6 switches to the probability plot and back, and the tab
+  // bar takes the arrow keys.
+  QTabBar* views = form->chartViews();
+  ASSERT_NE(views, nullptr);
+  EXPECT_EQ(views->count(), 2);
+  EXPECT_EQ(views->currentIndex(), 0);
+  EXPECT_TRUE(form->chtCPKChart()->isVisible());
+  QTest::keyClick(Focus(), Qt::Key_F6);
+  EXPECT_EQ(views->currentIndex(), 1);
+  EXPECT_TRUE(form->chtProbability()->isVisible());
+  EXPECT_FALSE(form->chtCPKChart()->isVisible());
+  // The plot holds the eleven values and the fitted line.
+  EXPECT_EQ(form->chtProbability()->graph(0)->dataCount(), 11);
+  QTest::keyClick(Focus(), Qt::Key_F6);
+  EXPECT_EQ(views->currentIndex(), 0);
+  views->setFocus();
+  QTest::keyClick(views, Qt::Key_Right);
+  EXPECT_EQ(views->currentIndex(), 1);
 }
 
 }  // namespace

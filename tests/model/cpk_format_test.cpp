@@ -37,7 +37,8 @@ namespace {
 const char* kExample =
     R"(<?xml version="1.0" encoding="utf-8"?><CapaviewFileData>)"
     R"(<Config USL_E="-1" USL_V="2" Target_E="0" Target_V="1" LSL_E="-1" LSL_V="0.5" )"
-    R"(SubGroupSize="3" DataGroupSize="0" SampleSize="3" DecimalSize="2" CalculateSTDKind="1" LngKind="0"/>)"
+    R"(SubGroupSize="3" DataGroupSize="0" SampleSize="3" DecimalSize="2" CalculateSTDKind="1" LngKind="0" )"
+    R"(ConfidenceLevel="0.95"/>)"
     R"(<Cells><ColCount>2</ColCount><RowCount>3</RowCount>)"
     R"(<Item R0="1.2" R1="1.25" R2="">C0</Item>)"
     R"(<Item R0="3" R1="4" R2="5">C1</Item>)"
@@ -303,7 +304,7 @@ TEST(CpkFormat, FailureCases) {
       {"RowCount beyond what any file holds", Replace(ex, "<RowCount>3<", "<RowCount>2000000000<"),
        "a .cpk file holds at most"},
       {"RowCount beyond what this file holds", Replace(ex, "<RowCount>3<", "<RowCount>1000000<"),
-       "are more than the file's 394 bytes can hold"},
+       "are more than the file's 417 bytes can hold"},
       {"ColCount beyond the Items", Replace(ex, "<ColCount>2<", "<ColCount>2147483647<"), "Item"},
       {"count overflowing 32 bits", Replace(ex, "<RowCount>3<", "<RowCount>4294967296<"), "RowCount"},
       {"truncated before Cells", ex.substr(0, ex.find("<Cells>") + 9), "ColCount"},
@@ -521,4 +522,59 @@ TEST(CpkFormat, DistributionAttributeRoundTripAndOlderFiles) {
   EXPECT_NE(error.find("Distribution"), std::string::npos) << error;
   EXPECT_NE(error.find("gamma"), std::string::npos) << error;
   EXPECT_EQ(keep, ExampleRecord());
+}
+
+// ---- The confidence level of the capability intervals (an optional setting) ----
+
+TEST(CpkFormatConfidence, RoundTripsAndOlderFilesGetTheDefault) {
+  const std::string ex = kExample;
+  // Files written before the setting existed lack it: 0.95, read without complaint.
+  {
+    TDataFileRec r;
+    std::string warning, error;
+    ASSERT_TRUE(Read(Replace(ex, R"( ConfidenceLevel="0.95")", ""), r, warning, error)) << error;
+    EXPECT_TRUE(warning.empty()) << warning;
+    EXPECT_EQ(r.Config.ConfidenceLevel, 0.95);
+    EXPECT_EQ(r.Config, ExampleRecord().Config);
+  }
+  // Written and read back unchanged, at levels the dialog and the command line may give.
+  for (double level : {0.9, 0.99, 0.999, 0.8, 0.123456789012345}) {
+    TDataFileRec r = ExampleRecord();
+    r.Config.ConfidenceLevel = level;
+    std::string text, error;
+    ASSERT_TRUE(FormatDataFile(r, text, error)) << error;
+    EXPECT_NE(text.find("ConfidenceLevel=\""), std::string::npos);
+    TDataFileRec back;
+    ASSERT_TRUE(Read(text, back, error)) << error;
+    EXPECT_EQ(back.Config.ConfidenceLevel, level);
+    EXPECT_EQ(back.Config, r.Config);
+  }
+  // Any letter case, any place among the settings, as the other settings.
+  TDataFileRec r;
+  std::string error;
+  ASSERT_TRUE(Read(Replace(ex, R"(ConfidenceLevel="0.95")", R"(confidencelevel="0.9")"), r, error)) << error;
+  EXPECT_EQ(r.Config.ConfidenceLevel, 0.9);
+}
+
+TEST(CpkFormatConfidence, UnusableLevelsAreRefusedWithTheirName) {
+  const std::string ex = kExample;
+  for (const char* bad : {"0", "1", "1.5", "-0.95", "95", "x", ""}) {
+    TDataFileRec r = ExampleRecord();
+    r.Config.ConfidenceLevel = 0.5;
+    const TDataFileRec before = r;
+    std::string error;
+    EXPECT_FALSE(Read(Replace(ex, R"(ConfidenceLevel="0.95")", std::string("ConfidenceLevel=\"") + bad + "\""), r,
+                      error))
+        << bad;
+    EXPECT_NE(error.find("ConfidenceLevel"), std::string::npos) << error;
+    EXPECT_EQ(r, before);  // the record is left as it was
+  }
+  // The writer refuses what the reader would.
+  for (double level : {0.0, 1.0, -1.0, std::nan("")}) {
+    TDataFileRec r = ExampleRecord();
+    r.Config.ConfidenceLevel = level;
+    std::string text, error;
+    EXPECT_FALSE(FormatDataFile(r, text, error)) << level;
+    EXPECT_NE(error.find("confidence level"), std::string::npos) << error;
+  }
 }

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QBoxLayout>
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
@@ -88,6 +90,7 @@ int TSpinEdit::valueFromText(const QString& text) const {
 TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
     : TLuBaseForm(parent), ui(std::make_unique<Ui::TAnalysisOptionForm>()), FNumberLocale(QLocale::system()) {
   ui->setupUi(this);
+  SetupConfidenceField();
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setLocale(FNumberLocale);
@@ -226,6 +229,14 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
     const int m = static_cast<int>(Value.Distribution);
     cbDistribution->setCurrentIndex(m >= dmNormal && m <= dmBestFit ? m : dmNormal);
   }
+  FSetConfidence = Value.ConfidenceLevel > 0 && Value.ConfidenceLevel < 1 ? Value.ConfidenceLevel
+                                                                          : kDefaultFileConfidenceLevel;
+  if (edtConfidence) {
+    edtConfidence->setValue(FSetConfidence);
+    FShownConfidence = edtConfidence->value();  // rounded to the field's decimals and range
+  } else {
+    FShownConfidence = FSetConfidence;
+  }
   actlst1Update();
 }
 
@@ -243,6 +254,9 @@ TFileConfig TAnalysisOptionForm::Data() const {
                                                     : gtMergeStd;
   r.LngKind = LngKind();
   if (cbDistribution) r.Distribution = static_cast<TDistributionModel>(cbDistribution->currentIndex());
+  // The level as set unless the field now shows another one.
+  const double shown = edtConfidence ? edtConfidence->value() : FShownConfidence;
+  r.ConfidenceLevel = shown == FShownConfidence ? FSetConfidence : shown;
   return r;
 }
 
@@ -353,6 +367,7 @@ bool TAnalysisOptionForm::event(QEvent* event) {
 void TAnalysisOptionForm::RetranslateForm() {
   ui->retranslateUi(this);
   RetranslateDistributionChoice();
+  RetranslateConfidenceField();
   actlst1Update();
   FitSize();
 }
@@ -422,4 +437,34 @@ TAnalysisOptionForm* AnalysisOptionForm() { return GAnalysisOptionForm; }
 void FreeAnalysisOptionForm() {
   delete GAnalysisOptionForm;
   GAnalysisOptionForm = nullptr;
+}
+
+// ---- The confidence level of the capability intervals ----
+
+void TAnalysisOptionForm::SetupConfidenceField() {
+  lblConfidence = new QLabel(ui->gb2);
+  lblConfidence->setObjectName(QStringLiteral("lblConfidence"));
+  edtConfidence = new QDoubleSpinBox(ui->gb2);
+  edtConfidence->setObjectName(QStringLiteral("edtConfidence"));
+  // Strictly between 0 and 1; shown with three decimals (0.95, 0.99, 0.999).
+  edtConfidence->setRange(0.001, 0.999);
+  edtConfidence->setDecimals(3);
+  edtConfidence->setSingleStep(0.01);
+  edtConfidence->setValue(kDefaultFileConfidenceLevel);
+  FShownConfidence = edtConfidence->value();
+  edtConfidence->setKeyboardTracking(false);
+  lblConfidence->setBuddy(edtConfidence);
+  if (auto* box = qobject_cast<QBoxLayout*>(ui->gb2->layout())) {
+    box->addSpacing(12);
+    box->addWidget(lblConfidence);
+    box->addWidget(edtConfidence);
+  }
+  QWidget::setTabOrder(ui->edtSampleSize, edtConfidence);
+  RetranslateConfidenceField();
+}
+
+void TAnalysisOptionForm::RetranslateConfidenceField() {
+  if (!lblConfidence) return;
+  lblConfidence->setText(tr("置信水平："));
+  edtConfidence->setToolTip(tr("Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）"));
 }

@@ -1,5 +1,6 @@
 // The analysis options dialog: the specification limits, subgroup and data-group
-// settings, decimal places and the within-sigma method of the open document.
+// settings, decimal places, the within-sigma method and the confidence level of the
+// capability intervals of the open document.
 //
 // One instance lives for the whole program. main() creates it with
 // CreateAnalysisOptionForm() right after the QApplication and before the interface
@@ -17,6 +18,7 @@
 
 class QComboBox;
 class QLabel;
+class QDoubleSpinBox;
 
 #include <functional>
 #include <memory>
@@ -91,6 +93,9 @@ class TAnalysisOptionForm : public TLuBaseForm {
   // nothing failed).
   QString LngKindNotStored() const { return FLngKindNotStored; }
 
+  // The field of the confidence level (for tests and the window's shortcuts).
+  QDoubleSpinBox* confidenceField() const { return edtConfidence; }
+
  public Q_SLOTS:
   // Enables each limit edit exactly when its check box is checked.
   void actlst1Update();
@@ -115,6 +120,16 @@ class TAnalysisOptionForm : public TLuBaseForm {
 
   void FitSize();
   void CenterOverOwner();
+
+  // The confidence level of the capability intervals: a field beside the decimal places,
+  // made here (not in the form file). The level last set is given back unchanged unless
+  // the field was changed (the field shows three decimals).
+  void SetupConfidenceField();
+  void RetranslateConfidenceField();
+  QDoubleSpinBox* edtConfidence = nullptr;
+  QLabel* lblConfidence = nullptr;
+  double FSetConfidence = kDefaultFileConfidenceLevel;
+  double FShownConfidence = kDefaultFileConfidenceLevel;
 
   std::unique_ptr<Ui::TAnalysisOptionForm> ui;
   TLngKindStore FLngKindStore;

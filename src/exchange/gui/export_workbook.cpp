@@ -63,10 +63,12 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
   TKwAdvStringGridListExporter ex(sizes.Metrics(), work.filePath(QStringLiteral("Temp")).toStdString(), sep);
   for (const TGridInfoRec& b : blocks) ex.Add(b);
 
-  // Both pictures go through the same working file: AddPicture keeps its own copy.
+  // The pictures go through the same working file: AddPicture keeps its own copy.
   const QString jpg = work.filePath(QStringLiteral("~tmp.jpg"));
   const struct { const QImage* image; int col, row; } pictures[] = {
-      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1}, {&Content.Control, ControlChartColumn(Content), 1}};
+      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1}, {&Content.Control, ControlChartColumn(Content), 1},
+      // The report's first row is row 21 counted from 1 (A21); one blank row below it.
+      {&Content.Probability, 0, 20 + Content.Report.RowCount + 1}};
   for (const auto& p : pictures) {
     if (p.image->isNull()) continue;
     if (!SaveJpeg(*p.image, jpg)) return fail(QStringLiteral("cannot write the chart picture ") + jpg);

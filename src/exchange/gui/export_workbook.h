@@ -1,6 +1,7 @@
 // The export command's workbook: one sheet with the histogram picture at A1, the run chart
-// at G2, the data copy at G14, the control-chart pair right of them (from Q2) and the
-// capability report at A21, written as .xls (or .xlsx when the name ends so).
+// at G2, the data copy at G14, the control-chart pair right of them (from Q2), the capability
+// report at A21 and the normal probability plot one row below the report, written as .xls (or
+// .xlsx when the name ends so).
 #pragma once
 
 #include <QImage>
@@ -18,6 +19,7 @@ struct TExportContent {
   QImage Histogram;          // chart pictures; a null image is left out
   QImage Run;
   QImage Control;            // the control-chart pair: right of the run chart and the data copy
+  QImage Probability;        // the normal probability plot, below the report
   QString DocumentFileName;  // the open document's path; empty for a new document
   char DecimalSeparator = 0; // of the report's numbers; 0 = the system locale's
 };
