@@ -13,7 +13,7 @@
 #include "config/multi_lang.h"
 #include "config/program_data_dir.h"
 #include "engine/capability_intervals.h"
-#include "engine/spec_limits.h"
+#include "engine/limit_order.h"
 #include "config/user_data_dir.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
@@ -241,7 +241,7 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   ApplyCliSettings(settings, loaded.FileData.Config);
   CopyConfigToChartData(loaded.FileData.Config, loaded.ChartData);
   const TFileConfig& cfg = loaded.FileData.Config;
-  const std::string limits = SpecLimitsProblem(cfg.USL.Enabled, cfg.USL.Value, cfg.LSL.Enabled, cfg.LSL.Value);
+  const std::string limits = LimitOrderProblem(cfg.USL.Enabled, cfg.USL.Value, cfg.LSL.Enabled, cfg.LSL.Value);
   if (!limits.empty()) {
     error = limits;
     return false;

@@ -8,7 +8,7 @@
 #include "engine/analysis.h"
 #include "engine/sample_stats.h"
 #include "engine/spc_factors.h"
-#include "engine/spec_limits.h"
+#include "engine/limit_order.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -133,7 +133,7 @@ TEST(ExactFigures, ZeroSpreadGivesNoIndex) {
   }
 }
 
-TEST(SpecLimits, LowerMustBeBelowUpper) {
+TEST(LimitOrder, LowerMustBeBelowUpper) {
   struct {
     bool uOn;
     double u;
@@ -143,10 +143,10 @@ TEST(SpecLimits, LowerMustBeBelowUpper) {
   } cases[] = {{true, 11, true, 9, true},  {true, 9, true, 11, false}, {true, 10, true, 10, false},
                {false, 9, true, 11, true}, {true, 9, false, 11, true}, {true, NAN, true, 1, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(SpecLimitsInOrder(c.uOn, c.u, c.lOn, c.l), c.ok) << c.u << " " << c.l;
-    EXPECT_EQ(SpecLimitsProblem(c.uOn, c.u, c.lOn, c.l).empty(), c.ok);
+    EXPECT_EQ(LimitsInOrder(c.uOn, c.u, c.lOn, c.l), c.ok) << c.u << " " << c.l;
+    EXPECT_EQ(LimitOrderProblem(c.uOn, c.u, c.lOn, c.l).empty(), c.ok);
   }
-  EXPECT_EQ(SpecLimitsProblem(true, 9, true, 11),
+  EXPECT_EQ(LimitOrderProblem(true, 9, true, 11),
             "the lower specification limit (LSL 11) must be below the upper one (USL 9)");
 }
 

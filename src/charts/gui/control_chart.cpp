@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "charts/gui/chart_widget.h"
+#include "charts/gui/whole_number_ticker.h"
 
 namespace {
 
@@ -15,21 +16,6 @@ constexpr int RoomX = 8, RoomTop = 18, RoomBottom = 6;  // room above for a rule
 
 QString Tr(const char* Text) { return QCoreApplication::translate("TControlChartPlot", Text); }
 
-// Bottom axis: whole numbers only, the points' numbers.
-class TPointNumberTicker : public QCPAxisTicker {
- public:
-  double First = 1, Last = 1;
-
- protected:
-  double getTickStep(const QCPRange& Range) override {
-    return std::max(1.0, std::ceil(QCPAxisTicker::getTickStep(Range)));
-  }
-  QString getTickLabel(double Tick, const QLocale&, QChar, int) override {
-    const double r = std::round(Tick);
-    if (std::abs(Tick - r) > 1e-6 || r < First || r > Last) return QString();
-    return QString::number(static_cast<qlonglong>(r));
-  }
-};
 
 class TControlAxisRect : public QCPAxisRect {
  public:
@@ -112,7 +98,7 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
     Rect->axis(QCPAxis::atTop)->setVisible(false);
     Rect->axis(QCPAxis::atRight)->setVisible(false);
     QCPAxis* X = Rect->axis(QCPAxis::atBottom);
-    X->setTicker(QSharedPointer<QCPAxisTicker>(new TPointNumberTicker));
+    X->setTicker(QSharedPointer<QCPAxisTicker>(new TWholeNumberTicker));
     X->setSubTicks(false);
     X->setPadding(2);
     Rect->axis(QCPAxis::atLeft)->setPadding(4);
@@ -180,7 +166,7 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
       Axis->setTickLabels(C.HasRange);
       Axis->setTicks(C.HasRange);
     }
-    auto* Ticker = static_cast<TPointNumberTicker*>(FRects[i]->axis(QCPAxis::atBottom)->ticker().data());
+    auto* Ticker = static_cast<TWholeNumberTicker*>(FRects[i]->axis(QCPAxis::atBottom)->ticker().data());
     Ticker->First = C.XMin;
     Ticker->Last = C.XMax;
     for (const auto& L : C.Lines) Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromStdString(L.Text)));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "charts/chart_colors.h"
+#include "charts/gui/whole_number_ticker.h"
 
 namespace {
 
@@ -14,21 +15,6 @@ QString Tr(const char* Text) { return QCoreApplication::translate("TSixpackWindo
 constexpr TColor clTargetOrange = ChartRGB(249, 168, 0);
 constexpr TColor clMeansLine = ChartRGB(64, 64, 64);
 
-// Bottom axis of the last-subgroups chart: whole subgroup numbers.
-class TSubgroupTicker : public QCPAxisTicker {
- public:
-  double First = 1, Last = 1;
-
- protected:
-  double getTickStep(const QCPRange& Range) override {
-    return std::max(1.0, std::ceil(QCPAxisTicker::getTickStep(Range)));
-  }
-  QString getTickLabel(double Tick, const QLocale&, QChar, int) override {
-    const double r = std::round(Tick);
-    if (std::abs(Tick - r) > 1e-6 || r < First || r > Last) return QString();
-    return QString::number(static_cast<qlonglong>(r));
-  }
-};
 
 }  // namespace
 
@@ -43,7 +29,7 @@ void SetupLastSubgroupsChart(TChartWidget* Chart) {
     Axis->setTickLabelFont(Font);
     Axis->grid()->setVisible(false);
   }
-  Chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TSubgroupTicker));
+  Chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TWholeNumberTicker));
   Chart->xAxis->setSubTicks(false);
   Chart->xAxis2->setVisible(false);
   Chart->yAxis2->setVisible(false);
@@ -88,7 +74,7 @@ void DrawLastSubgroupsChart(TChartWidget* Chart, const TLastSubgroupsModel& Mode
   Chart->graph(lsValues)->data()->set(Values, false);
   Chart->graph(lsCenter)->addData(QVector<double>{Model.XMin - 0.5, Model.XMax + 0.5},
                                   QVector<double>{Model.Center, Model.Center}, true);
-  auto* Ticker = static_cast<TSubgroupTicker*>(Chart->xAxis->ticker().data());
+  auto* Ticker = static_cast<TWholeNumberTicker*>(Chart->xAxis->ticker().data());
   Ticker->First = Model.XMin;
   Ticker->Last = Model.XMax;
   double YLo = Model.YMin, YHi = Model.YMax;

@@ -1,4 +1,4 @@
-#include "engine/spec_limits.h"
+#include "engine/limit_order.h"
 
 #include <charconv>
 
@@ -12,13 +12,13 @@ std::string Shortest(double x) {
 
 }  // namespace
 
-bool SpecLimitsInOrder(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
+bool LimitsInOrder(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
   if (!USLEnabled || !LSLEnabled) return true;
   return LSL < USL;  // false for NaN as well
 }
 
-std::string SpecLimitsProblem(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
-  if (SpecLimitsInOrder(USLEnabled, USL, LSLEnabled, LSL)) return {};
+std::string LimitOrderProblem(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
+  if (LimitsInOrder(USLEnabled, USL, LSLEnabled, LSL)) return {};
   return "the lower specification limit (LSL " + Shortest(LSL) + ") must be below the upper one (USL " +
          Shortest(USL) + ")";
 }
