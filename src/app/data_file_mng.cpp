@@ -6,37 +6,39 @@
 #include "model/cpk_format.h"
 
 TDataFileMng::TDataFileMng(QWidget* owner, TDialogs* dialogs)
-    : FOwner(owner), FDialogs(dialogs), FWriter(&cpkfile::WriteDataFile) {}
+    : FOwner(owner), FDialogs(dialogs), FWriter([](const std::string& path, const TDataFileRec& rec, reason::Reason& error) {
+        return cpkfile::WriteDataFile(path, rec, error);
+      }) {}
 
 QString TDataFileMng::FileFilter() { return QStringLiteral(".cpk (*.cpk)"); }
 
-bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, QString* Error, QString* Warning) {
-  if (Error) Error->clear();
-  if (Warning) Warning->clear();
+bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, reason::Reason* Error, reason::Reason* Warning) {
+  if (Error) *Error = {};
+  if (Warning) *Warning = {};
   if (AFileName.isEmpty()) AFileName = FDialogs->GetOpenFileName(FOwner, FileFilter());
   if (AFileName.isEmpty() || !QFileInfo(AFileName).isFile()) return false;
   // Read into a fresh record: a file that fails half-way leaves the document untouched.
   TDataFileRec loaded;
-  std::string error, warning;
+  reason::Reason error, warning;
   if (!cpkfile::ReadDataFile(QFileInfo(AFileName).absoluteFilePath().toStdString(), loaded, warning, error)) {
-    if (Error) *Error = QString::fromStdString(error);
+    if (Error) *Error = std::move(error);
     return false;
   }
   ResultData = std::move(loaded);
-  if (Warning) *Warning = QString::fromStdString(warning);
+  if (Warning) *Warning = std::move(warning);
   return true;
 }
 
-QString TDataFileMng::Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed, QString* Error) {
+QString TDataFileMng::Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed, reason::Reason* Error) {
   if (Failed) *Failed = false;
   QString name = QString::fromStdString(AFile.FileName);
   if (IsSaveAs || name.isEmpty()) name = FDialogs->GetSaveFileName(FOwner, FileFilter(), QStringLiteral("cpk"));
   if (name.isEmpty()) return QString();
   name = QFileInfo(name).absoluteFilePath();
-  std::string error;
+  reason::Reason error;
   if (!FWriter(name.toStdString(), AFile, error)) {
     if (Failed) *Failed = true;
-    if (Error) *Error = QString::fromStdString(error);
+    if (Error) *Error = std::move(error);
     return QString();
   }
   return name;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/records.h"
+#include "util/reason.h"
 
 class QWidget;
 class TDialogs;
@@ -17,20 +18,22 @@ class TDataFileMng {
 
   // Reads a document into ResultData. An empty AFileName shows the open dialog.
   // ResultData is replaced only when the whole file was read; on failure it is left
-  // exactly as it was and Error (when given) says why ("" for a cancelled dialog or a
+  // exactly as it was and Error (when given) says why (empty for a cancelled dialog or a
   // missing file). Warning (when given) is set when the file's XML was damaged and it was
   // read as far as it goes: it names the file, where it is damaged and the rows read.
-  bool Open(QString AFileName, TDataFileRec& ResultData, QString* Error = nullptr, QString* Warning = nullptr);
+  // Both are data for ReasonText (the interface language) or english().
+  bool Open(QString AFileName, TDataFileRec& ResultData, reason::Reason* Error = nullptr,
+            reason::Reason* Warning = nullptr);
 
   // Writes AFile and returns the name written. A named document is written without a
   // dialog unless IsSaveAs. Returns "" when the user cancelled the dialog (Failed false)
   // or when writing failed (Failed true, Error says why); the old file is then intact.
-  QString Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed = nullptr, QString* Error = nullptr);
+  QString Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed = nullptr, reason::Reason* Error = nullptr);
 
   static QString FileFilter();
 
   // Writes a document file; replaceable so tests can make a write fail.
-  using TWriter = std::function<bool(const std::string& path, const TDataFileRec& rec, std::string& error)>;
+  using TWriter = std::function<bool(const std::string& path, const TDataFileRec& rec, reason::Reason& error)>;
   void SetWriter(TWriter writer) { FWriter = std::move(writer); }
 
  private:

@@ -47,6 +47,7 @@
 #include "model/capture.h"
 #include "sheet/gui/spread_sheet.h"
 #include "ui_main_form.h"
+#include "util/gui/reason_text.h"
 
 // The pictures live in a static library: register them before first use.
 static void InitAppResources() { Q_INIT_RESOURCE(resources); }
@@ -423,11 +424,12 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
       return false;
     }
   }
-  QString error, warning;
+  reason::Reason error, warning;
   TDataFileRec data;  // filled whole on success; the document stays as it is on failure
   if (!FDataFileMng->Open(fileName, data, &error, &warning)) {
-    if (reportFailure && !error.isEmpty())
-      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, error), QMessageBox::Warning);
+    if (reportFailure && !error.empty())
+      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, ReasonText(error)),
+                     QMessageBox::Warning);
     return false;
   }
   FFileData = std::move(data);
@@ -437,10 +439,11 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   FOptions->SetData(FFileData.Config);
   ui->actCalculateCPK->trigger();
   ui->shtDataInput->GoToFirstCell();
-  if (!warning.isEmpty()) {
+  if (!warning.empty()) {
     // read as far as it goes: never passed off as whole; saving writes the repaired file
     FChanged = true;
-    FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenDamaged().arg(fileName, warning), QMessageBox::Warning);
+    FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenDamaged().arg(fileName, ReasonText(warning)),
+                   QMessageBox::Warning);
   }
   actlst1Update();
   return true;
@@ -473,10 +476,10 @@ bool TMainForm::SaveDocument() {
   // cancelled dialog leaves nothing behind).
   data.Config = FFileData.Config;
   bool failed = false;
-  QString error;
+  reason::Reason error;
   const QString name = FDataFileMng->Save(data, false, &failed, &error);
   if (failed) {
-    FDialogs->Show(this, AppText::SaveCaption(), AppText::SaveFailed().arg(error), QMessageBox::Critical);
+    FDialogs->Show(this, AppText::SaveCaption(), AppText::SaveFailed().arg(ReasonText(error)), QMessageBox::Critical);
     return false;
   }
   if (name.isEmpty()) return true;  // dialog cancelled: nothing written, the changed flag stays
@@ -543,18 +546,18 @@ void TMainForm::actImportXLSExecute() {
   progress.setAutoClose(false);
   progress.setAutoReset(false);
   sheet::Workbook loaded;
-  std::string error;
-  exchange::ImportWarnings warnings;
+  reason::Reason error;
+  exchange::ImportNotes warnings;
   const bool ok = exchange::ImportWorkbookFile(QFile::encodeName(name).toStdString(), loaded, error, [&progress](double fraction) {
     progress.setValue(static_cast<int>(fraction * 1000));
     QCoreApplication::processEvents();
     return !progress.wasCanceled();
   }, DecimalSeparator(), &warnings);
-  const bool cancelled = progress.wasCanceled();
+  const bool cancelled = progress.wasCanceled() || error.id() == reason::Id::ImportCancelled;
   progress.hide();
   if (!ok) {
     if (!cancelled)
-      FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportFailed().arg(name, QString::fromStdString(error)),
+      FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportFailed().arg(name, ReasonText(error)),
                      QMessageBox::Critical);
     return;
   }
@@ -565,7 +568,7 @@ void TMainForm::actImportXLSExecute() {
   actlst1Update();
   if (!warnings.empty()) {
     QStringList lines;
-    for (const std::string& w : warnings) lines << QStringLiteral("- ") + QString::fromStdString(w);
+    for (const reason::Reason& w : warnings) lines << QStringLiteral("- ") + ReasonText(w);
     FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportPartly().arg(name, lines.join('\n')),
                    QMessageBox::Warning);
   }
@@ -576,7 +579,7 @@ QString TMainForm::DefaultExportSheetName() const {
                                     : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
 }
 
-bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) {
+bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* error) {
   TExportContent content;
   // The report as last calculated, in the column widths and row heights the user left the
   // grid's sections at (they can be dragged).
@@ -603,14 +606,14 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, QString* error) 
 void TMainForm::actExportXLSExecute() {
   const QString name = FDialogs->GetSaveFileName(this, AppText::ExportFilter(), QStringLiteral("xls"));
   if (name.isEmpty()) return;
-  QString error;
+  reason::Reason error;
   if (BuildExportWorkbook(name, &error)) {
     const auto answer = FDialogs->Ask(this, AppText::ExportCaption(), AppText::ExportDone().arg(name),
                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
     if (answer == QMessageBox::Yes) ShellOpenFile(name, QString());
   } else {
     FDialogs->Show(this, AppText::ExportCaption(),
-                   error.isEmpty() ? AppText::ExportFailed() : AppText::ExportFailedWhy().arg(error),
+                   error.empty() ? AppText::ExportFailed() : AppText::ExportFailedWhy().arg(ReasonText(error)),
                    QMessageBox::Critical);
   }
 }

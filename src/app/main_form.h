@@ -76,7 +76,7 @@ class TMainForm : public QMainWindow {
   int SheetRowCount() const;
   int SheetColCount() const;
 
-  bool BuildExportWorkbook(const QString& XLSFileName, QString* error = nullptr);
+  bool BuildExportWorkbook(const QString& XLSFileName, reason::Reason* error = nullptr);
 
  public Q_SLOTS:
   void actAnalysisOptionExecute();

@@ -97,9 +97,14 @@ void TMultiLangDataModule::ResetToBuiltIn() {
   FFile.clear();
 }
 
+void TMultiLangDataModule::SetLastError(reason::Reason why) {
+  FLastError = why.english();
+  FLastReason = std::move(why);
+}
+
 bool TMultiLangDataModule::LoadFromText(std::string_view Text) {
   if (Text.size() > kMaxFileSize) {
-    FLastError = "the translation file is larger than 8 MiB";
+    SetLastError(reason::Id::LanguageFileTooLarge);
     return false;
   }
   if (Text.substr(0, 3) == "\xEF\xBB\xBF") Text.remove_prefix(3);
@@ -136,22 +141,23 @@ bool TMultiLangDataModule::LoadFromText(std::string_view Text) {
     current->Texts.insert_or_assign(std::string(id), Unescape(Trim(line.substr(eq + 1))));
   }
   if (langs.empty()) {
-    FLastError = "the translation file names no language";
+    SetLastError(reason::Id::LanguageFileNoLanguage);
     return false;
   }
   FLanguages = std::move(langs);
-  FLastError.clear();
+  SetLastError({});
   return true;
 }
 
 bool TMultiLangDataModule::SetLanguageFile(const std::string& Path) {
-  std::string text, why;
+  std::string text;
+  reason::Reason why;
   if (!fileio::readFile(Path, kMaxFileSize, text, why)) {
-    FLastError = Path + ": " + why;
+    SetLastError(reason::Reason(reason::Id::InFile, {reason::Data(Path), why}));
     return false;
   }
   if (!LoadFromText(text)) {
-    FLastError = Path + ": " + FLastError;
+    SetLastError(reason::Reason(reason::Id::InFile, {reason::Data(Path), FLastReason}));
     return false;
   }
   FFile = Path;
@@ -160,7 +166,7 @@ bool TMultiLangDataModule::SetLanguageFile(const std::string& Path) {
 
 bool TMultiLangDataModule::SetActiveLanguage(const std::string& Name) {
   if (!Find(Name)) {
-    FLastError = "Language name shall be included in LangNames property!";
+    SetLastError(reason::Id::LanguageNameUnknown);
     return false;
   }
   FActive = Name;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "util/reason.h"
 #include "report/distribution_rows.h"
 #include "report/report_grid.h"
 #include "report/report_intervals.h"
@@ -52,6 +53,8 @@ class TMultiLangDataModule {
 
   const std::string& LanguageFile() const { return FFile; }
   const std::string& LastError() const { return FLastError; }
+  // The same as data, for the interface language (LastError() is its English text).
+  const reason::Reason& LastReason() const { return FLastReason; }
 
   // Language name that the system locale suggests: "Simplified Chinese" when LANG
   // starts with zh_CN, else "English".
@@ -66,6 +69,8 @@ class TMultiLangDataModule {
   std::string FActive;
   std::string FFile;
   std::string FLastError;
+  reason::Reason FLastReason;
+  void SetLastError(reason::Reason why);
 
   const Language* Find(std::string_view Name) const;
 };

@@ -14,19 +14,25 @@ std::string MultiLangChanged(TMultiLangDataModule& module, const std::string& ac
   return module.SetActiveLanguage(activeLanguage) ? std::string() : std::string(kLanguageNameError);
 }
 
-std::string MultiLangDataModuleCreate(TMultiLangDataModule& module, const std::string& silPath,
-                                      const std::string& activeLanguage) {
+reason::Reason MultiLangDataModuleCreateReason(TMultiLangDataModule& module, const std::string& silPath,
+                                               const std::string& activeLanguage) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(silPath, ec)) {
     module.ResetToBuiltIn();
     module.SetActiveLanguage("Simplified Chinese");
     return {};
   }
-  if (!module.SetLanguageFile(silPath)) return module.LastError();
-  return MultiLangChanged(module, activeLanguage);
+  if (!module.SetLanguageFile(silPath)) return module.LastReason();
+  return module.SetActiveLanguage(activeLanguage) ? reason::Reason() : reason::Reason(reason::Id::LanguageNameUnknown);
 }
 
-std::string MultiLangDataModuleCreate() {
-  return MultiLangDataModuleCreate(MultiLang(), RTLngFilePath(),
-                                   TConfigMng::Instance().Config().ActiveLanguage);
+std::string MultiLangDataModuleCreate(TMultiLangDataModule& module, const std::string& silPath,
+                                      const std::string& activeLanguage) {
+  return MultiLangDataModuleCreateReason(module, silPath, activeLanguage).english();
 }
+
+reason::Reason MultiLangDataModuleCreateReason() {
+  return MultiLangDataModuleCreateReason(MultiLang(), RTLngFilePath(), TConfigMng::Instance().Config().ActiveLanguage);
+}
+
+std::string MultiLangDataModuleCreate() { return MultiLangDataModuleCreateReason().english(); }

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "util/reason.h"
+
 class TMultiLangDataModule;
 
 // The message when ActiveLanguage names no language of the module.
@@ -27,3 +29,7 @@ std::string MultiLangChanged(TMultiLangDataModule& module, const std::string& ac
 // Both on the process-wide instances: MultiLang(), RTLngFilePath() and
 // TConfigMng::Instance().Config().ActiveLanguage.
 std::string MultiLangDataModuleCreate();
+// The same with the error as data, for the interface language (english() is the text above).
+reason::Reason MultiLangDataModuleCreateReason(TMultiLangDataModule& module, const std::string& silPath,
+                                               const std::string& activeLanguage);
+reason::Reason MultiLangDataModuleCreateReason();

@@ -230,7 +230,7 @@ TIniDateTime ProfileIni::ReadDateTime(std::string_view section, std::string_view
 
 void ProfileIni::WriteString(std::string_view section, std::string_view key,
                              std::string_view value) {
-  const std::string failure = "Unable to write to " + FFileName;
+  const reason::Reason failure(reason::Id::IniCannotWrite, {reason::Data(FFileName)});
   if (section.empty() || key.empty() || key.find('=') != std::string_view::npos ||
       value.find_first_of("\r\n") != std::string_view::npos)
     throw EIniFileException(failure);

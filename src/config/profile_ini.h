@@ -19,11 +19,19 @@
 #include <string>
 #include <string_view>
 
+#include "util/reason.h"
+
 using TIniDateTime = double;  // day count from 1899-12-30, as TDateTime
 
 class EIniFileException : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+  // what() is the English text; Why() the reason as data for the interface language.
+  explicit EIniFileException(reason::Reason why) : std::runtime_error(why.english()), FWhy(std::move(why)) {}
+  const reason::Reason& Why() const { return FWhy; }  // empty when made from a text
+
+ private:
+  reason::Reason FWhy;
 };
 
 class ProfileIni {

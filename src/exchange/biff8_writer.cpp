@@ -647,7 +647,7 @@ std::string BuildBiff8Stream(const Workbook& wb) {
   return out;
 }
 
-bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, std::string* error) {
+bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, reason::Reason* error) {
   static std::once_flag once;
   std::call_once(once, [] { gsf_init(); });
   std::string stream = BuildBiff8Stream(wb);
@@ -656,14 +656,15 @@ bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, std::string*
   GError* err = nullptr;
   GsfOutput* sink = gsf_output_stdio_new(path.c_str(), &err);
   if (!sink) {
-    if (error) *error = err && err->message ? err->message : "cannot create the file";
+    if (error)
+      *error = err && err->message ? reason::Data(err->message) : reason::Reason(reason::Id::ExportCannotCreateFile);
     if (err) g_error_free(err);
     return false;
   }
   GsfOutfile* ole = gsf_outfile_msole_new(sink);
   g_object_unref(sink);
   if (!ole) {
-    if (error) *error = "cannot create the compound document";
+    if (error) *error = reason::Reason(reason::Id::ExportCannotCreateCompound);
     return false;
   }
   bool ok = true;
@@ -680,7 +681,7 @@ bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, std::string*
   if (const GError* e = gsf_output_error(GSF_OUTPUT(ole)); e && e->message) why = e->message;
   g_object_unref(ole);
   if (!ok || !closed) {
-    if (error) *error = why.empty() ? "cannot write the file" : why;
+    if (error) *error = why.empty() ? reason::Reason(reason::Id::SaveCannotWrite) : reason::Data(why);
     return false;
   }
   return true;

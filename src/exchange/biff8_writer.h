@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/records.h"
+#include "util/reason.h"
 
 namespace xls {
 
@@ -99,7 +100,7 @@ struct Workbook {
 std::string BuildBiff8Stream(const Workbook& wb);
 
 // Writes the workbook as an OLE2 compound file at path. False with a reason on failure.
-bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, std::string* error);
+bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, reason::Reason* error);
 
 // Width of a JPEG in pixels from its SOF marker; false when the data is no JPEG.
 bool JpegSize(const std::string& jpeg, int& width, int& height);

@@ -199,11 +199,11 @@ char DetectCsvSeparator(std::string_view t) {
 }
 
 bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
-                  std::string& reason, const ImportProgress& progress, char decimalSep,
-                  const std::string& sheetName, ImportWarnings* warnings) {
+                  reason::Reason& reason, const ImportProgress& progress, char decimalSep,
+                  const std::string& sheetName, ImportNotes* warnings) {
   if (std::memchr(data, 0, std::min<std::size_t>(size, 4096)) &&
       !(size >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))) {
-    reason = "not a text file (it holds binary data)";
+    reason = reason::Reason(reason::Id::CsvBinary);
     return false;
   }
   const std::string text = ToUtf8(data, size);
@@ -214,16 +214,12 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
     sep = ';';  // no line holds one: each line is one field
     fileDecimal = ',';
     if (warnings)
-      warnings->push_back("the text was read as one column of numbers with a decimal comma (\"1,5\" is 1.5), "
-                          "not as two columns of whole numbers");
+      warnings->emplace_back(reason::Id::CsvOneColumnDecimalComma);
   } else {
     fileDecimal = DetectCsvDecimal(text, sep, decimalSep, undecidable);
   }
   if (undecidable && warnings)
-    warnings->push_back(std::string("the text has numbers with a decimal point and numbers with a decimal comma; "
-                                    "it was read with the decimal ") +
-                        (fileDecimal == ',' ? "comma" : "point") +
-                        ", so numbers written with the other one stay text and are skipped");
+    warnings->emplace_back(fileDecimal == ',' ? reason::Id::CsvMixedReadWithComma : reason::Id::CsvMixedReadWithPoint);
   sheet::Workbook wb;
   wb.RemoveAllSheets();
   sheet::Sheet& sh = wb.AddSheet(sheetName);
@@ -259,8 +255,7 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
     while (i < n && text[i] != sep && text[i] != '\n' && text[i] != '\r') field.push_back(text[i++]);
     if (!field.empty()) {
       if (row >= kImportMaxRows || col >= kImportMaxCols) {
-        reason = "the text has more than " +
-                 std::string(row >= kImportMaxRows ? "1,048,576 rows" : "16,384 columns");
+        reason = reason::Reason(row >= kImportMaxRows ? reason::Id::CsvTooManyRows : reason::Id::CsvTooManyColumns);
         return false;
       }
       if (!budget.AddCell(field.size())) {
@@ -281,11 +276,24 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
     ++row;
     col = 0;
     if (!ticker.Tick(double(i) / double(n ? n : 1))) {
-      reason = kImportCancelled;
+      reason = reason::Reason(reason::Id::ImportCancelled);
       return false;
     }
   }
   out = std::move(wb);
+  return true;
+}
+
+bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                  std::string& reason, const ImportProgress& progress, char decimalSep,
+                  const std::string& sheetName, ImportWarnings* warnings) {
+  reason::Reason why;
+  ImportNotes notes;
+  if (!ReadCsvBytes(data, size, out, why, progress, decimalSep, sheetName, &notes)) {
+    reason = why.english();
+    return false;
+  }
+  AddEnglish(notes, warnings);
   return true;
 }
 

@@ -38,5 +38,10 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
                   std::string& reason, const ImportProgress& progress = {},
                   char decimalSep = '.', const std::string& sheetName = "Sheet1",
                   ImportWarnings* warnings = nullptr);
+// The same with the reason and the warnings as data.
+bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                  reason::Reason& reason, const ImportProgress& progress = {},
+                  char decimalSep = '.', const std::string& sheetName = "Sheet1",
+                  ImportNotes* warnings = nullptr);
 
 }  // namespace exchange

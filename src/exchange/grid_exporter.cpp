@@ -150,16 +150,6 @@ void ApplyPageSetup(xls::Sheet& sh) {
   sh.page = xls::PageSetup{};  // A4, landscape, margins 0
 }
 
-// 70013 -> "70,013"
-std::string Thousands(long long v) {
-  const std::string digits = std::to_string(v);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0 && digits[i - 1] != '-') out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
 
 bool EndsWithXlsx(const std::string& name) {
   if (name.size() < 5) return false;
@@ -379,8 +369,16 @@ TPoint TKwAdvStringGridExporter::AddPictureToXLS(const std::string& PictureFileN
 }
 
 bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::string* error) {
+  reason::Reason why;
+  if (SaveToXLS(XLSFileName, why)) return true;
+  if (error) *error = why.english();
+  return false;
+}
+
+bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, reason::Reason& error) {
+  using reason::Count;
   if (XLSFileName.empty()) {
-    if (error) *error = "no file name";
+    error = reason::Reason(reason::Id::NoFileName);
     return false;
   }
   // Nothing beyond the format's sheet size may be dropped on the way.
@@ -391,42 +389,44 @@ bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::st
     for (const auto& [rc, cell] : s.cells) lastCol = std::max(lastCol, rc.second);
     const int lastRow = s.cells.rbegin()->first.first;
     if (lastRow >= (xlsx ? kXlsxMaxRows : kXlsMaxRows) || lastCol >= (xlsx ? kXlsxMaxCols : kXlsMaxCols)) {
-      if (error)
-        *error = std::string(xlsx ? "an .xlsx" : "an .xls") + " workbook holds at most " +
-                 Thousands(xlsx ? kXlsxMaxRows : kXlsMaxRows) + " rows and " +
-                 Thousands(xlsx ? kXlsxMaxCols : kXlsMaxCols) + " columns, but sheet \"" + s.name +
-                 "\" reaches row " + Thousands(lastRow + 1) + ", column " + Thousands(lastCol + 1) +
-                 "; nothing was written" + (xlsx ? "" : ". Export to .xlsx instead");
+      error = reason::Reason(xlsx ? reason::Id::ExportXlsxSheetBeyond : reason::Id::ExportXlsSheetBeyond,
+                             {Count(xlsx ? kXlsxMaxRows : kXlsMaxRows), Count(xlsx ? kXlsxMaxCols : kXlsMaxCols),
+                              reason::Data(s.name), Count(lastRow + 1), Count(lastCol + 1)});
       return false;
     }
   }
-  std::string why;
-  const bool ok = fileio::saveAtomically(
+  return fileio::saveAtomically(
       XLSFileName,
-      [&](const std::string& tmp, std::string& err) {
+      [&](const std::string& tmp, reason::Reason& err) {
         return xlsx ? xls::SaveWorkbookXlsx(FXLSWorkBook, tmp, &err) : xls::SaveWorkbookBiff8(FXLSWorkBook, tmp, &err);
       },
-      why);
-  if (!ok && error) *error = why;
-  return ok;
+      error);
 }
 
 // ---- checks before an export ----
 
 bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason) {
+  reason::Reason why;
+  if (CheckExportTarget(XLSFileName, grids, why)) return true;
+  reason = why.english();
+  return false;
+}
+
+bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, reason::Reason& reason) {
+  using reason::Count;
   if (XLSFileName.empty()) {
-    reason = "no file name";
+    reason = reason::Reason(reason::Id::NoFileName);
     return false;
   }
   const fs::path target(XLSFileName);
   const fs::path folder = target.parent_path();
   std::error_code ec;
   if (!folder.empty() && !fs::is_directory(folder, ec)) {
-    reason = "the folder \"" + folder.string() + "\" does not exist";
+    reason = reason::Reason(reason::Id::ExportFolderMissing, {reason::Data(folder.string())});
     return false;
   }
   if (fs::is_directory(target, ec)) {
-    reason = "\"" + XLSFileName + "\" is a folder";
+    reason = reason::Reason(reason::Id::ExportTargetIsFolder, {reason::Data(XLSFileName)});
     return false;
   }
   // The extent the blocks reach, as Save places them (negative positions follow on).
@@ -441,15 +441,17 @@ bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids
   const bool xlsx = EndsWithXlsx(XLSFileName);
   const int maxRows = xlsx ? kXlsxMaxRows : kXlsMaxRows, maxCols = xlsx ? kXlsxMaxCols : kXlsMaxCols;
   if (rows <= maxRows && cols <= maxCols) return true;
-  std::string need;
-  if (rows > maxRows) need = Thousands(rows) + " rows";
-  if (cols > maxCols) need += (need.empty() ? "" : " and ") + Thousands(cols) + " columns";
-  reason = std::string(xlsx ? "an .xlsx" : "an .xls") + " workbook holds at most " + Thousands(maxRows) +
-           " rows and " + Thousands(maxCols) + " columns, but the export needs " + need +
-           "; nothing was written";
-  if (!xlsx && rows <= kXlsxMaxRows && cols <= kXlsxMaxCols)
-    reason += ". Export to .xlsx instead, which holds " + Thousands(kXlsxMaxRows) + " rows and " +
-              Thousands(kXlsxMaxCols) + " columns";
+  const reason::Reason need =
+      rows > maxRows && cols > maxCols ? reason::Reason(reason::Id::ExportRowsAndColumns, {Count(rows), Count(cols)})
+      : rows > maxRows                 ? reason::Reason(reason::Id::ExportRows, {Count(rows)})
+                                       : reason::Reason(reason::Id::ExportColumns, {Count(cols)});
+  if (xlsx)
+    reason = reason::Reason(reason::Id::ExportXlsxNeeds, {Count(maxRows), Count(maxCols), need});
+  else if (rows <= kXlsxMaxRows && cols <= kXlsxMaxCols)
+    reason = reason::Reason(reason::Id::ExportXlsNeedsUseXlsx,
+                            {Count(maxRows), Count(maxCols), need, Count(kXlsxMaxRows), Count(kXlsxMaxCols)});
+  else
+    reason = reason::Reason(reason::Id::ExportXlsNeeds, {Count(maxRows), Count(maxCols), need});
   return false;
 }
 
@@ -492,12 +494,18 @@ void TKwAdvStringGridListExporter::AddPicture(const std::string& PictureFileName
 }
 
 bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, std::string* error) {
+  reason::Reason why;
+  if (Save(XLSFileName, why)) return true;
+  if (error) *error = why.english();
+  return false;
+}
+
+bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, reason::Reason& error) {
   ResetWorkbook();
   TPoint ext;
   bool ok = false;
-  std::string why;
-  if (!CheckExportTarget(XLSFileName, FGridInfoDyn, why)) {
-    if (error) *error = why;
+  if (!CheckExportTarget(XLSFileName, FGridInfoDyn, error)) {
+    ok = false;
   } else try {
     for (TGridInfoRec& gi : FGridInfoDyn) {
       if (gi.Col < 0) gi.Col = ext.X;
@@ -512,7 +520,7 @@ bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, std::str
     if (FXLSWorkBook.sheets.empty()) FindSheet("Sheet1");
     ok = SaveToXLS(XLSFileName, error);
   } catch (const std::exception& e) {
-    if (error) *error = e.what();
+    error = reason::Data(e.what());
     ok = false;
   }
   std::error_code ec;

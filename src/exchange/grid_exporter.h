@@ -136,6 +136,7 @@ class TKwAdvStringGridExporter {
   // Writes the workbook: .xlsx when the name ends so, else Excel 97-2003 .xls. The file is
   // written under a temporary name and renamed, so a failure leaves an existing file intact.
   bool SaveToXLS(const std::string& XLSFileName, std::string* error = nullptr);
+  bool SaveToXLS(const std::string& XLSFileName, reason::Reason& error);
 
   // Palette slot (1..56) of an RGB colour. An equal palette colour is reused (highest slot
   // wins); a new colour takes the highest slot below FCustomColorIndex that no cell of this
@@ -171,6 +172,7 @@ using TArrGridInfo = std::vector<TGridInfoRec>;
 // 65,536 x 256; .xlsx: 1,048,576 x 16,384). False with a reason that names the limit
 // (and offers .xlsx when it would hold the data).
 bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason);
+bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, reason::Reason& reason);
 
 struct TPictureInfoRec {
   std::string PictureFileName;
@@ -193,6 +195,8 @@ class TKwAdvStringGridListExporter : public TKwAdvStringGridExporter {
   void AddPicture(const std::string& PictureFileName, const std::string& SheetName, int ACol, int ARow);
   // Writes everything into a new workbook; the picture copies are deleted afterwards.
   bool Save(const std::string& XLSFileName, std::string* error = nullptr);
+  // The same with the reason as data, for the window's language.
+  bool Save(const std::string& XLSFileName, reason::Reason& error);
 
   const std::string& TempPath() const { return FTempPath; }
 

@@ -10,9 +10,13 @@
 
 namespace exchange {
 
-std::string ImportBudget::TooLargeMessage() {
-  return "the workbook is too large (its cells and texts need more than " +
-         std::to_string(kImportMaxBytes >> 20) + " MiB)";
+reason::Reason ImportBudget::TooLargeMessage() {
+  return reason::Reason(reason::Id::ImportTooLarge, {reason::Data(std::to_string(kImportMaxBytes >> 20))});
+}
+
+void AddEnglish(const ImportNotes& notes, ImportWarnings* warnings) {
+  if (!warnings) return;
+  for (const reason::Reason& n : notes) warnings->push_back(n.english());
 }
 
 void AppendCodepoint(std::string& out, std::uint32_t cp) { utf8::appendCodepoint(out, cp); }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/reason.h"
+
 namespace exchange {
 
 using ImportProgress = std::function<bool(double fraction)>;
@@ -16,6 +18,11 @@ using ImportProgress = std::function<bool(double fraction)>;
 // What an import took only in part or decided for the user (one sentence each, without the
 // file name): the window and the command line show them after a successful import.
 using ImportWarnings = std::vector<std::string>;
+// The same as data, for a message in the window's language.
+using ImportNotes = std::vector<reason::Reason>;
+
+// Appends the English text of each note to warnings (when given).
+void AddEnglish(const ImportNotes& notes, ImportWarnings* warnings);
 
 // Limits of what an import accepts (Excel's own sheet size; a memory budget).
 inline constexpr int kImportMaxRows = 1048576;
@@ -39,7 +46,7 @@ class ImportBudget {
     return used_ <= kImportMaxBytes;
   }
   std::size_t Used() const { return used_; }
-  static std::string TooLargeMessage();
+  static reason::Reason TooLargeMessage();
 
  private:
   std::size_t used_ = 0;

@@ -25,26 +25,26 @@ void InitGsf() {
   });
 }
 
-std::string TakeError(GError* err, const char* fallback) {
-  std::string s = fallback;
+reason::Reason TakeError(GError* err, reason::Id fallback) {
+  reason::Reason r(fallback);
   if (err) {
-    if (err->message && *err->message) s += std::string(" (") + err->message + ")";
+    if (err->message && *err->message) r = reason::Reason(reason::Id::WithDetail, {r, reason::Data(err->message)});
     g_error_free(err);
   }
-  return s;
+  return r;
 }
 
 // Reads a whole stream into `out`, refusing declared sizes beyond maxBytes.
 bool ReadAll(GsfInput* in, std::size_t maxBytes, void* outData, std::size_t& got, bool isString,
-             std::string& reason) {
+             reason::Reason& reason) {
   gsf_off_t size = gsf_input_size(in);
   if (size < 0) {
-    reason = "unreadable part";
+    reason = reason::Reason(reason::Id::ContainerUnreadablePart);
     return false;
   }
   if (static_cast<std::uint64_t>(size) > maxBytes) {
-    reason = "a part is too large (" + std::to_string(size / (1024 * 1024)) +
-             " MiB uncompressed; the limit is " + std::to_string(maxBytes / (1024 * 1024)) + " MiB)";
+    reason = reason::Reason(reason::Id::ContainerPartTooLarge, {reason::Data(std::to_string(size / (1024 * 1024))),
+                                                               reason::Data(std::to_string(maxBytes / (1024 * 1024)))});
     return false;
   }
   auto n = static_cast<std::size_t>(size);
@@ -62,7 +62,7 @@ bool ReadAll(GsfInput* in, std::size_t maxBytes, void* outData, std::size_t& got
   while (pos < n) {
     std::size_t chunk = std::min<std::size_t>(n - pos, 1 << 20);
     if (!gsf_input_read(in, chunk, dst + pos)) {
-      reason = "the data is truncated or damaged";
+      reason = reason::Reason(reason::Id::ContainerTruncated);
       return false;
     }
     pos += chunk;
@@ -83,18 +83,18 @@ bool LooksLikeZip(const std::uint8_t* data, std::size_t size) {
 }
 
 bool ReadOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
-                            std::vector<std::uint8_t>& stream, std::string& reason) {
+                            std::vector<std::uint8_t>& stream, reason::Reason& reason) {
   InitGsf();
   GsfInput* mem = gsf_input_memory_new(data, static_cast<gsf_off_t>(size), FALSE);
   if (!mem) {
-    reason = "cannot read the file";
+    reason = reason::Reason(reason::Id::ContainerCannotRead);
     return false;
   }
   GError* err = nullptr;
   GsfInfile* ole = gsf_infile_msole_new(mem, &err);
   g_object_unref(mem);
   if (!ole) {
-    reason = TakeError(err, "the compound file is damaged");
+    reason = TakeError(err, reason::Id::ContainerOle2Damaged);
     return false;
   }
   bool ok = false;
@@ -110,9 +110,9 @@ bool ReadOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::siz
     GsfInput* enc = gsf_infile_child_by_name(ole, "EncryptedPackage");
     if (enc) {
       g_object_unref(enc);
-      reason = "password-protected workbooks are not supported";
+      reason = reason::Reason(reason::Id::ImportPasswordProtected);
     } else {
-      reason = "not an Excel workbook (the compound file has no workbook stream)";
+      reason = reason::Reason(reason::Id::ContainerNoWorkbookStream);
     }
   }
   g_object_unref(ole);
@@ -125,18 +125,18 @@ ImportZip::~ImportZip() {
 }
 
 std::unique_ptr<ImportZip> ImportZip::Open(const std::uint8_t* data, std::size_t size,
-                                           std::string& reason) {
+                                           reason::Reason& reason) {
   InitGsf();
   GsfInput* mem = gsf_input_memory_new(data, static_cast<gsf_off_t>(size), FALSE);
   if (!mem) {
-    reason = "cannot read the file";
+    reason = reason::Reason(reason::Id::ContainerCannotRead);
     return nullptr;
   }
   GError* err = nullptr;
   GsfInfile* zip = gsf_infile_zip_new(mem, &err);
   if (!zip) {
     g_object_unref(mem);
-    reason = TakeError(err, "the zip archive is damaged");
+    reason = TakeError(err, reason::Id::ContainerZipDamaged);
     return nullptr;
   }
   std::unique_ptr<ImportZip> z(new ImportZip);
@@ -173,22 +173,22 @@ bool ImportZip::Has(const std::string& partName) const {
 }
 
 bool ImportZip::Read(const std::string& partName, std::size_t maxBytes, std::string& out,
-                     std::string& reason) const {
+                     reason::Reason& reason) const {
   GsfInput* in = OpenPart(static_cast<GsfInfile*>(infile_), partName);
   if (!in) {
-    reason = "the part " + partName + " is missing";
+    reason = reason::Reason(reason::Id::ContainerPartMissing, {reason::Data(partName)});
     return false;
   }
   if (GSF_IS_INFILE(in) && gsf_infile_num_children(GSF_INFILE(in)) > 0) {
     g_object_unref(in);
-    reason = "the part " + partName + " is a folder";
+    reason = reason::Reason(reason::Id::ContainerPartIsFolder, {reason::Data(partName)});
     return false;
   }
   std::size_t got = 0;
-  std::string why;
+  reason::Reason why;
   bool ok = ReadAll(in, maxBytes, &out, got, true, why);
   g_object_unref(in);
-  if (!ok) reason = partName + ": " + why;
+  if (!ok) reason = reason::Reason(reason::Id::InFile, {reason::Data(partName), why});
   return ok;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "util/reason.h"
+
 namespace exchange {
 
 // True when the bytes start with the OLE2 compound-file signature.
@@ -19,19 +21,19 @@ bool LooksLikeZip(const std::uint8_t* data, std::size_t size);
 // in memory. At most maxBytes are read. On failure sets `reason` (encrypted packages give the
 // password message).
 bool ReadOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
-                            std::vector<std::uint8_t>& stream, std::string& reason);
+                            std::vector<std::uint8_t>& stream, reason::Reason& reason);
 
 // A zip archive held in memory (the bytes must outlive the archive).
 class ImportZip {
  public:
   ~ImportZip();
   static std::unique_ptr<ImportZip> Open(const std::uint8_t* data, std::size_t size,
-                                         std::string& reason);
+                                         reason::Reason& reason);
   bool Has(const std::string& partName) const;
   // Reads a part ("xl/workbook.xml"). Fails when it is missing, unreadable or its
   // uncompressed size exceeds maxBytes (reason says which).
   bool Read(const std::string& partName, std::size_t maxBytes, std::string& out,
-            std::string& reason) const;
+            reason::Reason& reason) const;
 
  private:
   ImportZip() = default;

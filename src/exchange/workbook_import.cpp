@@ -25,10 +25,6 @@ std::string LowerExtension(const std::string& path) {
   return ext;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& data, std::string& reason) {
-  return fileio::readFile(path, kImportMaxFileBytes, data, reason);
-}
-
 // A bare BIFF stream: a BOF record (BIFF2-8) with a plausible length.
 bool LooksLikeBiff(const std::uint8_t* d, std::size_t n) {
   return n >= 8 && d[0] == 0x09 && (d[1] == 0x08 || d[1] == 0x04 || d[1] == 0x02 || d[1] == 0x00) &&
@@ -41,10 +37,10 @@ void CutUtf8(std::string& s, std::size_t maxBytes) { s.resize(utf8::prefixBytes(
 }  // namespace
 
 bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
-                         sheet::Workbook& out, std::string& reason, const ImportProgress& progress,
-                         char decimalSep, const std::string& csvSheetName, ImportWarnings* warnings) {
+                         sheet::Workbook& out, reason::Reason& reason, const ImportProgress& progress,
+                         char decimalSep, const std::string& csvSheetName, ImportNotes* warnings) {
   sheet::Workbook wb;
-  ImportWarnings found;
+  ImportNotes found;
   bool ok;
   if (LooksLikeOle2(data, size)) {
     ok = ReadXlsBytes(data, size, wb, reason, progress, &found);
@@ -55,10 +51,10 @@ bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::
   } else if (extension == ".csv" || extension == ".txt" || extension == ".tsv" || extension == ".tab") {
     ok = ReadCsvBytes(data, size, wb, reason, progress, decimalSep, csvSheetName, &found);
   } else if (extension == ".xls" || extension == ".xlsx" || extension == ".xlsm" || extension == ".xlt") {
-    reason = size == 0 ? "the file is empty" : "not an Excel workbook (the file's content is of another kind)";
+    reason = reason::Reason(size == 0 ? reason::Id::ImportEmptyFile : reason::Id::ImportNotExcel);
     ok = false;
   } else {
-    reason = size == 0 ? "the file is empty" : "not a workbook or text file that can be imported";
+    reason = reason::Reason(size == 0 ? reason::Id::ImportEmptyFile : reason::Id::ImportNotImportable);
     ok = false;
   }
   if (ok) {
@@ -68,11 +64,25 @@ bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::
   return ok;
 }
 
-bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
-                        ImportProgress progress, char decimalSep, ImportWarnings* warnings) {
-  std::string reason;
+bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
+                         sheet::Workbook& out, std::string& reason, const ImportProgress& progress,
+                         char decimalSep, const std::string& csvSheetName, ImportWarnings* warnings) {
+  reason::Reason why;
+  ImportNotes notes;
+  if (!ImportWorkbookBytes(data, size, extension, out, why, progress, decimalSep, csvSheetName, &notes)) {
+    reason = why.english();
+    return false;
+  }
+  if (warnings) warnings->clear();
+  AddEnglish(notes, warnings);
+  return true;
+}
+
+bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::Reason& error,
+                        ImportProgress progress, char decimalSep, ImportNotes* warnings) {
+  reason::Reason reason;
   std::vector<std::uint8_t> data;
-  bool ok = ReadWholeFile(path, data, reason);
+  bool ok = fileio::readFile(path, kImportMaxFileBytes, data, reason);
   if (ok) {
     std::string sheetName = std::filesystem::path(path).stem().string();
     if (sheetName.empty()) sheetName = "Sheet1";
@@ -81,12 +91,25 @@ bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::stri
                              decimalSep, sheetName, warnings);
   }
   if (!ok) {
-    if (reason == kImportCancelled)
-      error = kImportCancelled;
+    if (reason.id() == reason::Id::ImportCancelled)
+      error = reason;
     else
-      error = "Cannot import \"" + path + "\": " + reason + ".";
+      error = reason::Reason(reason::Id::ImportCannotImport, {reason::Data(path), reason});
   }
   return ok;
+}
+
+bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
+                        ImportProgress progress, char decimalSep, ImportWarnings* warnings) {
+  reason::Reason why;
+  ImportNotes notes;
+  if (!ImportWorkbookFile(path, out, why, std::move(progress), decimalSep, &notes)) {
+    error = why.english();
+    return false;
+  }
+  if (warnings) warnings->clear();
+  AddEnglish(notes, warnings);
+  return true;
 }
 
 }  // namespace exchange

@@ -11,19 +11,20 @@
 #include <string>
 #include <vector>
 
+#include "exchange/import_common.h"
+#include "util/reason.h"
+
 namespace sheet {
 class Workbook;
 }
 
 namespace exchange {
 
-// Called now and then with the fraction done (0..1); returning false cancels the import.
-using ImportProgress = std::function<bool(double fraction)>;
-
-// What an import took only in part or decided on the user's behalf (a chart sheet was the
-// active tab, formulas without a stored result, an undecidable decimal separator): one
-// sentence each, for the window's message and the command line's stderr.
-using ImportWarnings = std::vector<std::string>;
+// ImportProgress: called now and then with the fraction done (0..1); returning false
+// cancels the import. ImportWarnings: what an import took only in part or decided on the
+// user's behalf (a chart sheet was the active tab, formulas without a stored result, an
+// undecidable decimal separator), one sentence each, for the window's message and the
+// command line's stderr; ImportNotes the same as data (import_common.h).
 
 // Reads the workbook at `path` into `out` (all sheets with their names, the active sheet,
 // values with their number formats, formula results, the 1904 date system).
@@ -34,6 +35,11 @@ using ImportWarnings = std::vector<std::string>;
 bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
                         ImportProgress progress = {}, char decimalSep = '.',
                         ImportWarnings* warnings = nullptr);
+// The same with the error and the warnings as data, for the window's language
+// (error.id() is ImportCancelled when progress returned false).
+bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::Reason& error,
+                        ImportProgress progress = {}, char decimalSep = '.',
+                        ImportNotes* warnings = nullptr);
 
 // The same for a file's bytes already in memory; `extension` (lower case, with the dot)
 // decides whether text is read as CSV. Reasons do not name a file. For tests and fuzzing.
@@ -41,5 +47,9 @@ bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::
                          sheet::Workbook& out, std::string& reason, const ImportProgress& progress = {},
                          char decimalSep = '.', const std::string& csvSheetName = "Sheet1",
                          ImportWarnings* warnings = nullptr);
+bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
+                         sheet::Workbook& out, reason::Reason& reason, const ImportProgress& progress = {},
+                         char decimalSep = '.', const std::string& csvSheetName = "Sheet1",
+                         ImportNotes* warnings = nullptr);
 
 }  // namespace exchange

@@ -184,7 +184,7 @@ class BiffReader {
   BiffReader(const std::uint8_t* d, std::size_t n, const ImportProgress& progress)
       : d_(d), n_(n), ticker_(progress) {}
 
-  bool Run(sheet::Workbook& out, std::string& reason, ImportWarnings* warnings) {
+  bool Run(sheet::Workbook& out, reason::Reason& reason, ImportNotes* warnings) {
     if (!Parse()) {
       reason = reason_;
       return false;
@@ -195,19 +195,19 @@ class BiffReader {
   }
 
  private:
-  bool Fail(std::string why) {
+  static reason::Reason D(std::string text) { return reason::Data(std::move(text)); }
+  bool Fail(reason::Reason why) {
     if (reason_.empty()) reason_ = std::move(why);
     return false;
   }
   bool Corrupt(const Record& r) {
-    return Fail("damaged record 0x" + Hex(r.id) + " at offset " + std::to_string(r.pos));
+    return Fail(reason::Reason(reason::Id::XlsDamagedRecord, {D(Hex(r.id)), D(std::to_string(r.pos))}));
   }
   // A record whose length does not fit its type: the records after it cannot be found
   // (reading on would take data for record headers), so the file is refused.
   bool Misfit(const Record& r, const char* type) {
-    return Fail("the file is damaged: the " + std::string(type) + " record (0x" + Hex(r.id) + ") at byte offset " +
-                std::to_string(r.pos) + " of the workbook stream is " + std::to_string(r.len) +
-                " bytes long, which does not fit its type");
+    return Fail(reason::Reason(reason::Id::XlsRecordMisfit,
+                               {D(type), D(Hex(r.id)), D(std::to_string(r.pos)), D(std::to_string(r.len))}));
   }
   static std::string Hex(unsigned v) {
     static const char* digits = "0123456789ABCDEF";
@@ -215,8 +215,8 @@ class BiffReader {
     for (int i = 3; i >= 0; --i, v >>= 4) s[i] = digits[v & 15];
     return s;
   }
-  bool Damaged() { return Fail("the workbook stream is truncated or damaged"); }
-  bool Cancelled() { return Fail(kImportCancelled); }
+  bool Damaged() { return Fail(reason::Id::XlsStreamDamaged); }
+  bool Cancelled() { return Fail(reason::Id::ImportCancelled); }
 
   // 8-bit text of BIFF2-5 files, in the workbook's code page.
   void Bytes(std::string& out, const std::uint8_t* p, std::size_t n) { cp_.Append(out, p, n); }
@@ -224,10 +224,10 @@ class BiffReader {
   bool Parse() {
     Record r;
     BiffCursor c(d_, n_);
-    if (!c.Next(r)) return Fail("not an Excel workbook (the workbook stream is empty or damaged)");
-    if (r.id == kBOF2) return Fail("Excel 2.x files are not supported");
+    if (!c.Next(r)) return Fail(reason::Id::XlsStreamEmpty);
+    if (r.id == kBOF2) return Fail(reason::Id::XlsExcel2);
     if (r.id != kBOF8 && r.id != kBOF4 && r.id != kBOF3)
-      return Fail("not an Excel workbook (no BOF record at the start of the workbook stream)");
+      return Fail(reason::Id::XlsNoBof);
     if (r.len < 4) return Corrupt(r);
     std::uint16_t vers = U16(r.p), dt = U16(r.p + 2);
     if (r.id == kBOF8) {
@@ -239,7 +239,7 @@ class BiffReader {
       biff_ = r.id == kBOF4 ? 4 : 3;
     }
     if (biff_ >= 5 && dt == 0x0005) return ParseGlobals(c);
-    if (dt == 0x0100) return Fail("Excel 4.0 workbooks (several sheets in one BIFF4 file) are not supported");
+    if (dt == 0x0100) return Fail(reason::Id::XlsExcel4Workbook);
     if (dt == 0x0010 || dt == 0x0040 || dt == 0) {
       // A single worksheet without workbook globals (Excel 3/4, some Excel 5 writers).
       wb_.RemoveAllSheets();
@@ -249,7 +249,7 @@ class BiffReader {
       wb_.SetDateSystem1904(date1904_ != 0);
       return true;
     }
-    return Fail("not an Excel workbook (unknown BOF type " + Hex(dt) + ")");
+    return Fail(reason::Reason(reason::Id::XlsUnknownBof, {D(Hex(dt))}));
   }
 
   bool ParseGlobals(BiffCursor& c) {
@@ -263,12 +263,12 @@ class BiffReader {
     bool window1 = false;
     Record r;
     for (;;) {
-      if (!c.Next(r)) return c.damaged ? Damaged() : Fail("the workbook stream ends before its EOF record");
+      if (!c.Next(r)) return c.damaged ? Damaged() : Fail(reason::Id::XlsNoEof);
       if (!ticker_.Tick(0.05 * double(r.pos) / double(n_))) return Cancelled();
       if (r.id == kEOF) break;
       switch (r.id) {
         case kFILEPASS:
-          return Fail("password-protected workbooks are not supported");
+          return Fail(reason::Id::ImportPasswordProtected);
         case kCODEPAGE:
           if (r.len >= 2 && biff_ < 8) cp_.SetCodepage(U16(r.p));
           break;
@@ -283,7 +283,7 @@ class BiffReader {
           break;
         case kBOUNDSHEET: {
           if (r.len < 7) return Corrupt(r);
-          if (sheets.size() >= kMaxSheets) return Fail("the workbook has too many sheets");
+          if (sheets.size() >= kMaxSheets) return Fail(reason::Id::ImportTooManySheets);
           SheetEntry e{U32(r.p), r.p[5], {}};
           if (biff_ == 8) {
             ContinuedData cd;
@@ -309,7 +309,7 @@ class BiffReader {
           break;
       }
     }
-    if (sheets.empty()) return Fail("the workbook has no sheets");
+    if (sheets.empty()) return Fail(reason::Id::ImportNoSheets);
     wb_.RemoveAllSheets();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       std::string name = sheets[i].name.empty() ? "Sheet" + std::to_string(i + 1) : sheets[i].name;
@@ -321,11 +321,10 @@ class BiffReader {
       int first = -1;
       for (std::size_t i = 0; i < sheets.size() && first < 0; ++i)
         if (sheets[i].type == 0) first = static_cast<int>(i);
-      if (first < 0) return Fail("the workbook has no worksheet (only chart or other sheets)");
+      if (first < 0) return Fail(reason::Id::ImportNoWorksheet);
       const SheetEntry& was = sheets[static_cast<std::size_t>(activeTab)];
-      warnings_.push_back("the active tab \"" + wb_.At(activeTab).Name() + "\" is a " +
-                          (was.type == 2 ? "chart" : "non-worksheet") + " sheet; the first worksheet \"" +
-                          wb_.At(first).Name() + "\" was made active instead");
+      warnings_.emplace_back(was.type == 2 ? reason::Id::ImportActiveTabChart : reason::Id::ImportActiveTabOther,
+                             std::vector<reason::Reason>{D(wb_.At(activeTab).Name()), D(wb_.At(first).Name())});
       activeTab = first;
     }
     wb_.SetActiveIndex(activeTab);
@@ -335,7 +334,7 @@ class BiffReader {
       bool valid = e.pos + std::size_t(8) <= n_ &&
                    (U16(d_ + e.pos) == kBOF8 || U16(d_ + e.pos) == kBOF4 || U16(d_ + e.pos) == kBOF3);
       if (!valid) {
-        if (e.type == 0) return Fail("sheet " + sheet::BriefQuote(e.name) + " points outside the workbook stream");
+        if (e.type == 0) return Fail(reason::Reason(reason::Id::XlsSheetOutside, {D(sheet::BriefQuote(e.name))}));
         continue;  // a chart or module sheet we cannot locate stays empty
       }
       if (e.type == 2 || e.type == 6) continue;  // chart and VB module sheets hold no cells
@@ -417,8 +416,8 @@ class BiffReader {
   // ---- cells ----
   bool CheckCell(const Record& r, int row, int col) {
     if (row >= kImportMaxRows || col >= kImportMaxCols)
-      return Fail("cell beyond the sheet's limits (row " + std::to_string(row + 1) + ", column " +
-                  std::to_string(col + 1) + ") in record at offset " + std::to_string(r.pos));
+      return Fail(reason::Reason(reason::Id::XlsCellBeyond,
+                                 {D(std::to_string(row + 1)), D(std::to_string(col + 1)), D(std::to_string(r.pos))}));
     return true;
   }
   void Format(int row, int col, std::uint16_t xf) {
@@ -641,7 +640,7 @@ class BiffReader {
           if (r.len >= 2 && biff_ < 8) cp_.SetCodepage(U16(r.p));
           break;
         case kFILEPASS:
-          return Fail("password-protected workbooks are not supported");
+          return Fail(reason::Id::ImportPasswordProtected);
         default:
           break;
       }
@@ -666,8 +665,8 @@ class BiffReader {
   std::vector<std::string> xfCache_;
   bool xfCacheValid_ = false;
   std::size_t sheetIndex_ = 0, sheetCount_ = 1;
-  std::string reason_;
-  ImportWarnings warnings_;
+  reason::Reason reason_;
+  ImportNotes warnings_;
 };
 
 }  // namespace
@@ -684,13 +683,37 @@ double DecodeRk(std::uint32_t rk) {
 }
 
 bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
-                    std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
+                    reason::Reason& reason, const ImportProgress& progress, ImportNotes* warnings) {
   BiffReader reader(data, size, progress);
   return reader.Run(out, reason, warnings);
 }
 
+bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                    std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
+  reason::Reason why;
+  ImportNotes notes;
+  if (!ReadBiffStream(data, size, out, why, progress, &notes)) {
+    reason = why.english();
+    return false;
+  }
+  AddEnglish(notes, warnings);
+  return true;
+}
+
 bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
+  reason::Reason why;
+  ImportNotes notes;
+  if (!ReadXlsBytes(data, size, out, why, progress, &notes)) {
+    reason = why.english();
+    return false;
+  }
+  AddEnglish(notes, warnings);
+  return true;
+}
+
+bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                  reason::Reason& reason, const ImportProgress& progress, ImportNotes* warnings) {
   if (LooksLikeOle2(data, size)) {
     std::vector<std::uint8_t> stream;
     if (!ReadOle2WorkbookStream(data, size, kImportMaxFileBytes, stream, reason)) return false;

@@ -19,11 +19,18 @@ namespace exchange {
 bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress = {},
                   ImportWarnings* warnings = nullptr);
+// The same with the reason and the warnings as data.
+bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                  reason::Reason& reason, const ImportProgress& progress = {},
+                  ImportNotes* warnings = nullptr);
 
 // Reads a BIFF workbook stream (the "Workbook"/"Book" stream of the compound file).
 bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                     std::string& reason, const ImportProgress& progress = {},
                     ImportWarnings* warnings = nullptr);
+bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                    reason::Reason& reason, const ImportProgress& progress = {},
+                    ImportNotes* warnings = nullptr);
 
 // The number an RK value stands for (30-bit integer or the top of a double, optionally / 100).
 double DecodeRk(std::uint32_t rk);

@@ -32,7 +32,7 @@ StyleKey KeyOf(const CellStyle& s) {
 
 }  // namespace
 
-bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, std::string* error) {
+bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, reason::Reason* error) {
   // Rows go out one at a time (constant memory: each row is written to a temporary file as
   // soon as a later one starts), which keeps large exports fast and small. That needs every
   // row's content in one go, so a merge over several rows makes the whole book use the
@@ -44,7 +44,7 @@ bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, std::string* 
   options.constant_memory = tallMerge ? LXW_FALSE : LXW_TRUE;
   lxw_workbook* book = workbook_new_opt(path.c_str(), &options);
   if (!book) {
-    if (error) *error = "cannot create the workbook";
+    if (error) *error = reason::Reason(reason::Id::ExportCannotCreateWorkbook);
     return false;
   }
   std::map<StyleKey, lxw_format*> formats;
@@ -78,7 +78,7 @@ bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, std::string* 
     lxw_worksheet* ws = workbook_add_worksheet(book, sh.name.empty() ? nullptr : sh.name.c_str());
     if (!ws) {
       workbook_close(book);
-      if (error) *error = "the sheet name is not accepted";
+      if (error) *error = reason::Reason(reason::Id::ExportSheetNameRefused);
       return false;
     }
     // Rows as high as in the .xls, not the 15 points of the .xlsx default font.
@@ -138,7 +138,7 @@ bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, std::string* 
   }
   const lxw_error err = workbook_close(book);
   if (err != LXW_NO_ERROR) {
-    if (error) *error = lxw_strerror(err);
+    if (error) *error = reason::Data(lxw_strerror(err));
     return false;
   }
   return true;

@@ -91,34 +91,34 @@ class XlsxReader {
  public:
   XlsxReader(const std::uint8_t* d, std::size_t n, const ImportProgress& p) : d_(d), n_(n), ticker_(p) {}
 
-  bool Run(sheet::Workbook& out, std::string& reason, ImportWarnings* warnings) {
+  bool Run(sheet::Workbook& out, reason::Reason& reason, ImportNotes* warnings) {
     if (!Parse()) {
       reason = reason_;
       return false;
     }
     if (formulasWithoutResult_ > 0)
-      warnings_.push_back(std::to_string(formulasWithoutResult_) +
-                          (formulasWithoutResult_ == 1 ? " formula cell has" : " formula cells have") +
-                          " no stored result (the file was not calculated by a spreadsheet program); "
-                          "such cells are read as empty and skipped as formula without a stored result");
+      warnings_.emplace_back(
+          formulasWithoutResult_ == 1 ? reason::Id::XlsxFormulaNoResult : reason::Id::XlsxFormulasNoResult,
+          std::vector<reason::Reason>{D(std::to_string(formulasWithoutResult_))});
     if (warnings) warnings->insert(warnings->end(), warnings_.begin(), warnings_.end());
     out = std::move(wb_);
     return true;
   }
 
  private:
-  bool Fail(std::string why) {
+  static reason::Reason D(std::string text) { return reason::Data(std::move(text)); }
+  bool Fail(reason::Reason why) {
     if (reason_.empty()) reason_ = std::move(why);
     return false;
   }
 
   bool Load(const std::string& part, std::size_t limit, std::string& buf, pugi::xml_document& doc) {
-    std::string why;
+    reason::Reason why;
     if (!zip_->Read(part, limit, buf, why)) return Fail(why);
     pugi::xml_parse_result r = doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions);
     if (!r)
-      return Fail("damaged XML in " + sheet::BriefQuote(part) + " (" + r.description() + " at offset " +
-                  std::to_string(r.offset) + ")");
+      return Fail(reason::Reason(reason::Id::XlsxDamagedXml,
+                                 {D(sheet::BriefQuote(part)), D(r.description()), D(std::to_string(r.offset))}));
     return true;
   }
 
@@ -135,11 +135,12 @@ class XlsxReader {
 
   // The relationships of a part. A missing relationships part gives none; one that cannot
   // be read or parsed gives none and sets `damaged` to the reason.
-  std::unordered_map<std::string, Rel> Rels(const std::string& part, std::string* damaged = nullptr) {
+  std::unordered_map<std::string, Rel> Rels(const std::string& part, reason::Reason* damaged = nullptr) {
     std::unordered_map<std::string, Rel> rels;
     const std::string relPart = RelsPartOf(part);
     if (!zip_->Has(relPart)) return rels;
-    std::string buf, why;
+    std::string buf;
+    reason::Reason why;
     pugi::xml_document doc;
     if (!zip_->Read(relPart, kMaxSmallPart, buf, why)) {
       if (damaged) *damaged = why;
@@ -148,9 +149,9 @@ class XlsxReader {
     pugi::xml_parse_result pr = doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions);
     if (!pr || !Is(RootElement(doc), "Relationships")) {
       if (damaged)
-        *damaged = "damaged XML in " + relPart +
-                   (pr ? std::string(" (no relationships)")
-                       : " (" + std::string(pr.description()) + " at offset " + std::to_string(pr.offset) + ")");
+        *damaged = pr ? reason::Reason(reason::Id::XlsxNoRelationships, {D(relPart)})
+                      : reason::Reason(reason::Id::XlsxDamagedXml,
+                                       {D(relPart), D(pr.description()), D(std::to_string(pr.offset))});
       return rels;
     }
     for (pugi::xml_node r = RootElement(doc).first_child(); r; r = r.next_sibling()) {
@@ -168,7 +169,7 @@ class XlsxReader {
   }
 
   bool Parse() {
-    std::string why;
+    reason::Reason why;
     zip_ = ImportZip::Open(d_, n_, why);
     if (!zip_) return Fail(why);
     // The main part, named by the package relationships.
@@ -178,15 +179,15 @@ class XlsxReader {
     }
     if (wbPart.empty() || !zip_->Has(wbPart)) wbPart = "xl/workbook.xml";
     if (!zip_->Has(wbPart)) {
-      if (zip_->Has("EncryptedPackage")) return Fail("password-protected workbooks are not supported");
-      return Fail("not an Excel workbook (the zip archive has no workbook part)");
+      if (zip_->Has("EncryptedPackage")) return Fail(reason::Id::ImportPasswordProtected);
+      return Fail(reason::Id::XlsxNoWorkbookPart);
     }
     std::string wbBuf;
     bool date1904 = false;
     pugi::xml_document wbDoc;
     if (!Load(wbPart, kMaxSmallPart, wbBuf, wbDoc)) return false;
     pugi::xml_node wbRoot = RootElement(wbDoc);
-    if (!Is(wbRoot, "workbook")) return Fail("not an Excel workbook (" + sheet::BriefQuote(wbPart) + " is no workbook)");
+    if (!Is(wbRoot, "workbook")) return Fail(reason::Reason(reason::Id::XlsxNotWorkbook, {D(sheet::BriefQuote(wbPart))}));
     if (pugi::xml_node pr = Child(wbRoot, "workbookPr")) {
       std::string v = Attr(pr, "date1904").value();
       date1904 = v == "1" || v == "true";
@@ -197,11 +198,10 @@ class XlsxReader {
 
     const std::string wbRelsPart = RelsPartOf(wbPart);
     if (!zip_->Has(wbRelsPart))
-      return Fail("the workbook's relationships part " + wbRelsPart +
-                  " is missing, so its sheets cannot be found");
-    std::string relsDamage;
+      return Fail(reason::Reason(reason::Id::XlsxNoRelsPart, {D(wbRelsPart)}));
+    reason::Reason relsDamage;
     auto rels = Rels(wbPart, &relsDamage);
-    if (!relsDamage.empty()) return Fail(relsDamage + "; the workbook's sheets cannot be found");
+    if (!relsDamage.empty()) return Fail(reason::Reason(reason::Id::XlsxSheetsNotFound, {relsDamage}));
     std::string sstPart, stylesPart;
     for (auto& [id, rel] : rels) {
       if (EndsWith(rel.type, "/sharedStrings")) sstPart = rel.target;
@@ -219,27 +219,26 @@ class XlsxReader {
     if (pugi::xml_node list = Child(wbRoot, "sheets")) {
       for (pugi::xml_node s = list.first_child(); s; s = s.next_sibling()) {
         if (s.type() != pugi::node_element || !Is(s, "sheet")) continue;
-        if (sheets.size() >= 4096) return Fail("the workbook has too many sheets");
+        if (sheets.size() >= 4096) return Fail(reason::Id::ImportTooManySheets);
         SheetRef ref{Attr(s, "name").value(), {}, false, false};
         if (ref.name.empty()) ref.name = "Sheet" + std::to_string(sheets.size() + 1);
         const std::string id = Attr(s, "id").value();
         auto it = rels.find(id);
         if (it == rels.end())
-          return Fail("sheet \"" + ref.name + "\" has no part (relationship \"" + id + "\" is missing from " +
-                      wbRelsPart + ")");
+          return Fail(reason::Reason(reason::Id::XlsxSheetNoPart, {D(ref.name), D(id), D(wbRelsPart)}));
         ref.part = it->second.target;
         ref.worksheet = EndsWith(it->second.type, "/worksheet");
         ref.chart = EndsWith(it->second.type, "/chartsheet");
         if (ref.worksheet && !zip_->Has(ref.part))
-          return Fail("the part " + ref.part + " of sheet \"" + ref.name + "\" is missing");
+          return Fail(reason::Reason(reason::Id::XlsxSheetPartMissing, {D(ref.part), D(ref.name)}));
         sheets.push_back(std::move(ref));
       }
     }
-    if (sheets.empty()) return Fail("the workbook has no sheets");
-    if (!ticker_.Report(0.02)) return Fail(kImportCancelled);
+    if (sheets.empty()) return Fail(reason::Id::ImportNoSheets);
+    if (!ticker_.Report(0.02)) return Fail(reason::Id::ImportCancelled);
     if (!stylesPart.empty() && !ReadStyles(stylesPart)) return false;
     if (!sstPart.empty() && zip_->Has(sstPart) && !ReadSharedStrings(sstPart)) return false;
-    if (!ticker_.Report(0.1)) return Fail(kImportCancelled);
+    if (!ticker_.Report(0.1)) return Fail(reason::Id::ImportCancelled);
 
     wb_.RemoveAllSheets();
     for (auto& s : sheets) wb_.AddSheet(s.name);
@@ -250,11 +249,10 @@ class XlsxReader {
       int first = -1;
       for (std::size_t i = 0; i < sheets.size() && first < 0; ++i)
         if (sheets[i].worksheet) first = static_cast<int>(i);
-      if (first < 0) return Fail("the workbook has no worksheet (only chart or other sheets)");
+      if (first < 0) return Fail(reason::Id::ImportNoWorksheet);
       const SheetRef& was = sheets[static_cast<std::size_t>(activeTab)];
-      warnings_.push_back("the active tab \"" + was.name + "\" is a " + (was.chart ? "chart" : "non-worksheet") +
-                          " sheet; the first worksheet \"" + sheets[static_cast<std::size_t>(first)].name +
-                          "\" was made active instead");
+      warnings_.emplace_back(was.chart ? reason::Id::ImportActiveTabChart : reason::Id::ImportActiveTabOther,
+                             std::vector<reason::Reason>{D(was.name), D(sheets[static_cast<std::size_t>(first)].name)});
       activeTab = first;
     }
     wb_.SetActiveIndex(activeTab);
@@ -306,8 +304,7 @@ class XlsxReader {
 
   bool CellLimit(int row, int col) {
     if (row >= kImportMaxRows || col >= kImportMaxCols || row < 0 || col < 0)
-      return Fail("a cell lies beyond the sheet's limits (row " + std::to_string(row + 1) + ", column " +
-                  std::to_string(col + 1) + ")");
+      return Fail(reason::Reason(reason::Id::XlsxCellBeyond, {D(std::to_string(row + 1)), D(std::to_string(col + 1))}));
     return true;
   }
 
@@ -337,7 +334,7 @@ class XlsxReader {
         }
         if (!CellLimit(row, col)) return false;
         double where = double(c.name() - bufStart) / bufSize;
-        if (!ticker_.Tick(base_ + span_ * where)) return Fail(kImportCancelled);
+        if (!ticker_.Tick(base_ + span_ * where)) return Fail(reason::Id::ImportCancelled);
         if (!Cell(sh, c, row, col)) return false;
       }
     }
@@ -416,8 +413,8 @@ class XlsxReader {
   std::vector<std::string> sst_;
   std::vector<std::string> xfFormat_;
   double base_ = 0, span_ = 1;
-  std::string reason_;
-  ImportWarnings warnings_;
+  reason::Reason reason_;
+  ImportNotes warnings_;
   std::size_t formulasWithoutResult_ = 0;
 };
 
@@ -477,9 +474,21 @@ std::string ResolvePartTarget(const std::string& sourcePart, const std::string& 
 }
 
 bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
-                   std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
+                   reason::Reason& reason, const ImportProgress& progress, ImportNotes* warnings) {
   XlsxReader reader(data, size, progress);
   return reader.Run(out, reason, warnings);
+}
+
+bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                   std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
+  reason::Reason why;
+  ImportNotes notes;
+  if (!ReadXlsxBytes(data, size, out, why, progress, &notes)) {
+    reason = why.english();
+    return false;
+  }
+  AddEnglish(notes, warnings);
+  return true;
 }
 
 }  // namespace exchange

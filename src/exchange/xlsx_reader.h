@@ -20,6 +20,10 @@ namespace exchange {
 bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                    std::string& reason, const ImportProgress& progress = {},
                    ImportWarnings* warnings = nullptr);
+// The same with the reason and the warnings as data.
+bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+                   reason::Reason& reason, const ImportProgress& progress = {},
+                   ImportNotes* warnings = nullptr);
 
 // A cell reference "B12" as 0-based row and column; false when malformed.
 bool ParseCellReference(std::string_view ref, int& row, int& col);

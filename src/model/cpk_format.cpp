@@ -18,6 +18,7 @@
 #include "sheet/workbook.h"
 
 #include "util/file_io.h"
+#include "util/reason.h"
 
 namespace cpkfile {
 
@@ -295,7 +296,7 @@ struct Scan {
   std::vector<std::size_t> items;  // offsets of the Item elements' attribute lists
   bool broken = false;
   std::size_t errorAt = 0;
-  std::string errorWhat;
+  reason::Reason errorWhat;
 };
 
 class Scanner {
@@ -317,11 +318,15 @@ class Scanner {
       if (s.root && stack_.empty()) break;  // the root element has ended: the rest is ignored
     }
     if (!s.broken && !stack_.empty())
-      Fail(static_cast<std::size_t>(e_ - b_), "the file ends inside the element <" + std::string(stack_.back()) + ">");
+      Fail(static_cast<std::size_t>(e_ - b_),
+           Why(reason::Id::XmlEndsInsideElement, {reason::Data(std::string(stack_.back()))}));
   }
 
  private:
-  void Fail(std::size_t at, std::string what) {
+  static reason::Reason Why(reason::Id id, std::vector<reason::Reason> args = {}) {
+    return reason::Reason(id, std::move(args));
+  }
+  void Fail(std::size_t at, reason::Reason what) {
     if (s_->broken) return;
     s_->broken = true;
     s_->errorAt = at;
@@ -329,7 +334,7 @@ class Scanner {
   }
   std::size_t Off(const char* p) const { return static_cast<std::size_t>(p - b_); }
 
-  bool Skip(const char* close, std::size_t closeLen, const char* what) {
+  bool Skip(const char* close, std::size_t closeLen, reason::Id notClosed) {
     const char* from = p_;
     for (const char* q = p_; q + closeLen <= e_; ++q) {
       q = static_cast<const char*>(std::memchr(q, close[0], static_cast<std::size_t>(e_ - q)));
@@ -339,7 +344,7 @@ class Scanner {
         return true;
       }
     }
-    Fail(Off(from), std::string(what) + " is not closed");
+    Fail(Off(from), Why(notClosed));
     return false;
   }
 
@@ -356,12 +361,12 @@ class Scanner {
     char* lt = p_;
     if (e_ - p_ >= 4 && std::memcmp(p_, "<!--", 4) == 0) {
       p_ += 4;
-      return Skip("-->", 3, "a comment");
+      return Skip("-->", 3, reason::Id::XmlCommentNotClosed);
     }
     if (e_ - p_ >= 9 && std::memcmp(p_, "<![CDATA[", 9) == 0) {
       p_ += 9;
       char* body = p_;
-      if (!Skip("]]>", 3, "a CDATA section")) return false;
+      if (!Skip("]]>", 3, reason::Id::XmlCdataNotClosed)) return false;
       if (capture_ && stack_.size() == captureDepth_) {
         std::string_view text(body, static_cast<std::size_t>(p_ - 3 - body));
         if (capture_ == 1) s_->colCount = text, s_->colCountText = true;
@@ -372,7 +377,7 @@ class Scanner {
     }
     if (e_ - p_ >= 2 && p_[1] == '?') {
       p_ += 2;
-      return Skip("?>", 2, "a processing instruction");
+      return Skip("?>", 2, reason::Id::XmlInstructionNotClosed);
     }
     if (e_ - p_ >= 2 && p_[1] == '!') return Doctype();
     if (e_ - p_ >= 2 && p_[1] == '/') return EndTag(lt);
@@ -400,7 +405,7 @@ class Scanner {
         return true;
       }
     }
-    Fail(Off(from), "a declaration (<!...>) is not closed");
+    Fail(Off(from), Why(reason::Id::XmlDeclarationNotClosed));
     return false;
   }
 
@@ -411,13 +416,14 @@ class Scanner {
     const std::string_view n(name, static_cast<std::size_t>(p_ - name));
     while (p_ < e_ && IsBlank(*p_)) ++p_;
     if (p_ >= e_ || *p_ != '>') {
-      Fail(Off(lt), "an end tag is not closed");
+      Fail(Off(lt), Why(reason::Id::XmlEndTagNotClosed));
       return false;
     }
     ++p_;
     if (stack_.empty() || !SameName(stack_.back(), n)) {  // names match in any case
-      Fail(Off(lt), "the end tag </" + std::string(n) + "> does not match " +
-                        (stack_.empty() ? std::string("any open element") : "<" + std::string(stack_.back()) + ">"));
+      Fail(Off(lt), stack_.empty() ? Why(reason::Id::XmlEndTagUnopened, {reason::Data(std::string(n))})
+                                   : Why(reason::Id::XmlEndTagMismatch,
+                                         {reason::Data(std::string(n)), reason::Data(std::string(stack_.back()))}));
       return false;
     }
     stack_.pop_back();
@@ -434,7 +440,7 @@ class Scanner {
       char* before = p_;
       while (p_ < e_ && IsBlank(*p_)) ++p_;
       if (p_ >= e_) {
-        Fail(Off(e_), "the file ends inside the start tag of <" + std::string(tagName_) + ">");
+        Fail(Off(e_), Why(reason::Id::XmlEndsInsideStartTag, {reason::Data(std::string(tagName_))}));
         return false;
       }
       if (*p_ == '>') {
@@ -448,11 +454,11 @@ class Scanner {
           selfClosing = true;
           return true;
         }
-        Fail(Off(p_), "a start tag is not closed");
+        Fail(Off(p_), Why(reason::Id::XmlStartTagNotClosed));
         return false;
       }
       if (p_ == before || !IsNameStart(*p_)) {
-        Fail(Off(p_), "an attribute is malformed");
+        Fail(Off(p_), Why(reason::Id::XmlAttributeMalformed));
         return false;
       }
       char* name = p_;
@@ -460,20 +466,20 @@ class Scanner {
       const std::string_view n(name, static_cast<std::size_t>(p_ - name));
       while (p_ < e_ && IsBlank(*p_)) ++p_;
       if (p_ >= e_ || *p_ != '=') {
-        Fail(Off(name), "the attribute " + std::string(n) + " has no value");
+        Fail(Off(name), Why(reason::Id::XmlAttributeNoValue, {reason::Data(std::string(n))}));
         return false;
       }
       ++p_;
       while (p_ < e_ && IsBlank(*p_)) ++p_;
       if (p_ >= e_ || (*p_ != '"' && *p_ != '\'')) {
-        Fail(Off(name), "the value of the attribute " + std::string(n) + " is not quoted");
+        Fail(Off(name), Why(reason::Id::XmlAttributeNotQuoted, {reason::Data(std::string(n))}));
         return false;
       }
       const char quote = *p_++;
       char* v = p_;
       char* close = static_cast<char*>(std::memchr(p_, quote, static_cast<std::size_t>(e_ - p_)));
       if (!close) {
-        Fail(Off(name), "the value of the attribute " + std::string(n) + " is not closed");
+        Fail(Off(name), Why(reason::Id::XmlAttributeNotClosed, {reason::Data(std::string(n))}));
         return false;
       }
       p_ = close + 1;
@@ -484,7 +490,7 @@ class Scanner {
   bool StartTag(char* lt) {
     p_ += 1;
     if (p_ >= e_ || !IsNameStart(*p_)) {
-      Fail(Off(lt), "a \"<\" starts no element");
+      Fail(Off(lt), Why(reason::Id::XmlStrayLessThan));
       return false;
     }
     char* name = p_;
@@ -518,7 +524,7 @@ class Scanner {
       return true;
     }
     if (stack_.size() >= kMaxDepth) {
-      Fail(Off(lt), "the elements are nested more than " + std::to_string(kMaxDepth) + " deep");
+      Fail(Off(lt), Why(reason::Id::XmlNestedTooDeep, {reason::Data(std::to_string(kMaxDepth))}));
       return false;
     }
     stack_.push_back(n);
@@ -592,45 +598,44 @@ bool HasConfigAttribute(const Scan& s, std::string_view name) {
 }
 
 // The optional capability model, by name ("weibull"); older files lack it: normal.
-bool ReadDistributionSetting(const Scan& s, TFileConfig& c, std::string& error) {
+bool ReadDistributionSetting(const Scan& s, TFileConfig& c, reason::Reason& error) {
   c.Distribution = dmNormal;
   if (!HasConfigAttribute(s, "Distribution")) return true;
   const std::string_view a = TrimBlanks(FindConfigAttribute(s, "Distribution"));
   std::string lower(a);
   for (char& ch : lower) ch = LowerAscii(ch);
   if (ParseDistributionModel(lower, c.Distribution)) return true;
-  error = "the setting Distribution has the unreadable value " + sheet::BriefQuote(a) +
-          " (normal, lognormal, weibull, boxcox, empirical or best)";
+  error = reason::Reason(reason::Id::CpkBadDistribution, {reason::Data(sheet::BriefQuote(a))});
   return false;
 }
 
 // ConfidenceLevel: optional (files written before it existed lack it and get the default
 // 0.95); when present it must be a number strictly between 0 and 1.
-bool ReadConfidenceLevel(const Scan& s, TFileConfig& c, std::string& error) {
+bool ReadConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error) {
   c.ConfidenceLevel = kDefaultFileConfidenceLevel;
   if (!HasConfigAttribute(s, "ConfidenceLevel")) return true;
   const std::string_view a = FindConfigAttribute(s, "ConfidenceLevel");
   double level = 0;
   if (!ParseFileFloat(a, level) || !(level > 0 && level < 1)) {
-    error = "the setting ConfidenceLevel has the value " + sheet::BriefQuote(a) +
-            "; it must be a number between 0 and 1";
+    error = reason::Reason(reason::Id::CpkBadConfidenceSetting, {reason::Data(sheet::BriefQuote(a))});
     return false;
   }
   c.ConfidenceLevel = level;
   return true;
 }
 
-bool ReadSettings(const Scan& s, TFileConfig& c, std::string& error) {
+bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
   auto attr = [&](std::string_view name, std::string_view& v) {
     if (!HasConfigAttribute(s, name)) {
-      error = "the setting " + std::string(name) + " is missing";
+      error = reason::Reason(reason::Id::CpkSettingMissing, {reason::Data(std::string(name))});
       return false;
     }
     v = FindConfigAttribute(s, name);
     return true;
   };
   auto bad = [&](std::string_view name, std::string_view value) {
-    error = "the setting " + std::string(name) + " has the unreadable value " + sheet::BriefQuote(value);
+    error = reason::Reason(reason::Id::CpkSettingUnreadable,
+                           {reason::Data(std::string(name)), reason::Data(sheet::BriefQuote(value))});
     return false;
   };
   std::string_view a;
@@ -672,30 +677,31 @@ bool ReadSettings(const Scan& s, TFileConfig& c, std::string& error) {
 }
 
 bool ReadCount(bool seen, bool hasText, std::string_view raw, const char* name, std::int32_t& out,
-               std::string& error) {
+               reason::Reason& error) {
   if (!seen) {
-    error = std::string("the element ") + name + " is missing";
+    error = reason::Reason(reason::Id::CpkElementMissing, {reason::Data(name)});
     return false;
   }
   const std::string_view text = TrimBlanks(hasText ? raw : std::string_view());
   if (!ParseFileInteger(text, out)) {
-    error = std::string("the element ") + name + " has the unreadable value " + sheet::BriefQuote(text);
+    error = reason::Reason(reason::Id::CpkElementUnreadable, {reason::Data(name), reason::Data(sheet::BriefQuote(text))});
     return false;
   }
   if (out < 0) {
-    error = std::string("the element ") + name + " holds a negative count";
+    error = reason::Reason(reason::Id::CpkElementNegative, {reason::Data(name)});
     return false;
   }
   return true;
 }
 
-std::string Grouped(long long n) {
-  std::string digits = std::to_string(n), out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && digits[i - 1] != '-' && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
+using reason::Count;
+
+reason::Reason FileTooLarge(reason::Id id, std::size_t size) {
+  return reason::Reason(id, {reason::Data(std::to_string(size >> 20)), reason::Data(std::to_string(kMaxFileBytes >> 20))});
+}
+
+reason::Reason TooManyCells(long long cellCount, std::int32_t cols, std::int32_t rows) {
+  return reason::Reason(reason::Id::CpkTooManyCells, {Count(cellCount), Count(cols), Count(rows), Count(kMaxCells)});
 }
 
 // Reads a document from its bytes (decoded in place): the settings and counts into
@@ -705,10 +711,9 @@ std::string Grouped(long long n) {
 // read around.
 template <class Begin, class Cell>
 bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, Cell cell,
-                  std::string& warning, std::string& error) {
+                  reason::Reason& warning, reason::Reason& error) {
   if (size > kMaxFileBytes) {
-    error = "the file is too large (" + std::to_string(size >> 20) + " MiB; at most " +
-            std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    error = FileTooLarge(reason::Id::CpkFileTooLarge, size);
     return false;
   }
   // A file saved as UTF-16 (with its byte-order mark) is read through a UTF-8 copy.
@@ -741,38 +746,36 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
   Scan scan;
   Scanner scanner(data, size);
   scanner.Run(scan);
-  std::string damage;
+  reason::Reason damage;
   if (scan.broken) {
     std::size_t line = 0, column = 0;
     scanner.LineColumn(scan.errorAt, line, column);
-    damage = "the XML is damaged at byte " + Grouped(static_cast<long long>(scan.errorAt)) + " (line " +
-             Grouped(static_cast<long long>(line)) + ", column " + Grouped(static_cast<long long>(column)) +
-             "): " + scan.errorWhat;
+    damage = reason::Reason(reason::Id::XmlDamagedAt,
+                            {Count(static_cast<long long>(scan.errorAt)), Count(static_cast<long long>(line)),
+                             Count(static_cast<long long>(column)), scan.errorWhat});
   }
-  auto fail = [&](std::string why) {
-    error = std::move(why);
-    if (!damage.empty()) error += " (" + damage + ")";
+  auto fail = [&](reason::Reason why) {
+    error = damage.empty() ? std::move(why) : reason::Reason(reason::Id::WithDetail, {std::move(why), damage});
     return false;
   };
-  if (!scan.root) return fail("not an XML document");
-  if (!scan.config) return fail("the settings element Config is missing");
-  std::string why;
+  if (!scan.root) return fail(reason::Id::CpkNotXml);
+  if (!scan.config) return fail(reason::Id::CpkConfigMissing);
+  reason::Reason why;
   if (!ReadSettings(scan, rec.Config, why)) return fail(why);
-  if (!scan.cells) return fail("the element Cells is missing");
+  if (!scan.cells) return fail(reason::Reason(reason::Id::CpkElementMissing, {reason::Data("Cells")}));
   if (!ReadCount(scan.colCountSeen, scan.colCountText, scan.colCount, "ColCount", rec.ColCount, why) ||
       !ReadCount(scan.rowCountSeen, scan.rowCountText, scan.rowCount, "RowCount", rec.RowCount, why))
     return fail(why);
   if (scan.items.size() < static_cast<std::size_t>(rec.ColCount))
-    return fail("the file has " + Grouped(static_cast<long long>(scan.items.size())) + " Item elements for " +
-                Grouped(rec.ColCount) + " columns");
+    return fail(reason::Reason(reason::Id::CpkTooFewItems,
+                               {Count(static_cast<long long>(scan.items.size())), Count(rec.ColCount)}));
   const long long cellCount = static_cast<long long>(rec.ColCount) * rec.RowCount;
   if (cellCount > kMaxCells)
-    return fail("the document has " + Grouped(cellCount) + " cells (" + Grouped(rec.ColCount) + " columns of " +
-                Grouped(rec.RowCount) + " rows); a .cpk file holds at most " + Grouped(kMaxCells));
+    return fail(TooManyCells(cellCount, rec.ColCount, rec.RowCount));
   const long long allowance = std::max(kMinCellAllowance, static_cast<long long>(size));
   if (cellCount > allowance)
-    return fail("the counts (" + Grouped(rec.ColCount) + " columns of " + Grouped(rec.RowCount) +
-                " rows) are more than the file's " + Grouped(static_cast<long long>(size)) + " bytes can hold");
+    return fail(reason::Reason(reason::Id::CpkCountsBeyondSize,
+                               {Count(rec.ColCount), Count(rec.RowCount), Count(static_cast<long long>(size))}));
 
   begin(rec.ColCount, rec.RowCount);
   std::int32_t completeRows = rec.RowCount;
@@ -782,14 +785,13 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
     for (std::int32_t r = got; r < rec.RowCount; ++r) cell(c, r, std::string_view());
     completeRows = std::min(completeRows, got);
   }
-  warning.clear();
-  if (!damage.empty())
-    warning = damage + "; read as far as it goes: " + Grouped(completeRows) + " of " + Grouped(rec.RowCount) +
-              " rows complete";
+  warning = damage.empty() ? reason::Reason()
+                           : reason::Reason(reason::Id::CpkReadAsFarAsItGoes,
+                                            {damage, Count(completeRows), Count(rec.RowCount)});
   return true;
 }
 
-bool ReadIntoRecord(char* data, std::size_t size, TDataFileRec& rec, std::string& warning, std::string& error) {
+bool ReadIntoRecord(char* data, std::size_t size, TDataFileRec& rec, reason::Reason& warning, reason::Reason& error) {
   try {
     return ReadDocument(
         data, size, rec,
@@ -801,45 +803,79 @@ bool ReadIntoRecord(char* data, std::size_t size, TDataFileRec& rec, std::string
         },
         warning, error);
   } catch (const std::bad_alloc&) {
-    error = "not enough memory for the document";
+    error = reason::Reason(reason::Id::CpkNoMemory);
     return false;
   }
 }
 
 }  // namespace
 
-bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, std::string& warning,
-                            std::string& error) {
+bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, reason::Reason& warning,
+                            reason::Reason& error) {
   if (size > kMaxFileBytes) {
-    error = "the file is too large (" + std::to_string(size >> 20) + " MiB; at most " +
-            std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    error = FileTooLarge(reason::Id::CpkFileTooLarge, size);
     return false;
   }
   std::string copy(data, size);
   TDataFileRec rec;
-  std::string warn;
+  reason::Reason warn;
   if (!ReadIntoRecord(copy.data(), copy.size(), rec, warn, error)) return false;
   out = std::move(rec);
   warning = std::move(warn);
   return true;
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error) {
-  std::string buf, why, warn;
+namespace {
+
+// The file's path before a reason: "<path>: <reason>".
+reason::Reason InFile(const std::string& path, reason::Reason why) {
+  return reason::Reason(reason::Id::InFile, {reason::Data(path), std::move(why)});
+}
+
+// Runs a reader with English reasons for the callers that show text as it is.
+template <class Read>
+bool InEnglish(std::string& warning, std::string& error, Read read) {
+  reason::Reason warn, why;
+  if (!read(warn, why)) {
+    error = why.english();
+    return false;
+  }
+  warning = warn.english();
+  return true;
+}
+
+}  // namespace
+
+bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, std::string& warning,
+                            std::string& error) {
+  return InEnglish(warning, error, [&](reason::Reason& w, reason::Reason& e) {
+    return ReadDataFileFromBuffer(data, size, out, w, e);
+  });
+}
+
+bool ReadDataFile(const std::string& path, TDataFileRec& out, reason::Reason& warning, reason::Reason& error) {
+  std::string buf;
+  reason::Reason why, warn;
   TDataFileRec rec;
   if (!fileio::readFile(path, kMaxFileBytes, buf, why) || !ReadIntoRecord(buf.data(), buf.size(), rec, warn, why)) {
-    error = path + ": " + why;
+    error = InFile(path, std::move(why));
     return false;
   }
   rec.FileName = path;
   out = std::move(rec);
-  warning = warn.empty() ? std::string() : path + ": " + warn;
+  warning = warn.empty() ? reason::Reason() : InFile(path, std::move(warn));
   return true;
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
-                  std::string& error) {
-  std::string buf, why, warn;
+bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error) {
+  return InEnglish(warning, error,
+                   [&](reason::Reason& w, reason::Reason& e) { return ReadDataFile(path, out, w, e); });
+}
+
+bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, reason::Reason& warning,
+                  reason::Reason& error) {
+  std::string buf;
+  reason::Reason why, warn;
   TDataFileRec rec;
   sheet::Sheet read;
   bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
@@ -849,18 +885,50 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cell
           buf.data(), buf.size(), rec, [](std::int32_t, std::int32_t) {},
           [&read](std::int32_t c, std::int32_t r, std::string_view v) { read.SetText(r, c, v); }, warn, why);
     } catch (const std::bad_alloc&) {
-      why = "not enough memory for the document";
+      why = reason::Reason(reason::Id::CpkNoMemory);
       ok = false;
     }
   }
   if (!ok) {
-    error = path + ": " + why;
+    error = InFile(path, std::move(why));
     return false;
   }
   rec.FileName = path;
   out = std::move(rec);
   cells = std::move(read);
-  warning = warn.empty() ? std::string() : path + ": " + warn;
+  warning = warn.empty() ? reason::Reason() : InFile(path, std::move(warn));
+  return true;
+}
+
+bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
+                  std::string& error) {
+  return InEnglish(warning, error,
+                   [&](reason::Reason& w, reason::Reason& e) { return ReadDataFile(path, out, cells, w, e); });
+}
+
+bool ReadDataFile(const std::string& path, TDataFileRec& out,
+                  const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
+                  const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
+                  reason::Reason& warning, reason::Reason& error) {
+  std::string buf;
+  reason::Reason why, warn;
+  TDataFileRec rec;
+  bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
+  if (ok) {
+    try {
+      ok = ReadDocument(buf.data(), buf.size(), rec, begin, cell, warn, why);
+    } catch (const std::bad_alloc&) {
+      why = reason::Reason(reason::Id::CpkNoMemory);
+      ok = false;
+    }
+  }
+  if (!ok) {
+    error = InFile(path, std::move(why));
+    return false;
+  }
+  rec.FileName = path;
+  out = std::move(rec);
+  warning = warn.empty() ? reason::Reason() : InFile(path, std::move(warn));
   return true;
 }
 
@@ -868,58 +936,41 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out,
                   const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
                   const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
                   std::string& warning, std::string& error) {
-  std::string buf, why, warn;
-  TDataFileRec rec;
-  bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
-  if (ok) {
-    try {
-      ok = ReadDocument(buf.data(), buf.size(), rec, begin, cell, warn, why);
-    } catch (const std::bad_alloc&) {
-      why = "not enough memory for the document";
-      ok = false;
-    }
-  }
-  if (!ok) {
-    error = path + ": " + why;
-    return false;
-  }
-  rec.FileName = path;
-  out = std::move(rec);
-  warning = warn.empty() ? std::string() : path + ": " + warn;
-  return true;
+  return InEnglish(warning, error, [&](reason::Reason& w, reason::Reason& e) {
+    return ReadDataFile(path, out, begin, cell, w, e);
+  });
 }
 
 // ---------------------------------------------------------------------------------------
 // Writing
 
-bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& error) {
+bool FormatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& error) {
   const TFileConfig& c = rec.Config;
   for (double v : {c.USL.Value, c.Target.Value, c.LSL.Value}) {
     if (!std::isfinite(v)) {
-      error = "a limit or the target is not a finite number";
+      error = reason::Reason(reason::Id::CpkLimitNotFinite);
       return false;
     }
   }
   if (!(c.ConfidenceLevel > 0 && c.ConfidenceLevel < 1)) {
-    error = "the confidence level is not a number between 0 and 1";
+    error = reason::Reason(reason::Id::CpkConfidenceNotInRange);
     return false;
   }
   if (rec.ColCount < 0 || rec.RowCount < 0 ||
       rec.Cells.size() != static_cast<std::size_t>(rec.ColCount)) {
-    error = "the cell table does not match its counts";
+    error = reason::Reason(reason::Id::CpkTableMismatch);
     return false;
   }
   // The reader's limits, in its words: what is saved can be opened again.
   const long long cellCount = static_cast<long long>(rec.ColCount) * rec.RowCount;
   if (cellCount > kMaxCells) {
-    error = "the document has " + Grouped(cellCount) + " cells (" + Grouped(rec.ColCount) + " columns of " +
-            Grouped(rec.RowCount) + " rows); a .cpk file holds at most " + Grouped(kMaxCells);
+    error = TooManyCells(cellCount, rec.ColCount, rec.RowCount);
     return false;
   }
   std::size_t bytes = 512;
   for (const TArrCellData& col : rec.Cells) {
     if (col.size() != static_cast<std::size_t>(rec.RowCount)) {
-      error = "the cell table does not match its counts";
+      error = reason::Reason(reason::Id::CpkTableMismatch);
       return false;
     }
     for (const TCellDataRec& cell : col) bytes += cell.Value.size() + 12;
@@ -974,25 +1025,35 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& err
   }
   out += "</Cells></CapaviewFileData>";
   if (out.size() > kMaxFileBytes) {
-    error = "the file would be too large (" + std::to_string(out.size() >> 20) + " MiB; at most " +
-            std::to_string(kMaxFileBytes >> 20) + " MiB)";
+    error = FileTooLarge(reason::Id::CpkWouldBeTooLarge, out.size());
     return false;
   }
   text = std::move(out);
   return true;
 }
 
-bool WriteDataFile(const std::string& path, const TDataFileRec& rec, std::string& error) {
-  auto fail = [&](const std::string& why) {
-    error = path + ": " + why;
-    return false;
-  };
-  std::string text;
-  std::string why;
-  if (!FormatDataFile(rec, text, why)) return fail(why);
+bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& error) {
+  reason::Reason why;
+  if (FormatDataFile(rec, text, why)) return true;
+  error = why.english();
+  return false;
+}
 
-  if (!fileio::saveAtomically(path, text, why)) return fail(why);
+bool WriteDataFile(const std::string& path, const TDataFileRec& rec, reason::Reason& error) {
+  std::string text;
+  reason::Reason why;
+  if (!FormatDataFile(rec, text, why) || !fileio::saveAtomically(path, text, why)) {
+    error = InFile(path, std::move(why));
+    return false;
+  }
   return true;
+}
+
+bool WriteDataFile(const std::string& path, const TDataFileRec& rec, std::string& error) {
+  reason::Reason why;
+  if (WriteDataFile(path, rec, why)) return true;
+  error = why.english();
+  return false;
 }
 
 }  // namespace cpkfile

@@ -19,6 +19,7 @@ namespace fileio {
 namespace {
 
 std::string errnoText(int e) { return std::strerror(e); }
+reason::Reason errnoReason(int e) { return reason::Data(errnoText(e)); }
 
 // Writes all of bytes to fd, retrying after interruptions.
 bool writeAll(int fd, std::string_view bytes, std::string& error) {
@@ -52,11 +53,12 @@ bool syncPath(const std::string& path, int flags, std::string& error) {
 namespace {
 
 template <class Buffer>
-bool readInto(const std::string& path, std::size_t maxBytes, Buffer& out, std::string& error) {
+bool readInto(const std::string& path, std::size_t maxBytes, Buffer& out, reason::Reason& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     const int e = errno;
-    error = e == ENOENT ? "the file does not exist" : "cannot open the file (" + errnoText(e) + ")";
+    error = e == ENOENT ? reason::Reason(reason::Id::FileMissing)
+                        : reason::Reason(reason::Id::FileCannotOpen, {errnoReason(e)});
     return false;
   }
   struct Closer {
@@ -64,17 +66,18 @@ bool readInto(const std::string& path, std::size_t maxBytes, Buffer& out, std::s
     ~Closer() { ::close(fd); }
   } closer{fd};
   auto tooLarge = [&] {
-    error = maxBytes >= (1u << 20) ? "the file is too large (more than " + std::to_string(maxBytes >> 20) + " MiB)"
-                                   : "the file is too large (more than " + std::to_string(maxBytes) + " bytes)";
+    error = maxBytes >= (1u << 20)
+                ? reason::Reason(reason::Id::FileTooLargeMiB, {reason::Data(std::to_string(maxBytes >> 20))})
+                : reason::Reason(reason::Id::FileTooLargeBytes, {reason::Data(std::to_string(maxBytes))});
     return false;
   };
   struct stat st{};
   if (::fstat(fd, &st) != 0) {
-    error = "cannot read the file (" + errnoText(errno) + ")";
+    error = reason::Reason(reason::Id::FileCannotRead, {errnoReason(errno)});
     return false;
   }
   if (S_ISDIR(st.st_mode)) {
-    error = "it is a folder, not a file";
+    error = reason::Reason(reason::Id::FileIsFolder);
     return false;
   }
   if (S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > maxBytes) return tooLarge();
@@ -89,7 +92,7 @@ bool readInto(const std::string& path, std::size_t maxBytes, Buffer& out, std::s
       ssize_t n;
       do n = ::read(fd, &probe, 1); while (n < 0 && errno == EINTR);
       if (n < 0) {
-        error = "cannot read the file (" + errnoText(errno) + ")";
+        error = reason::Reason(reason::Id::FileCannotRead, {errnoReason(errno)});
         return false;
       }
       if (n == 0) break;
@@ -101,7 +104,7 @@ bool readInto(const std::string& path, std::size_t maxBytes, Buffer& out, std::s
     const ssize_t n = ::read(fd, data.data() + got, data.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = "cannot read the file (" + errnoText(errno) + ")";
+      error = reason::Reason(reason::Id::FileCannotRead, {errnoReason(errno)});
       return false;
     }
     if (n == 0) break;
@@ -114,17 +117,31 @@ bool readInto(const std::string& path, std::size_t maxBytes, Buffer& out, std::s
 
 }  // namespace
 
-bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error) {
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, reason::Reason& error) {
   return readInto(path, maxBytes, out, error);
+}
+
+bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, reason::Reason& error) {
+  return readInto(path, maxBytes, out, error);
+}
+
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error) {
+  reason::Reason why;
+  if (readInto(path, maxBytes, out, why)) return true;
+  error = why.english();
+  return false;
 }
 
 bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, std::string& error) {
-  return readInto(path, maxBytes, out, error);
+  reason::Reason why;
+  if (readInto(path, maxBytes, out, why)) return true;
+  error = why.english();
+  return false;
 }
 
-bool saveAtomically(const std::string& path, const WriteFunction& write, std::string& error) {
+bool saveAtomically(const std::string& path, const ReasonWriteFunction& write, reason::Reason& error) {
   if (path.empty()) {
-    error = "no file name";
+    error = reason::Reason(reason::Id::NoFileName);
     return false;
   }
   std::error_code ec;
@@ -142,23 +159,24 @@ bool saveAtomically(const std::string& path, const WriteFunction& write, std::st
   name.push_back('\0');
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) {
-    error = "cannot create a file in its folder: " + errnoText(errno);
+    error = reason::Reason(reason::Id::SaveCannotCreateInFolder, {errnoReason(errno)});
     return false;
   }
   const std::string tmp(name.data());
   ::close(fd);
-  auto abandon = [&](const std::string& why) {
+  auto abandon = [&](reason::Reason why) {
     ::unlink(tmp.c_str());
-    error = why.empty() ? "cannot write the file" : why;
+    error = why.empty() || why.english().empty() ? reason::Reason(reason::Id::SaveCannotWrite) : std::move(why);
     return false;
   };
 
-  std::string why;
+  reason::Reason written;
   try {
-    if (!write(tmp, why)) return abandon(why);
+    if (!write(tmp, written)) return abandon(std::move(written));
   } catch (const std::exception& e) {
-    return abandon(e.what());
+    return abandon(reason::Data(e.what()));
   }
+  std::string why;
   // Permissions: those of the file replaced, or what a newly created file would get.
   struct stat st{};
   mode_t mode;
@@ -169,30 +187,54 @@ bool saveAtomically(const std::string& path, const WriteFunction& write, std::st
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (::chmod(tmp.c_str(), mode) != 0) return abandon(errnoText(errno));
-  if (!syncPath(tmp, O_RDONLY, why)) return abandon(why);
-  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon(errnoText(errno));
+  if (::chmod(tmp.c_str(), mode) != 0) return abandon(errnoReason(errno));
+  if (!syncPath(tmp, O_RDONLY, why)) return abandon(reason::Data(why));
+  if (::rename(tmp.c_str(), target.c_str()) != 0) return abandon(errnoReason(errno));
   syncPath(dir.string(), O_RDONLY | O_DIRECTORY, why);  // the rename itself; best effort
   return true;
 }
 
-bool saveAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+bool saveAtomically(const std::string& path, std::string_view bytes, reason::Reason& error) {
   return saveAtomically(
       path,
-      [bytes](const std::string& tmp, std::string& why) {
+      [bytes](const std::string& tmp, reason::Reason& failure) {
+        std::string why;
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (fd < 0) {
-          why = errnoText(errno);
+          failure = errnoReason(errno);
           return false;
         }
-        const bool ok = writeAll(fd, bytes, why);
+        bool ok = writeAll(fd, bytes, why);
         if (::close(fd) != 0 && ok) {
           why = errnoText(errno);
-          return false;
+          ok = false;
         }
+        if (!ok) failure = reason::Data(why);
         return ok;
       },
       error);
+}
+
+bool saveAtomically(const std::string& path, const WriteFunction& write, std::string& error) {
+  reason::Reason why;
+  const bool ok = saveAtomically(
+      path,
+      [&write](const std::string& tmp, reason::Reason& failure) {
+        std::string text;
+        const bool done = write(tmp, text);
+        if (!done && !text.empty()) failure = reason::Data(text);
+        return done;
+      },
+      why);
+  if (!ok) error = why.english();
+  return ok;
+}
+
+bool saveAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  reason::Reason why;
+  const bool ok = saveAtomically(path, bytes, why);
+  if (!ok) error = why.english();
+  return ok;
 }
 
 }  // namespace fileio

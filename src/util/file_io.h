@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "util/reason.h"
+
 namespace fileio {
 
 // Reads the whole file at path into out. Fails (false, with a reason that does not repeat
@@ -16,6 +18,9 @@ namespace fileio {
 // A regular file is read in one piece of its size, without copies.
 bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, std::string& error);
 bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, std::string& error);
+// The same with the reason as data, for a message in the window's language.
+bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, reason::Reason& error);
+bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, reason::Reason& error);
 
 // Writes a file so that a failure at any point leaves an existing file as it was:
 // `write` fills a new file beside the target (same folder, so the rename stays on one file
@@ -27,5 +32,9 @@ using WriteFunction = std::function<bool(const std::string& tempPath, std::strin
 bool saveAtomically(const std::string& path, const WriteFunction& write, std::string& error);
 // The same for bytes at hand.
 bool saveAtomically(const std::string& path, std::string_view bytes, std::string& error);
+// The same with the reasons as data.
+using ReasonWriteFunction = std::function<bool(const std::string& tempPath, reason::Reason& error)>;
+bool saveAtomically(const std::string& path, const ReasonWriteFunction& write, reason::Reason& error);
+bool saveAtomically(const std::string& path, std::string_view bytes, reason::Reason& error);
 
 }  // namespace fileio

@@ -20,8 +20,10 @@
 #include <cstdlib>
 #include <exception>
 
+#include "config/profile_ini.h"
 #include "config/public_config.h"
 #include "ui_analysis_option_form.h"
+#include "util/gui/reason_text.h"
 
 namespace {
 
@@ -324,7 +326,8 @@ void TAnalysisOptionForm::actOKExecute() {
     try {
       FLngKindStore.Write(kind);
     } catch (const std::exception& e) {
-      FLngKindNotStored = QString::fromUtf8(e.what());
+      const auto* ini = dynamic_cast<const EIniFileException*>(&e);
+      FLngKindNotStored = ini && !ini->Why().empty() ? ReasonText(ini->Why()) : QString::fromUtf8(e.what());
       QMessageBox::warning(this, windowTitle(),
                            tr("界面语言的选择未能保存，下次启动时仍使用原来的语言。\n其他设置已生效。\n\n原因：%1")
                                .arg(FLngKindNotStored));

@@ -14,6 +14,7 @@
 #include "config/program_data_dir.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
+#include "util/gui/reason_text.h"
 
 namespace {
 
@@ -108,9 +109,8 @@ void InitLanguageAtStartup() {
 }
 
 void CreateMultiLangDataModule(QWidget* parent) {
-  const std::string error = MultiLangDataModuleCreate();
-  if (!error.empty())
-    QMessageBox::critical(parent, QStringLiteral("Capaview"), QString::fromStdString(error));
+  const reason::Reason error = MultiLangDataModuleCreateReason();
+  if (!error.empty()) QMessageBox::critical(parent, QStringLiteral("Capaview"), ReasonText(error));
 }
 
 bool SwitchLanguage(TLngKind kind, const QString& programFilePath) {

@@ -44,19 +44,27 @@ QString ExportSheetName(const QString& DocumentFileName) {
 static int ControlChartColumn(const TExportContent& Content) { return std::max(16, 6 + Content.Data.ColCount + 1); }
 
 bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, QString* Reason) {
-  auto fail = [&](const QString& why) {
-    if (Reason) *Reason = why;
+  reason::Reason why;
+  if (BuildExportWorkbook(Content, XLSFileName, &why)) return true;
+  if (Reason) *Reason = QString::fromStdString(why.english());
+  return false;
+}
+
+bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, reason::Reason* Why) {
+  auto fail = [&](reason::Reason why) {
+    if (Why) *Why = std::move(why);
     return false;
   };
-  if (XLSFileName.isEmpty()) return fail(QStringLiteral("no file name"));
+  if (XLSFileName.isEmpty()) return fail(reason::Id::NoFileName);
   const std::string sheet = ExportSheetName(Content.DocumentFileName).toStdString();
   // The blocks as they will be placed: the report at A21, the data copy at G14.
   const TArrGridInfo blocks = {{&Content.Report, sheet, 0, 21}, {&Content.Data, sheet, 6, 14}};
-  std::string refusal;
+  reason::Reason refusal;
   // Before any work: a missing folder, or data the format cannot hold, writes nothing.
-  if (!CheckExportTarget(XLSFileName.toStdString(), blocks, refusal)) return fail(QString::fromStdString(refusal));
+  if (!CheckExportTarget(XLSFileName.toStdString(), blocks, refusal)) return fail(refusal);
   QTemporaryDir work;
-  if (!work.isValid()) return fail(QStringLiteral("cannot create a temporary folder: ") + work.errorString());
+  if (!work.isValid())
+    return fail(reason::Reason(reason::Id::ExportNoTempFolder, {reason::Data(work.errorString().toStdString())}));
 
   const char sep = Content.DecimalSeparator ? Content.DecimalSeparator : SystemDecimalSeparator();
   TXLSWidthHeight sizes;
@@ -71,12 +79,13 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
       {&Content.Probability, 0, 20 + Content.Report.RowCount + 1}};
   for (const auto& p : pictures) {
     if (p.image->isNull()) continue;
-    if (!SaveJpeg(*p.image, jpg)) return fail(QStringLiteral("cannot write the chart picture ") + jpg);
+    if (!SaveJpeg(*p.image, jpg))
+      return fail(reason::Reason(reason::Id::ExportCannotWritePicture, {reason::Data(jpg.toStdString())}));
     ex.AddPicture(jpg.toStdString(), sheet, p.col, p.row);
   }
-  std::string why;
-  if (!ex.Save(XLSFileName.toStdString(), &why))
-    return fail(QStringLiteral("%1: %2").arg(XLSFileName, QString::fromStdString(why)));
+  reason::Reason why;
+  if (!ex.Save(XLSFileName.toStdString(), why))
+    return fail(reason::Reason(reason::Id::InFile, {reason::Data(XLSFileName.toStdString()), why}));
   return true;
 }
 

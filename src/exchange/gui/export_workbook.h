@@ -8,6 +8,7 @@
 #include <QSize>
 #include <QString>
 
+#include "util/reason.h"
 #include "exchange/grid_exporter.h"
 #include "report/report_grid.h"
 
@@ -33,8 +34,10 @@ QString ExportSheetName(const QString& DocumentFileName);
 // Builds and writes the workbook. Working files (the chart JPEGs and their copies) live in
 // a private temporary folder that is removed afterwards; the workbook is written under a
 // temporary name and renamed, so a failure leaves an existing file as it was.
-// False with a reason when anything could not be written.
+// False with a reason (English) when anything could not be written.
 bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, QString* Reason = nullptr);
+// The same with the reason as data (for ReasonText, the interface language).
+bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, reason::Reason* Why);
 
 // What a table widget shows (for grids that have no snapshot of their own): texts, column
 // widths, row heights, item colours and bold, the table's font size, alternating row

@@ -1,0 +1,188 @@
+#include "util/gui/reason_text.h"
+
+#include <QCoreApplication>
+#include <array>
+
+namespace {
+
+struct Entry {
+  reason::Id id;
+  const char* chinese;
+};
+
+using reason::Id;
+
+// Data arguments (file names, element names, counts, quoted cell texts) stay as they are.
+constexpr Entry kChinese[] = {
+    {Id::InFile, QT_TRANSLATE_NOOP("TMainForm", "%1：%2")},
+    {Id::WithDetail, QT_TRANSLATE_NOOP("TMainForm", "%1（%2）")},
+
+    {Id::FileMissing, QT_TRANSLATE_NOOP("TMainForm", "文件不存在")},
+    {Id::FileCannotOpen, QT_TRANSLATE_NOOP("TMainForm", "无法打开文件（%1）")},
+    {Id::FileTooLargeMiB, QT_TRANSLATE_NOOP("TMainForm", "文件太大（超过 %1 MiB）")},
+    {Id::FileTooLargeBytes, QT_TRANSLATE_NOOP("TMainForm", "文件太大（超过 %1 字节）")},
+    {Id::FileCannotRead, QT_TRANSLATE_NOOP("TMainForm", "无法读取文件（%1）")},
+    {Id::FileIsFolder, QT_TRANSLATE_NOOP("TMainForm", "这是一个文件夹，不是文件")},
+    {Id::NoFileName, QT_TRANSLATE_NOOP("TMainForm", "没有文件名")},
+    {Id::SaveCannotCreateInFolder, QT_TRANSLATE_NOOP("TMainForm", "无法在文件所在的文件夹中创建文件：%1")},
+    {Id::SaveCannotWrite, QT_TRANSLATE_NOOP("TMainForm", "无法写入文件")},
+
+    {Id::XmlEndsInsideElement, QT_TRANSLATE_NOOP("TMainForm", "文件在元素 <%1> 内部意外结束")},
+    {Id::XmlCommentNotClosed, QT_TRANSLATE_NOOP("TMainForm", "注释没有结束")},
+    {Id::XmlCdataNotClosed, QT_TRANSLATE_NOOP("TMainForm", "CDATA 段没有结束")},
+    {Id::XmlInstructionNotClosed, QT_TRANSLATE_NOOP("TMainForm", "处理指令没有结束")},
+    {Id::XmlDeclarationNotClosed, QT_TRANSLATE_NOOP("TMainForm", "声明（<!...>）没有结束")},
+    {Id::XmlEndTagNotClosed, QT_TRANSLATE_NOOP("TMainForm", "结束标记不完整")},
+    {Id::XmlEndTagMismatch, QT_TRANSLATE_NOOP("TMainForm", "结束标记 </%1> 与 <%2> 不匹配")},
+    {Id::XmlEndTagUnopened, QT_TRANSLATE_NOOP("TMainForm", "结束标记 </%1> 没有对应的开始标记")},
+    {Id::XmlEndsInsideStartTag, QT_TRANSLATE_NOOP("TMainForm", "文件在 <%1> 的开始标记内部意外结束")},
+    {Id::XmlStartTagNotClosed, QT_TRANSLATE_NOOP("TMainForm", "开始标记不完整")},
+    {Id::XmlAttributeMalformed, QT_TRANSLATE_NOOP("TMainForm", "属性格式错误")},
+    {Id::XmlAttributeNoValue, QT_TRANSLATE_NOOP("TMainForm", "属性 %1 没有值")},
+    {Id::XmlAttributeNotQuoted, QT_TRANSLATE_NOOP("TMainForm", "属性 %1 的值没有加引号")},
+    {Id::XmlAttributeNotClosed, QT_TRANSLATE_NOOP("TMainForm", "属性 %1 的值缺少结束引号")},
+    {Id::XmlStrayLessThan, QT_TRANSLATE_NOOP("TMainForm", "“<”后面不是元素")},
+    {Id::XmlNestedTooDeep, QT_TRANSLATE_NOOP("TMainForm", "元素嵌套超过 %1 层")},
+    {Id::XmlDamagedAt, QT_TRANSLATE_NOOP("TMainForm", "XML 在第 %1 字节处损坏（第 %2 行，第 %3 列）：%4")},
+
+    {Id::CpkBadDistribution,
+     QT_TRANSLATE_NOOP("TMainForm",
+                       "设置项 Distribution 的值 %1 无法识别（应为 normal、lognormal、weibull、boxcox、empirical 或 best）")},
+    {Id::CpkBadConfidenceSetting,
+     QT_TRANSLATE_NOOP("TMainForm", "设置项 ConfidenceLevel 的值为 %1；它必须是 0 到 1 之间的数")},
+    {Id::CpkSettingMissing, QT_TRANSLATE_NOOP("TMainForm", "缺少设置项 %1")},
+    {Id::CpkSettingUnreadable, QT_TRANSLATE_NOOP("TMainForm", "设置项 %1 的值 %2 无法识别")},
+    {Id::CpkElementMissing, QT_TRANSLATE_NOOP("TMainForm", "缺少元素 %1")},
+    {Id::CpkElementUnreadable, QT_TRANSLATE_NOOP("TMainForm", "元素 %1 的值 %2 无法识别")},
+    {Id::CpkElementNegative, QT_TRANSLATE_NOOP("TMainForm", "元素 %1 的计数为负数")},
+    {Id::CpkFileTooLarge, QT_TRANSLATE_NOOP("TMainForm", "文件太大（%1 MiB；最多 %2 MiB）")},
+    {Id::CpkNotXml, QT_TRANSLATE_NOOP("TMainForm", "不是 XML 文档")},
+    {Id::CpkConfigMissing, QT_TRANSLATE_NOOP("TMainForm", "缺少设置元素 Config")},
+    {Id::CpkTooFewItems, QT_TRANSLATE_NOOP("TMainForm", "文件只有 %1 个 Item 元素，却有 %2 列")},
+    {Id::CpkTooManyCells,
+     QT_TRANSLATE_NOOP("TMainForm", "文档有 %1 个单元格（%2 列 × %3 行）；.cpk 文件最多容纳 %4 个单元格")},
+    {Id::CpkCountsBeyondSize, QT_TRANSLATE_NOOP("TMainForm", "行列数（%1 列 × %2 行）超出了文件的 %3 字节所能容纳的范围")},
+    {Id::CpkReadAsFarAsItGoes, QT_TRANSLATE_NOOP("TMainForm", "%1；已尽可能读入：共 %3 行，其中 %2 行完整")},
+    {Id::CpkNoMemory, QT_TRANSLATE_NOOP("TMainForm", "内存不足，无法读入该文档")},
+    {Id::CpkLimitNotFinite, QT_TRANSLATE_NOOP("TMainForm", "规格限或目标值不是有限的数")},
+    {Id::CpkConfidenceNotInRange, QT_TRANSLATE_NOOP("TMainForm", "置信水平不是 0 到 1 之间的数")},
+    {Id::CpkTableMismatch, QT_TRANSLATE_NOOP("TMainForm", "单元格表与其行列数不符")},
+    {Id::CpkWouldBeTooLarge, QT_TRANSLATE_NOOP("TMainForm", "文件将会太大（%1 MiB；最多 %2 MiB）")},
+
+    {Id::ImportCancelled, QT_TRANSLATE_NOOP("TMainForm", "已取消")},
+    {Id::ImportCannotImport, QT_TRANSLATE_NOOP("TMainForm", "无法导入“%1”：%2。")},
+    {Id::ImportTooLarge, QT_TRANSLATE_NOOP("TMainForm", "工作簿太大（其单元格和文本需要超过 %1 MiB 的内存）")},
+    {Id::ImportEmptyFile, QT_TRANSLATE_NOOP("TMainForm", "文件是空的")},
+    {Id::ImportNotExcel, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（文件内容是其他类型）")},
+    {Id::ImportNotImportable, QT_TRANSLATE_NOOP("TMainForm", "不是可以导入的工作簿或文本文件")},
+    {Id::ImportPasswordProtected, QT_TRANSLATE_NOOP("TMainForm", "不支持有密码保护的工作簿")},
+    {Id::ImportTooManySheets, QT_TRANSLATE_NOOP("TMainForm", "工作簿中的工作表太多")},
+    {Id::ImportNoSheets, QT_TRANSLATE_NOOP("TMainForm", "工作簿中没有工作表")},
+    {Id::ImportNoWorksheet, QT_TRANSLATE_NOOP("TMainForm", "工作簿中没有普通工作表（只有图表或其他类型的表）")},
+    {Id::ImportActiveTabChart,
+     QT_TRANSLATE_NOOP("TMainForm", "当前标签“%1”是图表；已改为使用第一个工作表“%2”")},
+    {Id::ImportActiveTabOther,
+     QT_TRANSLATE_NOOP("TMainForm", "当前标签“%1”不是普通工作表；已改为使用第一个工作表“%2”")},
+    {Id::ContainerUnreadablePart, QT_TRANSLATE_NOOP("TMainForm", "部件无法读取")},
+    {Id::ContainerPartTooLarge, QT_TRANSLATE_NOOP("TMainForm", "部件太大（解压后 %1 MiB；上限为 %2 MiB）")},
+    {Id::ContainerTruncated, QT_TRANSLATE_NOOP("TMainForm", "数据不完整或已损坏")},
+    {Id::ContainerCannotRead, QT_TRANSLATE_NOOP("TMainForm", "无法读取文件")},
+    {Id::ContainerOle2Damaged, QT_TRANSLATE_NOOP("TMainForm", "复合文档已损坏")},
+    {Id::ContainerNoWorkbookStream, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（复合文档中没有工作簿流）")},
+    {Id::ContainerZipDamaged, QT_TRANSLATE_NOOP("TMainForm", "zip 压缩包已损坏")},
+    {Id::ContainerPartMissing, QT_TRANSLATE_NOOP("TMainForm", "缺少部件 %1")},
+    {Id::ContainerPartIsFolder, QT_TRANSLATE_NOOP("TMainForm", "部件 %1 是一个文件夹")},
+    {Id::XlsDamagedRecord, QT_TRANSLATE_NOOP("TMainForm", "偏移 %2 处的记录 0x%1 已损坏")},
+    {Id::XlsRecordMisfit,
+     QT_TRANSLATE_NOOP("TMainForm", "文件已损坏：工作簿流中字节偏移 %3 处的 %1 记录（0x%2）长 %4 字节，与其类型不符")},
+    {Id::XlsStreamDamaged, QT_TRANSLATE_NOOP("TMainForm", "工作簿流不完整或已损坏")},
+    {Id::XlsStreamEmpty, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（工作簿流为空或已损坏）")},
+    {Id::XlsExcel2, QT_TRANSLATE_NOOP("TMainForm", "不支持 Excel 2.x 文件")},
+    {Id::XlsNoBof, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（工作簿流开头没有 BOF 记录）")},
+    {Id::XlsExcel4Workbook, QT_TRANSLATE_NOOP("TMainForm", "不支持 Excel 4.0 工作簿（一个 BIFF4 文件中含多个工作表）")},
+    {Id::XlsUnknownBof, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（未知的 BOF 类型 %1）")},
+    {Id::XlsNoEof, QT_TRANSLATE_NOOP("TMainForm", "工作簿流在 EOF 记录之前就结束了")},
+    {Id::XlsSheetOutside, QT_TRANSLATE_NOOP("TMainForm", "工作表 %1 指向工作簿流之外")},
+    {Id::XlsCellBeyond,
+     QT_TRANSLATE_NOOP("TMainForm", "偏移 %3 处的记录中有单元格超出了工作表的范围（第 %1 行，第 %2 列）")},
+    {Id::XlsxDamagedXml, QT_TRANSLATE_NOOP("TMainForm", "%1 中的 XML 已损坏（偏移 %3 处：%2）")},
+    {Id::XlsxNoRelationships, QT_TRANSLATE_NOOP("TMainForm", "%1 中的 XML 已损坏（没有关系）")},
+    {Id::XlsxNoWorkbookPart, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（zip 压缩包中没有工作簿部件）")},
+    {Id::XlsxNotWorkbook, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（%1 不是工作簿）")},
+    {Id::XlsxNoRelsPart, QT_TRANSLATE_NOOP("TMainForm", "缺少工作簿的关系部件 %1，因此找不到其中的工作表")},
+    {Id::XlsxSheetsNotFound, QT_TRANSLATE_NOOP("TMainForm", "%1；找不到工作簿中的工作表")},
+    {Id::XlsxSheetNoPart, QT_TRANSLATE_NOOP("TMainForm", "工作表“%1”没有部件（%3 中缺少关系“%2”）")},
+    {Id::XlsxSheetPartMissing, QT_TRANSLATE_NOOP("TMainForm", "缺少工作表“%2”的部件 %1")},
+    {Id::XlsxCellBeyond, QT_TRANSLATE_NOOP("TMainForm", "有单元格超出了工作表的范围（第 %1 行，第 %2 列）")},
+    {Id::XlsxFormulaNoResult,
+     QT_TRANSLATE_NOOP("TMainForm", "%1 个公式单元格没有保存的结果（该文件未经电子表格程序计算）；"
+                                    "该单元格按空单元格读入，并作为“公式没有保存的结果”跳过")},
+    {Id::XlsxFormulasNoResult,
+     QT_TRANSLATE_NOOP("TMainForm", "%1 个公式单元格没有保存的结果（该文件未经电子表格程序计算）；"
+                                    "这些单元格按空单元格读入，并作为“公式没有保存的结果”跳过")},
+    {Id::CsvBinary, QT_TRANSLATE_NOOP("TMainForm", "不是文本文件（其中含有二进制数据）")},
+    {Id::CsvOneColumnDecimalComma,
+     QT_TRANSLATE_NOOP("TMainForm", "文本已按一列使用小数逗号的数字读入（“1,5”即 1.5），而不是两列整数")},
+    {Id::CsvMixedReadWithComma,
+     QT_TRANSLATE_NOOP("TMainForm", "文本中既有使用小数点的数字，也有使用小数逗号的数字；已按小数逗号读入，"
+                                    "使用小数点的数字保留为文本，不参与计算")},
+    {Id::CsvMixedReadWithPoint,
+     QT_TRANSLATE_NOOP("TMainForm", "文本中既有使用小数点的数字，也有使用小数逗号的数字；已按小数点读入，"
+                                    "使用小数逗号的数字保留为文本，不参与计算")},
+    {Id::CsvTooManyRows, QT_TRANSLATE_NOOP("TMainForm", "文本超过 1,048,576 行")},
+    {Id::CsvTooManyColumns, QT_TRANSLATE_NOOP("TMainForm", "文本超过 16,384 列")},
+
+    {Id::ExportCannotCreateFile, QT_TRANSLATE_NOOP("TMainForm", "无法创建文件")},
+    {Id::ExportCannotCreateCompound, QT_TRANSLATE_NOOP("TMainForm", "无法创建复合文档")},
+    {Id::ExportCannotCreateWorkbook, QT_TRANSLATE_NOOP("TMainForm", "无法创建工作簿")},
+    {Id::ExportSheetNameRefused, QT_TRANSLATE_NOOP("TMainForm", "工作表名称不被接受")},
+    {Id::ExportFolderMissing, QT_TRANSLATE_NOOP("TMainForm", "文件夹“%1”不存在")},
+    {Id::ExportTargetIsFolder, QT_TRANSLATE_NOOP("TMainForm", "“%1”是一个文件夹")},
+    {Id::ExportRows, QT_TRANSLATE_NOOP("TMainForm", "%1 行")},
+    {Id::ExportColumns, QT_TRANSLATE_NOOP("TMainForm", "%1 列")},
+    {Id::ExportRowsAndColumns, QT_TRANSLATE_NOOP("TMainForm", "%1 行、%2 列")},
+    {Id::ExportXlsNeeds,
+     QT_TRANSLATE_NOOP("TMainForm", ".xls 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容")},
+    {Id::ExportXlsNeedsUseXlsx,
+     QT_TRANSLATE_NOOP("TMainForm", ".xls 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容。"
+                                    "请改为导出 .xlsx，它可容纳 %4 行、%5 列")},
+    {Id::ExportXlsxNeeds,
+     QT_TRANSLATE_NOOP("TMainForm", ".xlsx 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容")},
+    {Id::ExportXlsSheetBeyond,
+     QT_TRANSLATE_NOOP("TMainForm", ".xls 工作簿最多容纳 %1 行、%2 列，而工作表“%3”达到第 %4 行、第 %5 列；"
+                                    "未写入任何内容。请改为导出 .xlsx")},
+    {Id::ExportXlsxSheetBeyond,
+     QT_TRANSLATE_NOOP("TMainForm", ".xlsx 工作簿最多容纳 %1 行、%2 列，而工作表“%3”达到第 %4 行、第 %5 列；"
+                                    "未写入任何内容")},
+    {Id::ExportNoTempFolder, QT_TRANSLATE_NOOP("TMainForm", "无法创建临时文件夹：%1")},
+    {Id::ExportCannotWritePicture, QT_TRANSLATE_NOOP("TMainForm", "无法写入图表图片 %1")},
+
+    {Id::IniCannotWrite, QT_TRANSLATE_NOOP("TMainForm", "无法写入 %1")},
+    {Id::LanguageNameUnknown, QT_TRANSLATE_NOOP("TMainForm", "语言名称必须包含在 LangNames 属性中！")},
+    {Id::LanguageFileTooLarge, QT_TRANSLATE_NOOP("TMainForm", "翻译文件大于 8 MiB")},
+    {Id::LanguageFileNoLanguage, QT_TRANSLATE_NOOP("TMainForm", "翻译文件中没有任何语言")},
+};
+
+const std::array<const char*, reason::kIdCount>& Table() {
+  static const std::array<const char*, reason::kIdCount> table = [] {
+    std::array<const char*, reason::kIdCount> t{};
+    for (const Entry& e : kChinese) t[static_cast<std::size_t>(e.id)] = e.chinese;
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+const char* ReasonChineseTemplate(reason::Id id) {
+  const auto i = static_cast<std::size_t>(id);
+  return i < reason::kIdCount ? Table()[i] : nullptr;
+}
+
+QString ReasonText(const reason::Reason& why) {
+  return QString::fromStdString(why.render([](reason::Id id) {
+    const char* chinese = ReasonChineseTemplate(id);
+    if (!chinese) return std::string(reason::EnglishTemplate(id));
+    return QCoreApplication::translate("TMainForm", chinese).toStdString();
+  }));
+}

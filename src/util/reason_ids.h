@@ -1,0 +1,156 @@
+// The catalogue of reasons: CV_REASON(id, English template). Included by reason.h (the
+// enum) and reason.cpp (the English table); the window's language table is in
+// util/gui/reason_text.cpp. %1..%9 stand for the arguments. No include guard on purpose.
+
+// ---- composing ----
+CV_REASON(InFile, "%1: %2")              // a file (or part) and what went wrong with it
+CV_REASON(WithDetail, "%1 (%2)")         // a reason and a detail in parentheses
+
+// ---- reading and saving files ----
+CV_REASON(FileMissing, "the file does not exist")
+CV_REASON(FileCannotOpen, "cannot open the file (%1)")
+CV_REASON(FileTooLargeMiB, "the file is too large (more than %1 MiB)")
+CV_REASON(FileTooLargeBytes, "the file is too large (more than %1 bytes)")
+CV_REASON(FileCannotRead, "cannot read the file (%1)")
+CV_REASON(FileIsFolder, "it is a folder, not a file")
+CV_REASON(NoFileName, "no file name")
+CV_REASON(SaveCannotCreateInFolder, "cannot create a file in its folder: %1")
+CV_REASON(SaveCannotWrite, "cannot write the file")
+
+// ---- the .cpk document: XML damage ----
+CV_REASON(XmlEndsInsideElement, "the file ends inside the element <%1>")
+CV_REASON(XmlCommentNotClosed, "a comment is not closed")
+CV_REASON(XmlCdataNotClosed, "a CDATA section is not closed")
+CV_REASON(XmlInstructionNotClosed, "a processing instruction is not closed")
+CV_REASON(XmlDeclarationNotClosed, "a declaration (<!...>) is not closed")
+CV_REASON(XmlEndTagNotClosed, "an end tag is not closed")
+CV_REASON(XmlEndTagMismatch, "the end tag </%1> does not match <%2>")
+CV_REASON(XmlEndTagUnopened, "the end tag </%1> does not match any open element")
+CV_REASON(XmlEndsInsideStartTag, "the file ends inside the start tag of <%1>")
+CV_REASON(XmlStartTagNotClosed, "a start tag is not closed")
+CV_REASON(XmlAttributeMalformed, "an attribute is malformed")
+CV_REASON(XmlAttributeNoValue, "the attribute %1 has no value")
+CV_REASON(XmlAttributeNotQuoted, "the value of the attribute %1 is not quoted")
+CV_REASON(XmlAttributeNotClosed, "the value of the attribute %1 is not closed")
+CV_REASON(XmlStrayLessThan, "a \"<\" starts no element")
+CV_REASON(XmlNestedTooDeep, "the elements are nested more than %1 deep")
+CV_REASON(XmlDamagedAt, "the XML is damaged at byte %1 (line %2, column %3): %4")
+
+// ---- the .cpk document: content ----
+CV_REASON(CpkBadDistribution,
+          "the setting Distribution has the unreadable value %1 (normal, lognormal, weibull, boxcox, empirical or best)")
+CV_REASON(CpkBadConfidenceSetting, "the setting ConfidenceLevel has the value %1; it must be a number between 0 and 1")
+CV_REASON(CpkSettingMissing, "the setting %1 is missing")
+CV_REASON(CpkSettingUnreadable, "the setting %1 has the unreadable value %2")
+CV_REASON(CpkElementMissing, "the element %1 is missing")
+CV_REASON(CpkElementUnreadable, "the element %1 has the unreadable value %2")
+CV_REASON(CpkElementNegative, "the element %1 holds a negative count")
+CV_REASON(CpkFileTooLarge, "the file is too large (%1 MiB; at most %2 MiB)")
+CV_REASON(CpkNotXml, "not an XML document")
+CV_REASON(CpkConfigMissing, "the settings element Config is missing")
+CV_REASON(CpkTooFewItems, "the file has %1 Item elements for %2 columns")
+CV_REASON(CpkTooManyCells, "the document has %1 cells (%2 columns of %3 rows); a .cpk file holds at most %4")
+CV_REASON(CpkCountsBeyondSize, "the counts (%1 columns of %2 rows) are more than the file's %3 bytes can hold")
+CV_REASON(CpkReadAsFarAsItGoes, "%1; read as far as it goes: %2 of %3 rows complete")
+CV_REASON(CpkNoMemory, "not enough memory for the document")
+CV_REASON(CpkLimitNotFinite, "a limit or the target is not a finite number")
+CV_REASON(CpkConfidenceNotInRange, "the confidence level is not a number between 0 and 1")
+CV_REASON(CpkTableMismatch, "the cell table does not match its counts")
+CV_REASON(CpkWouldBeTooLarge, "the file would be too large (%1 MiB; at most %2 MiB)")
+
+// ---- workbook import ----
+CV_REASON(ImportCancelled, "cancelled")
+CV_REASON(ImportCannotImport, "Cannot import \"%1\": %2.")
+CV_REASON(ImportTooLarge, "the workbook is too large (its cells and texts need more than %1 MiB)")
+CV_REASON(ImportEmptyFile, "the file is empty")
+CV_REASON(ImportNotExcel, "not an Excel workbook (the file's content is of another kind)")
+CV_REASON(ImportNotImportable, "not a workbook or text file that can be imported")
+CV_REASON(ImportPasswordProtected, "password-protected workbooks are not supported")
+CV_REASON(ImportTooManySheets, "the workbook has too many sheets")
+CV_REASON(ImportNoSheets, "the workbook has no sheets")
+CV_REASON(ImportNoWorksheet, "the workbook has no worksheet (only chart or other sheets)")
+CV_REASON(ImportActiveTabChart,
+          "the active tab \"%1\" is a chart sheet; the first worksheet \"%2\" was made active instead")
+CV_REASON(ImportActiveTabOther,
+          "the active tab \"%1\" is a non-worksheet sheet; the first worksheet \"%2\" was made active instead")
+CV_REASON(ContainerUnreadablePart, "unreadable part")
+CV_REASON(ContainerPartTooLarge, "a part is too large (%1 MiB uncompressed; the limit is %2 MiB)")
+CV_REASON(ContainerTruncated, "the data is truncated or damaged")
+CV_REASON(ContainerCannotRead, "cannot read the file")
+CV_REASON(ContainerOle2Damaged, "the compound file is damaged")
+CV_REASON(ContainerNoWorkbookStream, "not an Excel workbook (the compound file has no workbook stream)")
+CV_REASON(ContainerZipDamaged, "the zip archive is damaged")
+CV_REASON(ContainerPartMissing, "the part %1 is missing")
+CV_REASON(ContainerPartIsFolder, "the part %1 is a folder")
+CV_REASON(XlsDamagedRecord, "damaged record 0x%1 at offset %2")
+CV_REASON(XlsRecordMisfit,
+          "the file is damaged: the %1 record (0x%2) at byte offset %3 of the workbook stream is %4 bytes long, "
+          "which does not fit its type")
+CV_REASON(XlsStreamDamaged, "the workbook stream is truncated or damaged")
+CV_REASON(XlsStreamEmpty, "not an Excel workbook (the workbook stream is empty or damaged)")
+CV_REASON(XlsExcel2, "Excel 2.x files are not supported")
+CV_REASON(XlsNoBof, "not an Excel workbook (no BOF record at the start of the workbook stream)")
+CV_REASON(XlsExcel4Workbook, "Excel 4.0 workbooks (several sheets in one BIFF4 file) are not supported")
+CV_REASON(XlsUnknownBof, "not an Excel workbook (unknown BOF type %1)")
+CV_REASON(XlsNoEof, "the workbook stream ends before its EOF record")
+CV_REASON(XlsSheetOutside, "sheet %1 points outside the workbook stream")
+CV_REASON(XlsCellBeyond, "cell beyond the sheet's limits (row %1, column %2) in record at offset %3")
+CV_REASON(XlsxDamagedXml, "damaged XML in %1 (%2 at offset %3)")
+CV_REASON(XlsxNoRelationships, "damaged XML in %1 (no relationships)")
+CV_REASON(XlsxNoWorkbookPart, "not an Excel workbook (the zip archive has no workbook part)")
+CV_REASON(XlsxNotWorkbook, "not an Excel workbook (%1 is no workbook)")
+CV_REASON(XlsxNoRelsPart, "the workbook's relationships part %1 is missing, so its sheets cannot be found")
+CV_REASON(XlsxSheetsNotFound, "%1; the workbook's sheets cannot be found")
+CV_REASON(XlsxSheetNoPart, "sheet \"%1\" has no part (relationship \"%2\" is missing from %3)")
+CV_REASON(XlsxSheetPartMissing, "the part %1 of sheet \"%2\" is missing")
+CV_REASON(XlsxCellBeyond, "a cell lies beyond the sheet's limits (row %1, column %2)")
+CV_REASON(XlsxFormulaNoResult,
+          "%1 formula cell has no stored result (the file was not calculated by a spreadsheet program); "
+          "such cells are read as empty and skipped as formula without a stored result")
+CV_REASON(XlsxFormulasNoResult,
+          "%1 formula cells have no stored result (the file was not calculated by a spreadsheet program); "
+          "such cells are read as empty and skipped as formula without a stored result")
+CV_REASON(CsvBinary, "not a text file (it holds binary data)")
+CV_REASON(CsvOneColumnDecimalComma,
+          "the text was read as one column of numbers with a decimal comma (\"1,5\" is 1.5), "
+          "not as two columns of whole numbers")
+CV_REASON(CsvMixedReadWithComma,
+          "the text has numbers with a decimal point and numbers with a decimal comma; it was read with the "
+          "decimal comma, so numbers written with the other one stay text and are skipped")
+CV_REASON(CsvMixedReadWithPoint,
+          "the text has numbers with a decimal point and numbers with a decimal comma; it was read with the "
+          "decimal point, so numbers written with the other one stay text and are skipped")
+CV_REASON(CsvTooManyRows, "the text has more than 1,048,576 rows")
+CV_REASON(CsvTooManyColumns, "the text has more than 16,384 columns")
+
+// ---- export ----
+CV_REASON(ExportCannotCreateFile, "cannot create the file")
+CV_REASON(ExportCannotCreateCompound, "cannot create the compound document")
+CV_REASON(ExportCannotCreateWorkbook, "cannot create the workbook")
+CV_REASON(ExportSheetNameRefused, "the sheet name is not accepted")
+CV_REASON(ExportFolderMissing, "the folder \"%1\" does not exist")
+CV_REASON(ExportTargetIsFolder, "\"%1\" is a folder")
+CV_REASON(ExportRows, "%1 rows")
+CV_REASON(ExportColumns, "%1 columns")
+CV_REASON(ExportRowsAndColumns, "%1 rows and %2 columns")
+CV_REASON(ExportXlsNeeds, "an .xls workbook holds at most %1 rows and %2 columns, but the export needs %3; "
+                          "nothing was written")
+CV_REASON(ExportXlsNeedsUseXlsx,
+          "an .xls workbook holds at most %1 rows and %2 columns, but the export needs %3; nothing was written. "
+          "Export to .xlsx instead, which holds %4 rows and %5 columns")
+CV_REASON(ExportXlsxNeeds, "an .xlsx workbook holds at most %1 rows and %2 columns, but the export needs %3; "
+                           "nothing was written")
+CV_REASON(ExportXlsSheetBeyond,
+          "an .xls workbook holds at most %1 rows and %2 columns, but sheet \"%3\" reaches row %4, column %5; "
+          "nothing was written. Export to .xlsx instead")
+CV_REASON(ExportXlsxSheetBeyond,
+          "an .xlsx workbook holds at most %1 rows and %2 columns, but sheet \"%3\" reaches row %4, column %5; "
+          "nothing was written")
+CV_REASON(ExportNoTempFolder, "cannot create a temporary folder: %1")
+CV_REASON(ExportCannotWritePicture, "cannot write the chart picture %1")
+
+// ---- settings and language files ----
+CV_REASON(IniCannotWrite, "Unable to write to %1")
+CV_REASON(LanguageNameUnknown, "Language name shall be included in LangNames property!")
+CV_REASON(LanguageFileTooLarge, "the translation file is larger than 8 MiB")
+CV_REASON(LanguageFileNoLanguage, "the translation file names no language")
