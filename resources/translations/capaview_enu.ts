@@ -153,7 +153,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+138" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+140" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -198,7 +198,7 @@
             <translation>The lower limit (%1) must be below the upper limit (%2).</translation>
         </message>
         <message>
-            <location line="+48" />
+            <location line="+49" />
             <source>界面语言的选择未能保存，下次启动时仍使用原来的语言。
 其他设置已生效。
 
@@ -222,7 +222,7 @@ Reason: %1</translation>
     <context>
         <name>TControlChartPlot</name>
         <message>
-            <location filename="../../src/charts/gui/control_chart.cpp" line="+145" />
+            <location filename="../../src/charts/gui/control_chart.cpp" line="+131" />
             <source>Xbar 控制图</source>
             <translation>Xbar Chart</translation>
         </message>
@@ -410,6 +410,586 @@ Reason: %1</translation>
             <translation>Capability Sixpack: %1</translation>
         </message>
         <message>
+            <location filename="../../src/util/gui/reason_text.cpp" line="+17" />
+            <source>%1：%2</source>
+            <translation>%1: %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1（%2）</source>
+            <translation>%1 (%2)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文件不存在</source>
+            <translation>the file does not exist</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法打开文件（%1）</source>
+            <translation>cannot open the file (%1)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件太大（超过 %1 MiB）</source>
+            <translation>the file is too large (more than %1 MiB)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件太大（超过 %1 字节）</source>
+            <translation>the file is too large (more than %1 bytes)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法读取文件（%1）</source>
+            <translation>cannot read the file (%1)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>这是一个文件夹，不是文件</source>
+            <translation>it is a folder, not a file</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有文件名</source>
+            <translation>no file name</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法在文件所在的文件夹中创建文件：%1</source>
+            <translation>cannot create a file in its folder: %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法写入文件</source>
+            <translation>cannot write the file</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文件在元素 &lt;%1&gt; 内部意外结束</source>
+            <translation>the file ends inside the element &lt;%1&gt;</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>注释没有结束</source>
+            <translation>a comment is not closed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>CDATA 段没有结束</source>
+            <translation>a CDATA section is not closed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>处理指令没有结束</source>
+            <translation>a processing instruction is not closed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>声明（&lt;!...&gt;）没有结束</source>
+            <translation>a declaration (&lt;!...&gt;) is not closed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>结束标记不完整</source>
+            <translation>an end tag is not closed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>结束标记 &lt;/%1&gt; 与 &lt;%2&gt; 不匹配</source>
+            <translation>the end tag &lt;/%1&gt; does not match &lt;%2&gt;</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>结束标记 &lt;/%1&gt; 没有对应的开始标记</source>
+            <translation>the end tag &lt;/%1&gt; does not match any open element</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件在 &lt;%1&gt; 的开始标记内部意外结束</source>
+            <translation>the file ends inside the start tag of &lt;%1&gt;</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>开始标记不完整</source>
+            <translation>a start tag is not closed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>属性格式错误</source>
+            <translation>an attribute is malformed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>属性 %1 没有值</source>
+            <translation>the attribute %1 has no value</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>属性 %1 的值没有加引号</source>
+            <translation>the value of the attribute %1 is not quoted</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>属性 %1 的值缺少结束引号</source>
+            <translation>the value of the attribute %1 is not closed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>“&lt;”后面不是元素</source>
+            <translation>a "&lt;" starts no element</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>元素嵌套超过 %1 层</source>
+            <translation>the elements are nested more than %1 deep</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>XML 在第 %1 字节处损坏（第 %2 行，第 %3 列）：%4</source>
+            <translation>the XML is damaged at byte %1 (line %2, column %3): %4</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>设置项 Distribution 的值 %1 无法识别（应为 normal、lognormal、weibull、boxcox、empirical 或 best）</source>
+            <translation>the setting Distribution has the unreadable value %1 (normal, lognormal, weibull, boxcox, empirical or best)</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>设置项 ConfidenceLevel 的值为 %1；它必须是 0 到 1 之间的数</source>
+            <translation>the setting ConfidenceLevel has the value %1; it must be a number between 0 and 1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>缺少设置项 %1</source>
+            <translation>the setting %1 is missing</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>设置项 %1 的值 %2 无法识别</source>
+            <translation>the setting %1 has the unreadable value %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>缺少元素 %1</source>
+            <translation>the element %1 is missing</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>元素 %1 的值 %2 无法识别</source>
+            <translation>the element %1 has the unreadable value %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>元素 %1 的计数为负数</source>
+            <translation>the element %1 holds a negative count</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件太大（%1 MiB；最多 %2 MiB）</source>
+            <translation>the file is too large (%1 MiB; at most %2 MiB)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 XML 文档</source>
+            <translation>not an XML document</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>缺少设置元素 Config</source>
+            <translation>the settings element Config is missing</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件只有 %1 个 Item 元素，却有 %2 列</source>
+            <translation>the file has %1 Item elements for %2 columns</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文档有 %1 个单元格（%2 列 × %3 行）；.cpk 文件最多容纳 %4 个单元格</source>
+            <translation>the document has %1 cells (%2 columns of %3 rows); a .cpk file holds at most %4</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>行列数（%1 列 × %2 行）超出了文件的 %3 字节所能容纳的范围</source>
+            <translation>the counts (%1 columns of %2 rows) are more than the file's %3 bytes can hold</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1；已尽可能读入：共 %3 行，其中 %2 行完整</source>
+            <translation>%1; read as far as it goes: %2 of %3 rows complete</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>内存不足，无法读入该文档</source>
+            <translation>not enough memory for the document</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>规格限或目标值不是有限的数</source>
+            <translation>a limit or the target is not a finite number</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>置信水平不是 0 到 1 之间的数</source>
+            <translation>the confidence level is not a number between 0 and 1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单元格表与其行列数不符</source>
+            <translation>the cell table does not match its counts</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件将会太大（%1 MiB；最多 %2 MiB）</source>
+            <translation>the file would be too large (%1 MiB; at most %2 MiB)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>已取消</source>
+            <translation>cancelled</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法导入“%1”：%2。</source>
+            <translation>Cannot import "%1": %2.</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作簿太大（其单元格和文本需要超过 %1 MiB 的内存）</source>
+            <translation>the workbook is too large (its cells and texts need more than %1 MiB)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件是空的</source>
+            <translation>the file is empty</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 Excel 工作簿（文件内容是其他类型）</source>
+            <translation>not an Excel workbook (the file's content is of another kind)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是可以导入的工作簿或文本文件</source>
+            <translation>not a workbook or text file that can be imported</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不支持有密码保护的工作簿</source>
+            <translation>password-protected workbooks are not supported</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作簿中的工作表太多</source>
+            <translation>the workbook has too many sheets</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作簿中没有工作表</source>
+            <translation>the workbook has no sheets</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作簿中没有普通工作表（只有图表或其他类型的表）</source>
+            <translation>the workbook has no worksheet (only chart or other sheets)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>当前标签“%1”是图表；已改为使用第一个工作表“%2”</source>
+            <translation>the active tab "%1" is a chart sheet; the first worksheet "%2" was made active instead</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>当前标签“%1”不是普通工作表；已改为使用第一个工作表“%2”</source>
+            <translation>the active tab "%1" is a non-worksheet sheet; the first worksheet "%2" was made active instead</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>部件无法读取</source>
+            <translation>unreadable part</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>部件太大（解压后 %1 MiB；上限为 %2 MiB）</source>
+            <translation>a part is too large (%1 MiB uncompressed; the limit is %2 MiB)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数据不完整或已损坏</source>
+            <translation>the data is truncated or damaged</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法读取文件</source>
+            <translation>cannot read the file</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>复合文档已损坏</source>
+            <translation>the compound file is damaged</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 Excel 工作簿（复合文档中没有工作簿流）</source>
+            <translation>not an Excel workbook (the compound file has no workbook stream)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>zip 压缩包已损坏</source>
+            <translation>the zip archive is damaged</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>缺少部件 %1</source>
+            <translation>the part %1 is missing</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>部件 %1 是一个文件夹</source>
+            <translation>the part %1 is a folder</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>偏移 %2 处的记录 0x%1 已损坏</source>
+            <translation>damaged record 0x%1 at offset %2</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文件已损坏：工作簿流中字节偏移 %3 处的 %1 记录（0x%2）长 %4 字节，与其类型不符</source>
+            <translation>the file is damaged: the %1 record (0x%2) at byte offset %3 of the workbook stream is %4 bytes long, which does not fit its type</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作簿流不完整或已损坏</source>
+            <translation>the workbook stream is truncated or damaged</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 Excel 工作簿（工作簿流为空或已损坏）</source>
+            <translation>not an Excel workbook (the workbook stream is empty or damaged)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不支持 Excel 2.x 文件</source>
+            <translation>Excel 2.x files are not supported</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 Excel 工作簿（工作簿流开头没有 BOF 记录）</source>
+            <translation>not an Excel workbook (no BOF record at the start of the workbook stream)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不支持 Excel 4.0 工作簿（一个 BIFF4 文件中含多个工作表）</source>
+            <translation>Excel 4.0 workbooks (several sheets in one BIFF4 file) are not supported</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 Excel 工作簿（未知的 BOF 类型 %1）</source>
+            <translation>not an Excel workbook (unknown BOF type %1)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作簿流在 EOF 记录之前就结束了</source>
+            <translation>the workbook stream ends before its EOF record</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作表 %1 指向工作簿流之外</source>
+            <translation>sheet %1 points outside the workbook stream</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>偏移 %3 处的记录中有单元格超出了工作表的范围（第 %1 行，第 %2 列）</source>
+            <translation>cell beyond the sheet's limits (row %1, column %2) in record at offset %3</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 中的 XML 已损坏（偏移 %3 处：%2）</source>
+            <translation>damaged XML in %1 (%2 at offset %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 中的 XML 已损坏（没有关系）</source>
+            <translation>damaged XML in %1 (no relationships)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 Excel 工作簿（zip 压缩包中没有工作簿部件）</source>
+            <translation>not an Excel workbook (the zip archive has no workbook part)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不是 Excel 工作簿（%1 不是工作簿）</source>
+            <translation>not an Excel workbook (%1 is no workbook)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>缺少工作簿的关系部件 %1，因此找不到其中的工作表</source>
+            <translation>the workbook's relationships part %1 is missing, so its sheets cannot be found</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1；找不到工作簿中的工作表</source>
+            <translation>%1; the workbook's sheets cannot be found</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作表“%1”没有部件（%3 中缺少关系“%2”）</source>
+            <translation>sheet "%1" has no part (relationship "%2" is missing from %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>缺少工作表“%2”的部件 %1</source>
+            <translation>the part %1 of sheet "%2" is missing</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>有单元格超出了工作表的范围（第 %1 行，第 %2 列）</source>
+            <translation>a cell lies beyond the sheet's limits (row %1, column %2)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>%1 个公式单元格没有保存的结果（该文件未经电子表格程序计算）；该单元格按空单元格读入，并作为“公式没有保存的结果”跳过</source>
+            <translation>%1 formula cell has no stored result (the file was not calculated by a spreadsheet program); such cells are read as empty and skipped as formula without a stored result</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>%1 个公式单元格没有保存的结果（该文件未经电子表格程序计算）；这些单元格按空单元格读入，并作为“公式没有保存的结果”跳过</source>
+            <translation>%1 formula cells have no stored result (the file was not calculated by a spreadsheet program); such cells are read as empty and skipped as formula without a stored result</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>不是文本文件（其中含有二进制数据）</source>
+            <translation>not a text file (it holds binary data)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文本已按一列使用小数逗号的数字读入（“1,5”即 1.5），而不是两列整数</source>
+            <translation>the text was read as one column of numbers with a decimal comma ("1,5" is 1.5), not as two columns of whole numbers</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文本中既有使用小数点的数字，也有使用小数逗号的数字；已按小数逗号读入，使用小数点的数字保留为文本，不参与计算</source>
+            <translation>the text has numbers with a decimal point and numbers with a decimal comma; it was read with the decimal comma, so numbers written with the other one stay text and are skipped</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>文本中既有使用小数点的数字，也有使用小数逗号的数字；已按小数点读入，使用小数逗号的数字保留为文本，不参与计算</source>
+            <translation>the text has numbers with a decimal point and numbers with a decimal comma; it was read with the decimal point, so numbers written with the other one stay text and are skipped</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>文本超过 1,048,576 行</source>
+            <translation>the text has more than 1,048,576 rows</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文本超过 16,384 列</source>
+            <translation>the text has more than 16,384 columns</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>无法创建文件</source>
+            <translation>cannot create the file</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法创建复合文档</source>
+            <translation>cannot create the compound document</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法创建工作簿</source>
+            <translation>cannot create the workbook</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作表名称不被接受</source>
+            <translation>the sheet name is not accepted</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件夹“%1”不存在</source>
+            <translation>the folder "%1" does not exist</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>“%1”是一个文件夹</source>
+            <translation>"%1" is a folder</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 行</source>
+            <translation>%1 rows</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 列</source>
+            <translation>%1 columns</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 行、%2 列</source>
+            <translation>%1 rows and %2 columns</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>.xls 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容</source>
+            <translation>an .xls workbook holds at most %1 rows and %2 columns, but the export needs %3; nothing was written</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>.xls 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容。请改为导出 .xlsx，它可容纳 %4 行、%5 列</source>
+            <translation>an .xls workbook holds at most %1 rows and %2 columns, but the export needs %3; nothing was written. Export to .xlsx instead, which holds %4 rows and %5 columns</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>.xlsx 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容</source>
+            <translation>an .xlsx workbook holds at most %1 rows and %2 columns, but the export needs %3; nothing was written</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>.xls 工作簿最多容纳 %1 行、%2 列，而工作表“%3”达到第 %4 行、第 %5 列；未写入任何内容。请改为导出 .xlsx</source>
+            <translation>an .xls workbook holds at most %1 rows and %2 columns, but sheet "%3" reaches row %4, column %5; nothing was written. Export to .xlsx instead</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>.xlsx 工作簿最多容纳 %1 行、%2 列，而工作表“%3”达到第 %4 行、第 %5 列；未写入任何内容</source>
+            <translation>an .xlsx workbook holds at most %1 rows and %2 columns, but sheet "%3" reaches row %4, column %5; nothing was written</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>无法创建临时文件夹：%1</source>
+            <translation>cannot create a temporary folder: %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法写入图表图片 %1</source>
+            <translation>cannot write the chart picture %1</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>无法写入 %1</source>
+            <translation>Unable to write to %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>语言名称必须包含在 LangNames 属性中！</source>
+            <translation>Language name shall be included in LangNames property!</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>翻译文件大于 8 MiB</source>
+            <translation>the translation file is larger than 8 MiB</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>翻译文件中没有任何语言</source>
+            <translation>the translation file names no language</translation>
+        </message>
+        <message>
             <location filename="../../src/app/app_texts.cpp" line="+10" />
             <source>Capaview - %1 %2</source>
             <translation>Capaview - %1 %2</translation>
@@ -586,7 +1166,7 @@ Open it now?</translation>
     <context>
         <name>TSixpackWindow</name>
         <message>
-            <location filename="../../src/charts/gui/sixpack_panels.cpp" line="+138" />
+            <location filename="../../src/charts/gui/sixpack_panels.cpp" line="+124" />
             <source>没有可显示的能力数据</source>
             <translation>No capability figures to show</translation>
         </message>

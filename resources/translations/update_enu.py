@@ -156,6 +156,154 @@ ENGLISH = {
         "The file is damaged; only the part that could be read was opened: %1\n\n%2\n\nSaving writes a repaired file.",
 }
 
+# The reasons inside the messages (util/gui/reason_text.cpp): the English is the Qt-free
+# catalogue's (util/reason_ids.h) word for word; a test compares the two.
+REASONS = {
+    '%1：%2': '%1: %2',
+    '%1（%2）': '%1 (%2)',
+    '文件不存在': 'the file does not exist',
+    '无法打开文件（%1）': 'cannot open the file (%1)',
+    '文件太大（超过 %1 MiB）': 'the file is too large (more than %1 MiB)',
+    '文件太大（超过 %1 字节）': 'the file is too large (more than %1 bytes)',
+    '无法读取文件（%1）': 'cannot read the file (%1)',
+    '这是一个文件夹，不是文件': 'it is a folder, not a file',
+    '没有文件名': 'no file name',
+    '无法在文件所在的文件夹中创建文件：%1': 'cannot create a file in its folder: %1',
+    '无法写入文件': 'cannot write the file',
+    '文件在元素 <%1> 内部意外结束': 'the file ends inside the element <%1>',
+    '注释没有结束': 'a comment is not closed',
+    'CDATA 段没有结束': 'a CDATA section is not closed',
+    '处理指令没有结束': 'a processing instruction is not closed',
+    '声明（<!...>）没有结束': 'a declaration (<!...>) is not closed',
+    '结束标记不完整': 'an end tag is not closed',
+    '结束标记 </%1> 与 <%2> 不匹配': 'the end tag </%1> does not match <%2>',
+    '结束标记 </%1> 没有对应的开始标记': 'the end tag </%1> does not match any open element',
+    '文件在 <%1> 的开始标记内部意外结束': 'the file ends inside the start tag of <%1>',
+    '开始标记不完整': 'a start tag is not closed',
+    '属性格式错误': 'an attribute is malformed',
+    '属性 %1 没有值': 'the attribute %1 has no value',
+    '属性 %1 的值没有加引号': 'the value of the attribute %1 is not quoted',
+    '属性 %1 的值缺少结束引号': 'the value of the attribute %1 is not closed',
+    '“<”后面不是元素': 'a "<" starts no element',
+    '元素嵌套超过 %1 层': 'the elements are nested more than %1 deep',
+    'XML 在第 %1 字节处损坏（第 %2 行，第 %3 列）：%4': 'the XML is damaged at byte %1 (line %2, column %3): %4',
+    '设置项 Distribution 的值 %1 无法识别（应为 normal、lognormal、weibull、boxcox、empirical 或 best）':
+        'the setting Distribution has the unreadable value %1 (normal, lognormal, weibull, boxcox, empirical or best)',
+    '设置项 ConfidenceLevel 的值为 %1；它必须是 0 到 1 之间的数':
+        'the setting ConfidenceLevel has the value %1; it must be a number between 0 and 1',
+    '缺少设置项 %1': 'the setting %1 is missing',
+    '设置项 %1 的值 %2 无法识别': 'the setting %1 has the unreadable value %2',
+    '缺少元素 %1': 'the element %1 is missing',
+    '元素 %1 的值 %2 无法识别': 'the element %1 has the unreadable value %2',
+    '元素 %1 的计数为负数': 'the element %1 holds a negative count',
+    '文件太大（%1 MiB；最多 %2 MiB）': 'the file is too large (%1 MiB; at most %2 MiB)',
+    '不是 XML 文档': 'not an XML document',
+    '缺少设置元素 Config': 'the settings element Config is missing',
+    '文件只有 %1 个 Item 元素，却有 %2 列': 'the file has %1 Item elements for %2 columns',
+    '文档有 %1 个单元格（%2 列 × %3 行）；.cpk 文件最多容纳 %4 个单元格':
+        'the document has %1 cells (%2 columns of %3 rows); a .cpk file holds at most %4',
+    '行列数（%1 列 × %2 行）超出了文件的 %3 字节所能容纳的范围':
+        "the counts (%1 columns of %2 rows) are more than the file's %3 bytes can hold",
+    '%1；已尽可能读入：共 %3 行，其中 %2 行完整': '%1; read as far as it goes: %2 of %3 rows complete',
+    '内存不足，无法读入该文档': 'not enough memory for the document',
+    '规格限或目标值不是有限的数': 'a limit or the target is not a finite number',
+    '置信水平不是 0 到 1 之间的数': 'the confidence level is not a number between 0 and 1',
+    '单元格表与其行列数不符': 'the cell table does not match its counts',
+    '文件将会太大（%1 MiB；最多 %2 MiB）': 'the file would be too large (%1 MiB; at most %2 MiB)',
+    '已取消': 'cancelled',
+    '无法导入“%1”：%2。': 'Cannot import "%1": %2.',
+    '工作簿太大（其单元格和文本需要超过 %1 MiB 的内存）':
+        'the workbook is too large (its cells and texts need more than %1 MiB)',
+    '文件是空的': 'the file is empty',
+    '不是 Excel 工作簿（文件内容是其他类型）': "not an Excel workbook (the file's content is of another kind)",
+    '不是可以导入的工作簿或文本文件': 'not a workbook or text file that can be imported',
+    '不支持有密码保护的工作簿': 'password-protected workbooks are not supported',
+    '工作簿中的工作表太多': 'the workbook has too many sheets',
+    '工作簿中没有工作表': 'the workbook has no sheets',
+    '工作簿中没有普通工作表（只有图表或其他类型的表）': 'the workbook has no worksheet (only chart or other sheets)',
+    '当前标签“%1”是图表；已改为使用第一个工作表“%2”':
+        'the active tab "%1" is a chart sheet; the first worksheet "%2" was made active instead',
+    '当前标签“%1”不是普通工作表；已改为使用第一个工作表“%2”':
+        'the active tab "%1" is a non-worksheet sheet; the first worksheet "%2" was made active instead',
+    '部件无法读取': 'unreadable part',
+    '部件太大（解压后 %1 MiB；上限为 %2 MiB）': 'a part is too large (%1 MiB uncompressed; the limit is %2 MiB)',
+    '数据不完整或已损坏': 'the data is truncated or damaged',
+    '无法读取文件': 'cannot read the file',
+    '复合文档已损坏': 'the compound file is damaged',
+    '不是 Excel 工作簿（复合文档中没有工作簿流）': 'not an Excel workbook (the compound file has no workbook stream)',
+    'zip 压缩包已损坏': 'the zip archive is damaged',
+    '缺少部件 %1': 'the part %1 is missing',
+    '部件 %1 是一个文件夹': 'the part %1 is a folder',
+    '偏移 %2 处的记录 0x%1 已损坏': 'damaged record 0x%1 at offset %2',
+    '文件已损坏：工作簿流中字节偏移 %3 处的 %1 记录（0x%2）长 %4 字节，与其类型不符':
+        'the file is damaged: the %1 record (0x%2) at byte offset %3 of the workbook stream is %4 bytes long, which does not fit its type',
+    '工作簿流不完整或已损坏': 'the workbook stream is truncated or damaged',
+    '不是 Excel 工作簿（工作簿流为空或已损坏）': 'not an Excel workbook (the workbook stream is empty or damaged)',
+    '不支持 Excel 2.x 文件': 'Excel 2.x files are not supported',
+    '不是 Excel 工作簿（工作簿流开头没有 BOF 记录）':
+        'not an Excel workbook (no BOF record at the start of the workbook stream)',
+    '不支持 Excel 4.0 工作簿（一个 BIFF4 文件中含多个工作表）':
+        'Excel 4.0 workbooks (several sheets in one BIFF4 file) are not supported',
+    '不是 Excel 工作簿（未知的 BOF 类型 %1）': 'not an Excel workbook (unknown BOF type %1)',
+    '工作簿流在 EOF 记录之前就结束了': 'the workbook stream ends before its EOF record',
+    '工作表 %1 指向工作簿流之外': 'sheet %1 points outside the workbook stream',
+    '偏移 %3 处的记录中有单元格超出了工作表的范围（第 %1 行，第 %2 列）':
+        "cell beyond the sheet's limits (row %1, column %2) in record at offset %3",
+    '%1 中的 XML 已损坏（偏移 %3 处：%2）': 'damaged XML in %1 (%2 at offset %3)',
+    '%1 中的 XML 已损坏（没有关系）': 'damaged XML in %1 (no relationships)',
+    '不是 Excel 工作簿（zip 压缩包中没有工作簿部件）': 'not an Excel workbook (the zip archive has no workbook part)',
+    '不是 Excel 工作簿（%1 不是工作簿）': 'not an Excel workbook (%1 is no workbook)',
+    '缺少工作簿的关系部件 %1，因此找不到其中的工作表':
+        "the workbook's relationships part %1 is missing, so its sheets cannot be found",
+    '%1；找不到工作簿中的工作表': "%1; the workbook's sheets cannot be found",
+    '工作表“%1”没有部件（%3 中缺少关系“%2”）': 'sheet "%1" has no part (relationship "%2" is missing from %3)',
+    '缺少工作表“%2”的部件 %1': 'the part %1 of sheet "%2" is missing',
+    '有单元格超出了工作表的范围（第 %1 行，第 %2 列）': "a cell lies beyond the sheet's limits (row %1, column %2)",
+    '%1 个公式单元格没有保存的结果（该文件未经电子表格程序计算）；该单元格按空单元格读入，并作为“公式没有保存的结果”跳过':
+        '%1 formula cell has no stored result (the file was not calculated by a spreadsheet program); such cells are read as empty and skipped as formula without a stored result',
+    '%1 个公式单元格没有保存的结果（该文件未经电子表格程序计算）；这些单元格按空单元格读入，并作为“公式没有保存的结果”跳过':
+        '%1 formula cells have no stored result (the file was not calculated by a spreadsheet program); such cells are read as empty and skipped as formula without a stored result',
+    '不是文本文件（其中含有二进制数据）': 'not a text file (it holds binary data)',
+    '文本已按一列使用小数逗号的数字读入（“1,5”即 1.5），而不是两列整数':
+        'the text was read as one column of numbers with a decimal comma ("1,5" is 1.5), not as two columns of whole numbers',
+    '文本中既有使用小数点的数字，也有使用小数逗号的数字；已按小数逗号读入，使用小数点的数字保留为文本，不参与计算':
+        'the text has numbers with a decimal point and numbers with a decimal comma; it was read with the decimal comma, so numbers written with the other one stay text and are skipped',
+    '文本中既有使用小数点的数字，也有使用小数逗号的数字；已按小数点读入，使用小数逗号的数字保留为文本，不参与计算':
+        'the text has numbers with a decimal point and numbers with a decimal comma; it was read with the decimal point, so numbers written with the other one stay text and are skipped',
+    '文本超过 1,048,576 行': 'the text has more than 1,048,576 rows',
+    '文本超过 16,384 列': 'the text has more than 16,384 columns',
+    '无法创建文件': 'cannot create the file',
+    '无法创建复合文档': 'cannot create the compound document',
+    '无法创建工作簿': 'cannot create the workbook',
+    '工作表名称不被接受': 'the sheet name is not accepted',
+    '文件夹“%1”不存在': 'the folder "%1" does not exist',
+    '“%1”是一个文件夹': '"%1" is a folder',
+    '%1 行': '%1 rows',
+    '%1 列': '%1 columns',
+    '%1 行、%2 列': '%1 rows and %2 columns',
+    '.xls 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容':
+        'an .xls workbook holds at most %1 rows and %2 columns, but the export needs %3; nothing was written',
+    '.xls 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容。请改为导出 .xlsx，它可容纳 %4 行、%5 列':
+        'an .xls workbook holds at most %1 rows and %2 columns, but the export needs %3; nothing was written. Export to .xlsx instead, which holds %4 rows and %5 columns',
+    '.xlsx 工作簿最多容纳 %1 行、%2 列，而导出需要 %3；未写入任何内容':
+        'an .xlsx workbook holds at most %1 rows and %2 columns, but the export needs %3; nothing was written',
+    '.xls 工作簿最多容纳 %1 行、%2 列，而工作表“%3”达到第 %4 行、第 %5 列；未写入任何内容。请改为导出 .xlsx':
+        'an .xls workbook holds at most %1 rows and %2 columns, but sheet "%3" reaches row %4, column %5; nothing was written. Export to .xlsx instead',
+    '.xlsx 工作簿最多容纳 %1 行、%2 列，而工作表“%3”达到第 %4 行、第 %5 列；未写入任何内容':
+        'an .xlsx workbook holds at most %1 rows and %2 columns, but sheet "%3" reaches row %4, column %5; nothing was written',
+    '无法创建临时文件夹：%1': 'cannot create a temporary folder: %1',
+    '无法写入图表图片 %1': 'cannot write the chart picture %1',
+    '无法写入 %1': 'Unable to write to %1',
+    '语言名称必须包含在 LangNames 属性中！': 'Language name shall be included in LangNames property!',
+    '翻译文件大于 8 MiB': 'the translation file is larger than 8 MiB',
+    '翻译文件中没有任何语言': 'the translation file names no language',
+}
+
+for _zh, _en in REASONS.items():
+    if ENGLISH.get(_zh, _en) != _en:
+        sys.exit(f"the reason {_zh!r} reads {_en!r}, but another text with the same Chinese reads {ENGLISH[_zh]!r}")
+    ENGLISH[_zh] = _en
+
 # Texts that read differently in one context (short labels where room is tight).
 CONTEXT_ENGLISH = {
     ("TSixpackWindow", "标准差"): "StDev",

@@ -9,7 +9,9 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTranslator>
 #include <QUndoStack>
 #include <deque>
 #include <fstream>
@@ -185,8 +187,9 @@ TEST_F(MainFormTest, DamagedFileOpensWithWarningAndMarksChanged) {
   EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.2, 3, 1.25, 4}));
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].contains(path)) << dialogs.shown[0].toStdString();
-  EXPECT_TRUE(dialogs.shown[0].contains("damaged at byte")) << dialogs.shown[0].toStdString();
-  EXPECT_TRUE(dialogs.shown[0].contains("2 of 3 rows")) << dialogs.shown[0].toStdString();
+  // where it is damaged and how much was read, in the interface language (Chinese here)
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("XML 在第"))) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("共 3 行，其中 2 行完整"))) << dialogs.shown[0].toStdString();
   EXPECT_TRUE(form->FChanged);
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
 }
@@ -215,11 +218,11 @@ TEST_F(MainFormTest, FailedSaveLeavesOldFileAndState) {
   form->FChanged = true;
   Sheet().SetEntry(5, 5, "42");
   // The disk fills up half-way through the new file.
-  form->FDataFileMng->SetWriter([](const std::string& p, const TDataFileRec& rec, std::string& error) {
+  form->FDataFileMng->SetWriter([](const std::string& p, const TDataFileRec& rec, reason::Reason& error) {
     std::string text;
     cpkfile::FormatDataFile(rec, text, error);
     std::ofstream(p + ".partial", std::ios::binary) << text.substr(0, text.size() / 2);
-    error = "No space left on device";
+    error = reason::Data("No space left on device");
     return false;
   });
   Trigger("actSaveToFile");
@@ -507,7 +510,8 @@ TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {
   Trigger("actExportXLS");
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].startsWith(QStringLiteral("导出失败：\n\n"))) << dialogs.shown[0].toStdString();
-  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("missing/dir\" does not exist"))) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("文件夹“"))) << dialogs.shown[0].toStdString();
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("missing/dir”不存在"))) << dialogs.shown[0].toStdString();
 }
 
 }  // namespace
@@ -628,6 +632,64 @@ TEST_F(MainFormKeysTest, IntervalRowsAndProbabilityViewByKeyboard) {
   views->setFocus();
   QTest::keyClick(views, Qt::Key_Right);
   EXPECT_EQ(views->currentIndex(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// What a message says besides its data (file path, element names): no English words in the
+// Chinese interface.
+QStringList EnglishWords(QString text, const QStringList& data) {
+  for (const QString& d : data) text.remove(d);
+  QStringList words;
+  for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("[A-Za-z]{3,}")).globalMatch(text))
+    words << m.captured();
+  words.removeAll(QStringLiteral("XML"));
+  words.removeAll(QStringLiteral("Excel"));
+  return words;
+}
+
+// The reasons inside the window's messages speak the interface language: Chinese by
+// default, English with the English language module, as the frames around them do.
+TEST_F(MainFormTest, ReasonsInMessagesSpeakTheInterfaceLanguage) {
+  const std::string doc = kDoc;
+  const QString cut = WriteFile("cut.cpk", doc.substr(0, doc.find(" R2=\"5\"")));
+  const QString notBook = WriteFile("broken.xls", "this is no workbook");
+  auto messages = [&] {
+    dialogs.shown.clear();
+    dialogs.openNames = {cut};
+    Trigger("actOpenFile");
+    dialogs.openNames = {notBook};
+    Trigger("actImportXLS");
+    return dialogs.shown;
+  };
+
+  const QStringList chinese = messages();
+  ASSERT_EQ(chinese.size(), 2);
+  EXPECT_TRUE(chinese[0].contains(QStringLiteral("文件已损坏"))) << chinese[0].toStdString();
+  EXPECT_TRUE(chinese[0].contains(QStringLiteral("文件在 <Item> 的开始标记内部意外结束"))) << chinese[0].toStdString();
+  EXPECT_TRUE(chinese[0].contains(QStringLiteral("已尽可能读入：共 3 行，其中 2 行完整"))) << chinese[0].toStdString();
+  EXPECT_TRUE(chinese[1].contains(QStringLiteral("不是 Excel 工作簿"))) << chinese[1].toStdString();
+  EXPECT_EQ(EnglishWords(chinese[0], {cut, QStringLiteral("Item")}), QStringList()) << chinese[0].toStdString();
+  EXPECT_EQ(EnglishWords(chinese[1], {notBook}), QStringList()) << chinese[1].toStdString();
+
+  QTranslator english;
+  ASSERT_TRUE(english.load(QStringLiteral(CAPAVIEW_BUILD_DIR "/capaview.ENU")));
+  QCoreApplication::installTranslator(&english);
+  const QStringList inEnglish = messages();
+  QCoreApplication::removeTranslator(&english);
+  ASSERT_EQ(inEnglish.size(), 2);
+  EXPECT_TRUE(inEnglish[0].contains(cut + QStringLiteral(": the XML is damaged at byte ")))
+      << inEnglish[0].toStdString();
+  EXPECT_TRUE(inEnglish[0].contains(QStringLiteral("the file ends inside the start tag of <Item>; read as far as it "
+                                                   "goes: 2 of 3 rows complete")))
+      << inEnglish[0].toStdString();
+  EXPECT_TRUE(inEnglish[1].contains(QStringLiteral("Cannot import \"") + notBook +
+                                    QStringLiteral("\": not an Excel workbook (the file's content is of another kind).")))
+      << inEnglish[1].toStdString();
+  for (const QString& m : inEnglish)
+    EXPECT_FALSE(m.contains(QRegularExpression(QStringLiteral("[\\x{4e00}-\\x{9fff}]")))) << m.toStdString();
 }
 
 }  // namespace
