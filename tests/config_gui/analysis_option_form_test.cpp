@@ -1,3 +1,4 @@
+#include "config/profile_ini.h"
 #include "config/gui/analysis_option_form.h"
 
 #include <QComboBox>
@@ -268,6 +269,28 @@ TEST_F(AnalysisOptionFormTest, FailedLanguageWriteStillTakesTheOtherSettings) {
   EXPECT_TRUE(shown.contains(QStringLiteral("Unable to write to /x/Config.ini"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("界面语言"))) << shown.toStdString();
   EXPECT_FALSE(form.LngKindNotStored().isEmpty());
+}
+
+// The settings file's own failure comes with its reason as data: the message is Chinese
+// throughout in the Chinese interface (the file name passes through).
+TEST_F(AnalysisOptionFormTest, FailedLanguageWriteSaysWhyInTheInterfaceLanguage) {
+  form.SetLngKindStore({[] { return int(lkENU); }, [&](TLngKind) {
+                          throw EIniFileException(reason::Reason(reason::Id::IniCannotWrite,
+                                                                 {reason::Data("/x/Config.ini")}));
+                        }});
+  QString shown;
+  ExecWith([&] {
+    QTimer::singleShot(0, [&] {
+      if (QWidget* box = QApplication::activeModalWidget(); box && box != &form) {
+        if (auto* label = box->findChild<QLabel*>("qt_msgbox_label")) shown = label->text();
+        box->close();
+      }
+    });
+    W<QRadioButton>("rbCHS_lng")->setChecked(true);
+    form.actOKExecute();
+  });
+  EXPECT_TRUE(shown.endsWith(QStringLiteral("原因：无法写入 /x/Config.ini"))) << shown.toStdString();
+  EXPECT_EQ(form.LngKindNotStored(), QStringLiteral("无法写入 /x/Config.ini"));
 }
 
 TEST_F(AnalysisOptionFormTest, LimitsInTheWrongOrderAreRefused) {
