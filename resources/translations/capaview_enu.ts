@@ -971,6 +971,91 @@ Reason: %1</translation>
         </message>
         <message>
             <location line="+2" />
+            <source>%1；%2</source>
+            <translation>%1; %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数值少于 2 个</source>
+            <translation>fewer than 2 values</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>所有数值都相等</source>
+            <translation>all values are equal</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数值少于 8 个</source>
+            <translation>fewer than 8 values</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法计算该统计量</source>
+            <translation>the statistic cannot be computed</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>该模型要求数值 &gt; 0；%2 个数值中有 %1 个 &lt;= 0（最小值 %3）</source>
+            <translation>the model needs values &gt; 0; %1 of %2 values are &lt;= 0 (smallest %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>最大似然解超出范围</source>
+            <translation>the maximum-likelihood solution is out of range</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>最大似然方程不收敛</source>
+            <translation>the maximum-likelihood equation did not converge</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>对数值的离散程度为 0 或超出范围</source>
+            <translation>the spread of the logarithms is 0 or out of range</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>在到达似然函数最大值之前，变换后的数值已溢出</source>
+            <translation>the transformed values overflow before the likelihood's maximum is reached</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>lambda 在 [-50, 50] 范围内时似然函数没有最大值</source>
+            <translation>the likelihood has no maximum for lambda within [-50, 50]</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>似然方程不收敛</source>
+            <translation>the likelihood equation did not converge</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>LSL &lt;= 0，无法变换，已略去</source>
+            <translation>LSL &lt;= 0 cannot be transformed and is left out</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>USL &lt;= 0，无法变换，已略去</source>
+            <translation>USL &lt;= 0 cannot be transformed and is left out</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>目标值 &lt;= 0，无法变换，已略去</source>
+            <translation>target &lt;= 0 cannot be transformed and is left out</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>%1 个数值：数值少于 %2 个时，0.135% 和 99.865% 分位点落在数据范围之外</source>
+            <translation>%1 values: the 0.135th and 99.865th percentiles lie outside the data below %2 values</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>选择正态模型且数值超过 %1 个时，不计算其他模型</source>
+            <translation>the other models are left out for more than %1 values while the normal model is chosen</translation>
+        </message>
+        <message>
+            <location line="+2" />
             <source>无法写入 %1</source>
             <translation>Unable to write to %1</translation>
         </message>

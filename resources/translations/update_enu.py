@@ -297,6 +297,28 @@ REASONS = {
     '语言名称必须包含在 LangNames 属性中！': 'Language name shall be included in LangNames property!',
     '翻译文件大于 8 MiB': 'the translation file is larger than 8 MiB',
     '翻译文件中没有任何语言': 'the translation file names no language',
+    # why a distribution model is N/A (the report grid's rows)
+    '%1；%2': '%1; %2',
+    '数值少于 2 个': 'fewer than 2 values',
+    '所有数值都相等': 'all values are equal',
+    '数值少于 8 个': 'fewer than 8 values',
+    '无法计算该统计量': 'the statistic cannot be computed',
+    '该模型要求数值 > 0；%2 个数值中有 %1 个 <= 0（最小值 %3）':
+        'the model needs values > 0; %1 of %2 values are <= 0 (smallest %3)',
+    '最大似然解超出范围': 'the maximum-likelihood solution is out of range',
+    '最大似然方程不收敛': 'the maximum-likelihood equation did not converge',
+    '对数值的离散程度为 0 或超出范围': 'the spread of the logarithms is 0 or out of range',
+    '在到达似然函数最大值之前，变换后的数值已溢出':
+        "the transformed values overflow before the likelihood's maximum is reached",
+    'lambda 在 [-50, 50] 范围内时似然函数没有最大值': 'the likelihood has no maximum for lambda within [-50, 50]',
+    '似然方程不收敛': 'the likelihood equation did not converge',
+    'LSL <= 0，无法变换，已略去': 'LSL <= 0 cannot be transformed and is left out',
+    'USL <= 0，无法变换，已略去': 'USL <= 0 cannot be transformed and is left out',
+    '目标值 <= 0，无法变换，已略去': 'target <= 0 cannot be transformed and is left out',
+    '%1 个数值：数值少于 %2 个时，0.135% 和 99.865% 分位点落在数据范围之外':
+        '%1 values: the 0.135th and 99.865th percentiles lie outside the data below %2 values',
+    '选择正态模型且数值超过 %1 个时，不计算其他模型':
+        'the other models are left out for more than %1 values while the normal model is chosen',
 }
 
 for _zh, _en in REASONS.items():

@@ -356,7 +356,9 @@ void TMainForm::actCalculateCPKExecute() {
   const TAnalysisResult result = CalcAnalysis(FChartData, parts);
   ReportGrid grid = makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator());
   appendIntervalRows(grid, result.Intervals, result.Normality, intervalLabels(MultiLang()), DecimalSeparator());
-  addDistributionRows(grid, result.Distribution, distributionLabels(MultiLang()), DecimalSeparator());
+  DistributionLabels distribution = distributionLabels(MultiLang());
+  distribution.reasonText = [](const reason::Reason& why) { return ReasonText(why).toStdString(); };
+  addDistributionRows(grid, result.Distribution, distribution, DecimalSeparator());
   ShowReportGrid(grid);
   DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
   FProbabilityModel = BuildProbabilityPlotModel(result.Sorted, result.Report.Mean, result.Report.SigmaOverall,

@@ -270,8 +270,8 @@ void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::siz
   d.Chosen = d.Used = cfg.Distribution;
   if (Parts.NonNormal == TAnalysisParts::nnNever ||
       (Parts.NonNormal == TAnalysisParts::nnAuto && d.Chosen == dmNormal && n > NonNormalAutoCount)) {
-    d.NotComputed = "the other models are left out for more than " + std::to_string(NonNormalAutoCount) +
-                    " values while the normal model is chosen";
+    d.NotComputedWhy = reason::Reason(reason::Id::NnNotComputed, {reason::Data(std::to_string(NonNormalAutoCount))});
+    d.NotComputed = d.NotComputedWhy.english();
     return;
   }
   const int sampleSize = r.SampleSize, subGroup = r.SubGroupSize;

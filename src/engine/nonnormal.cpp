@@ -36,12 +36,19 @@ TLogSummary SummariseLogs(std::span<const double> Values) {
   return s;
 }
 
-std::string FitInputReason(std::span<const double> Values) {
-  if (Values.size() < 2) return "fewer than 2 values";
-  std::string r = PositiveValuesReason(Values);
+// Sets a model's reason for being N/A: as data and as its English text.
+template <class R>
+void SetWhy(R& r, reason::Reason why) {
+  r.Reason = why.english();
+  r.Why = std::move(why);
+}
+
+reason::Reason FitInputReason(std::span<const double> Values) {
+  if (Values.size() < 2) return reason::Id::NnFewerThan2;
+  reason::Reason r = PositiveValuesWhy(Values);
   if (!r.empty()) return r;
   const auto [Lo, Hi] = std::minmax_element(Values.begin(), Values.end());
-  if (*Lo == *Hi) return "all values are equal";
+  if (*Lo == *Hi) return reason::Id::NnAllEqual;
   return {};
 }
 
@@ -200,7 +207,7 @@ TCapabilityRec PercentileCapability(double X00135, double X50, double X99865, do
   return r;
 }
 
-std::string PositiveValuesReason(std::span<const double> Values) {
+reason::Reason PositiveValuesWhy(std::span<const double> Values) {
   std::size_t Bad = 0;
   double Smallest = HUGE_VAL;
   for (double x : Values)
@@ -209,15 +216,17 @@ std::string PositiveValuesReason(std::span<const double> Values) {
       Smallest = std::min(Smallest, x);
     }
   if (!Bad) return {};
-  char Buf[160];
-  std::snprintf(Buf, sizeof Buf, "the model needs values > 0; %zu of %zu values are <= 0 (smallest %.15g)", Bad,
-                Values.size(), Smallest);
-  return Buf;
+  char Buf[40];
+  std::snprintf(Buf, sizeof Buf, "%.15g", Smallest);
+  return reason::Reason(reason::Id::NnNeedsPositive, {reason::Data(std::to_string(Bad)),
+                                                      reason::Data(std::to_string(Values.size())), reason::Data(Buf)});
 }
+
+std::string PositiveValuesReason(std::span<const double> Values) { return PositiveValuesWhy(Values).english(); }
 
 TWeibullParams FitWeibull(std::span<const double> Values) {
   TWeibullParams r;
-  r.Reason = FitInputReason(Values);
+  SetWhy(r, FitInputReason(Values));
   if (!r.Reason.empty()) return r;
   const TLogSummary s = SummariseLogs(Values);
   auto g = [&](double k) { return WeibullEquation(Values, s.Mean, s.MaxDev, k); };
@@ -247,24 +256,24 @@ TWeibullParams FitWeibull(std::span<const double> Values) {
       r.Shape = k;
       r.Scale = std::exp(s.Mean + s.MaxDev + std::log(static_cast<double>(S / Values.size())) / k);
       r.Available = std::isfinite(r.Shape) && std::isfinite(r.Scale) && r.Shape > 0 && r.Scale > 0;
-      if (!r.Available) r.Reason = "the maximum-likelihood solution is out of range";
+      if (!r.Available) SetWhy(r, reason::Id::NnMlOutOfRange);
       return r;
     }
   }
-  r.Reason = "the maximum-likelihood equation did not converge";
+  SetWhy(r, reason::Id::NnMlNoConvergence);
   return r;
 }
 
 TLognormalParams FitLognormal(std::span<const double> Values) {
   TLognormalParams r;
-  r.Reason = FitInputReason(Values);
+  SetWhy(r, FitInputReason(Values));
   if (!r.Reason.empty()) return r;
   const TLogSummary s = SummariseLogs(Values);
   r.Mu = s.Mean;
   r.Sigma = std::sqrt(s.Var);
   r.Scale = std::exp(s.Mean);
   r.Available = r.Sigma > 0 && std::isfinite(r.Scale);
-  if (!r.Available) r.Reason = "the spread of the logarithms is 0 or out of range";
+  if (!r.Available) SetWhy(r, reason::Id::NnLogSpread);
   return r;
 }
 
@@ -275,7 +284,7 @@ double BoxCoxTransform(double x, double Lambda) {
 
 TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values) {
   TBoxCoxLambda r;
-  r.Reason = FitInputReason(Values);
+  SetWhy(r, FitInputReason(Values));
   if (!r.Reason.empty()) return r;
   // Lambda does not depend on the unit of x: work on logs centred on their mean.
   const double LogMean = SummariseLogs(Values).Mean;
@@ -298,16 +307,16 @@ TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values) {
     }
   }
   if (!std::isfinite(fa) || !std::isfinite(fb)) {
-    r.Reason = "the transformed values overflow before the likelihood's maximum is reached";
+    SetWhy(r, reason::Id::NnBoxCoxOverflow);
     return r;
   }
   if ((fa > 0) == (fb > 0)) {
-    r.Reason = "the likelihood has no maximum for lambda within [-50, 50]";
+    SetWhy(r, reason::Id::NnBoxCoxNoMaximum);
     return r;
   }
   r.Lambda = BrentRoot(f, a, b, fa, fb);
   r.Available = std::isfinite(r.Lambda);
-  if (!r.Available) r.Reason = "the likelihood equation did not converge";
+  if (!r.Available) SetWhy(r, reason::Id::NnLikelihoodNoConvergence);
   return r;
 }
 
@@ -327,7 +336,7 @@ TFittedCapability CalcWeibullCapability(std::span<const double> Sorted, double L
   TFittedCapability r;
   const TWeibullParams w = FitWeibull(Sorted);
   if (!w.Available) {
-    r.Reason = w.Reason;
+    SetWhy(r, w.Why);
     return r;
   }
   r.Available = true;
@@ -353,7 +362,7 @@ TFittedCapability CalcLognormalCapability(std::span<const double> Sorted, double
   TFittedCapability r;
   const TLognormalParams p = FitLognormal(Sorted);
   if (!p.Available) {
-    r.Reason = p.Reason;
+    SetWhy(r, p.Why);
     return r;
   }
   r.Available = true;
@@ -396,21 +405,21 @@ TBoxCoxCapability CalcBoxCoxCapability(std::span<const double> Sorted, double LS
   TBoxCoxCapability r;
   const TBoxCoxLambda f = FitBoxCoxLambda(Sorted);
   if (!f.Available) {
-    r.Reason = f.Reason;
+    SetWhy(r, f.Why);
     return r;
   }
   r.Available = true;
   const double L = r.Lambda = f.Lambda;
-  auto Limit = [&](double x, const char* Name) {
+  auto Limit = [&](double x, reason::Id leftOut) {
     if (!Has(x)) return NAValue;
     if (x > 0) return BoxCoxTransform(x, L);
-    if (!r.LimitNote.empty()) r.LimitNote += "; ";
-    r.LimitNote += std::string(Name) + " <= 0 cannot be transformed and is left out";
+    r.LimitWhy = r.LimitWhy.empty() ? reason::Reason(leftOut) : reason::Reason(reason::Id::NnJoin, {r.LimitWhy, leftOut});
+    r.LimitNote = r.LimitWhy.english();
     return NAValue;
   };
-  r.LSL = Limit(LSL, "LSL");
-  r.USL = Limit(USL, "USL");
-  r.Target = Limit(Target, "target");
+  r.LSL = Limit(LSL, reason::Id::NnLslNotTransformed);
+  r.USL = Limit(USL, reason::Id::NnUslNotTransformed);
+  r.Target = Limit(Target, reason::Id::NnTargetNotTransformed);
   MeanAndStdev(Sorted, [L](double x) { return BoxCoxTransform(x, L); }, r.Mean, r.SigmaOverall);
   r.SigmaWithin = WithinSigma ? WithinSigma(L) : NAValue;
   if (!(r.SigmaWithin > 0)) r.SigmaWithin = NAValue;
@@ -442,11 +451,8 @@ TEmpiricalCapability CalcEmpiricalCapability(std::span<const double> Sorted, dou
   r.X50 = EmpiricalPercentile(Sorted, 0.5);
   r.X99865 = EmpiricalPercentile(Sorted, HighPercentileP);
   if (!Has(r.X00135) || !Has(r.X99865)) {
-    char Buf[160];
-    std::snprintf(Buf, sizeof Buf,
-                  "%zu values: the 0.135th and 99.865th percentiles lie outside the data below %zu values", N,
-                  MinEmpiricalCount);
-    r.Reason = Buf;
+    SetWhy(r, reason::Reason(reason::Id::NnEmpiricalTooFew,
+                             {reason::Data(std::to_string(N)), reason::Data(std::to_string(MinEmpiricalCount))}));
     return r;
   }
   r.Available = true;

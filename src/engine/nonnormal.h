@@ -21,6 +21,7 @@
 #include "engine/normality.h"
 #include "model/distribution_model.h"
 #include "model/records.h"
+#include "util/reason.h"
 
 // The relative accuracy the maximum-likelihood solutions are converged to.
 inline constexpr double FitTolerance = 1e-10;
@@ -36,11 +37,14 @@ TCapabilityRec PercentileCapability(double X00135, double X50, double X99865, do
 
 // Why values cannot be fitted by a model on positive values: "" when all are > 0.
 std::string PositiveValuesReason(std::span<const double> Values);
+// The same as data (for the interface language); empty when all are > 0.
+reason::Reason PositiveValuesWhy(std::span<const double> Values);
 
 // Weibull with shape k and scale lambda: F(x) = 1 - exp(-(x / lambda)^k), x > 0.
 struct TWeibullParams {
   bool Available = false;
   std::string Reason;
+  reason::Reason Why;  // Reason as data (Reason is its English text)
   double Shape = NAValue, Scale = NAValue;
   int Iterations = 0;
 };
@@ -54,6 +58,7 @@ TWeibullParams FitWeibull(std::span<const double> Values);
 struct TLognormalParams {
   bool Available = false;
   std::string Reason;
+  reason::Reason Why;  // Reason as data (Reason is its English text)
   double Mu = NAValue, Sigma = NAValue, Scale = NAValue;
 };
 TLognormalParams FitLognormal(std::span<const double> Values);
@@ -70,6 +75,7 @@ inline constexpr double MaxBoxCoxLambda = 50.0;
 struct TBoxCoxLambda {
   bool Available = false;
   std::string Reason;
+  reason::Reason Why;  // Reason as data (Reason is its English text)
   double Lambda = NAValue;
 };
 TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values);
@@ -86,6 +92,7 @@ double EmpiricalPercentile(std::span<const double> Sorted, double P);
 struct TFittedCapability {
   bool Available = false;
   std::string Reason;  // why the model is N/A
+  reason::Reason Why;  // Reason as data (Reason is its English text)
   // Weibull: Shape = k, Scale = lambda. Lognormal: Shape = sigma of the logs, Scale = e^mu.
   double Shape = NAValue, Scale = NAValue;
   double X00135 = NAValue, X50 = NAValue, X99865 = NAValue;
@@ -115,9 +122,11 @@ TWithinSigmaFn BoxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData);
 struct TBoxCoxCapability {
   bool Available = false;
   std::string Reason;
+  reason::Reason Why;  // Reason as data (Reason is its English text)
   double Lambda = NAValue;
   double LSL = NAValue, USL = NAValue, Target = NAValue;  // transformed
   std::string LimitNote;
+  reason::Reason LimitWhy;  // LimitNote as data
   double Mean = NAValue, SigmaWithin = NAValue, SigmaOverall = NAValue;
   TCapabilityRec Within, Overall;
   TPPMRec ExpectedWithin, ExpectedOverall;
@@ -130,6 +139,7 @@ TBoxCoxCapability CalcBoxCoxCapability(std::span<const double> Sorted, double LS
 struct TEmpiricalCapability {
   bool Available = false;
   std::string Reason;
+  reason::Reason Why;  // Reason as data (Reason is its English text)
   double X00135 = NAValue, X50 = NAValue, X99865 = NAValue;
   TCapabilityRec Overall;  // K = Ppk, P = Pp, U = Ppu, L = Ppl
   TPPMRec Observed;

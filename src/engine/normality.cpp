@@ -59,17 +59,22 @@ TNormalityRec CalcNormalitySorted(std::span<const double> Sorted, double Mean, d
   TNormalityRec r;
   r.N = Sorted.size();
   if (r.N < MinNormalityCount) {
-    r.Reason = "fewer than 8 values";
+    r.Why = reason::Reason(reason::Id::NnFewerThan8);
+    r.Reason = r.Why.english();
     return r;
   }
   if (!IsAvailable(SigmaOverall) || !(SigmaOverall > 0) || Sorted.front() == Sorted.back()) {
-    r.Reason = "all values are equal";
+    r.Why = reason::Reason(reason::Id::NnAllEqual);
+    r.Reason = r.Why.english();
     return r;
   }
   r.AD = AndersonDarlingNormal(Sorted, Mean, SigmaOverall);
   r.P = AndersonDarlingPValue(r.AD, r.N);
   r.Available = IsAvailable(r.AD);
-  if (!r.Available) r.Reason = "the statistic cannot be computed";
+  if (!r.Available) {
+    r.Why = reason::Reason(reason::Id::NnStatisticNotComputable);
+    r.Reason = r.Why.english();
+  }
   return r;
 }
 

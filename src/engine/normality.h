@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/capability.h"
+#include "util/reason.h"
 
 // The fewest values the test is made on.
 inline constexpr std::size_t MinNormalityCount = 8;
@@ -63,6 +64,7 @@ struct TNormalityRec {
   std::size_t N = 0;
   double AD = NAValue, P = NAValue;
   std::string Reason;  // empty when available
+  reason::Reason Why;  // Reason as data (Reason is its English text)
 };
 
 // Tests ascending values against a normal with their mean and overall sigma.

@@ -59,20 +59,27 @@ bool ModelAvailable(const TNonNormalReport& r, TDistributionModel m) {
   return false;
 }
 
-// Splits a reason at "; " so that no row grows too wide.
+// Splits a reason at "; " (a Chinese one at "；") so that no row grows too wide.
 std::vector<std::string> ReasonLines(const std::string& reason) {
+  static const std::string kWide = "\xEF\xBC\x9B";  // "；"
   std::vector<std::string> out;
   std::size_t from = 0;
   while (true) {
-    const std::size_t at = reason.find("; ", from);
+    const std::size_t semi = reason.find("; ", from), wide = reason.find(kWide, from);
+    const std::size_t at = std::min(semi, wide);
     out.push_back(reason.substr(from, at == std::string::npos ? std::string::npos : at - from));
     if (at == std::string::npos) break;
-    from = at + 2;
+    from = at + (at == semi ? 2 : kWide.size());
   }
   return out;
 }
 
 }  // namespace
+
+std::string DistributionLabels::reason(const reason::Reason& why, const std::string& english) const {
+  if (why.empty()) return english;
+  return reasonText ? reasonText(why) : why.english();
+}
 
 const std::string& DistributionLabels::modelName(TDistributionModel m) const {
   switch (m) {
@@ -169,17 +176,18 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
   std::vector<std::pair<std::string, std::string>> reasons;  // model, why N/A
   if (!dist.Computed) {
     for (int c = 1; c <= 5; ++c) w.Text(c, adRow, kNA), w.Text(c, pRow, kNA);
-    reasons.emplace_back(labels.dm(10), dist.NotComputed);
+    reasons.emplace_back(labels.dm(10), labels.reason(dist.NotComputedWhy, dist.NotComputed));
   } else {
     const struct {
       TDistributionModel Model;
       bool Available;
       double AD, P;
       std::string Reason;
-    } fits[] = {{dmNormal, r.Normal.Available, r.Normal.AD, r.Normal.P, r.Normal.Reason},
-                {dmLognormal, r.Lognormal.Available, r.Lognormal.AD, r.Lognormal.P, r.Lognormal.Reason},
-                {dmWeibull, r.Weibull.Available, r.Weibull.AD, r.Weibull.P, r.Weibull.Reason},
-                {dmBoxCox, r.BoxCox.Available, r.BoxCox.AD, r.BoxCox.P, r.BoxCox.Reason}};
+    } fits[] = {{dmNormal, r.Normal.Available, r.Normal.AD, r.Normal.P, labels.reason(r.Normal.Why, r.Normal.Reason)},
+                {dmLognormal, r.Lognormal.Available, r.Lognormal.AD, r.Lognormal.P,
+                 labels.reason(r.Lognormal.Why, r.Lognormal.Reason)},
+                {dmWeibull, r.Weibull.Available, r.Weibull.AD, r.Weibull.P, labels.reason(r.Weibull.Why, r.Weibull.Reason)},
+                {dmBoxCox, r.BoxCox.Available, r.BoxCox.AD, r.BoxCox.P, labels.reason(r.BoxCox.Why, r.BoxCox.Reason)}};
     int col = 1;
     for (const auto& f : fits) {
       w.Text(col, adRow, f.Available ? w.Figure(f.AD, 4) : kNA);
@@ -191,9 +199,9 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
     }
     w.Text(5, adRow, r.BestFitReason.empty() ? labels.modelName(r.BestFit) : kNA);
     if ((used == dmEmpirical || dist.Chosen == dmEmpirical) && !r.Empirical.Available)
-      reasons.emplace_back(labels.dm(6), r.Empirical.Reason);
+      reasons.emplace_back(labels.dm(6), labels.reason(r.Empirical.Why, r.Empirical.Reason));
     if (used == dmBoxCox && r.BoxCox.Available && !r.BoxCox.LimitNote.empty())
-      reasons.emplace_back(labels.dm(5), r.BoxCox.LimitNote);
+      reasons.emplace_back(labels.dm(5), labels.reason(r.BoxCox.LimitWhy, r.BoxCox.LimitNote));
   }
   // Rows: why a model is N/A, models with the same reason together.
   std::vector<bool> done(reasons.size(), false);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include "engine/analysis.h"
@@ -32,6 +33,10 @@ struct DistributionLabels {
   const std::string& dm(int n) const { return texts[static_cast<std::size_t>(n - 1)]; }
   // The display name of a model (best fit: the label "best fit").
   const std::string& modelName(TDistributionModel m) const;
+  // The text of a model's reason for N/A in the language to show; English when not set.
+  std::function<std::string(const reason::Reason&)> reasonText;
+  // A reason as data when there is one, else the English text it came with.
+  std::string reason(const reason::Reason& why, const std::string& english) const;
 };
 
 // Writes the distribution model into a grid made by makeReportGrid from the same result.

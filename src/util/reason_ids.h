@@ -149,6 +149,26 @@ CV_REASON(ExportXlsxSheetBeyond,
 CV_REASON(ExportNoTempFolder, "cannot create a temporary folder: %1")
 CV_REASON(ExportCannotWritePicture, "cannot write the chart picture %1")
 
+// ---- the distribution models (why a model is N/A) ----
+CV_REASON(NnJoin, "%1; %2")
+CV_REASON(NnFewerThan2, "fewer than 2 values")
+CV_REASON(NnAllEqual, "all values are equal")
+CV_REASON(NnFewerThan8, "fewer than 8 values")
+CV_REASON(NnStatisticNotComputable, "the statistic cannot be computed")
+CV_REASON(NnNeedsPositive, "the model needs values > 0; %1 of %2 values are <= 0 (smallest %3)")
+CV_REASON(NnMlOutOfRange, "the maximum-likelihood solution is out of range")
+CV_REASON(NnMlNoConvergence, "the maximum-likelihood equation did not converge")
+CV_REASON(NnLogSpread, "the spread of the logarithms is 0 or out of range")
+CV_REASON(NnBoxCoxOverflow, "the transformed values overflow before the likelihood's maximum is reached")
+CV_REASON(NnBoxCoxNoMaximum, "the likelihood has no maximum for lambda within [-50, 50]")
+CV_REASON(NnLikelihoodNoConvergence, "the likelihood equation did not converge")
+CV_REASON(NnLslNotTransformed, "LSL <= 0 cannot be transformed and is left out")
+CV_REASON(NnUslNotTransformed, "USL <= 0 cannot be transformed and is left out")
+CV_REASON(NnTargetNotTransformed, "target <= 0 cannot be transformed and is left out")
+CV_REASON(NnEmpiricalTooFew,
+          "%1 values: the 0.135th and 99.865th percentiles lie outside the data below %2 values")
+CV_REASON(NnNotComputed, "the other models are left out for more than %1 values while the normal model is chosen")
+
 // ---- settings and language files ----
 CV_REASON(IniCannotWrite, "Unable to write to %1")
 CV_REASON(LanguageNameUnknown, "Language name shall be included in LangNames property!")

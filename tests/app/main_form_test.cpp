@@ -693,3 +693,22 @@ TEST_F(MainFormTest, ReasonsInMessagesSpeakTheInterfaceLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// Why a distribution model is N/A reads in the interface language in the report grid, one
+// row per part of the reason.
+TEST_F(MainFormTest, ModelReasonsInTheReportSpeakTheInterfaceLanguage) {
+  const double values[] = {-1, 2, 3, 4, 5, 3.5, 2.5, 4.5, 3.2, 2.8};
+  for (int r = 0; r < 10; ++r) Sheet().SetNumber(r, 0, values[r]);
+  Trigger("actCalculateCPK");
+  QStringList texts;
+  for (int r = 0; r < form->grdCPKInfo()->rowCount(); ++r) texts << Cell(r, 0);
+  const QString all = texts.join('\n');
+  // (the model names are the report's labels, from the texts-by-identifier module)
+  EXPECT_TRUE(all.contains(QStringLiteral(", Weibull, Box-Cox: 该模型要求数值 > 0\n"))) << all.toStdString();
+  EXPECT_TRUE(texts.contains(QStringLiteral("    10 个数值中有 1 个 <= 0（最小值 -1）"))) << all.toStdString();
+  EXPECT_FALSE(all.contains(QStringLiteral("values"))) << all.toStdString();
+}
+
+}  // namespace

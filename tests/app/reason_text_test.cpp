@@ -33,7 +33,7 @@ TEST(ReasonText, EveryIdHasAChineseTemplateAndTheEnglishModuleGivesTheCatalogue)
     const QString zh = QString::fromUtf8(chinese), en = QString::fromUtf8(reason::EnglishTemplate(id));
     EXPECT_EQ(Placeholders(zh), Placeholders(en)) << reason::IdName(id);
     // composing ids ("%1: %2") hold no words of their own
-    if (!zh.contains(QRegularExpression(QStringLiteral("^[%0-9：（）]+$")))) {
+    if (!zh.contains(QRegularExpression(QStringLiteral("^[%0-9：；（）]+$")))) {
       EXPECT_TRUE(HasChinese(zh)) << reason::IdName(id);
     }
     EXPECT_EQ(english.translate("TMainForm", chinese), en) << reason::IdName(id);
