@@ -370,7 +370,7 @@ Reason: %1</translation>
             <translation>Paste Data</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form_control.cpp" line="+106" />
+            <location filename="../../src/app/main_form_control.cpp" line="+107" />
             <source>运行图</source>
             <translation>Run Chart</translation>
         </message>
@@ -400,7 +400,7 @@ Reason: %1</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+54" />
+            <location line="+55" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
@@ -1075,7 +1075,7 @@ Reason: %1</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/app_texts.cpp" line="+10" />
+            <location filename="../../src/app/app_texts.cpp" line="+13" />
             <source>Capaview - %1 %2</source>
             <translation>Capaview - %1 %2</translation>
         </message>
@@ -1271,29 +1271,30 @@ Open it now?</translation>
             <translation>Specs</translation>
         </message>
         <message>
-            <location line="+0" />
+            <location filename="../../src/app/app_texts.cpp" line="+3" />
+            <location filename="../../src/charts/gui/sixpack_panels.cpp" line="+0" />
             <source>标准差</source>
             <translation>StDev</translation>
         </message>
         <message>
-            <location line="+65" />
+            <location filename="../../src/charts/gui/sixpack_panels.cpp" line="+65" />
             <source>目标</source>
             <translation>Target</translation>
         </message>
         <message>
-            <location filename="../../src/charts/gui/sixpack_window.cpp" line="+75" />
-            <location line="+32" />
+            <location filename="../../src/charts/gui/sixpack_window.cpp" line="+76" />
+            <location line="+33" />
             <source>正态概率图不可用</source>
             <translation>The normal probability plot is not available</translation>
         </message>
         <message>
-            <location line="-31" />
-            <location line="+112" />
+            <location line="-32" />
+            <location line="+114" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
         <message>
-            <location line="-106" />
+            <location line="-108" />
             <source>最后 25 个观测值</source>
             <translation>Last 25 Observations</translation>
         </message>
@@ -1318,7 +1319,7 @@ Open it now?</translation>
             <translation>Capability Plot</translation>
         </message>
         <message>
-            <location line="+106" />
+            <location line="+108" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>

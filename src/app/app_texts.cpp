@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 
+#include "app/cli_common.h"
+#include "config/multi_lang.h"
+
 namespace {
 QString T(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 }  // namespace
@@ -41,4 +44,9 @@ QString ReasonNotFound() { return T("文件不存在。"); }
 QString ReasonNotReadable() { return T("没有读取该文件的权限。"); }
 QString ReasonIsFolder() { return T("这是一个文件夹，不是文件。"); }
 QString ExportFailedWhy() { return T("导出失败：\n\n%1"); }
+TProbabilityPlotLabels ProbabilityPlotLabels() {
+  TProbabilityPlotLabels labels = ProbabilityLabels(MultiLang());
+  labels.StDev = QCoreApplication::translate("TSixpackWindow", "标准差").toStdString();
+  return labels;
+}
 }  // namespace AppText

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "charts/probability_plot_model.h"
+
 namespace AppText {
 QString CaptionFormat();   // "Capaview - %1 %2"
 QString Untitled();        // "未命名.cpk"
@@ -33,4 +35,7 @@ QString ReasonNotFound();    // a file that does not exist
 QString ReasonNotReadable(); // a file the user may not read
 QString ReasonIsFolder();    // a folder where a file was expected
 QString ExportFailedWhy(); // %1 reason
+// The probability plot's corner labels (the window's plot and the sixpack's): the
+// texts-by-identifier module's N, Mean and P-Value, and the sixpack's word for StDev.
+TProbabilityPlotLabels ProbabilityPlotLabels();
 }  // namespace AppText

@@ -362,7 +362,7 @@ void TMainForm::actCalculateCPKExecute() {
   ShowReportGrid(grid);
   DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
   FProbabilityModel = BuildProbabilityPlotModel(result.Sorted, result.Report.Mean, result.Report.SigmaOverall,
-                                                result.Normality, ProbabilityLabels(MultiLang()), DecimalSeparator());
+                                                result.Normality, AppText::ProbabilityPlotLabels(), DecimalSeparator());
   DrawProbabilityChart(FProbabilityChart, FProbabilityModel);
   DrawRunChart(ui->chtRun, FChartData);
   DrawControlCharts(result);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/app_texts.h"
 #include "app/main_form.h"
 #include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
@@ -161,7 +162,8 @@ void TMainForm::DrawControlCharts(const TAnalysisResult& Result) {
 void TMainForm::UpdateSixpack() {
   if (!FSixpack || !FLastResult) return;
   FSixpack->View()->SetModel(
-      BuildSixpackModel(SixpackInputFor(FChartData, *FLastResult, {}, DecimalSeparator()), DecimalSeparator()));
+      BuildSixpackModel(SixpackInputFor(FChartData, *FLastResult, AppText::ProbabilityPlotLabels(), DecimalSeparator()),
+                        DecimalSeparator()));
   const QString name = FFileData.FileName.empty() ? QString()
                                                   : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
   FSixpack->View()->SetTitle(name.isEmpty()

@@ -55,11 +55,13 @@ TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, 
   m.Mean = Mean;
   m.Sigma = SigmaOverall;
   if (m.N < 2) {
-    m.Reason = "fewer than 2 values";
+    m.Why = reason::Reason(reason::Id::NnFewerThan2);
+    m.Reason = m.Why.english();
     return m;
   }
   if (!IsAvailable(SigmaOverall) || !(SigmaOverall > 0) || Sorted.front() == Sorted.back()) {
-    m.Reason = "all values are equal";
+    m.Why = reason::Reason(reason::Id::NnAllEqual);
+    m.Reason = m.Why.english();
     return m;
   }
   m.Drawn = true;

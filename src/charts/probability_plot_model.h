@@ -10,6 +10,7 @@
 
 #include "charts/histogram_model.h"
 #include "engine/normality.h"
+#include "util/reason.h"
 
 // Median-rank plotting position (Benard) of the Rank-th (1-based) of N ascending values:
 // (Rank - 0.3) / (N + 0.4).
@@ -42,6 +43,7 @@ inline constexpr int ProbabilityPlotResolution = 2000;
 struct TProbabilityPlotModel {
   bool Drawn = false;  // false: the chart is left empty
   std::string Reason;  // why it was not drawn
+  reason::Reason Why;  // the same as data, for the interface language
   std::size_t N = 0;   // values plotted (all of them, before thinning for drawing)
   double Mean = 0, Sigma = 0;
   // X = value, Y = quantile of its plotting position. When there are many values, a point is

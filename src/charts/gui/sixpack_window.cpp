@@ -12,6 +12,7 @@
 
 #include "charts/gui/histogram_chart.h"
 #include "charts/gui/probability_chart.h"
+#include "util/gui/reason_text.h"
 
 namespace {
 
@@ -104,8 +105,10 @@ void TSixpackView::SetModel(const TSixpackModel& Model) {
       DrawProbabilityChart(Chart, FModel.Probability);
     } else {
       SetProbabilityChart(nullptr);
-      FPlaceholder->SetText(FModel.Probability.Reason.empty() ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "正态概率图不可用"))
-                                                              : QString::fromStdString(FModel.Probability.Reason));
+      const TProbabilityPlotModel& P = FModel.Probability;
+      FPlaceholder->SetText(P.Reason.empty() ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "正态概率图不可用"))
+                            : P.Why.empty()  ? QString::fromStdString(P.Reason)
+                                             : ReasonText(P.Why));
     }
   }
   update();
