@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/run_both.h"
 #include "engine/sample_stats.h"
+#include "engine/sort_values.h"
 #include "engine/spc_factors.h"
 
 namespace {
@@ -262,8 +264,9 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
 
 // The non-normal models of the sample x (n values), with the within sigma of the
 // Box-Cox scale from the subgroup list g (gn values) by the report's method.
-void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::size_t gn, const double* x,
-                      std::size_t n, TAnalysisParts Parts, TAnalysisResult& result) {
+void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::size_t gn,
+                      std::span<const double> sorted, TAnalysisParts Parts, TAnalysisResult& result) {
+  const std::size_t n = sorted.size();
   const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
   TDistributionResult& d = result.Distribution;
   const TCPKReportRec& r = result.Report;
@@ -287,8 +290,7 @@ void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::siz
     WalkSubgroups(t.data(), gn, sampleSize, false, unused, sums, nullptr);
     return WithinFromSums(sums, subGroup, method);
   };
-  d.Report = CalcNonNormalReport(std::span<const double>(x, n), r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target,
-                                 within);
+  d.Report = CalcNonNormalReportSorted(sorted, r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target, within);
   d.Computed = true;
   if (d.Chosen == dmBestFit) d.Used = d.Report.BestFit;
 }
@@ -358,67 +360,72 @@ TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
   r.Computed = r.N > 0 && r.N >= static_cast<std::size_t>(r.SampleSize);
   if (!r.Computed) return result;
 
-  // First pass: subgroups, and the sums of the sample in the same walk when it is the
-  // subgroup list.
-  WithinSums sums;
-  ValueSums totals;
-  totals.Shift = x[0];
-  const bool shared = x == g;
-  WalkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
-  if (!shared) totals.AddAll(x, n);
+  auto reportAndHistogram = [&] {
+    // First pass: subgroups, and the sums of the sample in the same walk when it is the
+    // subgroup list.
+    WithinSums sums;
+    ValueSums totals;
+    totals.Shift = x[0];
+    const bool shared = x == g;
+    WalkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
+    if (!shared) totals.AddAll(x, n);
 
-  const TExactMean mean = totals.Mean(n);
-  r.MeanExact = mean;
-  r.Mean = mean.Hi;
-  r.Max = totals.Max;
-  r.Min = totals.Min;
-  r.SigmaWithin = WithinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
-  r.PlusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo + 3.0L * r.SigmaWithin);
-  r.MinusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo - 3.0L * r.SigmaWithin);
+    const TExactMean mean = totals.Mean(n);
+    r.MeanExact = mean;
+    r.Mean = mean.Hi;
+    r.Max = totals.Max;
+    r.Min = totals.Min;
+    r.SigmaWithin = WithinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
+    r.PlusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo + 3.0L * r.SigmaWithin);
+    r.MinusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo - 3.0L * r.SigmaWithin);
 
-  // Second pass: the overall sigma, then the counts outside the enabled limits.
-  r.SigmaOverall = StdevOf(x, n, mean, r.Min, r.Max);
-  const bool hasU = spec.USL.Enabled, hasL = spec.LSL.Enabled;
-  std::size_t above = 0, below = 0;
-  if (hasU || hasL) {
-    const double usl = hasU ? spec.USL.Value : std::numeric_limits<double>::infinity();
-    const double lsl = hasL ? spec.LSL.Value : -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < n; ++i) {
-      above += x[i] > usl;
-      below += x[i] < lsl;
+    // Second pass: the overall sigma, then the counts outside the enabled limits.
+    r.SigmaOverall = StdevOf(x, n, mean, r.Min, r.Max);
+    const bool hasU = spec.USL.Enabled, hasL = spec.LSL.Enabled;
+    std::size_t above = 0, below = 0;
+    if (hasU || hasL) {
+      const double usl = hasU ? spec.USL.Value : std::numeric_limits<double>::infinity();
+      const double lsl = hasL ? spec.LSL.Value : -std::numeric_limits<double>::infinity();
+      for (std::size_t i = 0; i < n; ++i) {
+        above += x[i] > usl;
+        below += x[i] < lsl;
+      }
     }
-  }
-  r.CountAbove = above;
-  r.CountBelow = below;
+    r.CountAbove = above;
+    r.CountBelow = below;
 
-  r.AnyLimit = hasU || hasL;
-  if (r.AnyLimit) {
-    r.Within = CalcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
-    r.Overall = CalcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
-    r.CA = CalcCA(mean, r.LSL, r.USL);
-    r.Observed = ObservedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
-    r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
-    r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
-  }
+    r.AnyLimit = hasU || hasL;
+    if (r.AnyLimit) {
+      r.Within = CalcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
+      r.Overall = CalcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
+      r.CA = CalcCA(mean, r.LSL, r.USL);
+      r.Observed = ObservedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
+      r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
+      r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
+    }
 
-  CalcDistribution(ChartData, g, gn, x, n, Parts, result);
+    if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
+      const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
+      result.Bins = BuildHistogramBins(r.Min, r.Max, k);
+      result.BinWidth = (r.Max - r.Min) / k;
+      CountHistogramValues(result.Bins, x, n);
+    }
+  };
+  // The sorted sample (the normality test, the non-normal models, the probability plot)
+  // on a second core while the report's passes and the histogram run on this one.
+  std::vector<double> sorted;
+  RunBoth(
+      n >= ParallelFromCount, [&] { SortValuesInto(std::span<const double>(x, n), sorted); }, reportAndHistogram);
+
+  CalcDistribution(ChartData, g, gn, sorted, Parts, result);
   // Cpm, the intervals and the normality test, from the same sample and figures.
   const double level = IsValidConfidenceLevel(cfg.ConfidenceLevel) ? cfg.ConfidenceLevel : DefaultConfidenceLevel;
   result.Intervals.Level = level;
   if (r.AnyLimit)
     result.Intervals = CalcCpmAndIntervals(r.Within, r.Overall, n, r.Mean, r.SigmaWithin, r.LSL, r.USL,
                                            r.Target, level);
-  {
-    std::vector<double> sorted = SortedCopy(std::span<const double>(x, n));
-    result.Normality = CalcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
-    if (Parts.SortedValues) result.Sorted = std::move(sorted);
-  }
+  result.Normality = CalcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
+  if (Parts.SortedValues) result.Sorted = std::move(sorted);
 
-  if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
-    const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
-    result.Bins = BuildHistogramBins(r.Min, r.Max, k);
-    result.BinWidth = (r.Max - r.Min) / k;
-    CountHistogramValues(result.Bins, x, n);
-  }
   return result;
 }
