@@ -7,6 +7,7 @@
 #include "engine/run_both.h"
 #include "engine/sample_stats.h"
 #include "engine/sort_values.h"
+#include "util/huge_pages.h"
 #include "engine/spc_factors.h"
 
 namespace {
@@ -217,8 +218,9 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
   if (s <= 1) {
     if (formGroups && gn >= 2) {
       if (keep) {
+        memory::reserveOnHugePages(Out.Mean, gn);
         Out.Mean.assign(g, g + gn);
-        Out.MovingRange.resize(gn - 1);
+        memory::resizeOnHugePages(Out.MovingRange, gn - 1);
       }
       double a[4] = {0, 0, 0, 0};
       std::size_t i = 1;
@@ -244,9 +246,9 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
   const std::size_t size = static_cast<std::size_t>(s);
   const std::size_t groups = formGroups ? gn / size : 0;
   if (keep) {
-    Out.Mean.resize(groups);
-    Out.Range.resize(groups);
-    Out.Stdev.resize(groups);
+    memory::resizeOnHugePages(Out.Mean, groups);
+    memory::resizeOnHugePages(Out.Range, groups);
+    memory::resizeOnHugePages(Out.Stdev, groups);
   }
   switch (s) {
     case 2: WalkGroups<2>(g, groups, size, keep, Out, sums, Totals); break;

@@ -1,5 +1,7 @@
 #include "engine/sort_values.h"
 
+#include "util/huge_pages.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -32,7 +34,8 @@ inline double ValueOf(std::uint64_t k) {
 
 void SortValuesInto(std::span<const double> Values, std::vector<double>& Out) {
   const std::size_t n = Values.size();
-  Out.resize(n);
+  Out.clear();
+  memory::resizeOnHugePages(Out, n);
   if (n < kRadixFrom) {
     std::copy(Values.begin(), Values.end(), Out.begin());
     std::sort(Out.begin(), Out.end());
@@ -47,6 +50,7 @@ void SortValuesInto(std::span<const double> Values, std::vector<double>& Out) {
   static_assert(sizeof(double) == sizeof(std::uint64_t));
   auto* home = reinterpret_cast<unsigned char*>(Out.data());
   std::unique_ptr<unsigned char[]> scratch(new unsigned char[n * sizeof(std::uint64_t)]);
+  memory::adviseHugePages(scratch.get(), n * sizeof(std::uint64_t));
   auto load = [](const unsigned char* p, std::size_t i) {
     std::uint64_t k;
     std::memcpy(&k, p + i * sizeof k, sizeof k);

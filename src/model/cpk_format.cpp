@@ -839,7 +839,8 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warni
 
 bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
                   std::string& error) {
-  std::string buf, why, warn;
+  fileio::FileBytes buf;
+  std::string why, warn;
   TDataFileRec rec;
   sheet::Sheet read;
   bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
@@ -868,7 +869,8 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out,
                   const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
                   const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
                   std::string& warning, std::string& error) {
-  std::string buf, why, warn;
+  fileio::FileBytes buf;
+  std::string why, warn;
   TDataFileRec rec;
   bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
   if (ok) {
