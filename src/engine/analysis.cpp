@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
+#include "engine/run_both.h"
 #include "engine/sample_stats.h"
+#include "engine/sort_values.h"
+#include "util/huge_pages.h"
 #include "engine/spc_factors.h"
 
 namespace {
@@ -24,41 +28,71 @@ struct CompensatedSum {
     S = t;
   }
   double Value() const { return S + C; }
+  void Merge(const CompensatedSum& o) {
+    Add(o.S);
+    C += o.C;
+  }
 };
 
-// Sum of (v - Shift), extremes: the first pass over the sample values. Summing the
-// deviations from one of the values keeps the digits of data such as 1e9 +- 0.001, where
-// a plain sum of the values would round them away.
+// Sums of (v - Shift) and of its square, extremes and the counts beyond the limits: the
+// one pass over the sample values. Summing the deviations from one of the values keeps
+// the digits of data such as 1e9 +- 0.001, where a plain sum of the values would round
+// them away.
 struct ValueSums {
   double Shift = 0;
-  CompensatedSum Sum;
+  double Upper = std::numeric_limits<double>::infinity();   // values above it are counted
+  double Lower = -std::numeric_limits<double>::infinity();  // values below it are counted
+  CompensatedSum Sum, SumSq;
   double Min = std::numeric_limits<double>::infinity();
   double Max = -std::numeric_limits<double>::infinity();
+  std::size_t Above = 0, Below = 0;
 
   // A block of up to a few dozen values: four partial sums, then one exact addition.
   void AddBlock(const double* v, std::size_t k) {
-    double a[4] = {0, 0, 0, 0};
+    double a[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
     double mn = Min, mx = Max;
+    std::size_t above = 0, below = 0;
     std::size_t i = 0;
     for (; i + 4 <= k; i += 4)
       for (int l = 0; l < 4; ++l) {
         const double x = v[i + l];
-        a[l] += x - Shift;
+        const double d = x - Shift;
+        a[l] += d;
+        q[l] += d * d;
         mn = x < mn ? x : mn;
         mx = x > mx ? x : mx;
+        above += x > Upper;
+        below += x < Lower;
       }
     for (; i < k; ++i) {
-      a[0] += v[i] - Shift;
-      mn = v[i] < mn ? v[i] : mn;
-      mx = v[i] > mx ? v[i] : mx;
+      const double x = v[i];
+      const double d = x - Shift;
+      a[0] += d;
+      q[0] += d * d;
+      mn = x < mn ? x : mn;
+      mx = x > mx ? x : mx;
+      above += x > Upper;
+      below += x < Lower;
     }
     Sum.Add((a[0] + a[1]) + (a[2] + a[3]));
+    SumSq.Add((q[0] + q[1]) + (q[2] + q[3]));
     Min = mn;
     Max = mx;
+    Above += above;
+    Below += below;
   }
   void AddAll(const double* v, std::size_t n) {
     constexpr std::size_t kBlock = 32;
     for (std::size_t i = 0; i < n; i += kBlock) AddBlock(v + i, std::min(kBlock, n - i));
+  }
+  // Adds the sums of another part of the same sample (same Shift and limits).
+  void Merge(const ValueSums& o) {
+    Sum.Merge(o.Sum);
+    SumSq.Merge(o.SumSq);
+    Min = std::min(Min, o.Min);
+    Max = std::max(Max, o.Max);
+    Above += o.Above;
+    Below += o.Below;
   }
 
   // Shift + Sum / n as an exact mean (hi + lo).
@@ -110,6 +144,21 @@ double StdevOf(const double* v, std::size_t n, const TExactMean& mean, double Mi
   return static_cast<double>(std::sqrt(ss / static_cast<long double>(n - 1)));
 }
 
+// The overall sigma from the one pass's sums: sum (v - m)^2 = sum d^2 - (sum d)^2 / n with
+// d = v - Shift. That loses digits only when Shift lies far from the mean compared with
+// the spread (the first value an outlier): then, and for spreads whose squares overflow a
+// double, the deviations are summed again from the exact mean.
+double StdevFromSums(const ValueSums& t, const double* v, std::size_t n, const TExactMean& mean) {
+  if (n < 2 || !(t.Max > t.Min)) return 0;
+  const double range = t.Max - t.Min;
+  if (std::isfinite(range) && range < 1e150) {
+    const double sq = t.SumSq.Value(), sd = t.Sum.Value();
+    const double offset = sd * (sd / static_cast<double>(n));
+    if (sq > 0 && offset <= 0.99 * sq) return std::sqrt((sq - offset) / static_cast<double>(n - 1));
+  }
+  return StdevOf(v, n, mean, t.Min, t.Max);
+}
+
 // Range, mean and standard deviation of one subgroup of k >= 2 values (K > 0: k known
 // at compile time, so the loops unroll).
 struct GroupFigures {
@@ -118,10 +167,15 @@ struct GroupFigures {
 template <int K>
 GroupFigures DescribeGroup(const double* p, std::size_t k) {
   if constexpr (K > 0) k = K;
-  double lo = p[0], hi = p[0], loc = 0;
+  // One loop: the deviations d from the first value, their sum and squares. As the first
+  // value lies within the group's range, sum (v - mean)^2 = sum d^2 - (sum d)^2 / k
+  // loses no more than a few units in the last place.
+  double lo = p[0], hi = p[0], loc = 0, sq = 0;
   const double shift = p[0];
   for (std::size_t i = 0; i < k; ++i) {
-    loc += p[i] - shift;
+    const double d = p[i] - shift;
+    loc += d;
+    sq += d * d;
     lo = p[i] < lo ? p[i] : lo;
     hi = p[i] > hi ? p[i] : hi;
   }
@@ -134,13 +188,7 @@ GroupFigures DescribeGroup(const double* p, std::size_t k) {
   if (!(hi > lo)) {
     g.Stdev = 0;
   } else if (g.Range < 1e150) {  // also false for an infinite range
-    double sq = 0, dv = 0;
-    for (std::size_t i = 0; i < k; ++i) {
-      const double d = (p[i] - m.Hi) - m.Lo;
-      sq += d * d;
-      dv += d;
-    }
-    const double r = sq - dv * dv * invK;
+    const double r = sq - loc * q;
     g.Stdev = std::sqrt((r > 0 ? r : 0) / static_cast<double>(k - 1));
   } else {
     const long double r = SquaredDeviations<long double>(p, k, m);
@@ -154,6 +202,12 @@ struct WithinSums {
   CompensatedSum Range, Stdev;
   long double StdevSq = 0;  // no overflow for huge spreads
   std::size_t Count = 0;
+  void Merge(const WithinSums& o) {
+    Range.Merge(o.Range);
+    Stdev.Merge(o.Stdev);
+    StdevSq += o.StdevSq;
+    Count += o.Count;
+  }
 };
 
 double WithinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
@@ -172,15 +226,15 @@ double WithinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
   return 0;
 }
 
-// The subgroups in chunks: plain sums within a chunk, exact additions between chunks;
-// squares that overflow a double are summed again in extended precision.
+// Subgroups [From, To) in chunks: plain sums within a chunk, exact additions between
+// chunks; squares that overflow a double are summed again in extended precision.
 template <int K>
-void WalkGroups(const double* g, std::size_t groups, std::size_t size, bool keep, TSubgroupStats& Out,
-                WithinSums& sums, ValueSums* Totals) {
+void WalkGroups(const double* g, std::size_t From, std::size_t To, std::size_t size, bool keep,
+                TSubgroupStats& Out, WithinSums& sums, ValueSums* Totals) {
   constexpr std::size_t kChunk = 64;
   double stdevs[kChunk];
-  for (std::size_t j0 = 0; j0 < groups; j0 += kChunk) {
-    const std::size_t j1 = std::min(groups, j0 + kChunk);
+  for (std::size_t j0 = From; j0 < To; j0 += kChunk) {
+    const std::size_t j1 = std::min(To, j0 + kChunk);
     double rangeSum = 0, stdevSum = 0, sqSum = 0;
     for (std::size_t j = j0; j < j1; ++j) {
       const GroupFigures f = DescribeGroup<K>(g + j * size, size);
@@ -205,71 +259,114 @@ void WalkGroups(const double* g, std::size_t groups, std::size_t size, bool keep
   }
 }
 
+// The moving ranges |g[i] - g[i-1]| for i in [From, To), From >= 1.
+void WalkMovingRanges(const double* g, std::size_t From, std::size_t To, bool keep, TSubgroupStats& Out,
+                      WithinSums& sums) {
+  double a[4] = {0, 0, 0, 0};
+  std::size_t i = From;
+  for (; i + 4 <= To; i += 4)
+    for (int l = 0; l < 4; ++l) {
+      const double mr = std::fabs(g[i + l] - g[i + l - 1]);
+      a[l] += mr;
+      if (keep) Out.MovingRange[i + l - 1] = mr;
+    }
+  for (; i < To; ++i) {
+    const double mr = std::fabs(g[i] - g[i - 1]);
+    a[0] += mr;
+    if (keep) Out.MovingRange[i - 1] = mr;
+  }
+  sums.Range.Add((a[0] + a[1]) + (a[2] + a[3]));
+}
+
 // Walks the subgroup values g once: the subgroups' figures (kept in Out when asked) and
-// their sums. When Totals is given, the same walk also gives the first-pass sums of all
-// values (the sample is the subgroup list).
+// their sums. When Totals is given (its Shift and limits set, nothing summed yet), the
+// same walk also gives the sums of all values (the sample is the subgroup list). A long
+// list is walked in two halves, on two cores where there are two; the figures are the
+// same either way.
 void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupStats& Out,
                    WithinSums& sums, ValueSums* Totals) {
   Out.Size = s;
   const bool formGroups = gn >= static_cast<std::size_t>(s) && gn > 0;
-  if (s <= 1) {
-    if (formGroups && gn >= 2) {
-      if (keep) {
-        Out.Mean.assign(g, g + gn);
-        Out.MovingRange.resize(gn - 1);
-      }
-      double a[4] = {0, 0, 0, 0};
-      std::size_t i = 1;
-      for (; i + 4 <= gn; i += 4)
-        for (int l = 0; l < 4; ++l) {
-          const double mr = std::fabs(g[i + l] - g[i + l - 1]);
-          a[l] += mr;
-          if (keep) Out.MovingRange[i + l - 1] = mr;
-        }
-      for (; i < gn; ++i) {
-        const double mr = std::fabs(g[i] - g[i - 1]);
-        a[0] += mr;
-        if (keep) Out.MovingRange[i - 1] = mr;
-      }
-      sums.Range.Add((a[0] + a[1]) + (a[2] + a[3]));
-      sums.Count = gn - 1;
-    } else if (keep && formGroups) {
-      Out.Mean.assign(g, g + gn);
+  const std::size_t size = static_cast<std::size_t>(std::max(s, 1));
+  // The units the walk is split by: values for individuals, subgroups otherwise.
+  const bool ranges = s <= 1 && formGroups && gn >= 2;
+  const std::size_t units = s <= 1 ? gn : (formGroups ? gn / size : 0);
+  if (keep && s <= 1 && formGroups) {
+    memory::reserveOnHugePages(Out.Mean, gn);
+    Out.Mean.assign(g, g + gn);
+    if (ranges) memory::resizeOnHugePages(Out.MovingRange, gn - 1);
+  } else if (keep && s > 1) {
+    memory::resizeOnHugePages(Out.Mean, units);
+    memory::resizeOnHugePages(Out.Range, units);
+    memory::resizeOnHugePages(Out.Stdev, units);
+  }
+  auto part = [&](std::size_t From, std::size_t To, WithinSums& w, ValueSums* t) {
+    if (s <= 1) {
+      if (ranges) WalkMovingRanges(g, std::max<std::size_t>(From, 1), To, keep, Out, w);
+      if (t) t->AddAll(g + From, To - From);
+      return;
     }
-    if (Totals) Totals->AddAll(g, gn);
-    return;
+    switch (s) {
+      case 2: WalkGroups<2>(g, From, To, size, keep, Out, w, t); break;
+      case 3: WalkGroups<3>(g, From, To, size, keep, Out, w, t); break;
+      case 4: WalkGroups<4>(g, From, To, size, keep, Out, w, t); break;
+      case 5: WalkGroups<5>(g, From, To, size, keep, Out, w, t); break;
+      case 6: WalkGroups<6>(g, From, To, size, keep, Out, w, t); break;
+      case 8: WalkGroups<8>(g, From, To, size, keep, Out, w, t); break;
+      case 10: WalkGroups<10>(g, From, To, size, keep, Out, w, t); break;
+      default: WalkGroups<0>(g, From, To, size, keep, Out, w, t); break;
+    }
+    if (t && To == units) t->AddAll(g + units * size, gn - units * size);  // the values left over
+  };
+  if (gn >= ParallelFromCount && units >= 2) {
+    const std::size_t mid = units / 2;
+    WithinSums first, second;
+    std::optional<ValueSums> firstTotals, secondTotals;
+    if (Totals) firstTotals = secondTotals = *Totals;
+    RunBoth(
+        true, [&] { part(0, mid, first, firstTotals ? &*firstTotals : nullptr); },
+        [&] { part(mid, units, second, secondTotals ? &*secondTotals : nullptr); });
+    sums.Merge(first);
+    sums.Merge(second);
+    if (Totals) {
+      Totals->Merge(*firstTotals);
+      Totals->Merge(*secondTotals);
+    }
+  } else {
+    part(0, units, sums, Totals);
   }
-  const std::size_t size = static_cast<std::size_t>(s);
-  const std::size_t groups = formGroups ? gn / size : 0;
-  if (keep) {
-    Out.Mean.resize(groups);
-    Out.Range.resize(groups);
-    Out.Stdev.resize(groups);
-  }
-  switch (s) {
-    case 2: WalkGroups<2>(g, groups, size, keep, Out, sums, Totals); break;
-    case 3: WalkGroups<3>(g, groups, size, keep, Out, sums, Totals); break;
-    case 4: WalkGroups<4>(g, groups, size, keep, Out, sums, Totals); break;
-    case 5: WalkGroups<5>(g, groups, size, keep, Out, sums, Totals); break;
-    case 6: WalkGroups<6>(g, groups, size, keep, Out, sums, Totals); break;
-    case 8: WalkGroups<8>(g, groups, size, keep, Out, sums, Totals); break;
-    case 10: WalkGroups<10>(g, groups, size, keep, Out, sums, Totals); break;
-    default: WalkGroups<0>(g, groups, size, keep, Out, sums, Totals); break;
-  }
-  sums.Count = groups;
-  if (Totals) Totals->AddAll(g + groups * size, gn - groups * size);
+  sums.Count = ranges ? gn - 1 : (s <= 1 ? 0 : units);
 }
 
-// The non-normal models of the sample x (n values), with the within sigma of the
+// The sums of all values of x, in two halves (on two cores) for a long sample.
+void AddAllValues(ValueSums& totals, const double* x, std::size_t n) {
+  if (n < ParallelFromCount) {
+    totals.AddAll(x, n);
+    return;
+  }
+  ValueSums first = totals, second = totals;
+  RunBoth(
+      true, [&] { first.AddAll(x, n / 2); }, [&] { second.AddAll(x + n / 2, n - n / 2); });
+  totals.Merge(first);
+  totals.Merge(second);
+}
+
+// Whether the non-normal models are fitted for n values with this model chosen.
+bool ModelsComputed(TAnalysisParts Parts, TDistributionModel Chosen, std::size_t n) {
+  return Parts.NonNormal == TAnalysisParts::nnAlways ||
+         (Parts.NonNormal == TAnalysisParts::nnAuto && (Chosen != dmNormal || n <= NonNormalAutoCount));
+}
+
+// The non-normal models of the sorted sample, with the within sigma of the
 // Box-Cox scale from the subgroup list g (gn values) by the report's method.
-void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::size_t gn, const double* x,
-                      std::size_t n, TAnalysisParts Parts, TAnalysisResult& result) {
+void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::size_t gn,
+                      std::span<const double> sorted, TAnalysisParts Parts, TAnalysisResult& result) {
+  const std::size_t n = sorted.size();
   const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
   TDistributionResult& d = result.Distribution;
   const TCPKReportRec& r = result.Report;
   d.Chosen = d.Used = cfg.Distribution;
-  if (Parts.NonNormal == TAnalysisParts::nnNever ||
-      (Parts.NonNormal == TAnalysisParts::nnAuto && d.Chosen == dmNormal && n > NonNormalAutoCount)) {
+  if (!ModelsComputed(Parts, d.Chosen, n)) {
     d.NotComputedWhy = reason::Reason(reason::Id::NnNotComputed, {reason::Data(std::to_string(NonNormalAutoCount))});
     d.NotComputed = d.NotComputedWhy.english();
     return;
@@ -287,8 +384,7 @@ void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::siz
     WalkSubgroups(t.data(), gn, sampleSize, false, unused, sums, nullptr);
     return WithinFromSums(sums, subGroup, method);
   };
-  d.Report = CalcNonNormalReport(std::span<const double>(x, n), r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target,
-                                 within);
+  d.Report = CalcNonNormalReportSorted(sorted, r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target, within);
   d.Computed = true;
   if (d.Chosen == dmBestFit) d.Used = d.Report.BestFit;
 }
@@ -358,67 +454,71 @@ TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
   r.Computed = r.N > 0 && r.N >= static_cast<std::size_t>(r.SampleSize);
   if (!r.Computed) return result;
 
-  // First pass: subgroups, and the sums of the sample in the same walk when it is the
-  // subgroup list.
-  WithinSums sums;
-  ValueSums totals;
-  totals.Shift = x[0];
-  const bool shared = x == g;
-  WalkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
-  if (!shared) totals.AddAll(x, n);
+  auto reportAndHistogram = [&] {
+    // First pass: subgroups, and the sums of the sample in the same walk when it is the
+    // subgroup list.
+    WithinSums sums;
+    ValueSums totals;
+    totals.Shift = x[0];
+    const bool hasU = spec.USL.Enabled, hasL = spec.LSL.Enabled;
+    if (hasU) totals.Upper = spec.USL.Value;
+    if (hasL) totals.Lower = spec.LSL.Value;
+    const bool shared = x == g;
+    WalkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
+    if (!shared) AddAllValues(totals, x, n);
 
-  const TExactMean mean = totals.Mean(n);
-  r.MeanExact = mean;
-  r.Mean = mean.Hi;
-  r.Max = totals.Max;
-  r.Min = totals.Min;
-  r.SigmaWithin = WithinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
-  r.PlusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo + 3.0L * r.SigmaWithin);
-  r.MinusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo - 3.0L * r.SigmaWithin);
+    const TExactMean mean = totals.Mean(n);
+    r.MeanExact = mean;
+    r.Mean = mean.Hi;
+    r.Max = totals.Max;
+    r.Min = totals.Min;
+    r.SigmaWithin = WithinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
+    r.PlusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo + 3.0L * r.SigmaWithin);
+    r.MinusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo - 3.0L * r.SigmaWithin);
 
-  // Second pass: the overall sigma, then the counts outside the enabled limits.
-  r.SigmaOverall = StdevOf(x, n, mean, r.Min, r.Max);
-  const bool hasU = spec.USL.Enabled, hasL = spec.LSL.Enabled;
-  std::size_t above = 0, below = 0;
-  if (hasU || hasL) {
-    const double usl = hasU ? spec.USL.Value : std::numeric_limits<double>::infinity();
-    const double lsl = hasL ? spec.LSL.Value : -std::numeric_limits<double>::infinity();
-    for (std::size_t i = 0; i < n; ++i) {
-      above += x[i] > usl;
-      below += x[i] < lsl;
+    // The overall sigma and the counts outside the enabled limits, from the same pass.
+    r.SigmaOverall = StdevFromSums(totals, x, n, mean);
+    const std::size_t above = totals.Above, below = totals.Below;
+    r.CountAbove = above;
+    r.CountBelow = below;
+
+    r.AnyLimit = hasU || hasL;
+    if (r.AnyLimit) {
+      r.Within = CalcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
+      r.Overall = CalcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
+      r.CA = CalcCA(mean, r.LSL, r.USL);
+      r.Observed = ObservedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
+      r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
+      r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
     }
-  }
-  r.CountAbove = above;
-  r.CountBelow = below;
 
-  r.AnyLimit = hasU || hasL;
-  if (r.AnyLimit) {
-    r.Within = CalcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
-    r.Overall = CalcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
-    r.CA = CalcCA(mean, r.LSL, r.USL);
-    r.Observed = ObservedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
-    r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
-    r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
-  }
+    if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
+      const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
+      result.Bins = BuildHistogramBins(r.Min, r.Max, k);
+      result.BinWidth = (r.Max - r.Min) / k;
+      CountHistogramValues(result.Bins, x, n);
+    }
+  };
+  // The sorted sample (the normality test, the non-normal models, the probability plot)
+  // on a second core while the report's passes and the histogram run on this one.
+  const bool needSorted = Parts.SortedValues || Parts.Normality || ModelsComputed(Parts, cfg.Distribution, n);
+  std::vector<double> sorted;
+  RunBoth(
+      needSorted && n >= ParallelFromCount,
+      [&] {
+        if (needSorted) SortValuesInto(std::span<const double>(x, n), sorted);
+      },
+      reportAndHistogram);
 
-  CalcDistribution(ChartData, g, gn, x, n, Parts, result);
+  CalcDistribution(ChartData, g, gn, sorted, Parts, result);
   // Cpm, the intervals and the normality test, from the same sample and figures.
   const double level = IsValidConfidenceLevel(cfg.ConfidenceLevel) ? cfg.ConfidenceLevel : DefaultConfidenceLevel;
   result.Intervals.Level = level;
   if (r.AnyLimit)
     result.Intervals = CalcCpmAndIntervals(r.Within, r.Overall, n, r.Mean, r.SigmaWithin, r.LSL, r.USL,
                                            r.Target, level);
-  {
-    std::vector<double> sorted = SortedCopy(std::span<const double>(x, n));
-    result.Normality = CalcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
-    if (Parts.SortedValues) result.Sorted = std::move(sorted);
-  }
+  if (Parts.Normality) result.Normality = CalcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
+  if (Parts.SortedValues) result.Sorted = std::move(sorted);
 
-  if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
-    const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
-    result.Bins = BuildHistogramBins(r.Min, r.Max, k);
-    result.BinWidth = (r.Max - r.Min) / k;
-    CountHistogramValues(result.Bins, x, n);
-  }
   return result;
 }

@@ -29,6 +29,7 @@ struct TAnalysisParts {
   bool Subgroups = true;  // fill TAnalysisResult::Subgroups
   bool Histogram = true;  // count the histogram bins
   bool SortedValues = false;  // keep the sample in ascending order (the probability plot)
+  bool Normality = true;      // the Anderson-Darling test of TAnalysisResult::Normality
   // The non-normal models: nnAuto computes them when the chosen model is not the normal
   // one, or when there are at most NonNormalAutoCount values (cheap enough for every
   // calculation); nnAlways and nnNever as they say.

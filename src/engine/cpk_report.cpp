@@ -2,12 +2,21 @@
 
 #include "engine/analysis.h"
 
+namespace {
+// The figures alone: no subgroup lists, no histogram, no sorted sample for tests and models.
+constexpr TAnalysisParts ReportOnly{.Subgroups = false,
+                                    .Histogram = false,
+                                    .SortedValues = false,
+                                    .Normality = false,
+                                    .NonNormal = TAnalysisParts::nnNever};
+}  // namespace
+
 TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData) {
-  return CalcAnalysis(ChartData, {.Subgroups = false, .Histogram = false}).Report;
+  return CalcAnalysis(ChartData, ReportOnly).Report;
 }
 
 TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values) {
   TSampleValues v;
   v.Values = Values;
-  return CalcAnalysis(ChartData, v, {.Subgroups = false, .Histogram = false}).Report;
+  return CalcAnalysis(ChartData, v, ReportOnly).Report;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sort_values.h"
+
 namespace {
 
 constexpr double kInvSqrt2 = 0.70710678118654752440;
@@ -25,18 +27,23 @@ double LogUpperTail(double z) {
 }  // namespace
 
 std::vector<double> SortedCopy(std::span<const double> Values) {
-  std::vector<double> Sorted(Values.begin(), Values.end());
-  std::sort(Sorted.begin(), Sorted.end());
+  std::vector<double> Sorted;
+  SortValuesInto(Values, Sorted);
   return Sorted;
 }
 
 TLogTails NormalLogTails(double Z) {
-  if (Z >= 0) {
-    const double LogSf = LogUpperTail(Z);
-    return {std::log1p(-std::exp(LogSf)), LogSf};
+  const double A = std::fabs(Z);
+  double Small, LogSmall;  // the smaller tail, P(Z > |z|), and its logarithm
+  if (A < 30) {
+    Small = 0.5 * std::erfc(A * kInvSqrt2);
+    LogSmall = std::log(Small);
+  } else {
+    LogSmall = LogUpperTail(A);
+    Small = std::exp(LogSmall);
   }
-  const double LogCdf = LogUpperTail(-Z);
-  return {LogCdf, std::log1p(-std::exp(LogCdf))};
+  const double LogLarge = std::log1p(-Small);
+  return Z >= 0 ? TLogTails{LogLarge, LogSmall} : TLogTails{LogSmall, LogLarge};
 }
 
 double AndersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/capability.h"
+#include "engine/run_both.h"
 #include "util/reason.h"
 
 // The fewest values the test is made on.
@@ -28,18 +29,35 @@ TLogTails NormalLogTails(double Z);
 
 // A^2 = -N - 1/N * sum (2i - 1) [ln F(x_i) + ln(1 - F(x_(N+1-i)))] of ascending values against
 // the distribution whose log tails LogTailsOf(x) gives (a TLogTails). One pass, no copy.
+// The part of the sum of A^2 from the values [From, To) of the N ascending ones.
 template <class TLogTailsOf>
-double AndersonDarlingStatistic(std::span<const double> Sorted, TLogTailsOf LogTailsOf) {
+long double AndersonDarlingPartialSum(std::span<const double> Sorted, std::size_t From, std::size_t To,
+                                      TLogTailsOf& LogTailsOf) {
   const std::size_t N = Sorted.size();
-  if (N == 0) return NAValue;
   long double Sum = 0;
   // Value i enters with weight 2i + 1 on its lower tail and 2(N - 1 - i) + 1 on its upper one.
-  for (std::size_t i = 0; i < N; ++i) {
+  for (std::size_t i = From; i < To; ++i) {
     const TLogTails t = LogTailsOf(Sorted[i]);
     Sum += static_cast<long double>(2 * i + 1) * t.LogCdf +
            static_cast<long double>(2 * (N - 1 - i) + 1) * t.LogSf;
   }
-  const long double A2 = -static_cast<long double>(N) - Sum / static_cast<long double>(N);
+  return Sum;
+}
+
+// A^2 = -N - 1/N * sum (2i - 1) [ln F(x_i) + ln(1 - F(x_(N+1-i)))] of ascending values against
+// the distribution whose log tails LogTailsOf(x) gives (a TLogTails). No copy; the sum is
+// taken in two halves (on two cores for a large sample), so the figure does not depend on
+// whether a second core was used. LogTailsOf must be callable from two threads at once.
+template <class TLogTailsOf>
+double AndersonDarlingStatistic(std::span<const double> Sorted, TLogTailsOf LogTailsOf) {
+  const std::size_t N = Sorted.size();
+  if (N == 0) return NAValue;
+  const std::size_t Half = N / 2;
+  long double Lower = 0, Upper = 0;
+  RunBoth(
+      N >= ParallelFromCount, [&] { Lower = AndersonDarlingPartialSum(Sorted, 0, Half, LogTailsOf); },
+      [&] { Upper = AndersonDarlingPartialSum(Sorted, Half, N, LogTailsOf); });
+  const long double A2 = -static_cast<long double>(N) - (Lower + Upper) / static_cast<long double>(N);
   return std::isfinite(static_cast<double>(A2)) ? static_cast<double>(A2) : NAValue;
 }
 

@@ -1,8 +1,10 @@
 #include "model/capture.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "sheet/number_parse.h"
+#include "util/huge_pages.h"
 
 std::string CellName(int row, int col) {
   std::string letters;
@@ -23,6 +25,8 @@ void NameSkippedText(TCaptureInfo& info, std::string shown) {
   info.FirstSkipped = CellName(info.FirstSkippedRow, info.FirstSkippedCol) + ": \"" + shown + "\"";
 }
 
+constexpr int kReserveFromRows = 65536;
+
 }  // namespace
 
 TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values) {
@@ -34,7 +38,7 @@ TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues&
   Values.Flags.clear();
   TCaptureInfo info;
   std::vector<double>& out = Values.Values;
-  out.reserve(s.CellCount());
+  memory::reserveOnHugePages(out, s.CellCount());
   s.ForEachCaptureCell(
       rows, cols, decimalSep, [&out](double v) { out.push_back(v); },
       [&info](int row, int col) {
@@ -56,26 +60,35 @@ TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues&
 }
 
 void TTextCapture::Begin(int cols, int rows) {
-  cols_ = std::max(cols, 0);
   rows_ = std::max(rows, 0);
-  const std::size_t n = static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_);
-  numbers_.assign(n, 0.0);
-  kind_.assign(n, 0);
+  columns_.clear();
+  columns_.resize(static_cast<std::size_t>(std::max(cols, 0)));
+  // Room for a long column at once: address space only (a block this size is mapped on its
+  // own), the pages are touched as numbers come. Short columns grow as they fill.
+  if (rows_ >= kReserveFromRows)
+    for (Column& c : columns_) memory::reserveOnHugePages(c.numbers, static_cast<std::size_t>(rows_));
   skipped_ = 0;
   firstRow_ = firstCol_ = -1;
   firstText_.clear();
 }
 
 void TTextCapture::Cell(int col, int row, std::string_view text) {
-  if (col < 0 || col >= cols_ || row < 0 || row >= rows_ || text.empty()) return;
-  const std::size_t at = static_cast<std::size_t>(col) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(row);
+  if (col < 0 || col >= static_cast<int>(columns_.size()) || row < 0 || row >= rows_) return;
+  Column& c = columns_[static_cast<std::size_t>(col)];
+  if (row <= c.last) throw std::logic_error("TTextCapture: the rows of a column must come in ascending order");
+  c.last = row;
+  if (text.empty()) return;
   double x;
   if (sheet::TryParseCaptureNumber(text, '.', x)) {
-    numbers_[at] = x;
-    kind_[at] = 1;
+    if (c.at.empty() && static_cast<std::size_t>(row) != c.numbers.size()) {
+      // The first gap: from here on each number keeps its row.
+      if (rows_ >= kReserveFromRows) memory::reserveOnHugePages(c.at, static_cast<std::size_t>(rows_));
+      for (std::size_t r = 0; r < c.numbers.size(); ++r) c.at.push_back(static_cast<std::int32_t>(r));
+    }
+    if (!c.at.empty() || static_cast<std::size_t>(row) != c.numbers.size()) c.at.push_back(row);
+    c.numbers.push_back(x);
     return;
   }
-  kind_[at] = 2;
   ++skipped_;
   if (firstRow_ < 0 || row < firstRow_ || (row == firstRow_ && col < firstCol_)) {
     firstRow_ = row;
@@ -85,18 +98,26 @@ void TTextCapture::Cell(int col, int row, std::string_view text) {
 }
 
 TCaptureInfo TTextCapture::Finish(TSampleValues& Values) {
-  Values.Values.clear();
   Values.Flags.clear();
   std::vector<double>& out = Values.Values;
-  out.reserve(numbers_.size() - skipped_);
-  const std::size_t rows = static_cast<std::size_t>(rows_);
-  if (cols_ == 1) {
-    for (std::size_t r = 0; r < rows; ++r)
-      if (kind_[r] == 1) out.push_back(numbers_[r]);
+  if (columns_.size() == 1 && columns_[0].at.empty()) {
+    out = std::move(columns_[0].numbers);  // one column without gaps: already in row order
   } else {
-    for (std::size_t r = 0; r < rows; ++r)
-      for (std::size_t c = 0, at = r; c < static_cast<std::size_t>(cols_); ++c, at += rows)
-        if (kind_[at] == 1) out.push_back(numbers_[at]);
+    // Row by row, left to right: a merge of the columns' row-ordered lists.
+    std::size_t total = 0;
+    for (const Column& c : columns_) total += c.numbers.size();
+    out.clear();
+    memory::reserveOnHugePages(out, total);
+    std::vector<std::size_t> next(columns_.size(), 0);
+    auto rowOf = [](const Column& c, std::size_t i) {
+      return c.at.empty() ? static_cast<std::int32_t>(i) : c.at[i];
+    };
+    for (std::int32_t r = 0; r < rows_ && out.size() < total; ++r)
+      for (std::size_t k = 0; k < columns_.size(); ++k) {
+        const Column& c = columns_[k];
+        std::size_t& i = next[k];
+        if (i < c.numbers.size() && rowOf(c, i) == r) out.push_back(c.numbers[i++]);
+      }
   }
   TCaptureInfo info;
   info.Values = out.size();
@@ -106,7 +127,6 @@ TCaptureInfo TTextCapture::Finish(TSampleValues& Values) {
     info.FirstSkippedCol = firstCol_;
     NameSkippedText(info, std::move(firstText_));
   }
-  numbers_ = {};
-  kind_ = {};
+  columns_ = {};
   return info;
 }

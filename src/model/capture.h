@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,9 @@ TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues&
 // The capture of cell texts handed column by column (as the .cpk reader gives them), without
 // a sheet: the same values in the same order, the same skipped count and first skipped cell
 // as CaptureSheetValues on a sheet holding each text as a text cell. Begin, then Cell for
-// each position, then Finish.
+// the positions of each column in ascending row order (std::logic_error otherwise), then
+// Finish. Memory: the numbers once, plus their row numbers for a column with gaps; a
+// single gap-free column becomes the value list without a copy.
 class TTextCapture {
  public:
   void Begin(int cols, int rows);
@@ -42,9 +45,13 @@ class TTextCapture {
   TCaptureInfo Finish(TSampleValues& Values);
 
  private:
-  int cols_ = 0, rows_ = 0;
-  std::vector<double> numbers_;      // column by column, cols_ x rows_
-  std::vector<unsigned char> kind_;  // 0 empty, 1 number, 2 not a number
+  struct Column {
+    std::vector<double> numbers;   // in row order
+    std::vector<std::int32_t> at;  // their rows; empty while numbers[i] is row i
+    std::int32_t last = -1;        // the last row handed
+  };
+  int rows_ = 0;
+  std::vector<Column> columns_;
   std::size_t skipped_ = 0;
   int firstRow_ = -1, firstCol_ = -1;  // the first skipped in row order
   std::string firstText_;

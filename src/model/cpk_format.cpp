@@ -874,7 +874,7 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warni
 
 bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, reason::Reason& warning,
                   reason::Reason& error) {
-  std::string buf;
+  fileio::FileBytes buf;
   reason::Reason why, warn;
   TDataFileRec rec;
   sheet::Sheet read;
@@ -910,7 +910,7 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out,
                   const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
                   const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
                   reason::Reason& warning, reason::Reason& error) {
-  std::string buf;
+  fileio::FileBytes buf;
   reason::Reason why, warn;
   TDataFileRec rec;
   bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);

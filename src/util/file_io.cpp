@@ -1,10 +1,15 @@
 #include "util/file_io.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <utility>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -137,6 +142,84 @@ bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::ui
   if (readInto(path, maxBytes, out, why)) return true;
   error = why.english();
   return false;
+}
+
+bool readFile(const std::string& path, std::size_t maxBytes, FileBytes& out, reason::Reason& error) {
+  return readInto(path, maxBytes, out, error);
+}
+
+bool readFile(const std::string& path, std::size_t maxBytes, FileBytes& out, std::string& error) {
+  reason::Reason why;
+  if (readInto(path, maxBytes, out, why)) return true;
+  error = why.english();
+  return false;
+}
+
+FileBytes::FileBytes(FileBytes&& other) noexcept { *this = std::move(other); }
+
+FileBytes& FileBytes::operator=(FileBytes&& other) noexcept {
+  if (this != &other) {
+    release();
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    capacity_ = std::exchange(other.capacity_, 0);
+    block_ = std::exchange(other.block_, nullptr);
+    blockSize_ = std::exchange(other.blockSize_, 0);
+    mapped_ = std::exchange(other.mapped_, false);
+  }
+  return *this;
+}
+
+FileBytes::~FileBytes() { release(); }
+
+void FileBytes::release() {
+  if (mapped_) ::munmap(block_, blockSize_);
+  else std::free(block_);
+  data_ = nullptr;
+  block_ = nullptr;
+  size_ = capacity_ = blockSize_ = 0;
+  mapped_ = false;
+}
+
+void FileBytes::resize(std::size_t n) {
+  if (n <= capacity_) {
+    size_ = n;
+    return;
+  }
+  constexpr std::size_t kHuge = std::size_t(2) << 20;
+  void* block = nullptr;
+  std::size_t blockSize = 0;
+  char* data = nullptr;
+  bool mapped = false;
+  if (n >= kHuge) {
+    // An anonymous mapping one huge page larger than asked, used from its first 2 MiB
+    // boundary, so every huge page of it can be one.
+    blockSize = n + kHuge;
+    void* p = ::mmap(nullptr, blockSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) {
+      block = p;
+      mapped = true;
+      const auto at = reinterpret_cast<std::uintptr_t>(p);
+      data = reinterpret_cast<char*>((at + kHuge - 1) & ~(kHuge - 1));
+#ifdef MADV_HUGEPAGE
+      ::madvise(data, n, MADV_HUGEPAGE);  // advice only: without it the pages are small
+#endif
+    }
+  }
+  if (!block) {
+    blockSize = n;
+    block = std::malloc(n);
+    if (!block) throw std::bad_alloc();
+    data = static_cast<char*>(block);
+  }
+  if (size_) std::memcpy(data, data_, size_);
+  release();
+  block_ = block;
+  blockSize_ = blockSize;
+  data_ = data;
+  mapped_ = mapped;
+  capacity_ = n;
+  size_ = n;
 }
 
 bool saveAtomically(const std::string& path, const ReasonWriteFunction& write, reason::Reason& error) {

@@ -22,6 +22,37 @@ bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::ui
 bool readFile(const std::string& path, std::size_t maxBytes, std::string& out, reason::Reason& error);
 bool readFile(const std::string& path, std::size_t maxBytes, std::vector<std::uint8_t>& out, reason::Reason& error);
 
+// A file's bytes for a reader that works on them in place (the .cpk reader). Unlike a
+// string, growing it leaves the new bytes unset (the read fills them: no pass of zeros
+// before it), and a large one lies on huge pages where the system offers them (hundreds
+// of page faults fewer for each megabyte).
+class FileBytes {
+ public:
+  using value_type = char;
+  FileBytes() = default;
+  FileBytes(FileBytes&& other) noexcept;
+  FileBytes& operator=(FileBytes&& other) noexcept;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+  ~FileBytes();
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  char& operator[](std::size_t i) { return data_[i]; }
+  void resize(std::size_t n);  // keeps the first min(n, size()) bytes; throws std::bad_alloc
+
+ private:
+  void release();
+  char* data_ = nullptr;
+  std::size_t size_ = 0, capacity_ = 0;
+  void* block_ = nullptr;  // what was allocated (data_ is aligned inside it)
+  std::size_t blockSize_ = 0;
+  bool mapped_ = false;
+};
+bool readFile(const std::string& path, std::size_t maxBytes, FileBytes& out, std::string& error);
+bool readFile(const std::string& path, std::size_t maxBytes, FileBytes& out, reason::Reason& error);
+
 // Writes a file so that a failure at any point leaves an existing file as it was:
 // `write` fills a new file beside the target (same folder, so the rename stays on one file
 // system), which is then flushed to disk (fsync), given the permissions of the file it

@@ -163,3 +163,56 @@ TEST(Decimals, HeldAtFifteen) {
   CopyConfigToChartData(cfg, rec);
   EXPECT_EQ(rec.Options.ChartPageConfig.DeciPlaces, 0);
 }
+
+// Samples long enough to be walked in two halves (on two cores), with values left over
+// after the last subgroup, individuals, and a first value far out (the overall sigma then
+// takes its exact second pass): each figure against exact rationals (Python's fractions,
+// square roots in 50 digits) on the same doubles.
+TEST(ExactFigures, LongSamplesWalkedInHalves) {
+  struct Case {
+    const char* name;
+    std::size_t n;
+    int subgroup;
+    bool outlier;
+    double mean, overall, std, range, pooled;
+    std::size_t above, below;
+  } cases[] = {
+      {"subgroups of 5", 200003, 5, false, 9.99999999999999975e+8, 3.16228755439028244e-3, 3.62966355627117181e-3,
+       3.59569175532432025e-3, 3.42051096104346802e-3, 18182, 18183},
+      {"first value far out", 200003, 5, true, 1.00000000000025000e+9, 1.11847272833946304e-1,
+       4.22428308189334125e-3, 4.13305202974703224e-3, 1.11856827203420446e-1, 18183, 18182},
+      {"individuals", 150001, 1, false, 9.99999999999999953e+8, 3.16227938518769686e-3, 0,
+       4.51318954392809676e-3, 0, 13636, 13637},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> v(c.n);
+    for (std::size_t i = 0; i < c.n; ++i) v[i] = 1e9 + (static_cast<int>((i * 37) % 11) - 5) * 0.001;
+    if (c.outlier) v[0] = 1e9 + 50.0;
+    auto record = [&](TGsCPKStdType m) {
+      return MakeRecord({.Values = v,
+                         .SampleSize = c.subgroup,
+                         .SubGroupSize = c.subgroup,
+                         .Method = m,
+                         .USL = 1e9 + 0.004,
+                         .LSL = 1e9 - 0.0045});
+    };
+    const TAnalysisResult a = CalcAnalysis(record(c.subgroup == 1 ? gtRange : gtStd));
+    const TCPKReportRec& r = a.Report;
+    ASSERT_TRUE(r.Computed);
+    EXPECT_TRUE(Near(r.Mean, c.mean, 1e-16));
+    EXPECT_TRUE(Near(r.SigmaOverall, c.overall, 1e-12));
+    EXPECT_EQ(r.CountAbove, c.above);
+    EXPECT_EQ(r.CountBelow, c.below);
+    if (c.subgroup == 1) {
+      EXPECT_TRUE(Near(r.SigmaWithin, c.range, 1e-12));
+      ASSERT_EQ(a.Subgroups.MovingRange.size(), c.n - 1);
+      EXPECT_EQ(a.Subgroups.MovingRange[c.n / 2 - 1], std::fabs(v[c.n / 2] - v[c.n / 2 - 1]));  // at the seam
+      continue;
+    }
+    EXPECT_TRUE(Near(r.SigmaWithin, c.std, 1e-12));
+    EXPECT_TRUE(Near(CalcCPKReport(record(gtRange)).SigmaWithin, c.range, 1e-12));
+    EXPECT_TRUE(Near(CalcCPKReport(record(gtMergeStd)).SigmaWithin, c.pooled, 1e-12));
+    ASSERT_EQ(a.Subgroups.Mean.size(), c.n / 5);
+  }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <vector>
 
 #include "model/capture.h"
@@ -142,6 +144,8 @@ TEST(TextCapture, SameAsTheSheetCapture) {
       {"row order over columns", {{"1", "2", "3"}, {"4", "", "6"}, {"x", "8", ""}}},
       {"first skipped in row order, not column order", {{"1", "2", "bad"}, {"3", "worse", "4"}}},
       {"comma, spaces, long text", {{"1,5", " 2 ", longText}, {"-0", "1e400", ""}}},
+      {"gap before the first number, short second column", {{"", "1", "2", "3"}, {"4", "", "", ""}}},
+      {"one column with a gap", {{"1", "2", "", "3", "4"}}},
       {"nothing", {{"", ""}, {"", ""}}},
       {"no rows", {{}, {}}},
   };
@@ -179,4 +183,9 @@ TEST(TextCapture, SameAsTheSheetCapture) {
   EXPECT_EQ(v.Values, (std::vector<double>{1, 3, 2, 4}));
   EXPECT_EQ(info.Skipped, 2u);
   EXPECT_EQ(info.FirstSkipped, "B2: \"worse\"");
+  // Rows of a column out of order are a caller's mistake, said loudly.
+  TTextCapture wrong;
+  wrong.Begin(1, 3);
+  wrong.Cell(0, 1, "1");
+  EXPECT_THROW(wrong.Cell(0, 1, "2"), std::logic_error);
 }

@@ -128,6 +128,29 @@ TEST_F(TempDir, ReadFileTakesWholeFilesAndRefusesWhatItShouldNot) {
   EXPECT_EQ(out, "");
 }
 
+// The reader's buffer: a large file (on huge pages when offered) and a file whose size is
+// not known beforehand (grown as it is read, keeping what it holds).
+TEST_F(TempDir, FileBytesHoldTheWholeFile) {
+  std::string text(5u << 20, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
+  { std::ofstream(Path("big.bin"), std::ios::binary) << text; }
+  std::string why;
+  fileio::FileBytes big;
+  ASSERT_TRUE(fileio::readFile(Path("big.bin"), 8u << 20, big, why)) << why;
+  fileio::FileBytes moved(std::move(big));
+  EXPECT_EQ(big.size(), 0u);
+  ASSERT_EQ(moved.size(), text.size());
+  EXPECT_EQ(std::string_view(moved.data(), moved.size()), text);
+
+  std::string expected;
+  ASSERT_TRUE(fileio::readFile("/proc/self/environ", 1u << 20, expected, why)) << why;
+  fileio::FileBytes grown;
+  ASSERT_TRUE(fileio::readFile("/proc/self/environ", 1u << 20, grown, why)) << why;
+  EXPECT_EQ(std::string_view(grown.data(), grown.size()), expected);
+  EXPECT_FALSE(fileio::readFile(Path("big.bin"), 1u << 20, grown, why));
+  EXPECT_NE(why.find("too large"), std::string::npos) << why;
+}
+
 // ---- saving ----
 
 TEST_F(TempDir, SaveReplacesTheFileAndKeepsItsPermissions) {
