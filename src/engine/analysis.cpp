@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <limits>
 #include <optional>
 
@@ -159,13 +162,15 @@ double StdevFromSums(const ValueSums& t, const double* v, std::size_t n, const T
   return StdevOf(v, n, mean, t.Min, t.Max);
 }
 
-// Range, mean and standard deviation of one subgroup of k >= 2 values (K > 0: k known
-// at compile time, so the loops unroll).
-struct GroupFigures {
-  double Mean, Range, Stdev;
+// Mean, range and the sum of squared deviations of one subgroup of k >= 2 values (K > 0:
+// k known at compile time, so the loop unrolls). SquaredDev is left for the caller when
+// the range is too wide for squares in a double (Wide).
+struct GroupMoments {
+  double Mean, Range, SquaredDev;
+  bool Wide;
 };
 template <int K>
-GroupFigures DescribeGroup(const double* p, std::size_t k) {
+GroupMoments DescribeGroup(const double* p, std::size_t k) {
   if constexpr (K > 0) k = K;
   // One loop: the deviations d from the first value, their sum and squares. As the first
   // value lies within the group's range, sum (v - mean)^2 = sum d^2 - (sum d)^2 / k
@@ -179,22 +184,26 @@ GroupFigures DescribeGroup(const double* p, std::size_t k) {
     lo = p[i] < lo ? p[i] : lo;
     hi = p[i] > hi ? p[i] : hi;
   }
-  const double invK = 1.0 / static_cast<double>(k);
-  const double q = loc * invK;
-  const TExactMean m(shift + q, (q - ((shift + q) - shift)));
-  GroupFigures g;
-  g.Mean = m.Hi;
+  const double q = loc * (1.0 / static_cast<double>(k));
+  GroupMoments g;
+  g.Mean = shift + q;
   g.Range = hi - lo;
-  if (!(hi > lo)) {
-    g.Stdev = 0;
-  } else if (g.Range < 1e150) {  // also false for an infinite range
-    const double r = sq - loc * q;
-    g.Stdev = std::sqrt((r > 0 ? r : 0) / static_cast<double>(k - 1));
-  } else {
-    const long double r = SquaredDeviations<long double>(p, k, m);
-    g.Stdev = static_cast<double>(std::sqrt(r / static_cast<long double>(k - 1)));
-  }
+  const double r = sq - loc * q;
+  g.SquaredDev = (hi > lo && r > 0) ? r : 0;
+  g.Wide = hi > lo && !(g.Range < 1e150);  // also for an infinite range
   return g;
+}
+
+// Standard deviations sqrt(squared / (k - 1)) of n subgroups: no chain between them, two
+// at a time where the processor has SSE2 (the same correctly rounded results).
+void GroupStdevs(const double* squared, double* out, std::size_t n, std::size_t k) {
+  const double den = static_cast<double>(k - 1);
+  std::size_t t = 0;
+#if defined(__SSE2__)
+  const __m128d d = _mm_set1_pd(den);
+  for (; t + 2 <= n; t += 2) _mm_storeu_pd(out + t, _mm_sqrt_pd(_mm_div_pd(_mm_loadu_pd(squared + t), d)));
+#endif
+  for (; t < n; ++t) out[t] = std::sqrt(squared[t] / den);
 }
 
 // Running sums over the subgroups (or moving ranges) that every within-sigma method uses.
@@ -228,34 +237,66 @@ double WithinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
 
 // Subgroups [From, To) in chunks: plain sums within a chunk, exact additions between
 // chunks; squares that overflow a double are summed again in extended precision.
-template <int K>
-void WalkGroups(const double* g, std::size_t From, std::size_t To, std::size_t size, bool keep,
-                TSubgroupStats& Out, WithinSums& sums, ValueSums* Totals) {
+template <int K, bool Keep>
+void WalkGroups(const double* g, std::size_t From, std::size_t To, std::size_t size, TSubgroupStats& Out,
+                WithinSums& sums, ValueSums* Totals) {
   constexpr std::size_t kChunk = 64;
-  double stdevs[kChunk];
+  double means[kChunk], ranges[kChunk], squared[kChunk], stdevs[kChunk];
   for (std::size_t j0 = From; j0 < To; j0 += kChunk) {
-    const std::size_t j1 = std::min(To, j0 + kChunk);
-    double rangeSum = 0, stdevSum = 0, sqSum = 0;
-    for (std::size_t j = j0; j < j1; ++j) {
-      const GroupFigures f = DescribeGroup<K>(g + j * size, size);
-      rangeSum += f.Range;
-      stdevSum += f.Stdev;
-      sqSum += f.Stdev * f.Stdev;
-      stdevs[j - j0] = f.Stdev;
-      if (keep) {
-        Out.Mean[j] = f.Mean;
-        Out.Range[j] = f.Range;
-        Out.Stdev[j] = f.Stdev;
+    const std::size_t n = std::min(To - j0, kChunk);
+    bool wide = false;
+    for (std::size_t t = 0; t < n; ++t) {
+      const GroupMoments m = DescribeGroup<K>(g + (j0 + t) * size, size);
+      means[t] = m.Mean;
+      ranges[t] = m.Range;
+      squared[t] = m.SquaredDev;
+      wide |= m.Wide;
+    }
+    GroupStdevs(squared, stdevs, n, size);
+    if (wide)  // squares beyond a double: that group again in extended precision
+      for (std::size_t t = 0; t < n; ++t) {
+        const double* p = g + (j0 + t) * size;
+        const double lo = *std::min_element(p, p + size), hi = *std::max_element(p, p + size);
+        if (!(hi > lo && !(hi - lo < 1e150))) continue;
+        const long double r = SquaredDeviations<long double>(p, size, TExactMean(means[t]));
+        stdevs[t] = static_cast<double>(std::sqrt(r / static_cast<long double>(size - 1)));
       }
+    double rangeSum = 0, stdevSum = 0, sqSum = 0;
+    for (std::size_t t = 0; t < n; ++t) {
+      rangeSum += ranges[t];
+      stdevSum += stdevs[t];
+      sqSum += stdevs[t] * stdevs[t];
+    }
+    if constexpr (Keep) {
+      std::copy(means, means + n, Out.Mean.begin() + static_cast<std::ptrdiff_t>(j0));
+      std::copy(ranges, ranges + n, Out.Range.begin() + static_cast<std::ptrdiff_t>(j0));
+      std::copy(stdevs, stdevs + n, Out.Stdev.begin() + static_cast<std::ptrdiff_t>(j0));
     }
     sums.Range.Add(rangeSum);
     sums.Stdev.Add(stdevSum);
     if (std::isfinite(sqSum)) {
       sums.StdevSq += sqSum;
     } else {
-      for (std::size_t j = j0; j < j1; ++j) sums.StdevSq += static_cast<long double>(stdevs[j - j0]) * stdevs[j - j0];
+      for (std::size_t t = 0; t < n; ++t) sums.StdevSq += static_cast<long double>(stdevs[t]) * stdevs[t];
     }
-    if (Totals) Totals->AddAll(g + j0 * size, (j1 - j0) * size);
+    if (Totals) Totals->AddAll(g + j0 * size, n * size);
+  }
+}
+
+// WalkGroups with the subgroup size known at compile time for the common sizes (the loops
+// unroll) and the keeping of the figures decided once (what is not kept is not computed).
+template <bool Keep>
+void WalkGroupsOfSize(int s, const double* g, std::size_t From, std::size_t To, std::size_t size,
+                      TSubgroupStats& Out, WithinSums& w, ValueSums* t) {
+  switch (s) {
+    case 2: WalkGroups<2, Keep>(g, From, To, size, Out, w, t); break;
+    case 3: WalkGroups<3, Keep>(g, From, To, size, Out, w, t); break;
+    case 4: WalkGroups<4, Keep>(g, From, To, size, Out, w, t); break;
+    case 5: WalkGroups<5, Keep>(g, From, To, size, Out, w, t); break;
+    case 6: WalkGroups<6, Keep>(g, From, To, size, Out, w, t); break;
+    case 8: WalkGroups<8, Keep>(g, From, To, size, Out, w, t); break;
+    case 10: WalkGroups<10, Keep>(g, From, To, size, Out, w, t); break;
+    default: WalkGroups<0, Keep>(g, From, To, size, Out, w, t); break;
   }
 }
 
@@ -306,16 +347,8 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
       if (t) t->AddAll(g + From, To - From);
       return;
     }
-    switch (s) {
-      case 2: WalkGroups<2>(g, From, To, size, keep, Out, w, t); break;
-      case 3: WalkGroups<3>(g, From, To, size, keep, Out, w, t); break;
-      case 4: WalkGroups<4>(g, From, To, size, keep, Out, w, t); break;
-      case 5: WalkGroups<5>(g, From, To, size, keep, Out, w, t); break;
-      case 6: WalkGroups<6>(g, From, To, size, keep, Out, w, t); break;
-      case 8: WalkGroups<8>(g, From, To, size, keep, Out, w, t); break;
-      case 10: WalkGroups<10>(g, From, To, size, keep, Out, w, t); break;
-      default: WalkGroups<0>(g, From, To, size, keep, Out, w, t); break;
-    }
+    if (keep) WalkGroupsOfSize<true>(s, g, From, To, size, Out, w, t);
+    else WalkGroupsOfSize<false>(s, g, From, To, size, Out, w, t);
     if (t && To == units) t->AddAll(g + units * size, gn - units * size);  // the values left over
   };
   if (gn >= ParallelFromCount && units >= 2) {
