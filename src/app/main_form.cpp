@@ -54,6 +54,13 @@ static void InitAppResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
+// A reader's reason in the interface language, without the file name it begins with when
+// the message around it names the file already.
+QString ReasonBeyondFile(const reason::Reason& why) {
+  if (why.id() == reason::Id::InFile && why.args().size() == 2) return ReasonText(why.args()[1]);
+  return ReasonText(why);
+}
+
 // The tool-bar images il1, indexed 0..9.
 QIcon ButtonImage(int index) { return QIcon(QStringLiteral(":/icons/button%1.png").arg(index)); }
 
@@ -430,7 +437,7 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   TDataFileRec data;  // filled whole on success; the document stays as it is on failure
   if (!FDataFileMng->Open(fileName, data, &error, &warning)) {
     if (reportFailure && !error.empty())
-      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, ReasonText(error)),
+      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, ReasonBeyondFile(error)),
                      QMessageBox::Warning);
     return false;
   }
@@ -444,7 +451,7 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   if (!warning.empty()) {
     // read as far as it goes: never passed off as whole; saving writes the repaired file
     FChanged = true;
-    FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenDamaged().arg(fileName, ReasonText(warning)),
+    FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenDamaged().arg(fileName, ReasonBeyondFile(warning)),
                    QMessageBox::Warning);
   }
   actlst1Update();
@@ -559,7 +566,7 @@ void TMainForm::actImportXLSExecute() {
   progress.hide();
   if (!ok) {
     if (!cancelled)
-      FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportFailed().arg(name, ReasonText(error)),
+      FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportFailed().arg(name, ReasonBeyondFile(error)),
                      QMessageBox::Critical);
     return;
   }

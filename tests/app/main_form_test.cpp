@@ -680,8 +680,10 @@ TEST_F(MainFormTest, ReasonsInMessagesSpeakTheInterfaceLanguage) {
   const QStringList inEnglish = messages();
   QCoreApplication::removeTranslator(&english);
   ASSERT_EQ(inEnglish.size(), 2);
-  EXPECT_TRUE(inEnglish[0].contains(cut + QStringLiteral(": the XML is damaged at byte ")))
-      << inEnglish[0].toStdString();
+  // The frame names the file; the reason inside does not name it again.
+  EXPECT_TRUE(inEnglish[0].contains(QStringLiteral("\n\nthe XML is damaged at byte "))) << inEnglish[0].toStdString();
+  EXPECT_EQ(inEnglish[0].count(cut), 1) << inEnglish[0].toStdString();
+  EXPECT_EQ(chinese[0].count(cut), 1) << chinese[0].toStdString();
   EXPECT_TRUE(inEnglish[0].contains(QStringLiteral("the file ends inside the start tag of <Item>; read as far as it "
                                                    "goes: 2 of 3 rows complete")))
       << inEnglish[0].toStdString();
