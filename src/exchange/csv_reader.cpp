@@ -287,14 +287,9 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
 bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress, char decimalSep,
                   const std::string& sheetName, ImportWarnings* warnings) {
-  reason::Reason why;
-  ImportNotes notes;
-  if (!ReadCsvBytes(data, size, out, why, progress, decimalSep, sheetName, &notes)) {
-    reason = why.english();
-    return false;
-  }
-  AddEnglish(notes, warnings);
-  return true;
+  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return ReadCsvBytes(data, size, out, why, progress, decimalSep, sheetName, notes);
+  });
 }
 
 }  // namespace exchange

@@ -24,6 +24,21 @@ using ImportNotes = std::vector<reason::Reason>;
 // Appends the English text of each note to warnings (when given).
 void AddEnglish(const ImportNotes& notes, ImportWarnings* warnings);
 
+// Runs read(reason::Reason& why, ImportNotes* notes), a reader that gives its reason and
+// notes as data, for a caller that takes the English texts: reason on failure, the notes
+// appended to warnings on success.
+template <class Read>
+bool WithEnglishTexts(std::string& reason, ImportWarnings* warnings, Read read) {
+  reason::Reason why;
+  ImportNotes notes;
+  if (!read(why, &notes)) {
+    reason = why.english();
+    return false;
+  }
+  AddEnglish(notes, warnings);
+  return true;
+}
+
 // Limits of what an import accepts (Excel's own sheet size; a memory budget).
 inline constexpr int kImportMaxRows = 1048576;
 inline constexpr int kImportMaxCols = 16384;

@@ -67,15 +67,10 @@ bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::
 bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
                          sheet::Workbook& out, std::string& reason, const ImportProgress& progress,
                          char decimalSep, const std::string& csvSheetName, ImportWarnings* warnings) {
-  reason::Reason why;
-  ImportNotes notes;
-  if (!ImportWorkbookBytes(data, size, extension, out, why, progress, decimalSep, csvSheetName, &notes)) {
-    reason = why.english();
-    return false;
-  }
   if (warnings) warnings->clear();
-  AddEnglish(notes, warnings);
-  return true;
+  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return ImportWorkbookBytes(data, size, extension, out, why, progress, decimalSep, csvSheetName, notes);
+  });
 }
 
 bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::Reason& error,
@@ -101,15 +96,10 @@ bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::R
 
 bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
                         ImportProgress progress, char decimalSep, ImportWarnings* warnings) {
-  reason::Reason why;
-  ImportNotes notes;
-  if (!ImportWorkbookFile(path, out, why, std::move(progress), decimalSep, &notes)) {
-    error = why.english();
-    return false;
-  }
   if (warnings) warnings->clear();
-  AddEnglish(notes, warnings);
-  return true;
+  return WithEnglishTexts(error, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return ImportWorkbookFile(path, out, why, std::move(progress), decimalSep, notes);
+  });
 }
 
 }  // namespace exchange

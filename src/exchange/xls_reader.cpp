@@ -690,26 +690,16 @@ bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook&
 
 bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                     std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
-  reason::Reason why;
-  ImportNotes notes;
-  if (!ReadBiffStream(data, size, out, why, progress, &notes)) {
-    reason = why.english();
-    return false;
-  }
-  AddEnglish(notes, warnings);
-  return true;
+  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return ReadBiffStream(data, size, out, why, progress, notes);
+  });
 }
 
 bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
-  reason::Reason why;
-  ImportNotes notes;
-  if (!ReadXlsBytes(data, size, out, why, progress, &notes)) {
-    reason = why.english();
-    return false;
-  }
-  AddEnglish(notes, warnings);
-  return true;
+  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return ReadXlsBytes(data, size, out, why, progress, notes);
+  });
 }
 
 bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,

@@ -481,14 +481,9 @@ bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& 
 
 bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                    std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
-  reason::Reason why;
-  ImportNotes notes;
-  if (!ReadXlsxBytes(data, size, out, why, progress, &notes)) {
-    reason = why.english();
-    return false;
-  }
-  AddEnglish(notes, warnings);
-  return true;
+  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return ReadXlsxBytes(data, size, out, why, progress, notes);
+  });
 }
 
 }  // namespace exchange
