@@ -30,7 +30,7 @@ struct Window {
       TSpreadSheet::UpdateGuard guard(*form->shtDataInput());
       sheet::Sheet& s = form->shtDataInput()->workbook().Active();
       s.Reset();
-      for (int r = 0; r < rows; ++r) s.SetNumber(r, 0, std::round(dist(rng) * 1000) / 1000);
+      for (int r = 0; r < rows; ++r) s.setNumber(r, 0, std::round(dist(rng) * 1000) / 1000);
     }
     form->FFileData.Config.USL = {10.3, true};
     form->FFileData.Config.LSL = {9.7, true};

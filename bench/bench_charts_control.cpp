@@ -67,7 +67,7 @@ const TControlChartInput& MillionValues(int n) {
 void BM_ControlChartModel(benchmark::State& State) {
   const TControlChartInput& In = MillionValues(static_cast<int>(State.range(0)));
   for (auto _ : State) {
-    TControlChartModel M = BuildControlChartModel(In);
+    TControlChartModel M = buildControlChartModel(In);
     benchmark::DoNotOptimize(M.Violations.size());
   }
 }
@@ -84,10 +84,10 @@ void BM_ControlChartModelAndDraw(benchmark::State& State) {
     State.PauseTiming();
     TControlChartInput Fresh = In;
     State.ResumeTiming();
-    TControlChartModel M = BuildControlChartModel(std::move(Fresh));
+    TControlChartModel M = buildControlChartModel(std::move(Fresh));
     State.counters["violations"] = static_cast<double>(M.Violations.size());
     Plot.SetModel(std::move(M));
-    QImage Image = RenderControlChartImage(&Plot, QSize(800, 520));
+    QImage Image = renderControlChartImage(&Plot, QSize(800, 520));
     benchmark::DoNotOptimize(Image.constBits());
   }
 }
@@ -106,13 +106,13 @@ void BM_ControlChartsFromAnalysis(benchmark::State& State) {
   auto& Cpk = Record.Options.GeneralInfoViewerConfig.CPK;
   Cpk.SubGroupSize = Cpk.SampleSize = n;
   Cpk.GsCPKStdType = gtRange;
-  const TAnalysisResult Result = CalcAnalysis(Record);
+  const TAnalysisResult Result = calcAnalysis(Record);
   TControlChartPlot Plot;
   Plot.resize(800, 520);
   for (auto _ : State) {
-    TControlChartModel M = BuildControlChartModel(ControlChartInputFor(Record, Result));
+    TControlChartModel M = buildControlChartModel(controlChartInputFor(Record, Result));
     Plot.SetModel(std::move(M));
-    QImage Image = RenderControlChartImage(&Plot, QSize(800, 520));
+    QImage Image = renderControlChartImage(&Plot, QSize(800, 520));
     benchmark::DoNotOptimize(Image.constBits());
   }
 }

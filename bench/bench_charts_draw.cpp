@@ -21,20 +21,20 @@ TSChartDataRec MillionValues(int GroupCount) {
   }();
   TSChartDataRec R;
   R.Data.Values.Values = Values;
-  TFileConfig C = InitialFileConfig();
+  TFileConfig C = initialFileConfig();
   C.USL = {10.5, true};
   C.LSL = {9.5, true};
   C.Target = {10, true};
   C.SubGroupSize = C.SampleSize = 5;
   C.DataGroupSize = GroupCount;
-  CopyConfigToChartData(C, R);
+  copyConfigToChartData(C, R);
   return R;
 }
 
 void BM_HistogramModel(benchmark::State& State) {
   const TSChartDataRec R = MillionValues(static_cast<int>(State.range(0)));
   for (auto _ : State) {
-    THistogramModel M = BuildHistogramModel(R);
+    THistogramModel M = buildHistogramModel(R);
     benchmark::DoNotOptimize(M.MaxCount);
   }
 }
@@ -43,7 +43,7 @@ BENCHMARK(BM_HistogramModel)->Arg(0)->Arg(999999)->Unit(benchmark::kMillisecond)
 void BM_RunChartModel(benchmark::State& State) {
   const TSChartDataRec R = MillionValues(0);
   for (auto _ : State) {
-    TRunChartModel M = BuildRunChartModel(R);
+    TRunChartModel M = buildRunChartModel(R);
     benchmark::DoNotOptimize(M.YMax);
   }
 }
@@ -61,8 +61,8 @@ void BM_RedrawBothCharts(benchmark::State& State) {
   for (auto _ : State) {
     DrawHistogramChart(&Histogram, R);
     DrawRunChart(&Run, R);
-    QImage H = RenderChartImage(&Histogram);
-    QImage Rn = RenderChartImage(&Run);
+    QImage H = renderChartImage(&Histogram);
+    QImage Rn = renderChartImage(&Run);
     benchmark::DoNotOptimize(H.constBits());
     benchmark::DoNotOptimize(Rn.constBits());
   }
@@ -77,7 +77,7 @@ void BM_RepaintRunChart(benchmark::State& State) {
   Run.resize(582, 182);
   DrawRunChart(&Run, R);
   for (auto _ : State) {
-    QImage Rn = RenderChartImage(&Run);
+    QImage Rn = renderChartImage(&Run);
     benchmark::DoNotOptimize(Rn.constBits());
   }
 }

@@ -28,7 +28,7 @@ std::string MakeIni(int sections) {
 void BM_ReadInteger(benchmark::State& state) {
   const std::string path = MakeIni(static_cast<int>(state.range(0)));
   ProfileIni ini(path);
-  for (auto _ : state) benchmark::DoNotOptimize(ini.ReadInteger("Normal", "LngKind", 1));
+  for (auto _ : state) benchmark::DoNotOptimize(ini.readInteger("Normal", "LngKind", 1));
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_ReadInteger)->Arg(1)->Arg(1000);
@@ -37,7 +37,7 @@ void BM_WriteInteger(benchmark::State& state) {
   const std::string path = MakeIni(static_cast<int>(state.range(0)));
   ProfileIni ini(path);
   int v = 0;
-  for (auto _ : state) ini.WriteInteger("Normal", "LngKind", v++ & 1);
+  for (auto _ : state) ini.writeInteger("Normal", "LngKind", v++ & 1);
   std::filesystem::remove(path);
 }
 BENCHMARK(BM_WriteInteger)->Arg(1)->Arg(1000);

@@ -41,11 +41,11 @@ double BestSeconds(F&& f) {
 Data& Shared() {
   static Data d = [] {
     Data d;
-    TFileConfig cfg = InitialFileConfig();
+    TFileConfig cfg = initialFileConfig();
     cfg.USL = {10.9, true};
     cfg.LSL = {9.1, true};
     cfg.SubGroupSize = cfg.SampleSize = 5;
-    CopyConfigToChartData(cfg, d.Record);
+    copyConfigToChartData(cfg, d.Record);
     std::vector<double>& v = d.Record.Data.Values.Values;
     v.resize(kValues);
     std::uint64_t x = 88172645463325252ull;
@@ -77,12 +77,12 @@ void Measure(benchmark::State& state, F&& f) {
 }
 
 void BM_CalcCPKReport(benchmark::State& state) {
-  Measure(state, [](const TSChartDataRec& rec) { benchmark::DoNotOptimize(CalcCPKReport(rec)); });
+  Measure(state, [](const TSChartDataRec& rec) { benchmark::DoNotOptimize(calcCPKReport(rec)); });
 }
 BENCHMARK(BM_CalcCPKReport)->Arg(gtStd)->Arg(gtRange)->Arg(gtMergeStd)->Unit(benchmark::kMillisecond);
 
 void BM_CalcAnalysis(benchmark::State& state) {
-  Measure(state, [](const TSChartDataRec& rec) { benchmark::DoNotOptimize(CalcAnalysis(rec)); });
+  Measure(state, [](const TSChartDataRec& rec) { benchmark::DoNotOptimize(calcAnalysis(rec)); });
 }
 BENCHMARK(BM_CalcAnalysis)->Arg(gtStd)->Arg(gtRange)->Arg(gtMergeStd)->Unit(benchmark::kMillisecond);
 

@@ -27,7 +27,7 @@ const std::vector<double>& Values() {
 }
 
 const TValueStats& Stats() {
-  static const TValueStats s = CalcValueStats(Values().data(), Values().size());
+  static const TValueStats s = calcValueStats(Values().data(), Values().size());
   return s;
 }
 
@@ -37,13 +37,13 @@ TWithinSigmaFn MovingRange() {
     const auto& v = Values();
     long double Sum = 0;
     for (std::size_t i = 1; i < v.size(); ++i)
-      Sum += std::fabs(BoxCoxTransform(v[i], L) - BoxCoxTransform(v[i - 1], L));
+      Sum += std::fabs(boxCoxTransform(v[i], L) - boxCoxTransform(v[i - 1], L));
     return static_cast<double>(Sum / (v.size() - 1) / 1.128);
   };
 }
 
 void BM_Sort(benchmark::State& State) {
-  for (auto _ : State) benchmark::DoNotOptimize(SortedCopy(Values()));
+  for (auto _ : State) benchmark::DoNotOptimize(sortedCopy(Values()));
 }
 BENCHMARK(BM_Sort)->Unit(benchmark::kMillisecond);
 
@@ -51,9 +51,9 @@ void BM_IntervalsAndNormality(benchmark::State& State) {
   const TValueStats& s = Stats();
   const double LSL = 0.5, USL = 7.0, Sw = s.Stdev * 0.98;
   for (auto _ : State) {
-    const TCapabilityRec W = CalcCapability(s.Mean, Sw, LSL, USL), O = CalcCapability(s.Mean, s.Stdev, LSL, USL);
-    benchmark::DoNotOptimize(CalcCpmAndIntervals(W, O, s.N, s.Mean, Sw, LSL, USL, NAValue));
-    benchmark::DoNotOptimize(CalcNormality(Values(), s.Mean, s.Stdev));
+    const TCapabilityRec W = calcCapability(s.Mean, Sw, LSL, USL), O = calcCapability(s.Mean, s.Stdev, LSL, USL);
+    benchmark::DoNotOptimize(calcCpmAndIntervals(W, O, s.N, s.Mean, Sw, LSL, USL, NAValue));
+    benchmark::DoNotOptimize(calcNormality(Values(), s.Mean, s.Stdev));
   }
 }
 BENCHMARK(BM_IntervalsAndNormality)->Unit(benchmark::kMillisecond);
@@ -61,17 +61,17 @@ BENCHMARK(BM_IntervalsAndNormality)->Unit(benchmark::kMillisecond);
 void BM_NonNormalReport(benchmark::State& State) {
   const TValueStats& s = Stats();
   for (auto _ : State)
-    benchmark::DoNotOptimize(CalcNonNormalReport(Values(), s.Mean, s.Stdev, 0.5, 7.0, NAValue, MovingRange()));
+    benchmark::DoNotOptimize(calcNonNormalReport(Values(), s.Mean, s.Stdev, 0.5, 7.0, NAValue, MovingRange()));
 }
 BENCHMARK(BM_NonNormalReport)->Unit(benchmark::kMillisecond);
 
 void BM_FitWeibull(benchmark::State& State) {
-  for (auto _ : State) benchmark::DoNotOptimize(FitWeibull(Values()));
+  for (auto _ : State) benchmark::DoNotOptimize(fitWeibull(Values()));
 }
 BENCHMARK(BM_FitWeibull)->Unit(benchmark::kMillisecond);
 
 void BM_FitBoxCoxLambda(benchmark::State& State) {
-  for (auto _ : State) benchmark::DoNotOptimize(FitBoxCoxLambda(Values()));
+  for (auto _ : State) benchmark::DoNotOptimize(fitBoxCoxLambda(Values()));
 }
 BENCHMARK(BM_FitBoxCoxLambda)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@ namespace {
 sheet::Sheet Values(int rows) {
   sheet::Sheet s;
   s.SetText(0, 0, "Value");
-  for (int r = 1; r < rows; ++r) s.SetNumber(r, 0, 10 + (r % 997) * 0.001);
+  for (int r = 1; r < rows; ++r) s.setNumber(r, 0, 10 + (r % 997) * 0.001);
   return s;
 }
 
@@ -38,7 +38,7 @@ void Export(benchmark::State& state, const char* ext) {
   const std::string path =
       (std::filesystem::temp_directory_path() / (std::string("capaview-bench-export") + ext)).string();
   for (auto _ : state) {
-    const TGridSnapshot data = DataSheetSnapshot(sheet);
+    const TGridSnapshot data = dataSheetSnapshot(sheet);
     TKwAdvStringGridListExporter ex;
     ex.Add({&report, "Demo.cpk", 0, 21});
     ex.Add({&data, "Demo.cpk", 6, 14});
@@ -55,11 +55,11 @@ void BM_ExportXlsx(benchmark::State& state) { Export(state, ".xlsx"); }
 // A stray cell far away (GR200000) next to ten values: the export follows the cells present.
 void BM_ExportStrayCellXlsx(benchmark::State& state) {
   sheet::Sheet s = Values(10);
-  s.SetNumber(199999, 199, 1);
+  s.setNumber(199999, 199, 1);
   const TGridSnapshot report = Report();
   const std::string path = (std::filesystem::temp_directory_path() / "capaview-bench-stray.xlsx").string();
   for (auto _ : state) {
-    const TGridSnapshot data = DataSheetSnapshot(s);
+    const TGridSnapshot data = dataSheetSnapshot(s);
     TKwAdvStringGridListExporter ex;
     ex.Add({&report, "Sheet1", 0, 21});
     ex.Add({&data, "Sheet1", 6, 14});
@@ -70,10 +70,10 @@ void BM_ExportStrayCellXlsx(benchmark::State& state) {
 }
 
 void BM_Biff8Stream(benchmark::State& state) {
-  const TGridSnapshot data = DataSheetSnapshot(Values(static_cast<int>(state.range(0))));
+  const TGridSnapshot data = dataSheetSnapshot(Values(static_cast<int>(state.range(0))));
   TKwAdvStringGridExporter ex;
   ex.AddAdvGridToXLS(data, "Sheet1", 6, 14);
-  for (auto _ : state) benchmark::DoNotOptimize(xls::BuildBiff8Stream(ex.WorkBook()));
+  for (auto _ : state) benchmark::DoNotOptimize(xls::buildBiff8Stream(ex.workBook()));
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ void BM_ImportXls65536x4(benchmark::State& state) {
   for (auto _ : state) {
     sheet::Workbook wb;
     std::string error;
-    if (!exchange::ImportWorkbookFile(g_xls, wb, error)) {
+    if (!exchange::importWorkbookFile(g_xls, wb, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     g_xlrdSeconds = XlrdSeconds();
     sheet::Workbook wb;
     std::string error;
-    if (exchange::ImportWorkbookFile(g_xls, wb, error))
+    if (exchange::importWorkbookFile(g_xls, wb, error))
       std::printf("workbook %s: %d rows x %d columns\n", g_xls.c_str(), wb.Active().RowCount(),
                   wb.Active().ColCount());
     if (g_xlrdSeconds > 0) std::printf("python3-xlrd reads it in %.3f s\n", g_xlrdSeconds);

@@ -18,7 +18,7 @@ constexpr int kRows = 200000;
 const TDataFileRec& Document() {
   static const TDataFileRec doc = [] {
     TDataFileRec r;
-    r.Config = InitialFileConfig();
+    r.Config = initialFileConfig();
     r.Config.USL = {10.5, true};
     r.Config.LSL = {9.5, true};
     r.ColCount = kCols;
@@ -46,7 +46,7 @@ void BM_WriteCpkFile(benchmark::State& state) {
   const std::string path = TempPath();
   std::string error;
   for (auto _ : state)
-    if (!cpkfile::WriteDataFile(path, doc, error)) state.SkipWithError(error.c_str());
+    if (!cpkfile::writeDataFile(path, doc, error)) state.SkipWithError(error.c_str());
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
   state.SetBytesProcessed(state.iterations() * static_cast<long long>(std::filesystem::file_size(path)));
   std::filesystem::remove(path);
@@ -55,11 +55,11 @@ void BM_WriteCpkFile(benchmark::State& state) {
 void BM_ReadCpkFile(benchmark::State& state) {
   const std::string path = TempPath();
   std::string error;
-  if (!cpkfile::WriteDataFile(path, Document(), error)) state.SkipWithError(error.c_str());
+  if (!cpkfile::writeDataFile(path, Document(), error)) state.SkipWithError(error.c_str());
   std::string warning;
   for (auto _ : state) {
     TDataFileRec doc;
-    if (!cpkfile::ReadDataFile(path, doc, warning, error)) state.SkipWithError(error.c_str());
+    if (!cpkfile::readDataFile(path, doc, warning, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(doc.Cells.data());
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
@@ -71,11 +71,11 @@ void BM_ReadCpkFile(benchmark::State& state) {
 void BM_ReadCpkFileIntoSheet(benchmark::State& state) {
   const std::string path = TempPath();
   std::string error, warning;
-  if (!cpkfile::WriteDataFile(path, Document(), error)) state.SkipWithError(error.c_str());
+  if (!cpkfile::writeDataFile(path, Document(), error)) state.SkipWithError(error.c_str());
   for (auto _ : state) {
     TDataFileRec doc;
     sheet::Sheet cells;
-    if (!cpkfile::ReadDataFile(path, doc, cells, warning, error)) state.SkipWithError(error.c_str());
+    if (!cpkfile::readDataFile(path, doc, cells, warning, error)) state.SkipWithError(error.c_str());
     benchmark::DoNotOptimize(cells.CellCount());
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
@@ -87,7 +87,7 @@ void BM_FormatCpkText(benchmark::State& state) {
   const TDataFileRec& doc = Document();
   std::string text, error;
   for (auto _ : state) {
-    cpkfile::FormatDataFile(doc, text, error);
+    cpkfile::formatDataFile(doc, text, error);
     benchmark::DoNotOptimize(text.data());
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);
@@ -95,11 +95,11 @@ void BM_FormatCpkText(benchmark::State& state) {
 
 void BM_ParseCpkText(benchmark::State& state) {
   std::string text, error;
-  cpkfile::FormatDataFile(Document(), text, error);
+  cpkfile::formatDataFile(Document(), text, error);
   for (auto _ : state) {
     TDataFileRec doc;
     std::string warning;
-    cpkfile::ReadDataFileFromBuffer(text.data(), text.size(), doc, warning, error);
+    cpkfile::readDataFileFromBuffer(text.data(), text.size(), doc, warning, error);
     benchmark::DoNotOptimize(doc.Cells.data());
   }
   state.SetItemsProcessed(state.iterations() * kCols * kRows);

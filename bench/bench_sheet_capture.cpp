@@ -35,7 +35,7 @@ sheet::Sheet MakeSheet(const char* format) {
   sheet::Sheet s;
   const auto& t = Texts();
   for (int r = 0; r < kRows; ++r) {
-    s.SetEntry(r, 0, t[static_cast<std::size_t>(r)], '.');
+    s.setEntry(r, 0, t[static_cast<std::size_t>(r)], '.');
     if (format) s.SetFormat(r, 0, format);
   }
   return s;
@@ -56,7 +56,7 @@ void BM_CaptureGeneral(benchmark::State& state) {
   sheet::Sheet s = MakeSheet(nullptr);
   TSampleValues items;  // kept from one calculation to the next, as the window keeps it
   for (auto _ : state) {
-    CaptureSheetValues(s, '.', items);
+    captureSheetValues(s, '.', items);
     benchmark::DoNotOptimize(items.Values.data());
     if (items.size() != static_cast<std::size_t>(kRows)) state.SkipWithError("wrong count");
   }
@@ -68,7 +68,7 @@ void BM_CaptureFirst(benchmark::State& state) {
   sheet::Sheet s = MakeSheet(nullptr);
   for (auto _ : state) {
     TSampleValues items;
-    CaptureSheetValues(s, '.', items);
+    captureSheetValues(s, '.', items);
     benchmark::DoNotOptimize(items.Values.data());
     if (items.size() != static_cast<std::size_t>(kRows)) state.SkipWithError("wrong count");
   }
@@ -79,7 +79,7 @@ void BM_CaptureFormatted(benchmark::State& state) {
   sheet::Sheet s = MakeSheet("0.00");  // rounds: goes through the display text
   TSampleValues items;
   for (auto _ : state) {
-    CaptureSheetValues(s, '.', items);
+    captureSheetValues(s, '.', items);
     benchmark::DoNotOptimize(items.Values.data());
   }
   state.SetItemsProcessed(state.iterations() * kRows);
@@ -88,10 +88,10 @@ void BM_CaptureFormatted(benchmark::State& state) {
 // One stray cell at XFD1048576 besides the data: the walk visits the cells present only.
 void BM_CaptureWithStrayCell(benchmark::State& state) {
   sheet::Sheet s = MakeSheet(nullptr);
-  s.SetNumber(1048575, 16383, 1);
+  s.setNumber(1048575, 16383, 1);
   TSampleValues items;
   for (auto _ : state) {
-    CaptureSheetValues(s, '.', items);
+    captureSheetValues(s, '.', items);
     benchmark::DoNotOptimize(items.Values.data());
     if (items.size() != static_cast<std::size_t>(kRows) + 1) state.SkipWithError("wrong count");
   }

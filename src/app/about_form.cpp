@@ -14,7 +14,7 @@ namespace {
 
 const char* const kLabelColour = "#d7e4f3";  // red 215, green 228, blue 243
 
-QString LinkHtml(const char* url) {
+QString linkHtml(const char* url) {
   const QString u = QString::fromLatin1(url);
   QString shown = u;
   shown.remove(QRegularExpression(QStringLiteral("^https?://")));
@@ -59,14 +59,14 @@ void TAboutForm::FormCreate() {
 
 void TAboutForm::retranslate() {
   ui->retranslateUi(this);
-  ui->lblVer->setText(VersionLabelText());
-  ui->lblCompanyWebsite->setText(LinkHtml(kCompanyUrl));
-  ui->lblTechnologyWebsite->setText(LinkHtml(kTechnologyUrl));
+  ui->lblVer->setText(versionLabelText());
+  ui->lblCompanyWebsite->setText(linkHtml(kCompanyUrl));
+  ui->lblTechnologyWebsite->setText(linkHtml(kTechnologyUrl));
 }
 
 void TAboutForm::imgAboutClick(Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::ControlModifier)
-    ShowInFileManager(QString::fromStdString(UserDataDir() + "Demo.cpk"));
+    showInFileManager(QString::fromStdString(UserDataDir() + "Demo.cpk"));
   close();
 }
 

@@ -21,7 +21,7 @@ const char* kUsage =
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty()) return -1;
   const std::string& command = args[0];
   if (command == "--version") {
@@ -33,9 +33,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     return 0;
   }
   int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&) = nullptr;
-  if (command == "report") run = RunReportCommand;
-  else if (command == "plot") run = RunPlotCommand;
-  else if (command == "export") run = RunExportCommand;
+  if (command == "report") run = runReportCommand;
+  else if (command == "plot") run = runPlotCommand;
+  else if (command == "export") run = runExportCommand;
   if (!run) return -1;  // a file to open, or options for the window
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   try {
@@ -46,12 +46,12 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   }
 }
 
-int RunCommandLine(int argc, char** argv) {
+int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
   // Commands write their whole output at the end, so an error leaves stdout empty.
   std::ostringstream out;
-  const int code = RunCommandLine(args, out, std::cerr);
+  const int code = runCommandLine(args, out, std::cerr);
   if (code >= 0) {
     std::cout << out.str();
     std::cout.flush();

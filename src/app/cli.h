@@ -9,7 +9,7 @@
 // Runs the command named by the arguments and returns its exit code (0 done, 2 bad
 // arguments or unreadable input), or -1 when the arguments are not a command: no
 // arguments, a file name to open, or options meant for the window (Qt's -style, ...).
-int RunCommandLine(int argc, char** argv);
+int runCommandLine(int argc, char** argv);
 
 // The same on arguments without the program name, writing to the given streams.
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

@@ -21,14 +21,14 @@
 
 namespace {
 
-bool ParseIntIn(const std::string& text, int lo, int hi, int& out) {
+bool parseIntIn(const std::string& text, int lo, int hi, int& out) {
   std::int32_t v = 0;
-  if (!cpkfile::ParseFileInteger(text, v) || v < lo || v > hi) return false;
+  if (!cpkfile::parseFileInteger(text, v) || v < lo || v > hi) return false;
   out = v;
   return true;
 }
 
-std::string LowerExtension(const std::string& path) {
+std::string lowerExtension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -37,7 +37,7 @@ std::string LowerExtension(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<QApplication> EnsureGuiApplication() {
+std::unique_ptr<QApplication> ensureGuiApplication() {
   if (QCoreApplication::instance()) return nullptr;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
@@ -71,7 +71,7 @@ QString Q(const char* text) { return QString::fromUtf8(text); }
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 
 // The option name of an argument ("--usl=3" -> "usl", "-h" -> "h"); empty for no option.
-std::string OptionName(const std::string& arg) {
+std::string optionName(const std::string& arg) {
   if (arg.size() < 2 || arg[0] != '-' || arg == "--") return {};
   const std::size_t start = arg[1] == '-' ? 2 : 1;
   return arg.substr(start, arg.find('=') == std::string::npos ? std::string::npos : arg.find('=') - start);
@@ -108,7 +108,7 @@ CliParser::Result CliParser::parse(const std::vector<std::string>& args, std::st
     // option given last without its value.
     static const char* const kHelpNames[] = {"help", "h", "?", "help-all"};
     for (std::size_t i = 0; i < args.size() && args[i] != "--"; ++i) {
-      const std::string name = OptionName(args[i]);
+      const std::string name = optionName(args[i]);
       if (name.empty()) continue;
       const bool takesValue =
           std::find(FValueOptions.begin(), FValueOptions.end(), name) != FValueOptions.end();
@@ -164,27 +164,27 @@ bool CliParser::readSettings(std::string& error) {
     };
     if (name == "--usl" || name == "--lsl" || name == "--target") {
       double x = 0;
-      if (!cpkfile::ParseFileFloat(value, x)) return bad("a number");
+      if (!cpkfile::parseFileFloat(value, x)) return bad("a number");
       (name == "--usl" ? settings.USL : name == "--lsl" ? settings.LSL : settings.Target) = x;
     } else if (name == "--subgroup") {
       int n = 0;
-      if (!ParseIntIn(value, 1, 999999, n)) return bad("a whole number from 1 to 999999");
+      if (!parseIntIn(value, 1, 999999, n)) return bad("a whole number from 1 to 999999");
       settings.SubGroup = n;
     } else if (name == "--groups") {
       int n = 0;
-      if (!ParseIntIn(value, 0, 999999, n)) return bad("a whole number from 0 to 999999");
+      if (!parseIntIn(value, 0, 999999, n)) return bad("a whole number from 0 to 999999");
       settings.Groups = n;
     } else if (name == "--decimals") {
       int n = 0;
-      if (!ParseIntIn(value, 0, 99999, n)) return bad("a whole number from 0 to 99999");
+      if (!parseIntIn(value, 0, 99999, n)) return bad("a whole number from 0 to 99999");
       settings.Decimals = n;
     } else if (name == "--distribution") {
       TDistributionModel m = dmNormal;
-      if (!ParseDistributionModel(value, m)) return bad("normal, lognormal, weibull, boxcox, empirical or best");
+      if (!parseDistributionModel(value, m)) return bad("normal, lognormal, weibull, boxcox, empirical or best");
       settings.Distribution = m;
     } else if (name == "--confidence") {
       double level = 0;
-      if (!cpkfile::ParseFileFloat(value, level) || !IsValidConfidenceLevel(level))
+      if (!cpkfile::parseFileFloat(value, level) || !isValidConfidenceLevel(level))
         return bad("a number between 0 and 1 (such as 0.95)");
       settings.Confidence = level;
     } else {
@@ -197,7 +197,7 @@ bool CliParser::readSettings(std::string& error) {
   return true;
 }
 
-void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
+void applyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.USL) c.USL = {*s.USL, true};
   if (s.Target) c.Target = {*s.Target, true};
   if (s.LSL) c.LSL = {*s.LSL, true};
@@ -209,19 +209,19 @@ void ApplyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
 }
 
-bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
+bool loadAnalysisInput(const std::string& path, const CliSettings& settings,
                        LoadedAnalysis& out, std::string& error, bool keepSheet, bool everyModel) {
   LoadedAnalysis loaded;
   std::optional<TTextCapture> direct;  // a .cpk captured without a sheet
-  if (LowerExtension(path) == ".cpk") {
+  if (lowerExtension(path) == ".cpk") {
     // As the open command does: every stored text becomes a text cell, empty ones included.
     std::string warning;
     if (keepSheet) {
-      if (!cpkfile::ReadDataFile(path, loaded.FileData, loaded.Sheet, warning, error)) return false;
+      if (!cpkfile::readDataFile(path, loaded.FileData, loaded.Sheet, warning, error)) return false;
     } else {
       direct.emplace();
       TTextCapture& capture = *direct;
-      if (!cpkfile::ReadDataFile(
+      if (!cpkfile::readDataFile(
               path, loaded.FileData, [&capture](std::int32_t cols, std::int32_t rows) { capture.Begin(cols, rows); },
               [&capture](std::int32_t c, std::int32_t r, std::string_view v) { capture.Cell(c, r, v); }, warning,
               error))
@@ -233,60 +233,60 @@ bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
   } else {
     // A workbook has no settings of its own: those of a new document, then the options.
     sheet::Workbook book;
-    if (!exchange::ImportWorkbookFile(path, book, error, {}, '.', &loaded.Warnings)) return false;
+    if (!exchange::importWorkbookFile(path, book, error, {}, '.', &loaded.Warnings)) return false;
     loaded.Sheet = std::move(book.Active());
     loaded.FileData.FileName = path;
-    loaded.FileData.Config = InitialFileConfig();
+    loaded.FileData.Config = initialFileConfig();
   }
-  ApplyCliSettings(settings, loaded.FileData.Config);
-  CopyConfigToChartData(loaded.FileData.Config, loaded.ChartData);
+  applyCliSettings(settings, loaded.FileData.Config);
+  copyConfigToChartData(loaded.FileData.Config, loaded.ChartData);
   const TFileConfig& cfg = loaded.FileData.Config;
-  const std::string limits = LimitOrderProblem(cfg.USL.Enabled, cfg.USL.Value, cfg.LSL.Enabled, cfg.LSL.Value);
+  const std::string limits = limitOrderProblem(cfg.USL.Enabled, cfg.USL.Value, cfg.LSL.Enabled, cfg.LSL.Value);
   if (!limits.empty()) {
     error = limits;
     return false;
   }
   loaded.Capture = direct ? direct->Finish(loaded.ChartData.Data.Values)
-                          : CaptureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
+                          : captureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
   // Fitting every model costs seconds on a million values: the text report and the pictures
   // take what the window takes (the rows say when a model was not computed).
   TAnalysisParts parts;
   parts.NonNormal = everyModel ? TAnalysisParts::nnAlways : TAnalysisParts::nnAuto;
   parts.SortedValues = true;  // the probability plot
-  loaded.Result = CalcAnalysis(loaded.ChartData, parts);
+  loaded.Result = calcAnalysis(loaded.ChartData, parts);
   out = std::move(loaded);
   return true;
 }
 
-void WriteCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err) {
+void writeCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err) {
   if (capture.Skipped == 0) return;
   err << "capaview " << command << ": " << capture.Values << (capture.Values == 1 ? " value; " : " values; ")
       << capture.Skipped << (capture.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers")
       << " (first " << capture.FirstSkipped << ")\n";
 }
 
-void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err) {
+void printInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err) {
   for (const std::string& w : analysis.Warnings)
     err << "capaview " << command << ": warning: " << analysis.FileData.FileName << ": " << w << "\n";
 }
 
-ReportLabels LoadCliLanguage() {
-  TMultiLangDataModule& module = MultiLang();
-  const std::string sil = ProgramDataFile("RTLng.sil");
+ReportLabels loadCliLanguage() {
+  TMultiLangDataModule& module = multiLang();
+  const std::string sil = programDataFile("RTLng.sil");
   std::error_code ec;
-  if (std::filesystem::exists(sil, ec)) module.SetLanguageFile(sil);
-  module.SetActiveLanguage(TMultiLangDataModule::SystemLanguageName());
+  if (std::filesystem::exists(sil, ec)) module.setLanguageFile(sil);
+  module.setActiveLanguage(TMultiLangDataModule::systemLanguageName());
   return reportLabels(module);
 }
 
-ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
+ReportGrid cliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
   ReportGrid grid = makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
-  appendIntervalRows(grid, analysis.Result.Intervals, analysis.Result.Normality, intervalLabels(MultiLang()), '.');
-  addDistributionRows(grid, analysis.Result.Distribution, distributionLabels(MultiLang()), '.');
+  appendIntervalRows(grid, analysis.Result.Intervals, analysis.Result.Normality, intervalLabels(multiLang()), '.');
+  addDistributionRows(grid, analysis.Result.Distribution, distributionLabels(multiLang()), '.');
   return grid;
 }
 
-TProbabilityPlotLabels ProbabilityLabels(const TMultiLangDataModule& module) {
+TProbabilityPlotLabels probabilityLabels(const TMultiLangDataModule& module) {
   TProbabilityPlotLabels labels;
   const auto text = [&](const char* id, std::string& out) {
     const std::string t = module.IDToText(id);
@@ -299,10 +299,10 @@ TProbabilityPlotLabels ProbabilityLabels(const TMultiLangDataModule& module) {
   return labels;
 }
 
-QImage CliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty) {
+QImage cliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty) {
   const TAnalysisResult& r = analysis.Result;
-  const TProbabilityPlotModel model = BuildProbabilityPlotModel(r.Sorted, r.Report.Mean, r.Report.SigmaOverall,
-                                                                r.Normality, ProbabilityLabels(MultiLang()), '.');
+  const TProbabilityPlotModel model = buildProbabilityPlotModel(r.Sorted, r.Report.Mean, r.Report.SigmaOverall,
+                                                                r.Normality, probabilityLabels(multiLang()), '.');
   if (empty) *empty = model.Drawn ? std::string() : model.Reason;
-  return ProbabilityPlotPicture(model, size);
+  return probabilityPlotPicture(model, size);
 }

@@ -36,7 +36,7 @@ class QCommandLineParser;
 // Fonts, charts and pictures need a GUI application; the command line starts without one.
 // Makes an offscreen one (unless a platform is chosen) when none exists; the caller keeps
 // it for the command's duration. Null when an application already exists.
-std::unique_ptr<QApplication> EnsureGuiApplication();
+std::unique_ptr<QApplication> ensureGuiApplication();
 
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
@@ -76,7 +76,7 @@ class CliParser {
   CliSettings FSettings;
 };
 
-void ApplyCliSettings(const CliSettings& settings, TFileConfig& config);
+void applyCliSettings(const CliSettings& settings, TFileConfig& config);
 
 // One analysis as the window would hold it after opening INPUT and calculating.
 struct LoadedAnalysis {
@@ -90,10 +90,10 @@ struct LoadedAnalysis {
 
 // One line on `err` when the capture skipped non-empty cells that were not numbers:
 // "capaview report: 120 values; 3 non-empty cells were not numbers (first B7: "1,5")".
-void WriteCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err);
+void writeCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err);
 
 // Prints each of the input's warnings as one line on stderr: "capaview CMD: warning: ...".
-void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err);
+void printInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err);
 
 // Loads INPUT: a .cpk document through the file reader (its cell texts entered as texts,
 // as the open command does), anything else through the workbook import (its active sheet,
@@ -104,30 +104,30 @@ void PrintInputWarnings(const LoadedAnalysis& analysis, const char* command, std
 // out.Sheet stays empty: for commands that need only the figures. The non-normal models
 // are fitted as the window fits them (the chosen one, or all for a small sample) unless
 // `everyModel` asks for all of them whatever the size (the JSON report lists them all).
-bool LoadAnalysisInput(const std::string& path, const CliSettings& settings,
+bool loadAnalysisInput(const std::string& path, const CliSettings& settings,
                        LoadedAnalysis& out, std::string& error, bool keepSheet = true,
                        bool everyModel = false);
 
 // Makes the texts by identifier come from "RTLng.sil" beside the program when it is there,
 // in the system's language, and returns the report's labels in it.
-ReportLabels LoadCliLanguage();
+ReportLabels loadCliLanguage();
 
 // The report of a loaded analysis, as the window would show it (the decimal separator is
 // the full stop), with the interval and normality rows below the described ones.
-ReportGrid CliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels);
+ReportGrid cliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels);
 
 // The corner labels of the probability plot in the module's active language.
 struct TProbabilityPlotLabels;
 class TMultiLangDataModule;
-TProbabilityPlotLabels ProbabilityLabels(const TMultiLangDataModule& module);
+TProbabilityPlotLabels probabilityLabels(const TMultiLangDataModule& module);
 
 // The normal probability plot of a loaded analysis as a picture, with the corner labels in
 // the language of LoadCliLanguage.
 // `empty` (when given) receives why the plot was left empty, or nothing.
-QImage CliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty = nullptr);
+QImage cliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty = nullptr);
 
 // The commands. `args` are the arguments after the command's name. Each writes its
 // result to `out` and errors (one line) to `err`, and returns the exit code.
-int RunReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

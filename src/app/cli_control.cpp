@@ -19,7 +19,7 @@ QJsonValue Number(double x, bool given) {
   return x;
 }
 
-QJsonObject ChartJson(const TControlChart& C) {
+QJsonObject chartJson(const TControlChart& C) {
   return {{"center", Number(C.Center, true)},
           {"lcl", Number(C.LCL, C.HasLimits)},
           {"ucl", Number(C.UCL, C.HasLimits)}};
@@ -32,7 +32,7 @@ std::string Figure(double x, bool given) {
   return s.str();
 }
 
-const char* ChartName(TControlChartKind Kind) {
+const char* chartName(TControlChartKind Kind) {
   switch (Kind) {
     case cckXBar: return "Xbar chart";
     case cckIndividuals: return "Individuals chart";
@@ -45,25 +45,25 @@ const char* ChartName(TControlChartKind Kind) {
 
 }  // namespace
 
-TControlChartModel CliControlChartModel(const LoadedAnalysis& analysis) {
-  return BuildControlChartModel(ControlChartInputFor(analysis.ChartData, analysis.Result));
+TControlChartModel cliControlChartModel(const LoadedAnalysis& analysis) {
+  return buildControlChartModel(controlChartInputFor(analysis.ChartData, analysis.Result));
 }
 
-QJsonValue ControlChartJson(const TControlChartModel& Model) {
+QJsonValue controlChartJson(const TControlChartModel& Model) {
   if (Model.Status != ccsDrawn) return QJsonValue(QJsonValue::Null);
   QJsonObject j;
-  j[ControlChartKey(Model.Primary.Kind)] = ChartJson(Model.Primary);
-  j[ControlChartKey(Model.Dispersion.Kind)] = ChartJson(Model.Dispersion);
+  j[controlChartKey(Model.Primary.Kind)] = chartJson(Model.Primary);
+  j[controlChartKey(Model.Dispersion.Kind)] = chartJson(Model.Dispersion);
   QJsonArray violations;
   for (const TControlViolation& v : Model.Violations)
-    violations.append(QJsonObject{{"chart", ControlChartKey(v.Chart)},
+    violations.append(QJsonObject{{"chart", controlChartKey(v.Chart)},
                                   {"rule", v.Rule},
                                   {"point", static_cast<qint64>(v.Point)}});
   j["violations"] = violations;
   return j;
 }
 
-void WriteControlText(const TControlChartModel& Model, std::ostream& out) {
+void writeControlText(const TControlChartModel& Model, std::ostream& out) {
   out << "\nControl charts";
   if (Model.Status != ccsDrawn) {
     out << ": " << (Model.Status == ccsBadInput ? Model.Problem : std::string("no complete subgroup to chart"))
@@ -72,7 +72,7 @@ void WriteControlText(const TControlChartModel& Model, std::ostream& out) {
   }
   out << " (subgroups of " << Model.SubgroupSize << ")\n";
   for (const TControlChart* C : {&Model.Primary, &Model.Dispersion})
-    out << "  " << std::left << std::setw(20) << ChartName(C->Kind) << "CL=" << Figure(C->Center, true)
+    out << "  " << std::left << std::setw(20) << chartName(C->Kind) << "CL=" << Figure(C->Center, true)
         << "  LCL=" << Figure(C->LCL, C->HasLimits) << "  UCL=" << Figure(C->UCL, C->HasLimits) << "\n";
   if (Model.Violations.empty()) {
     out << "  Run rules: none broken\n";
@@ -80,10 +80,10 @@ void WriteControlText(const TControlChartModel& Model, std::ostream& out) {
   }
   out << "  Run rules broken (" << Model.Violations.size() << "):\n";
   for (const TControlViolation& v : Model.Violations)
-    out << "    " << ChartName(v.Chart) << ", point " << v.Point << ": rule " << v.Rule << "\n";
+    out << "    " << chartName(v.Chart) << ", point " << v.Point << ": rule " << v.Rule << "\n";
 }
 
-void WriteControlTsv(const TControlChartModel& Model, std::ostream& out) {
+void writeControlTsv(const TControlChartModel& Model, std::ostream& out) {
   out << "\n";
   if (Model.Status != ccsDrawn) {
     out << "control\t" << (Model.Status == ccsBadInput ? Model.Problem : std::string("no complete subgroup"))
@@ -92,9 +92,9 @@ void WriteControlTsv(const TControlChartModel& Model, std::ostream& out) {
   }
   out << "control chart\tcenter\tlcl\tucl\n";
   for (const TControlChart* C : {&Model.Primary, &Model.Dispersion})
-    out << ControlChartKey(C->Kind) << "\t" << Figure(C->Center, true) << "\t" << Figure(C->LCL, C->HasLimits)
+    out << controlChartKey(C->Kind) << "\t" << Figure(C->Center, true) << "\t" << Figure(C->LCL, C->HasLimits)
         << "\t" << Figure(C->UCL, C->HasLimits) << "\n";
   out << "violation chart\trule\tpoint\n";
   for (const TControlViolation& v : Model.Violations)
-    out << ControlChartKey(v.Chart) << "\t" << v.Rule << "\t" << v.Point << "\n";
+    out << controlChartKey(v.Chart) << "\t" << v.Rule << "\t" << v.Point << "\n";
 }

@@ -10,12 +10,12 @@
 struct LoadedAnalysis;
 
 // The control charts of a loaded analysis (its engine result, nothing recomputed).
-TControlChartModel CliControlChartModel(const LoadedAnalysis& analysis);
+TControlChartModel cliControlChartModel(const LoadedAnalysis& analysis);
 
 // {"xbar"|"x": {"center","lcl","ucl"}, "r"|"s"|"mr": {...}, "violations": [{"chart","rule","point"}]},
 // points counted from 1; limits null without a within sigma; null without points to chart.
-QJsonValue ControlChartJson(const TControlChartModel& Model);
+QJsonValue controlChartJson(const TControlChartModel& Model);
 
 // A few lines after the report: each chart's centre and limits, then the rules broken.
-void WriteControlText(const TControlChartModel& Model, std::ostream& out);
-void WriteControlTsv(const TControlChartModel& Model, std::ostream& out);
+void writeControlText(const TControlChartModel& Model, std::ostream& out);
+void writeControlTsv(const TControlChartModel& Model, std::ostream& out);

@@ -22,14 +22,14 @@ constexpr QSize kRunSize(560, 190);
 // The probability plot below the report, as wide as the report's six columns.
 constexpr QSize kProbabilitySize(408, 320);
 
-bool IsWorkbookName(const std::string& path) {
+bool isWorkbookName(const std::string& path) {
   const QString suffix = QFileInfo(QString::fromStdString(path)).suffix().toLower();
   return suffix == QLatin1String("xls") || suffix == QLatin1String("xlsx");
 }
 
 }  // namespace
 
-int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto fail = [&](const std::string& why) {
     err << "capaview export: " << why << "\n";
     return 2;
@@ -49,27 +49,27 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (positional.size() < 2) return fail("no output workbook given");
   const std::string& input = positional[0];
   const std::string& target = positional[1];
-  if (!IsWorkbookName(target)) return fail("the output must end in .xls or .xlsx: " + target);
+  if (!isWorkbookName(target)) return fail("the output must end in .xls or .xlsx: " + target);
 
   LoadedAnalysis analysis;
-  if (!LoadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
-  PrintInputWarnings(analysis, "export", err);
-  WriteCaptureNote("export", analysis.Capture, err);
-  const auto app = EnsureGuiApplication();
+  if (!loadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
+  printInputWarnings(analysis, "export", err);
+  writeCaptureNote("export", analysis.Capture, err);
+  const auto app = ensureGuiApplication();
 
   TExportContent content;
-  content.Report = ReportGridSnapshot(CliReportGrid(analysis, LoadCliLanguage()));
-  content.Data = DataSheetSnapshot(analysis.Sheet, '.');
+  content.Report = reportGridSnapshot(cliReportGrid(analysis, loadCliLanguage()));
+  content.Data = dataSheetSnapshot(analysis.Sheet, '.');
   content.DecimalSeparator = '.';
   // The sheet is named after a .cpk document, as in the window; a workbook read as input is
   // no document of the program, so its data go to "Sheet1" as for a new document.
   const QString doc = QString::fromStdString(analysis.FileData.FileName);
   if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
-  content.Histogram = HistogramPicture(analysis.ChartData, analysis.Result, kHistogramSize);
-  content.Run = RunChartPicture(analysis.ChartData, kRunSize);
-  content.Control = ControlChartPicture(
-      BuildControlChartModel(ControlChartInputFor(analysis.ChartData, analysis.Result)), ExportControlChartSize);
-  content.Probability = CliProbabilityPicture(analysis, kProbabilitySize);
+  content.Histogram = histogramPicture(analysis.ChartData, analysis.Result, kHistogramSize);
+  content.Run = runChartPicture(analysis.ChartData, kRunSize);
+  content.Control = controlChartPicture(
+      buildControlChartModel(controlChartInputFor(analysis.ChartData, analysis.Result)), ExportControlChartSize);
+  content.Probability = cliProbabilityPicture(analysis, kProbabilitySize);
   QString reason;
   if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());
   out << "exported to " << target << "\n";

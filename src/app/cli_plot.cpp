@@ -22,7 +22,7 @@ constexpr QSize ControlChartDesignSize(640, 520);
 constexpr QSize SixpackDesignSize(1200, 860);
 const QSize ProbabilityPlotDesignSize = HistogramDesignSize;
 
-bool ParseSize(const std::string& Text, QSize& Size) {
+bool parseSize(const std::string& Text, QSize& Size) {
   const auto X = Text.find_first_of("xX");
   if (X == std::string::npos) return false;
   int W = 0, H = 0;
@@ -36,7 +36,7 @@ bool ParseSize(const std::string& Text, QSize& Size) {
 }
 
 // The picture format from the file name's extension, when the program can write it.
-bool WritableFormat(const std::string& Path) {
+bool writableFormat(const std::string& Path) {
   const auto Dot = Path.rfind('.');
   if (Dot == std::string::npos) return false;
   const QByteArray Suffix = QByteArray::fromStdString(Path.substr(Dot + 1)).toLower();
@@ -45,7 +45,7 @@ bool WritableFormat(const std::string& Path) {
 
 }  // namespace
 
-int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto fail = [&](const std::string& why) {
     err << "capaview plot: " << why << "\n";
     return 2;
@@ -78,17 +78,17 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (histogram.empty() && run.empty() && control.empty() && sixpack.empty() && probability.empty())
     return fail("nothing to draw: give --histogram, --run, --control, --sixpack and/or --probability FILE");
   QSize given;
-  if (sizeGiven && !ParseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");
+  if (sizeGiven && !parseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");
 
-  const auto app = EnsureGuiApplication();
+  const auto app = ensureGuiApplication();
   for (const std::string* path : {&histogram, &run, &control, &sixpack, &probability})
-    if (!path->empty() && !WritableFormat(*path))
+    if (!path->empty() && !writableFormat(*path))
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
 
   LoadedAnalysis analysis;
-  if (!LoadAnalysisInput(input, cli.settings(), analysis, error, false)) return fail(error);
-  PrintInputWarnings(analysis, "plot", err);
-  WriteCaptureNote("plot", analysis.Capture, err);
+  if (!loadAnalysisInput(input, cli.settings(), analysis, error, false)) return fail(error);
+  printInputWarnings(analysis, "plot", err);
+  writeCaptureNote("plot", analysis.Capture, err);
 
   struct Picture {
     std::string Path;
@@ -96,20 +96,20 @@ int RunPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   };
   std::vector<Picture> pictures;
   if (!histogram.empty())
-    pictures.push_back({histogram, HistogramPicture(analysis.ChartData, analysis.Result, sizeGiven ? given : HistogramDesignSize)});
+    pictures.push_back({histogram, histogramPicture(analysis.ChartData, analysis.Result, sizeGiven ? given : HistogramDesignSize)});
   if (!run.empty())
-    pictures.push_back({run, RunChartPicture(analysis.ChartData, sizeGiven ? given : RunChartDesignSize)});
+    pictures.push_back({run, runChartPicture(analysis.ChartData, sizeGiven ? given : RunChartDesignSize)});
   if (!control.empty())
-    pictures.push_back({control, ControlChartPicture(BuildControlChartModel(ControlChartInputFor(analysis.ChartData, analysis.Result)),
+    pictures.push_back({control, controlChartPicture(buildControlChartModel(controlChartInputFor(analysis.ChartData, analysis.Result)),
                                                      sizeGiven ? given : ControlChartDesignSize)});
   if (!sixpack.empty()) {
-    pictures.push_back({sixpack, SixpackPicture(BuildSixpackModel(SixpackInputFor(analysis.ChartData, analysis.Result)),
+    pictures.push_back({sixpack, sixpackPicture(buildSixpackModel(sixpackInputFor(analysis.ChartData, analysis.Result)),
                                                 sizeGiven ? given : SixpackDesignSize)});
   }
   if (!probability.empty()) {
     // A plot left empty is still written, and the reason told.
     std::string empty;
-    pictures.push_back({probability, CliProbabilityPicture(analysis, sizeGiven ? given : ProbabilityPlotDesignSize, &empty)});
+    pictures.push_back({probability, cliProbabilityPicture(analysis, sizeGiven ? given : ProbabilityPlotDesignSize, &empty)});
     if (!empty.empty()) err << "capaview plot: warning: the probability plot is empty: " << empty << "\n";
   }
   for (const Picture& p : pictures) {

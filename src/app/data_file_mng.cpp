@@ -7,20 +7,20 @@
 
 TDataFileMng::TDataFileMng(QWidget* owner, TDialogs* dialogs)
     : FOwner(owner), FDialogs(dialogs), FWriter([](const std::string& path, const TDataFileRec& rec, reason::Reason& error) {
-        return cpkfile::WriteDataFile(path, rec, error);
+        return cpkfile::writeDataFile(path, rec, error);
       }) {}
 
-QString TDataFileMng::FileFilter() { return QStringLiteral(".cpk (*.cpk)"); }
+QString TDataFileMng::fileFilter() { return QStringLiteral(".cpk (*.cpk)"); }
 
 bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, reason::Reason* Error, reason::Reason* Warning) {
   if (Error) *Error = {};
   if (Warning) *Warning = {};
-  if (AFileName.isEmpty()) AFileName = FDialogs->GetOpenFileName(FOwner, FileFilter());
+  if (AFileName.isEmpty()) AFileName = FDialogs->GetOpenFileName(FOwner, fileFilter());
   if (AFileName.isEmpty() || !QFileInfo(AFileName).isFile()) return false;
   // Read into a fresh record: a file that fails half-way leaves the document untouched.
   TDataFileRec loaded;
   reason::Reason error, warning;
-  if (!cpkfile::ReadDataFile(QFileInfo(AFileName).absoluteFilePath().toStdString(), loaded, warning, error)) {
+  if (!cpkfile::readDataFile(QFileInfo(AFileName).absoluteFilePath().toStdString(), loaded, warning, error)) {
     if (Error) *Error = std::move(error);
     return false;
   }
@@ -32,7 +32,7 @@ bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, reason::Rea
 QString TDataFileMng::Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed, reason::Reason* Error) {
   if (Failed) *Failed = false;
   QString name = QString::fromStdString(AFile.FileName);
-  if (IsSaveAs || name.isEmpty()) name = FDialogs->GetSaveFileName(FOwner, FileFilter(), QStringLiteral("cpk"));
+  if (IsSaveAs || name.isEmpty()) name = FDialogs->GetSaveFileName(FOwner, fileFilter(), QStringLiteral("cpk"));
   if (name.isEmpty()) return QString();
   name = QFileInfo(name).absoluteFilePath();
   reason::Reason error;

@@ -30,11 +30,11 @@ class TDataFileMng {
   // or when writing failed (Failed true, Error says why); the old file is then intact.
   QString Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed = nullptr, reason::Reason* Error = nullptr);
 
-  static QString FileFilter();
+  static QString fileFilter();
 
   // Writes a document file; replaceable so tests can make a write fail.
   using TWriter = std::function<bool(const std::string& path, const TDataFileRec& rec, reason::Reason& error)>;
-  void SetWriter(TWriter writer) { FWriter = std::move(writer); }
+  void setWriter(TWriter writer) { FWriter = std::move(writer); }
 
  private:
   QWidget* FOwner;

@@ -11,17 +11,17 @@ namespace {
 constexpr const char* kSection = "FileDialogs";
 constexpr const char* kKey = "LastFolder";
 
-bool IsFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool isFolder(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
 
 }  // namespace
 
 TDialogFolder::TDialogFolder(std::string iniFileName, QString documentsFolder)
     : FIni(std::move(iniFileName)), FDocuments(std::move(documentsFolder)) {}
 
-QString TDialogFolder::StartFolder() const {
+QString TDialogFolder::startFolder() const {
   const QString remembered = QString::fromStdString(FIni.ReadString(kSection, kKey, ""));
-  if (IsFolder(remembered)) return remembered;
-  if (IsFolder(FDocuments)) return FDocuments;
+  if (isFolder(remembered)) return remembered;
+  if (isFolder(FDocuments)) return FDocuments;
   return QDir::homePath();
 }
 
@@ -34,12 +34,12 @@ void TDialogFolder::Remember(const QString& chosenFile) {
     std::string quoted = folder.toStdString();
     quoted.insert(quoted.begin(), '"');
     quoted.push_back('"');
-    FIni.WriteString(kSection, kKey, quoted);
+    FIni.writeString(kSection, kKey, quoted);
   } catch (const EIniFileException&) {
   }
 }
 
-TDialogFolder& DefaultDialogFolder() {
+TDialogFolder& defaultDialogFolder() {
   static TDialogFolder folder(UserDataDir() + "Config.ini",
                               QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
   return folder;

@@ -16,7 +16,7 @@ class TDialogFolder {
  public:
   TDialogFolder(std::string iniFileName, QString documentsFolder);
 
-  QString StartFolder() const;
+  QString startFolder() const;
   // Remembers the folder of a chosen file. Remembering is a convenience: a
   // failed write of the file is not reported.
   void Remember(const QString& chosenFile);
@@ -27,4 +27,4 @@ class TDialogFolder {
 };
 
 // The process-wide instance on UserDataDir() + "Config.ini" and the user's documents folder.
-TDialogFolder& DefaultDialogFolder();
+TDialogFolder& defaultDialogFolder();

@@ -11,10 +11,10 @@
 
 #include "app/dialog_folder.h"
 
-TDialogFolder& TDialogs::Folder() const { return FFolder ? *FFolder : DefaultDialogFolder(); }
+TDialogFolder& TDialogs::Folder() const { return FFolder ? *FFolder : defaultDialogFolder(); }
 
 QString TDialogs::GetOpenFileName(QWidget* parent, const QString& filter) {
-  QFileDialog dlg(parent, QString(), Folder().StartFolder(), filter);
+  QFileDialog dlg(parent, QString(), Folder().startFolder(), filter);
   dlg.setAcceptMode(QFileDialog::AcceptOpen);
   dlg.setFileMode(QFileDialog::ExistingFile);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
@@ -24,7 +24,7 @@ QString TDialogs::GetOpenFileName(QWidget* parent, const QString& filter) {
 }
 
 QString TDialogs::GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
-  QFileDialog dlg(parent, QString(), Folder().StartFolder(), filter);
+  QFileDialog dlg(parent, QString(), Folder().startFolder(), filter);
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setDefaultSuffix(defaultSuffix);
@@ -54,12 +54,12 @@ void TDialogs::Show(QWidget* parent, const QString& caption, const QString& text
 
 int TDialogs::Exec(QDialog* dialog) { return dialog->exec(); }
 
-TDialogs& DefaultDialogs() {
+TDialogs& defaultDialogs() {
   static TDialogs dialogs;
   return dialogs;
 }
 
-bool UseStandardDialogLanguage(bool chinese) {
+bool useStandardDialogLanguage(bool chinese) {
   static std::unique_ptr<QTranslator> qtbase;
   if (!chinese) {
     if (qtbase) QCoreApplication::removeTranslator(qtbase.get());

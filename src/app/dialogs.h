@@ -23,8 +23,8 @@ class TDialogs {
   // Runs a modal dialog; returns its result (QDialog::Accepted / Rejected).
   virtual int Exec(QDialog* dialog);
 
-  // The start folders of the file dialogs; DefaultDialogFolder() unless set.
-  void SetFolder(TDialogFolder* folder) { FFolder = folder; }
+  // The start folders of the file dialogs; defaultDialogFolder() unless set.
+  void setFolder(TDialogFolder* folder) { FFolder = folder; }
   TDialogFolder& Folder() const;
 
  private:
@@ -32,9 +32,9 @@ class TDialogs {
 };
 
 // The process-wide dialogs used when nothing else is given.
-TDialogs& DefaultDialogs();
+TDialogs& defaultDialogs();
 
 // Qt's own texts (standard buttons Yes/No/Cancel, file dialogs) follow the interface:
 // Chinese loads Qt's qtbase_zh_CN translation, English loads none. Returns whether the
 // Chinese translation is in use afterwards.
-bool UseStandardDialogLanguage(bool chinese);
+bool useStandardDialogLanguage(bool chinese);

@@ -34,7 +34,7 @@ class TApplication : public QApplication {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int cli = RunCommandLine(argc, argv);
+  const int cli = runCommandLine(argc, argv);
   if (cli >= 0) return cli;
 
   TApplication app(argc, argv);
@@ -47,16 +47,16 @@ int main(int argc, char** argv) {
 
   // Module initialisation: the per-user folder with its sub-folders, the program's
   // configuration, the single options dialog; then the interface language.
-  InitConfigAtStartup();
-  TAnalysisOptionForm* options = CreateAnalysisOptionForm();
+  initConfigAtStartup();
+  TAnalysisOptionForm* options = createAnalysisOptionForm();
   try {
-    InitLanguageAtStartup();
+    initLanguageAtStartup();
   } catch (const std::exception& e) {
     QMessageBox::critical(nullptr, QStringLiteral("Capaview"), QString::fromUtf8(e.what()));
   }
   // Qt's standard buttons and file dialogs in the interface language (built-in texts are Chinese).
-  UseStandardDialogLanguage(CurrentResourceModule() == nullptr);
-  CreateMultiLangDataModule();
+  useStandardDialogLanguage(currentResourceModule() == nullptr);
+  createMultiLangDataModule();
 
   int rc = 0;
   {
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) form.setGeometry(screen->availableGeometry());
     form.showMaximized();
     form.activateWindow();
-    form.shtDataInput()->GoToFirstCell();  // the user can type at once
+    form.shtDataInput()->goToFirstCell();  // the user can type at once
     rc = app.exec();
   }
-  FreeAnalysisOptionForm();
+  freeAnalysisOptionForm();
   return rc;
 }

@@ -50,38 +50,38 @@
 #include "util/gui/reason_text.h"
 
 // The pictures live in a static library: register them before first use.
-static void InitAppResources() { Q_INIT_RESOURCE(resources); }
+static void initAppResources() { Q_INIT_RESOURCE(resources); }
 
 namespace {
 
 // A reader's reason in the interface language, without the file name it begins with when
 // the message around it names the file already.
-QString ReasonBeyondFile(const reason::Reason& why) {
-  if (why.id() == reason::Id::InFile && why.args().size() == 2) return ReasonText(why.args()[1]);
+QString reasonBeyondFile(const reason::Reason& why) {
+  if (why.id() == reason::Id::inFile && why.args().size() == 2) return ReasonText(why.args()[1]);
   return ReasonText(why);
 }
 
 // The tool-bar images il1, indexed 0..9.
-QIcon ButtonImage(int index) { return QIcon(QStringLiteral(":/icons/button%1.png").arg(index)); }
+QIcon buttonImage(int index) { return QIcon(QStringLiteral(":/icons/button%1.png").arg(index)); }
 
-QPixmap AdvertisingPixmap() { return QPixmap(QStringLiteral(":/images/imgAD.png")); }
+QPixmap advertisingPixmap() { return QPixmap(QStringLiteral(":/images/imgAD.png")); }
 
 }  // namespace
 
 TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* parent, bool runFormCreate)
-    : QMainWindow(parent), ui(new Ui::TMainForm), FOptions(options), FDialogs(dialogs ? dialogs : &DefaultDialogs()) {
-  InitAppResources();
+    : QMainWindow(parent), ui(new Ui::TMainForm), FOptions(options), FDialogs(dialogs ? dialogs : &defaultDialogs()) {
+  initAppResources();
   ui->setupUi(this);
   setAcceptDrops(true);
   QFont f = font();
   f.setFamilies({"Tahoma", "Liberation Sans", "WenQuanYi Micro Hei"});
   f.setPixelSize(12);
   setFont(f);
-  SetupToolBar();
-  SetupControlChartArea();
-  SetupStatusBar();
-  SetupReportGrid();
-  SetupProbabilityView();
+  setupToolBar();
+  setupControlChartArea();
+  setupStatusBar();
+  setupReportGrid();
+  setupProbabilityView();
 
   ui->spl1->setSizes({410, 582});
   ui->spl1->setStretchFactor(0, 0);
@@ -106,7 +106,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   // Every command starts from what the user typed: an open cell edit is committed
   // before any handler runs (these connections come first, so they run first).
   for (QAction* a : findChildren<QAction*>())
-    connect(a, &QAction::triggered, ui->shtDataInput, [sheet = ui->shtDataInput] { sheet->CommitEdit(); });
+    connect(a, &QAction::triggered, ui->shtDataInput, [sheet = ui->shtDataInput] { sheet->commitEdit(); });
 
   connect(ui->actAnalysisOption, &QAction::triggered, this, &TMainForm::actAnalysisOptionExecute);
   connect(ui->actCalculateCPK, &QAction::triggered, this, &TMainForm::actCalculateCPKExecute);
@@ -122,7 +122,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   connect(ui->actPasteData, &QAction::triggered, this, &TMainForm::actPasteDataExecute);
   connect(ui->shtDataInput, &TSpreadSheet::historyChanged, this, &TMainForm::shtDataInputHistoryChanged);
   connect(ui->shtDataInput, &TSpreadSheet::pasteClipped, this, [this](long long cells) {
-    FDialogs->Show(this, AppText::PasteCaption(), AppText::PasteClipped().arg(cells), QMessageBox::Warning);
+    FDialogs->Show(this, AppText::pasteCaption(), AppText::PasteClipped().arg(cells), QMessageBox::Warning);
   });
 
   ui->actNewFile->setShortcut(QKeySequence::New);
@@ -144,7 +144,7 @@ TChartWidget* TMainForm::chtCPKChart() const { return ui->chtCPKChart; }
 TChartWidget* TMainForm::chtRun() const { return ui->chtRun; }
 QAction* TMainForm::action(const char* name) const { return findChild<QAction*>(QString::fromLatin1(name)); }
 
-void TMainForm::SetupToolBar() {
+void TMainForm::setupToolBar() {
   QToolBar* tb = ui->tlbrTop;
   tb->setIconSize(QSize(20, 20));
   tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -182,28 +182,28 @@ void TMainForm::SetupToolBar() {
   } images[] = {{ui->actAnalysisOption, 0}, {ui->actCalculateCPK, 1}, {ui->actOpenFile, 2}, {ui->actSaveToFile, 3},
                 {ui->actClear, 4},          {ui->actNewFile, 5},      {ui->actAbout, 6},    {ui->actFeedback, 7},
                 {ui->actImportXLS, 8},      {ui->actExportXLS, 9}};
-  for (const auto& i : images) i.action->setIcon(ButtonImage(i.image));
+  for (const auto& i : images) i.action->setIcon(buttonImage(i.image));
 
-  ui->imgAD->setPixmap(AdvertisingPixmap());
+  ui->imgAD->setPixmap(advertisingPixmap());
   ui->imgAD->installEventFilter(this);
 }
 
-void TMainForm::SetupStatusBar() {
-  ui->lblVer->setText(VersionLabelText());
+void TMainForm::setupStatusBar() {
+  ui->lblVer->setText(versionLabelText());
   QPalette p = ui->lblCheckUpdate->palette();
   p.setColor(QPalette::WindowText, QColor(138, 116, 117));
   ui->lblCheckUpdate->setPalette(p);
   ui->lblCheckUpdate->installEventFilter(this);
-  ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
+  ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), companyName()));
   ui->lblAbout->setToolTip(QString::fromLatin1(kCompanyUrl));
   ui->lblAbout->setTextFormat(Qt::RichText);
   ui->lblAbout->setOpenExternalLinks(false);
-  connect(ui->lblAbout, &QLabel::linkActivated, this, [](const QString&) { ExecuteCompanyLink(); });
+  connect(ui->lblAbout, &QLabel::linkActivated, this, [](const QString&) { executeCompanyLink(); });
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui->imgAD && event->type() == QEvent::MouseButtonRelease) {
-    ExecuteAdvertisingClick();  // imgADClick
+    executeAdvertisingClick();  // imgADClick
     return true;
   }
   if (watched == ui->lblCheckUpdate) {
@@ -221,11 +221,11 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 namespace {
 
 // "#RRGGBB" of a colour in the 0x00BBGGRR form.
-QString CssColor(TColor c) { return ToQColor(c).name(QColor::HexRgb); }
+QString cssColor(TColor c) { return toQColor(c).name(QColor::HexRgb); }
 
 }  // namespace
 
-void TMainForm::SetupReportGrid() {
+void TMainForm::setupReportGrid() {
   QTableWidget* g = ui->grdCPKInfo;
   g->setColumnCount(ReportGrid::kCols);
   g->setRowCount(ReportGrid::kRows);
@@ -248,11 +248,11 @@ void TMainForm::SetupReportGrid() {
   g->setStyleSheet(QStringLiteral("QTableWidget { gridline-color: %1; color: %2; background: %3;"
                                   " alternate-background-color: %4;"
                                   " selection-background-color: transparent; selection-color: %2; }")
-                       .arg(CssColor(ReportGrid::kGridLineColor), CssColor(ReportGrid::kFontColor),
-                            CssColor(ReportGrid::kBandPrimary), CssColor(ReportGrid::kBandSecondary)));
+                       .arg(cssColor(ReportGrid::kGridLineColor), cssColor(ReportGrid::kFontColor),
+                            cssColor(ReportGrid::kBandPrimary), cssColor(ReportGrid::kBandSecondary)));
 }
 
-void TMainForm::ShowReportGrid(const ReportGrid& grid) {
+void TMainForm::showReportGrid(const ReportGrid& grid) {
   FReportGrid = grid;
   QTableWidget* g = ui->grdCPKInfo;
   g->clearSpans();
@@ -264,14 +264,14 @@ void TMainForm::ShowReportGrid(const ReportGrid& grid) {
       const std::string& t = grid.Cells[r][c];
       if (t.empty() && grid.FontColor[r][c] == 0) continue;
       auto* item = new QTableWidgetItem(QString::fromStdString(t));
-      if (grid.FontColor[r][c] != 0) item->setForeground(ToQColor(grid.FontColor[r][c]));
+      if (grid.FontColor[r][c] != 0) item->setForeground(toQColor(grid.FontColor[r][c]));
       g->setItem(r, c, item);
     }
   for (const ReportMerge& m : grid.Merges) g->setSpan(m.row, m.col, m.rowSpan, m.colSpan);
-  FitReportColumns();
+  fitReportColumns();
 }
 
-void TMainForm::FitReportColumns() {
+void TMainForm::fitReportColumns() {
   // Every text whole: a column is widened to its widest single cell, and the last
   // column of a merged cell takes what the merged text lacks. The left panel grows
   // with the grid when it has to.
@@ -314,30 +314,30 @@ void TMainForm::FitReportColumns() {
 
 void TMainForm::FormCreate() {
   FDataFileMng = std::make_unique<TDataFileMng>(this, FDialogs);
-  RestoreRunAreaChoice();
+  restoreRunAreaChoice();
   SetupHistogramChart(ui->chtCPKChart);
   SetupRunChart(ui->chtRun);
-  SetupProbabilityChart(FProbabilityChart);
+  setupProbabilityChart(FProbabilityChart);
   FChanged = false;
   FFileData.Config = FOptions->Data();
   FDemoFile = QString::fromStdString(UserDataDir()) + QStringLiteral("Demo.cpk");
   if (!QFileInfo::exists(FDemoFile)) {
-    QFile::copy(QString::fromStdString(ProgramDataFile("Demo.cpk")), FDemoFile);
+    QFile::copy(QString::fromStdString(programDataFile("Demo.cpk")), FDemoFile);
   }
   if (!FInitialFile.isEmpty()) {
     // The named document replaces the sample; one that cannot be opened is reported
     // and the window starts with a new document (never the sample in its place).
-    if (!OpenDocument(FInitialFile, true)) ui->actNewFile->trigger();
-  } else if (!QFileInfo::exists(FDemoFile) || !OpenDocument(FDemoFile, false)) {
+    if (!openDocument(FInitialFile, true)) ui->actNewFile->trigger();
+  } else if (!QFileInfo::exists(FDemoFile) || !openDocument(FDemoFile, false)) {
     ui->actNewFile->trigger();
   }
-  ui->lblVer->setText(VersionLabelText());
+  ui->lblVer->setText(versionLabelText());
   actlst1Update();
 }
 
 void TMainForm::actlst1Update() {
-  const QString name = FFileData.FileName.empty() ? AppText::Untitled() : QString::fromStdString(FFileData.FileName);
-  setWindowTitle(AppText::CaptionFormat().arg(name, FChanged ? QStringLiteral(" *") : QString()));
+  const QString name = FFileData.FileName.empty() ? AppText::untitled() : QString::fromStdString(FFileData.FileName);
+  setWindowTitle(AppText::captionFormat().arg(name, FChanged ? QStringLiteral(" *") : QString()));
 }
 
 void TMainForm::shtDataInputHistoryChanged() {
@@ -348,43 +348,43 @@ void TMainForm::shtDataInputHistoryChanged() {
 // The user's decimal separator, as the spreadsheet reads typed numbers with it.
 char TMainForm::DecimalSeparator() const { return ui->shtDataInput->decimalSeparator(); }
 
-int TMainForm::SheetRowCount() const { return ui->shtDataInput->workbook().Active().RowCount(); }
-int TMainForm::SheetColCount() const { return ui->shtDataInput->workbook().Active().ColCount(); }
+int TMainForm::sheetRowCount() const { return ui->shtDataInput->workbook().Active().RowCount(); }
+int TMainForm::sheetColCount() const { return ui->shtDataInput->workbook().Active().ColCount(); }
 
 void TMainForm::actCalculateCPKExecute() {
-  CopyConfigToChartData(FFileData.Config, FChartData);
+  copyConfigToChartData(FFileData.Config, FChartData);
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    FCapture = CaptureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values);
+    FCapture = captureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values);
   }
   // One computation; the grid and both charts show its result.
   TAnalysisParts parts;
   parts.SortedValues = true;  // the probability plot
-  const TAnalysisResult result = CalcAnalysis(FChartData, parts);
-  ReportGrid grid = makeReportGrid(result.Report, reportLabels(MultiLang()), DecimalSeparator());
-  appendIntervalRows(grid, result.Intervals, result.Normality, intervalLabels(MultiLang()), DecimalSeparator());
-  DistributionLabels distribution = distributionLabels(MultiLang());
+  const TAnalysisResult result = calcAnalysis(FChartData, parts);
+  ReportGrid grid = makeReportGrid(result.Report, reportLabels(multiLang()), DecimalSeparator());
+  appendIntervalRows(grid, result.Intervals, result.Normality, intervalLabels(multiLang()), DecimalSeparator());
+  DistributionLabels distribution = distributionLabels(multiLang());
   distribution.reasonText = [](const reason::Reason& why) { return ReasonText(why).toStdString(); };
   addDistributionRows(grid, result.Distribution, distribution, DecimalSeparator());
-  ShowReportGrid(grid);
-  DrawHistogramChart(ui->chtCPKChart, BuildHistogramModel(FChartData, result));
-  FProbabilityModel = BuildProbabilityPlotModel(result.Sorted, result.Report.Mean, result.Report.SigmaOverall,
-                                                result.Normality, AppText::ProbabilityPlotLabels(), DecimalSeparator());
-  DrawProbabilityChart(FProbabilityChart, FProbabilityModel);
+  showReportGrid(grid);
+  DrawHistogramChart(ui->chtCPKChart, buildHistogramModel(FChartData, result));
+  FProbabilityModel = buildProbabilityPlotModel(result.Sorted, result.Report.Mean, result.Report.SigmaOverall,
+                                                result.Normality, AppText::probabilityPlotLabels(), DecimalSeparator());
+  drawProbabilityChart(FProbabilityChart, FProbabilityModel);
   DrawRunChart(ui->chtRun, FChartData);
-  DrawControlCharts(result);
-  ShowCaptureCount();
+  drawControlCharts(result);
+  showCaptureCount();
 }
 
 // "N values; M non-empty cells were not numbers", with the first such cell.
-void TMainForm::ShowCaptureCount() {
+void TMainForm::showCaptureCount() {
   QString text = AppText::CaptureCount().arg(FCapture.Values).arg(FCapture.Skipped);
   if (FCapture.Skipped > 0) {
-    const QString cell = QString::fromStdString(CellName(FCapture.FirstSkippedRow, FCapture.FirstSkippedCol));
+    const QString cell = QString::fromStdString(cellName(FCapture.FirstSkippedRow, FCapture.FirstSkippedCol));
     const QString what = FCapture.FirstSkippedIsFormula
-                             ? AppText::FormulaWithoutResult()
+                             ? AppText::formulaWithoutResult()
                              : QStringLiteral("\"%1\"").arg(QString::fromStdString(FCapture.FirstSkippedShown));
-    text += AppText::CaptureFirstSkipped().arg(cell + QStringLiteral(": ") + what);
+    text += AppText::captureFirstSkipped().arg(cell + QStringLiteral(": ") + what);
   }
   statusBar()->showMessage(text);
 }
@@ -393,20 +393,20 @@ void TMainForm::actNewFileExecute() {
   FFileData.FileName.clear();
   ui->actClear->trigger();
   ui->actCalculateCPK->trigger();
-  ui->shtDataInput->GoToFirstCell();
+  ui->shtDataInput->goToFirstCell();
   actlst1Update();
 }
 
 void TMainForm::actClearExecute() {
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    ui->shtDataInput->workbook().Active().ClearArea(0, 0, 1999, 25);
+    ui->shtDataInput->workbook().Active().clearArea(0, 0, 1999, 25);
   }
   // undo must not bring back what was cleared into what comes next
   ui->shtDataInput->ClearHistory();
 }
 
-void TMainForm::LoadCellsIntoSheet(const TDataFileRec& data) {
+void TMainForm::loadCellsIntoSheet(const TDataFileRec& data) {
   TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
   sheet::Sheet& s = ui->shtDataInput->workbook().Active();
   for (int c = 0; c < data.ColCount && c < static_cast<int>(data.Cells.size()); ++c) {
@@ -415,21 +415,21 @@ void TMainForm::LoadCellsIntoSheet(const TDataFileRec& data) {
   }
 }
 
-QString TMainForm::UnopenableReason(const QString& fileName) {
+QString TMainForm::unopenableReason(const QString& fileName) {
   const QFileInfo info(fileName);
-  if (!info.exists()) return AppText::ReasonNotFound();
-  if (info.isDir()) return AppText::ReasonIsFolder();
-  if (!info.isReadable()) return AppText::ReasonNotReadable();
+  if (!info.exists()) return AppText::reasonNotFound();
+  if (info.isDir()) return AppText::reasonIsFolder();
+  if (!info.isReadable()) return AppText::reasonNotReadable();
   QFile f(fileName);
-  if (!f.open(QIODevice::ReadOnly)) return AppText::ReasonNotReadable();
+  if (!f.open(QIODevice::ReadOnly)) return AppText::reasonNotReadable();
   return {};
 }
 
-bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
+bool TMainForm::openDocument(const QString& fileName, bool reportFailure) {
   if (reportFailure) {
-    const QString reason = UnopenableReason(fileName);
+    const QString reason = unopenableReason(fileName);
     if (!reason.isEmpty()) {
-      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, reason), QMessageBox::Warning);
+      FDialogs->Show(this, AppText::openCaption(), AppText::openFailed().arg(fileName, reason), QMessageBox::Warning);
       return false;
     }
   }
@@ -437,21 +437,21 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
   TDataFileRec data;  // filled whole on success; the document stays as it is on failure
   if (!FDataFileMng->Open(fileName, data, &error, &warning)) {
     if (reportFailure && !error.empty())
-      FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenFailed().arg(fileName, ReasonBeyondFile(error)),
+      FDialogs->Show(this, AppText::openCaption(), AppText::openFailed().arg(fileName, reasonBeyondFile(error)),
                      QMessageBox::Warning);
     return false;
   }
   FFileData = std::move(data);
   ui->actClear->trigger();
-  LoadCellsIntoSheet(FFileData);
+  loadCellsIntoSheet(FFileData);
   ui->shtDataInput->ClearHistory();  // undo must not reach back into the previous document
   FOptions->SetData(FFileData.Config);
   ui->actCalculateCPK->trigger();
-  ui->shtDataInput->GoToFirstCell();
+  ui->shtDataInput->goToFirstCell();
   if (!warning.empty()) {
     // read as far as it goes: never passed off as whole; saving writes the repaired file
     FChanged = true;
-    FDialogs->Show(this, AppText::OpenCaption(), AppText::OpenDamaged().arg(fileName, ReasonBeyondFile(warning)),
+    FDialogs->Show(this, AppText::openCaption(), AppText::openDamaged().arg(fileName, reasonBeyondFile(warning)),
                    QMessageBox::Warning);
   }
   actlst1Update();
@@ -460,12 +460,12 @@ bool TMainForm::OpenDocument(const QString& fileName, bool reportFailure) {
 
 // The user's open command; the start-up opens the sample through OpenDocument without a dialog.
 void TMainForm::actOpenFileExecute() {
-  const QString name = FDialogs->GetOpenFileName(this, TDataFileMng::FileFilter());
+  const QString name = FDialogs->GetOpenFileName(this, TDataFileMng::fileFilter());
   if (name.isEmpty()) return;
-  OpenDocument(name, true);
+  openDocument(name, true);
 }
 
-bool TMainForm::SaveDocument() {
+bool TMainForm::saveDocument() {
   TDataFileRec data;
   data.FileName = FFileData.FileName;
   {
@@ -488,7 +488,7 @@ bool TMainForm::SaveDocument() {
   reason::Reason error;
   const QString name = FDataFileMng->Save(data, false, &failed, &error);
   if (failed) {
-    FDialogs->Show(this, AppText::SaveCaption(), AppText::SaveFailed().arg(ReasonText(error)), QMessageBox::Critical);
+    FDialogs->Show(this, AppText::saveCaption(), AppText::saveFailed().arg(ReasonText(error)), QMessageBox::Critical);
     return false;
   }
   if (name.isEmpty()) return true;  // dialog cancelled: nothing written, the changed flag stays
@@ -499,16 +499,16 @@ bool TMainForm::SaveDocument() {
   return true;
 }
 
-void TMainForm::actSaveToFileExecute() { SaveDocument(); }
+void TMainForm::actSaveToFileExecute() { saveDocument(); }
 
 bool TMainForm::FormCloseQuery() {
-  ui->shtDataInput->CommitEdit();  // an open edit counts as a change to save
+  ui->shtDataInput->commitEdit();  // an open edit counts as a change to save
   if (!FChanged) return true;
-  const auto answer = FDialogs->Ask(this, AppText::CloseCaption(), AppText::CloseQuestion(),
+  const auto answer = FDialogs->Ask(this, AppText::closeCaption(), AppText::closeQuestion(),
                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::NoIcon);
   if (answer == QMessageBox::No) return true;
   if (answer != QMessageBox::Yes) return false;
-  if (!SaveDocument()) return false;
+  if (!saveDocument()) return false;
   return !FChanged;  // a cancelled save dialog keeps the window open
 }
 
@@ -534,8 +534,8 @@ void TMainForm::actAnalysisOptionExecute() {
   // The chosen language applies now, even when it could not be stored for the next start.
   const TLngKind after = FOptions->LngKind();
   if (after != before) {
-    SwitchLanguage(after);
-    UseStandardDialogLanguage(CurrentResourceModule() == nullptr);  // the built-in texts are Chinese
+    switchLanguage(after);
+    useStandardDialogLanguage(currentResourceModule() == nullptr);  // the built-in texts are Chinese
     showNormal();
     showMaximized();
   }
@@ -543,11 +543,11 @@ void TMainForm::actAnalysisOptionExecute() {
   actlst1Update();
 }
 
-void TMainForm::actAboutExecute() { ExecuteAbout(this); }
-void TMainForm::actFeedbackExecute() { ExecuteFeedback(); }
+void TMainForm::actAboutExecute() { executeAbout(this); }
+void TMainForm::actFeedbackExecute() { executeFeedback(); }
 
 void TMainForm::actImportXLSExecute() {
-  const QString name = FDialogs->GetOpenFileName(this, AppText::ImportFilter());
+  const QString name = FDialogs->GetOpenFileName(this, AppText::importFilter());
   if (name.isEmpty()) return;
   QProgressDialog progress(AppText::Importing().arg(QFileInfo(name).fileName()), AppText::Cancel(), 0, 1000, this);
   progress.setWindowModality(Qt::WindowModal);
@@ -557,7 +557,7 @@ void TMainForm::actImportXLSExecute() {
   sheet::Workbook loaded;
   reason::Reason error;
   exchange::ImportNotes warnings;
-  const bool ok = exchange::ImportWorkbookFile(QFile::encodeName(name).toStdString(), loaded, error, [&progress](double fraction) {
+  const bool ok = exchange::importWorkbookFile(QFile::encodeName(name).toStdString(), loaded, error, [&progress](double fraction) {
     progress.setValue(static_cast<int>(fraction * 1000));
     QCoreApplication::processEvents();
     return !progress.wasCanceled();
@@ -566,24 +566,24 @@ void TMainForm::actImportXLSExecute() {
   progress.hide();
   if (!ok) {
     if (!cancelled)
-      FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportFailed().arg(name, ReasonBeyondFile(error)),
+      FDialogs->Show(this, AppText::importCaption(), AppText::importFailed().arg(name, reasonBeyondFile(error)),
                      QMessageBox::Critical);
     return;
   }
-  ui->shtDataInput->ReplaceWorkbook(std::move(loaded));
+  ui->shtDataInput->replaceWorkbook(std::move(loaded));
   ui->shtDataInput->ClearHistory();
-  ui->shtDataInput->GoToFirstCell();
+  ui->shtDataInput->goToFirstCell();
   FChanged = true;
   actlst1Update();
   if (!warnings.empty()) {
     QStringList lines;
     for (const reason::Reason& w : warnings) lines << QStringLiteral("- ") + ReasonText(w);
-    FDialogs->Show(this, AppText::ImportCaption(), AppText::ImportPartly().arg(name, lines.join('\n')),
+    FDialogs->Show(this, AppText::importCaption(), AppText::importPartly().arg(name, lines.join('\n')),
                    QMessageBox::Warning);
   }
 }
 
-QString TMainForm::DefaultExportSheetName() const {
+QString TMainForm::defaultExportSheetName() const {
   return FFileData.FileName.empty() ? QStringLiteral("Sheet1")
                                     : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
 }
@@ -592,37 +592,37 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* 
   TExportContent content;
   // The report as last calculated, in the column widths and row heights the user left the
   // grid's sections at (they can be dragged).
-  content.Report = ReportGridSnapshot(FReportGrid);
+  content.Report = reportGridSnapshot(FReportGrid);
   const QTableWidget* g = ui->grdCPKInfo;
   for (int c = 0; c < content.Report.ColCount && c < g->columnCount(); ++c)
     content.Report.ColWidths[c] = g->columnWidth(c);
   for (int r = 0; r < content.Report.RowCount && r < g->rowCount(); ++r)
     content.Report.RowHeights[r] = g->rowHeight(r);
-  content.Data = DataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
-  content.Histogram = RenderChartImage(ui->chtCPKChart);
-  content.Run = RenderChartImage(ui->chtRun);
+  content.Data = dataSheetSnapshot(ui->shtDataInput->workbook().Active(), DecimalSeparator());
+  content.Histogram = renderChartImage(ui->chtCPKChart);
+  content.Run = renderChartImage(ui->chtRun);
   // The control-chart pair as the window draws it (drawn off screen when the run chart is shown).
   if (FLastResult)
-    content.Control = ControlChartPicture(
-        BuildControlChartModel(ControlChartInputFor(FChartData, *FLastResult), DecimalSeparator()), ExportControlChartSize);
+    content.Control = controlChartPicture(
+        buildControlChartModel(controlChartInputFor(FChartData, *FLastResult), DecimalSeparator()), ExportControlChartSize);
   // Drawn off screen: the plot may be the view that is not shown.
-  if (FProbabilityModel.Drawn) content.Probability = ProbabilityPlotPicture(FProbabilityModel, QSize(408, 320));
+  if (FProbabilityModel.Drawn) content.Probability = probabilityPlotPicture(FProbabilityModel, QSize(408, 320));
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
   content.DecimalSeparator = DecimalSeparator();
   return ::BuildExportWorkbook(content, XLSFileName, error);
 }
 
 void TMainForm::actExportXLSExecute() {
-  const QString name = FDialogs->GetSaveFileName(this, AppText::ExportFilter(), QStringLiteral("xls"));
+  const QString name = FDialogs->GetSaveFileName(this, AppText::exportFilter(), QStringLiteral("xls"));
   if (name.isEmpty()) return;
   reason::Reason error;
   if (BuildExportWorkbook(name, &error)) {
-    const auto answer = FDialogs->Ask(this, AppText::ExportCaption(), AppText::ExportDone().arg(name),
+    const auto answer = FDialogs->Ask(this, AppText::exportCaption(), AppText::exportDone().arg(name),
                                       QMessageBox::Yes | QMessageBox::No, QMessageBox::Information);
     if (answer == QMessageBox::Yes) ShellOpenFile(name, QString());
   } else {
-    FDialogs->Show(this, AppText::ExportCaption(),
-                   error.empty() ? AppText::ExportFailed() : AppText::ExportFailedWhy().arg(ReasonText(error)),
+    FDialogs->Show(this, AppText::exportCaption(),
+                   error.empty() ? AppText::exportFailed() : AppText::exportFailedWhy().arg(ReasonText(error)),
                    QMessageBox::Critical);
   }
 }
@@ -641,18 +641,18 @@ void TMainForm::dropEvent(QDropEvent* event) {
   for (const QUrl& u : event->mimeData()->urls()) {
     if (u.isLocalFile() && u.toLocalFile().endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive)) {
       event->acceptProposedAction();
-      OpenDocument(u.toLocalFile(), true);
+      openDocument(u.toLocalFile(), true);
       return;
     }
   }
 }
 
 void TMainForm::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::LanguageChange) RetranslateTexts();
+  if (event->type() == QEvent::LanguageChange) retranslateTexts();
   QMainWindow::changeEvent(event);
 }
 
-void TMainForm::RetranslateTexts() {
+void TMainForm::retranslateTexts() {
   ui->retranslateUi(this);
   if (pm1) {
     for (QAction* a : pm1->actions()) {
@@ -660,16 +660,16 @@ void TMainForm::RetranslateTexts() {
       if (a->objectName() == QLatin1String("N2")) a->setText(ui->actPasteData->text());
     }
   }
-  RetranslateControlTexts();
-  RetranslateProbabilityView();
-  ui->lblVer->setText(VersionLabelText());
-  ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), CompanyName()));
+  retranslateControlTexts();
+  retranslateProbabilityView();
+  ui->lblVer->setText(versionLabelText());
+  ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), companyName()));
   actlst1Update();
 }
 
 // ---- The probability plot beside the histogram ----
 
-void TMainForm::SetupProbabilityView() {
+void TMainForm::setupProbabilityView() {
   // A tab bar above the chart area switches between the histogram and the probability plot;
   // it takes the keyboard focus (arrow keys), and F6 switches from anywhere in the window.
   auto* holder = new QWidget(ui->chtCPKChart->parentWidget());
@@ -706,13 +706,13 @@ void TMainForm::SetupProbabilityView() {
   toggle->setShortcutContext(Qt::WindowShortcut);
   connect(toggle, &QAction::triggered, this, [this] { FChartViews->setCurrentIndex(1 - FChartViews->currentIndex()); });
   addAction(toggle);
-  RetranslateProbabilityView();
+  retranslateProbabilityView();
 }
 
-void TMainForm::RetranslateProbabilityView() {
+void TMainForm::retranslateProbabilityView() {
   if (!FChartViews) return;
   const auto text = [](const char* id, const char* fallback) {
-    const std::string t = MultiLang().IDToText(id);
+    const std::string t = multiLang().IDToText(id);
     return QString::fromStdString(t.empty() ? std::string(fallback) : t);
   };
   FChartViews->setTabText(0, text("uChart_Histogram", "Histogram"));

@@ -67,14 +67,14 @@ class TMainForm : public QMainWindow {
   TChartWidget* chtProbability() const { return FProbabilityChart; }
 
   // Opens a document without a dialog (start-up and command line); false when unreadable.
-  bool OpenDocument(const QString& fileName, bool reportFailure);
+  bool openDocument(const QString& fileName, bool reportFailure);
 
   // The caption rule.
   void actlst1Update();
 
   char DecimalSeparator() const;
-  int SheetRowCount() const;
-  int SheetColCount() const;
+  int sheetRowCount() const;
+  int sheetColCount() const;
 
   bool BuildExportWorkbook(const QString& XLSFileName, reason::Reason* error = nullptr);
 
@@ -102,18 +102,18 @@ class TMainForm : public QMainWindow {
 
  private:
   bool FormCloseQuery();
-  bool SaveDocument();  // false when the save failed (cancel counts as done)
-  void LoadCellsIntoSheet(const TDataFileRec& data);
-  void ShowReportGrid(const ReportGrid& grid);
-  void SetupReportGrid();
-  void FitReportColumns();
-  void SetupToolBar();
-  void SetupStatusBar();
-  void ShowCaptureCount();
-  void RetranslateTexts();
+  bool saveDocument();  // false when the save failed (cancel counts as done)
+  void loadCellsIntoSheet(const TDataFileRec& data);
+  void showReportGrid(const ReportGrid& grid);
+  void setupReportGrid();
+  void fitReportColumns();
+  void setupToolBar();
+  void setupStatusBar();
+  void showCaptureCount();
+  void retranslateTexts();
   // Why a file cannot be opened before trying (missing, a folder, not readable); empty when it can.
-  static QString UnopenableReason(const QString& fileName);
-  QString DefaultExportSheetName() const;
+  static QString unopenableReason(const QString& fileName);
+  QString defaultExportSheetName() const;
 
   // ---- control charts and the capability sixpack (main_form_control.cpp) ----
  public:
@@ -121,10 +121,10 @@ class TMainForm : public QMainWindow {
   TControlChartPlot* chtControl() const { return FControlPlot; }
   QToolButton* btnRunChart() const { return FRunChartButton; }
   QToolButton* btnControlCharts() const { return FControlChartsButton; }
-  bool ControlChartsShown() const;
+  bool controlChartsShown() const;
   // Shows the control charts (true) or the run chart in the run-chart area; the choice is
   // kept in the per-user Config.ini (section "Window", key "RunArea").
-  void ShowControlCharts(bool Show);
+  void showControlCharts(bool Show);
   // The sixpack window while it is open (null before the first opening).
   TSixpackWindow* sixpackWindow() const { return FSixpack; }
 
@@ -132,11 +132,11 @@ class TMainForm : public QMainWindow {
   void actSixpackExecute();
 
  private:
-  void SetupControlChartArea();
-  void DrawControlCharts(const TAnalysisResult& Result);
-  void UpdateSixpack();
-  void RetranslateControlTexts();
-  void RestoreRunAreaChoice();
+  void setupControlChartArea();
+  void drawControlCharts(const TAnalysisResult& Result);
+  void updateSixpack();
+  void retranslateControlTexts();
+  void restoreRunAreaChoice();
   QStackedWidget* FRunArea = nullptr;
   QToolButton* FRunChartButton = nullptr;
   QToolButton* FControlChartsButton = nullptr;
@@ -148,8 +148,8 @@ class TMainForm : public QMainWindow {
 
   // The normal probability plot, a view the user switches to beside the histogram
   // (tab bar above the chart, or F6).
-  void SetupProbabilityView();
-  void RetranslateProbabilityView();
+  void setupProbabilityView();
+  void retranslateProbabilityView();
   QTabBar* FChartViews = nullptr;
   QStackedWidget* FChartStack = nullptr;
   TChartWidget* FProbabilityChart = nullptr;

@@ -32,14 +32,14 @@ constexpr const char* kKey = "RunArea";
 constexpr const char* kControl = "control";
 constexpr const char* kRun = "run";
 
-std::string SettingsFile() { return UserDataDir() + "Config.ini"; }
+std::string settingsFile() { return UserDataDir() + "Config.ini"; }
 
 // Room the control-chart pair needs to show both charts with their labels.
 constexpr int ControlAreaHeight = 330;
 
 }  // namespace
 
-void TMainForm::SetupControlChartArea() {
+void TMainForm::setupControlChartArea() {
   // The run chart moves into a stack with the control-chart pair; a row of two buttons
   // above the stack switches between them.
   QVBoxLayout* area = ui->layPnl4;
@@ -80,8 +80,8 @@ void TMainForm::SetupControlChartArea() {
   FControlChartsButton->setObjectName(QStringLiteral("btnControlCharts"));
   row->addStretch(1);
   FRunChartButton->defaultAction()->setChecked(true);
-  connect(FRunChartButton->defaultAction(), &QAction::triggered, this, [this] { ShowControlCharts(false); });
-  connect(FControlChartsButton->defaultAction(), &QAction::triggered, this, [this] { ShowControlCharts(true); });
+  connect(FRunChartButton->defaultAction(), &QAction::triggered, this, [this] { showControlCharts(false); });
+  connect(FControlChartsButton->defaultAction(), &QAction::triggered, this, [this] { showControlCharts(true); });
   area->addWidget(bar);
   area->addWidget(FRunArea, 1);
 
@@ -99,10 +99,10 @@ void TMainForm::SetupControlChartArea() {
     b->setObjectName(QStringLiteral("btnSixpack"));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   }
-  RetranslateControlTexts();
+  retranslateControlTexts();
 }
 
-void TMainForm::RetranslateControlTexts() {
+void TMainForm::retranslateControlTexts() {
   if (!FRunChartButton) return;
   FRunChartButton->defaultAction()->setText(QCoreApplication::translate("TMainForm", "运行图"));
   FRunChartButton->defaultAction()->setToolTip(
@@ -114,55 +114,55 @@ void TMainForm::RetranslateControlTexts() {
     six->setText(QCoreApplication::translate("TMainForm", "六合一"));
     six->setToolTip(QCoreApplication::translate("TMainForm", "过程能力六合一 (Ctrl+6)"));
   }
-  if (FLastResult) DrawControlCharts(*FLastResult);  // chart titles in the new language
+  if (FLastResult) drawControlCharts(*FLastResult);  // chart titles in the new language
 }
 
-bool TMainForm::ControlChartsShown() const { return FRunArea && FRunArea->currentWidget() == FControlPlot; }
+bool TMainForm::controlChartsShown() const { return FRunArea && FRunArea->currentWidget() == FControlPlot; }
 
-void TMainForm::ShowControlCharts(bool Show) {
+void TMainForm::showControlCharts(bool Show) {
   if (!FRunArea) return;
   (Show ? FControlChartsButton : FRunChartButton)->defaultAction()->setChecked(true);
-  if (ControlChartsShown() != Show) {
+  if (controlChartsShown() != Show) {
     FRunArea->setCurrentWidget(Show ? static_cast<QWidget*>(FControlPlot) : ui->chtRun);
     if (Show) {
       // Two charts with their limit labels need more height than the run chart.
       const QList<int> sizes = ui->spl2->sizes();
       if (sizes.size() == 2 && sizes[0] < ControlAreaHeight && sizes[0] + sizes[1] > 2 * ControlAreaHeight)
         ui->spl2->setSizes({ControlAreaHeight, sizes[0] + sizes[1] - ControlAreaHeight});
-      if (FLastResult) DrawControlCharts(*FLastResult);
+      if (FLastResult) drawControlCharts(*FLastResult);
     }
   }
   // Remembering is a convenience: a failed write is not reported.
   try {
-    ProfileIni ini(SettingsFile());
+    ProfileIni ini(settingsFile());
     if (ini.ReadString(kSection, kKey, kRun) != (Show ? kControl : kRun))
-      ini.WriteString(kSection, kKey, Show ? kControl : kRun);
+      ini.writeString(kSection, kKey, Show ? kControl : kRun);
   } catch (const EIniFileException&) {
   }
 }
 
-void TMainForm::RestoreRunAreaChoice() {
-  const bool control = ProfileIni(SettingsFile()).ReadString(kSection, kKey, kRun) == kControl;
+void TMainForm::restoreRunAreaChoice() {
+  const bool control = ProfileIni(settingsFile()).ReadString(kSection, kKey, kRun) == kControl;
   if (!FRunArea) return;
   (control ? FControlChartsButton : FRunChartButton)->defaultAction()->setChecked(true);
   FRunArea->setCurrentWidget(control ? static_cast<QWidget*>(FControlPlot) : ui->chtRun);
 }
 
-void TMainForm::DrawControlCharts(const TAnalysisResult& Result) {
+void TMainForm::drawControlCharts(const TAnalysisResult& Result) {
   if (!FLastResult || FLastResult.get() != &Result) FLastResult = std::make_shared<const TAnalysisResult>(Result);
   // Drawn while shown; switching to them draws them from the kept result.
-  if (ControlChartsShown()) {
-    FControlPlot->SetModel(BuildControlChartModel(ControlChartInputFor(FChartData, *FLastResult), DecimalSeparator()));
+  if (controlChartsShown()) {
+    FControlPlot->SetModel(buildControlChartModel(controlChartInputFor(FChartData, *FLastResult), DecimalSeparator()));
     // One layout pass with the new ranges first, so that the axes' margins fit the new tick labels.
-    FControlPlot->LayOutAt(FControlPlot->size());
+    FControlPlot->layOutAt(FControlPlot->size());
   }
-  if (FSixpack && FSixpack->isVisible()) UpdateSixpack();
+  if (FSixpack && FSixpack->isVisible()) updateSixpack();
 }
 
-void TMainForm::UpdateSixpack() {
+void TMainForm::updateSixpack() {
   if (!FSixpack || !FLastResult) return;
   FSixpack->View()->SetModel(
-      BuildSixpackModel(SixpackInputFor(FChartData, *FLastResult, AppText::ProbabilityPlotLabels(), DecimalSeparator()),
+      buildSixpackModel(sixpackInputFor(FChartData, *FLastResult, AppText::probabilityPlotLabels(), DecimalSeparator()),
                         DecimalSeparator()));
   const QString name = FFileData.FileName.empty() ? QString()
                                                   : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
@@ -178,7 +178,7 @@ void TMainForm::actSixpackExecute() {
     FSixpack->setWindowFlag(Qt::Window, true);
     FSixpack->setObjectName(QStringLiteral("frmSixpack"));
   }
-  UpdateSixpack();
+  updateSixpack();
   FSixpack->show();
   FSixpack->raise();
   FSixpack->activateWindow();

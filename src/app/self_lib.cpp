@@ -9,14 +9,14 @@
 
 namespace {
 
-QUrl TargetUrl(const QString& target) {
+QUrl targetUrl(const QString& target) {
   const QString t = target.trimmed();
   if (t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
     return QUrl(t, QUrl::TolerantMode);
   return QUrl::fromLocalFile(QFileInfo(t).absoluteFilePath());
 }
 
-bool IsOwnProgramFile(const QString& fileName) {
+bool isOwnProgramFile(const QString& fileName) {
   const QString own = QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath();
   const QString other = QFileInfo(fileName).canonicalFilePath();
   return !own.isEmpty() && own == other;
@@ -26,7 +26,7 @@ bool IsOwnProgramFile(const QString& fileName) {
 
 void ShellOpen(const QString& target) {
   if (target.trimmed().isEmpty()) return;
-  QDesktopServices::openUrl(TargetUrl(target));
+  QDesktopServices::openUrl(targetUrl(target));
 }
 
 void ShellOpenFile(const QString& fileName, const QString& params) {
@@ -35,7 +35,7 @@ void ShellOpenFile(const QString& fileName, const QString& params) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
 }
 
-QString FormatVersionText(int major, int minor, int release, int build, int parts) {
+QString formatVersionText(int major, int minor, int release, int build, int parts) {
   switch (parts) {
     case 1: return QStringLiteral("%1").arg(major);
     case 2: return QStringLiteral("%1.%2").arg(major).arg(minor);
@@ -46,8 +46,8 @@ QString FormatVersionText(int major, int minor, int release, int build, int part
 }
 
 QString GetFileVersionText(const QString& fileName, int parts) {
-  if (!IsOwnProgramFile(fileName)) return QStringLiteral("N/A");
-  return FormatVersionText(CAPAVIEW_VERSION_MAJOR, CAPAVIEW_VERSION_MINOR, CAPAVIEW_VERSION_PATCH,
+  if (!isOwnProgramFile(fileName)) return QStringLiteral("N/A");
+  return formatVersionText(CAPAVIEW_VERSION_MAJOR, CAPAVIEW_VERSION_MINOR, CAPAVIEW_VERSION_PATCH,
                            CAPAVIEW_VERSION_TWEAK + 0, parts);
 }
 
@@ -60,6 +60,6 @@ void BitmapFileToJpeg(const QString& bitmapFile, const QString& jpegFile) {
     throw std::runtime_error("Cannot write the picture " + jpegFile.toStdString());
 }
 
-void ShowInFileManager(const QString& fileName) {
+void showInFileManager(const QString& fileName) {
   QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absolutePath()));
 }

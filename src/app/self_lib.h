@@ -19,7 +19,7 @@ void ShellOpenFile(const QString& fileName, const QString& params);
 QString GetFileVersionText(const QString& fileName, int parts);
 
 // The formatting rule of GetFileVersionText on given numbers.
-QString FormatVersionText(int major, int minor, int release, int build, int parts);
+QString formatVersionText(int major, int minor, int release, int build, int parts);
 
 // Reads a picture file (BMP or any format Qt reads) and writes it as a 24-bit
 // JPEG with the default quality. Throws std::runtime_error naming the file when
@@ -27,4 +27,4 @@ QString FormatVersionText(int major, int minor, int release, int build, int part
 void BitmapFileToJpeg(const QString& bitmapFile, const QString& jpegFile);
 
 // Shows the folder of fileName in the file manager (the file need not exist).
-void ShowInFileManager(const QString& fileName);
+void showInFileManager(const QString& fileName);

@@ -13,18 +13,18 @@ inline constexpr const char* kTechnologyUrl = "https://example.org/capaview/tech
 inline constexpr const char* kCheckUpdateUrl = "https://example.org/capaview/update";
 
 // The maker's name shown by the status bar's link label lblAbout; its hint is kCompanyUrl.
-QString CompanyName();
+QString companyName();
 
 // "版本号：%1" filled with the program's version in three parts (lblVer).
-QString VersionLabelText();
+QString versionLabelText();
 
 // actAboutExecute: the about box, modal, owned by owner, freed afterwards.
-void ExecuteAbout(QWidget* owner);
+void executeAbout(QWidget* owner);
 // actFeedbackExecute: the feedback page in the default browser.
-void ExecuteFeedback();
+void executeFeedback();
 // imgADClick: the product page in the default browser.
-void ExecuteAdvertisingClick();
+void executeAdvertisingClick();
 // lblAbout click: the maker's page.
-void ExecuteCompanyLink();
+void executeCompanyLink();
 // lblCheckUpdateClick: does nothing.
-void ExecuteCheckUpdate();
+void executeCheckUpdate();

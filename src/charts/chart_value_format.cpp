@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string FixedText(double x, int Decimals) {
+std::string fixedText(double x, int Decimals) {
   Decimals = std::clamp(Decimals, 0, 40);
   int Len = std::snprintf(nullptr, 0, "%.*f", Decimals, x);
   std::string S(static_cast<std::size_t>(std::max(Len, 0)), '\0');
@@ -17,7 +17,7 @@ std::string FixedText(double x, int Decimals) {
 }
 
 // Removes trailing zeros after a '.', and the '.' itself when nothing follows.
-void StripZeros(std::string& S) {
+void stripZeros(std::string& S) {
   if (S.find('.') == std::string::npos) return;
   while (!S.empty() && S.back() == '0') S.pop_back();
   if (!S.empty() && S.back() == '.') S.pop_back();
@@ -41,8 +41,8 @@ std::string FormatChartValue(double x, char DecimalSeparator) {
     int Exp10 = std::atoi(std::strchr(E, 'e') + 1);
     Decimals = std::clamp(14 - Exp10, 0, 16);
   }
-  std::string First = FixedText(x, Decimals);
-  StripZeros(First);
+  std::string First = fixedText(x, Decimals);
+  stripZeros(First);
   int k = 1;
   auto Sep = First.find('.');
   if (Sep != std::string::npos) {
@@ -51,17 +51,17 @@ std::string FormatChartValue(double x, char DecimalSeparator) {
     k = 3 + static_cast<int>(p);
   }
   // Steps 2 and 3.
-  std::string t = FixedText(x, k);
-  StripZeros(t);
+  std::string t = fixedText(x, k);
+  stripZeros(t);
   if (t == "-0") t = "0";
   SetSeparator(t, DecimalSeparator);
   return t;
 }
 
-std::string FormatRunAxisValue(double x, char DecimalSeparator, char GroupSeparator) {
+std::string formatRunAxisValue(double x, char DecimalSeparator, char GroupSeparator) {
   if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x > 0 ? "INF" : "-INF");
-  std::string S = FixedText(x, 4);
-  StripZeros(S);
+  std::string S = fixedText(x, 4);
+  stripZeros(S);
   if (S == "-0") S = "0";
   std::string Sign;
   if (!S.empty() && S[0] == '-') {
@@ -81,4 +81,4 @@ std::string FormatRunAxisValue(double x, char DecimalSeparator, char GroupSepara
   return R;
 }
 
-std::string RunChartPointLabel(long long Index) { return std::to_string(Index + 1); }
+std::string runChartPointLabel(long long Index) { return std::to_string(Index + 1); }

@@ -10,7 +10,7 @@ std::string FormatChartValue(double x, char DecimalSeparator = '.');
 
 // The run chart's value-axis labels, pattern "#,##0.####": thousands groups,
 // at most four decimals, no trailing zeros.
-std::string FormatRunAxisValue(double x, char DecimalSeparator = '.', char GroupSeparator = ',');
+std::string formatRunAxisValue(double x, char DecimalSeparator = '.', char GroupSeparator = ',');
 
 // The bottom-axis label of run-chart point Index (0-based): its running number.
-std::string RunChartPointLabel(long long Index);
+std::string runChartPointLabel(long long Index);

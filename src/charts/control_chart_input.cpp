@@ -10,7 +10,7 @@
 namespace {
 
 // The mean of the subgroup means (compensated: a million means far from zero keep their digits).
-double MeanOfMeans(const std::vector<double>& Means) {
+double meanOfMeans(const std::vector<double>& Means) {
   double Sum = 0, Carry = 0;
   for (double m : Means) {
     const double y = m - Means.front() - Carry;
@@ -22,7 +22,7 @@ double MeanOfMeans(const std::vector<double>& Means) {
 }
 
 template <class Result>
-TControlChartInput MapAnalysis(Result&& R, TGsCPKStdType Method) {
+TControlChartInput mapAnalysis(Result&& R, TGsCPKStdType Method) {
   TControlChartInput In;
   const TCPKReportRec& Rep = R.Report;
   In.SubgroupSize = R.Subgroups.Size < 1 ? 1 : R.Subgroups.Size;
@@ -33,7 +33,7 @@ TControlChartInput MapAnalysis(Result&& R, TGsCPKStdType Method) {
   // mean of the plotted subgroups' means, which take no part of those.
   const std::vector<double>& Means = R.Subgroups.Mean;
   const std::size_t Grouped = Means.size() * static_cast<std::size_t>(In.SubgroupSize);
-  In.GrandMean = Grouped == Rep.N || Means.empty() ? Rep.Mean : MeanOfMeans(Means);
+  In.GrandMean = Grouped == Rep.N || Means.empty() ? Rep.Mean : meanOfMeans(Means);
   if (In.SubgroupSize >= 2) {
     In.SubgroupMeans = std::forward<Result>(R).Subgroups.Mean;
     In.SubgroupRanges = std::forward<Result>(R).Subgroups.Range;
@@ -50,22 +50,22 @@ TControlChartInput MapAnalysis(Result&& R, TGsCPKStdType Method) {
 
 }  // namespace
 
-TControlChartInput ControlChartInputFromAnalysis(const TAnalysisResult& Result, TGsCPKStdType Method) {
-  return MapAnalysis(Result, Method);
+TControlChartInput controlChartInputFromAnalysis(const TAnalysisResult& Result, TGsCPKStdType Method) {
+  return mapAnalysis(Result, Method);
 }
 
-TControlChartInput ControlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCPKStdType Method) {
-  return MapAnalysis(std::move(Result), Method);
+TControlChartInput controlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCPKStdType Method) {
+  return mapAnalysis(std::move(Result), Method);
 }
 
-TControlChartInput ControlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result) {
-  return ControlChartInputFromAnalysis(Result, ChartData.Options.GeneralInfoViewerConfig.CPK.GsCPKStdType);
+TControlChartInput controlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result) {
+  return controlChartInputFromAnalysis(Result, ChartData.Options.GeneralInfoViewerConfig.CPK.GsCPKStdType);
 }
 
-TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
-                              const TProbabilityPlotLabels& ProbabilityLabels, char DecimalSeparator) {
+TSixpackInput sixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
+                              const TProbabilityPlotLabels& probabilityLabels, char DecimalSeparator) {
   TSixpackInput In;
-  In.Control = ControlChartInputFor(ChartData, Result);
+  In.Control = controlChartInputFor(ChartData, Result);
   // The subgroups are formed of the values not deleted, as the engine forms them.
   const TSampleValues& V = ChartData.Data.Values;
   // The sample of the report leaves out-of-spec values out too when they are skipped.
@@ -79,7 +79,7 @@ TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisRe
     Kept.push_back(V.Values[i]);
     if (!(SkipOut && (f & svOutOfSpec))) Sample.push_back(V.Values[i]);
   }
-  TLastSubgroupSelection Last = SelectLastSubgroups(Kept, In.Control.SubgroupSize);
+  TLastSubgroupSelection Last = selectLastSubgroups(Kept, In.Control.SubgroupSize);
   In.LastSubgroupValues = std::move(Last.Values);
   In.FirstLastSubgroup = Last.FirstNumber;
   const TCPKReportRec& Rep = Result.Report;
@@ -96,12 +96,12 @@ TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisRe
     In.Ppk = Rep.Overall.K;
   }
   In.Decimals = Rep.DecimalPlaces;
-  In.Histogram = BuildHistogramModel(ChartData, Result);
+  In.Histogram = buildHistogramModel(ChartData, Result);
   // The normal probability plot of the sample with the report's mean and overall sigma.
   if (Rep.Computed && Sample.size() >= 2 && Rep.SigmaOverall > 0) {
     std::sort(Sample.begin(), Sample.end());
-    const TNormalityRec Normality = CalcNormalitySorted(Sample, Rep.Mean, Rep.SigmaOverall);
-    In.Probability = BuildProbabilityPlotModel(Sample, Rep.Mean, Rep.SigmaOverall, Normality, ProbabilityLabels,
+    const TNormalityRec Normality = calcNormalitySorted(Sample, Rep.Mean, Rep.SigmaOverall);
+    In.Probability = buildProbabilityPlotModel(Sample, Rep.Mean, Rep.SigmaOverall, Normality, probabilityLabels,
                                                DecimalSeparator);
     In.HasProbability = true;
   }

@@ -12,15 +12,15 @@
 // within-sigma method the analysis used (ChartData.Options.GeneralInfoViewerConfig.CPK).
 // The centre of the x-bar / individuals chart is the report's grand mean; the R chart's
 // centre is d2 * sigma within (= R-bar); MR-bar of the individuals is d2(2) * sigma within.
-TControlChartInput ControlChartInputFromAnalysis(const TAnalysisResult& Result, TGsCPKStdType Method);
+TControlChartInput controlChartInputFromAnalysis(const TAnalysisResult& Result, TGsCPKStdType Method);
 // The same, taking over the result's subgroup lists (a million values are 8 MB per list).
-TControlChartInput ControlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCPKStdType Method);
+TControlChartInput controlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCPKStdType Method);
 
 // The control charts' input for a record and its result (the record's method).
-TControlChartInput ControlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
+TControlChartInput controlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
 
 // Everything the sixpack shows for a record and its engine result: the control charts,
 // the last subgroups (of the values not deleted), the capability figures, the histogram
 // and the normal probability plot of the report's sample (its mean and overall sigma).
-TSixpackInput SixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
-                              const TProbabilityPlotLabels& ProbabilityLabels = {}, char DecimalSeparator = '.');
+TSixpackInput sixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
+                              const TProbabilityPlotLabels& probabilityLabels = {}, char DecimalSeparator = '.');

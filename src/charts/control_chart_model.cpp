@@ -8,19 +8,19 @@
 
 namespace {
 
-bool PositiveSigma(double s) { return std::isfinite(s) && s > 0 && IsAvailable(s); }
+bool positiveSigma(double s) { return std::isfinite(s) && s > 0 && IsAvailable(s); }
 
-std::string LineText(TControlLineKind Kind, double Value, char Sep) {
+std::string lineText(TControlLineKind Kind, double Value, char Sep) {
   const char* Name = Kind == clkUCL ? "UCL=" : Kind == clkLCL ? "LCL=" : "CL=";
   return Name + FormatChartValue(Value, Sep);
 }
 
 // Lines, marks, thinning and axis ranges of a chart whose points, centre and limits are set.
-void FinishChart(TControlChart& C, const std::vector<TControlViolation>& Violations, char Sep) {
+void finishChart(TControlChart& C, const std::vector<TControlViolation>& Violations, char Sep) {
   C.Lines.clear();
-  if (C.HasLimits) C.Lines.push_back({clkUCL, C.UCL, LineText(clkUCL, C.UCL, Sep)});
-  C.Lines.push_back({clkCenter, C.Center, LineText(clkCenter, C.Center, Sep)});
-  if (C.HasLimits) C.Lines.push_back({clkLCL, C.LCL, LineText(clkLCL, C.LCL, Sep)});
+  if (C.HasLimits) C.Lines.push_back({clkUCL, C.UCL, lineText(clkUCL, C.UCL, Sep)});
+  C.Lines.push_back({clkCenter, C.Center, lineText(clkCenter, C.Center, Sep)});
+  if (C.HasLimits) C.Lines.push_back({clkLCL, C.LCL, lineText(clkLCL, C.LCL, Sep)});
 
   // Violations arrive ordered by point, then rule.
   C.Marks.clear();
@@ -40,7 +40,7 @@ void FinishChart(TControlChart& C, const std::vector<TControlViolation>& Violati
     std::vector<std::size_t> Keep;
     Keep.reserve(C.Marks.size());
     for (const auto& M : C.Marks) Keep.push_back(M.Index);
-    C.DrawIndices = ThinForDrawing(C.Points, ControlDrawSlices, Keep);
+    C.DrawIndices = thinForDrawing(C.Points, ControlDrawSlices, Keep);
   }
 
   C.HasRange = !C.Points.empty();
@@ -65,7 +65,7 @@ void Fail(TControlChartModel& M, std::string Problem) {
 
 }  // namespace
 
-const char* ControlChartKey(TControlChartKind Kind) {
+const char* controlChartKey(TControlChartKind Kind) {
   switch (Kind) {
     case cckXBar: return "xbar";
     case cckIndividuals: return "x";
@@ -76,7 +76,7 @@ const char* ControlChartKey(TControlChartKind Kind) {
   return "";
 }
 
-std::vector<TControlViolation> CheckLimits(const std::vector<double>& Points, double LCL, double UCL,
+std::vector<TControlViolation> checkLimits(const std::vector<double>& Points, double LCL, double UCL,
                                            TControlChartKind Chart, std::int64_t FirstNumber) {
   std::vector<TControlViolation> Out;
   for (std::size_t i = 0; i < Points.size(); ++i)
@@ -85,10 +85,10 @@ std::vector<TControlViolation> CheckLimits(const std::vector<double>& Points, do
   return Out;
 }
 
-std::vector<TControlViolation> CheckRunRules(const std::vector<double>& Points, double Center, double Sigma,
+std::vector<TControlViolation> checkRunRules(const std::vector<double>& Points, double Center, double Sigma,
                                              TControlChartKind Chart, std::int64_t FirstNumber, bool OnlyRule1) {
   std::vector<TControlViolation> Out;
-  const bool Zones = PositiveSigma(Sigma);
+  const bool Zones = positiveSigma(Sigma);
   const double Up3 = Center + 3 * Sigma, Lo3 = Center - 3 * Sigma;
   const double Up2 = Center + 2 * Sigma, Lo2 = Center - 2 * Sigma;
   const double Up1 = Center + Sigma, Lo1 = Center - Sigma;
@@ -124,7 +124,7 @@ std::vector<TControlViolation> CheckRunRules(const std::vector<double>& Points, 
   return Out;
 }
 
-std::vector<std::size_t> ThinForDrawing(const std::vector<double>& Y, std::size_t Slices,
+std::vector<std::size_t> thinForDrawing(const std::vector<double>& Y, std::size_t Slices,
                                         const std::vector<std::size_t>& Keep) {
   std::vector<std::size_t> Out;
   const std::size_t N = Y.size();
@@ -156,15 +156,15 @@ std::vector<std::size_t> ThinForDrawing(const std::vector<double>& Y, std::size_
   return Out;
 }
 
-TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char Sep) {
-  return BuildControlChartModel(TControlChartInput(Input), Sep);
+TControlChartModel buildControlChartModel(const TControlChartInput& Input, char Sep) {
+  return buildControlChartModel(TControlChartInput(Input), Sep);
 }
 
-TControlChartModel BuildControlChartModel(TControlChartInput&& Input, char Sep) {
+TControlChartModel buildControlChartModel(TControlChartInput&& Input, char Sep) {
   TControlChartModel M;
   const int n = std::max(1, Input.SubgroupSize);
   M.SubgroupSize = n;
-  const bool Limits = PositiveSigma(Input.SigmaWithin);
+  const bool Limits = positiveSigma(Input.SigmaWithin);
   const double SigmaW = Limits ? Input.SigmaWithin : 0;
   TControlChart& P = M.Primary;
   TControlChart& D = M.Dispersion;
@@ -233,11 +233,11 @@ TControlChartModel BuildControlChartModel(TControlChartInput&& Input, char Sep) 
     D.Points.clear();
   }
 
-  M.Violations = CheckRunRules(P.Points, P.Center, P.Sigma, P.Kind, P.FirstNumber);
+  M.Violations = checkRunRules(P.Points, P.Center, P.Sigma, P.Kind, P.FirstNumber);
   std::vector<TControlViolation> DV;
-  if (D.HasLimits) DV = CheckLimits(D.Points, D.LCL, D.UCL, D.Kind, D.FirstNumber);
-  FinishChart(P, M.Violations, Sep);
-  FinishChart(D, DV, Sep);
+  if (D.HasLimits) DV = checkLimits(D.Points, D.LCL, D.UCL, D.Kind, D.FirstNumber);
+  finishChart(P, M.Violations, Sep);
+  finishChart(D, DV, Sep);
   // The moving ranges start at value 2; both charts span the same numbers so that a
   // value and its moving range stand one above the other.
   if (n == 1 && D.HasRange) D.XMin = P.XMin;

@@ -16,7 +16,7 @@
 enum TControlChartKind : std::uint8_t { cckXBar, cckIndividuals, cckRange, cckStdev, cckMovingRange };
 
 // The chart's key in the JSON report: "xbar", "x", "r", "s", "mr".
-const char* ControlChartKey(TControlChartKind Kind);
+const char* controlChartKey(TControlChartKind Kind);
 
 // What the engine knows about the subgroups of one analysis.
 struct TControlChartInput {
@@ -96,25 +96,25 @@ inline constexpr std::size_t ControlDrawAllLimit = 16384;
 // Slices of a thinned series (at most four points each, plus the marked ones).
 inline constexpr std::size_t ControlDrawSlices = 4096;
 
-TControlChartModel BuildControlChartModel(const TControlChartInput& Input, char DecimalSeparator = '.');
+TControlChartModel buildControlChartModel(const TControlChartInput& Input, char DecimalSeparator = '.');
 // The same, taking over the input's lists instead of copying them (a million values are
 // 8 MB per list).
-TControlChartModel BuildControlChartModel(TControlChartInput&& Input, char DecimalSeparator = '.');
+TControlChartModel buildControlChartModel(TControlChartInput&& Input, char DecimalSeparator = '.');
 
 // Western Electric rules on one series with centre c and the statistic's sigma s, each
 // violation reported at the point that completes it (and is itself beyond the zone):
 //   1 a point beyond c +- 3s;  2 two of three in a row beyond 2s on one side;
 //   3 four of five in a row beyond 1s on one side;  4 eight in a row on one side of c.
 // Rules 1-3 need s > 0; OnlyRule1 checks rule 1 alone. Points are numbered from FirstNumber.
-std::vector<TControlViolation> CheckRunRules(const std::vector<double>& Points, double Center, double Sigma,
+std::vector<TControlViolation> checkRunRules(const std::vector<double>& Points, double Center, double Sigma,
                                              TControlChartKind Chart, std::int64_t FirstNumber = 1,
                                              bool OnlyRule1 = false);
 
 // Rule 1 against explicit limits (a point strictly above UCL or strictly below LCL).
-std::vector<TControlViolation> CheckLimits(const std::vector<double>& Points, double LCL, double UCL,
+std::vector<TControlViolation> checkLimits(const std::vector<double>& Points, double LCL, double UCL,
                                            TControlChartKind Chart, std::int64_t FirstNumber = 1);
 
 // Indices of Y to draw: per slice its first, last, lowest and highest point, plus every
 // index of Keep (sorted); in increasing order without repeats.
-std::vector<std::size_t> ThinForDrawing(const std::vector<double>& Y, std::size_t Slices,
+std::vector<std::size_t> thinForDrawing(const std::vector<double>& Y, std::size_t Slices,
                                         const std::vector<std::size_t>& Keep);

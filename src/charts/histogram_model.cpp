@@ -13,7 +13,7 @@ namespace {
 
 // The density of the distribution model the report uses, at x; false where it has none
 // (outside its support, or not finite).
-bool FittedDensity(const TDistributionResult& d, double x, double& y) {
+bool fittedDensity(const TDistributionResult& d, double x, double& y) {
   const TNonNormalReport& r = d.Report;
   if (!(x > 0)) return false;
   if (d.Used == dmWeibull) {
@@ -22,7 +22,7 @@ bool FittedDensity(const TDistributionResult& d, double x, double& y) {
     y = boost::math::pdf(boost::math::lognormal_distribution<double>(std::log(r.Lognormal.Scale), r.Lognormal.Shape), x);
   } else if (d.Used == dmBoxCox) {
     // The normal density of the transformed value times the slope of the transformation.
-    const double s = r.BoxCox.SigmaOverall, z = (BoxCoxTransform(x, r.BoxCox.Lambda) - r.BoxCox.Mean) / s;
+    const double s = r.BoxCox.SigmaOverall, z = (boxCoxTransform(x, r.BoxCox.Lambda) - r.BoxCox.Mean) / s;
     y = std::exp(-0.5 * z * z) / (s * std::sqrt(2 * M_PI)) * std::pow(x, r.BoxCox.Lambda - 1);
   } else {
     return false;
@@ -32,14 +32,14 @@ bool FittedDensity(const TDistributionResult& d, double x, double& y) {
 
 }  // namespace
 
-bool HasFittedCurve(const TDistributionResult& d) {
+bool hasFittedCurve(const TDistributionResult& d) {
   if (!d.Computed) return false;
   const TNonNormalReport& r = d.Report;
   return (d.Used == dmWeibull && r.Weibull.Available) || (d.Used == dmLognormal && r.Lognormal.Available) ||
          (d.Used == dmBoxCox && r.BoxCox.Available && r.BoxCox.SigmaOverall > 0);
 }
 
-bool HistogramDensity(double x, double Mean, double Sigma, double& y) {
+bool histogramDensity(double x, double Mean, double Sigma, double& y) {
   const double e = std::exp((x - Mean) * (x - Mean) / (2 * Sigma * Sigma));
   double d = Sigma * std::sqrt(6.2831852) * e;
   if (!std::isfinite(e) || std::isnan(d) || std::isinf(d)) return false;
@@ -48,11 +48,11 @@ bool HistogramDensity(double x, double Mean, double Sigma, double& y) {
   return std::isfinite(y);
 }
 
-THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData) {
-  return BuildHistogramModel(ChartData, CalcAnalysis(ChartData, {.Subgroups = false, .Histogram = true}));
+THistogramModel buildHistogramModel(const TSChartDataRec& ChartData) {
+  return buildHistogramModel(ChartData, calcAnalysis(ChartData, {.Subgroups = false, .Histogram = true}));
 }
 
-THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const TAnalysisResult& Result) {
+THistogramModel buildHistogramModel(const TSChartDataRec& ChartData, const TAnalysisResult& Result) {
   THistogramModel M;
   const TCPKReportRec& Rep = Result.Report;
   // No bins: too few values, or a range that is not a finite positive number.
@@ -103,14 +103,14 @@ THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const TAnal
     M.OverallCurve.reserve(100);
     for (int i = 0; i < 100; ++i) {
       double x = x0 + i * s, y;
-      if (HistogramDensity(x, Mu, So, y)) M.OverallCurve.push_back({x, y});
+      if (histogramDensity(x, Mu, So, y)) M.OverallCurve.push_back({x, y});
     }
   }
   if (Sw > 0) {
     M.WithinCurve.reserve(100);
     for (int i = 0; i < 100; ++i) {
       double x = x0 + i * s, y;
-      if (!HistogramDensity(x, Mu, Sw, y)) y = 1E-7;
+      if (!histogramDensity(x, Mu, Sw, y)) y = 1E-7;
       M.WithinCurve.push_back({x, y});
     }
   }
@@ -120,11 +120,11 @@ THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const TAnal
   if (Dist.Used != dmNormal) {
     M.OverallCurve.clear();
     M.OverallModel = Dist.Used;
-    if (HasFittedCurve(Dist)) {
+    if (hasFittedCurve(Dist)) {
       const double a = std::max(M.BottomMin, 0.0), b = M.BottomMax;
       for (int i = 0; i <= 200 && b > a; ++i) {
         double x = a + (b - a) * i / 200, y;
-        if (FittedDensity(Dist, x, y)) M.OverallCurve.push_back({x, y});
+        if (fittedDensity(Dist, x, y)) M.OverallCurve.push_back({x, y});
       }
     }
   }

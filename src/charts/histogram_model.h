@@ -63,13 +63,13 @@ struct THistogramModel {
 
 // The normal density with the chart's constant: 1 / (sigma * sqrt(6.2831852) * e^((x-mu)^2 / (2 sigma^2))).
 // Returns false when the evaluation overflows or is undefined.
-bool HistogramDensity(double x, double Mean, double Sigma, double& y);
+bool histogramDensity(double x, double Mean, double Sigma, double& y);
 
 // True when the result's model has a fitted density to draw (Weibull, lognormal, Box-Cox).
-bool HasFittedCurve(const TDistributionResult& d);
+bool hasFittedCurve(const TDistributionResult& d);
 
 // Everything the histogram shows, from the engine's result of this record (its bins, mean
 // and sigmas; the record gives the settings). Nothing is computed again from the values.
-THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
+THistogramModel buildHistogramModel(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
 // The same for the record's values, analysed here (for callers without a result at hand).
-THistogramModel BuildHistogramModel(const TSChartDataRec& ChartData);
+THistogramModel buildHistogramModel(const TSChartDataRec& ChartData);

@@ -22,7 +22,7 @@ std::string Fixed(double x, int Decimals, char DecimalSeparator) {
 // The percents of probability paper.
 constexpr double kPercents[] = {0.01, 0.1, 1, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90, 95, 99, 99.9, 99.99};
 
-std::string PercentLabel(double Percent, char DecimalSeparator) {
+std::string percentLabel(double Percent, char DecimalSeparator) {
   char Buf[32];
   std::snprintf(Buf, sizeof Buf, "%g", Percent);
   std::string s = Buf;
@@ -33,21 +33,21 @@ std::string PercentLabel(double Percent, char DecimalSeparator) {
 
 }  // namespace
 
-double ProbabilityPlotPosition(std::size_t Rank, std::size_t N) {
+double probabilityPlotPosition(std::size_t Rank, std::size_t N) {
   return (static_cast<double>(Rank) - 0.3) / (static_cast<double>(N) + 0.4);
 }
 
-double StandardNormalQuantile(double P) {
+double standardNormalQuantile(double P) {
   return boost::math::quantile(boost::math::normal_distribution<double>(0.0, 1.0), P);
 }
 
-std::string FormatPValue(double P, const std::string& NAText, char DecimalSeparator) {
-  if (!IsAvailable(P) || !std::isfinite(P)) return NAText;
+std::string formatPValue(double P, const std::string& naText, char DecimalSeparator) {
+  if (!IsAvailable(P) || !std::isfinite(P)) return naText;
   if (P < 0.005) return "< " + Fixed(0.005, 3, DecimalSeparator);
   return Fixed(P, 3, DecimalSeparator);
 }
 
-TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
+TProbabilityPlotModel buildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
                                                 const TNormalityRec& Normality,
                                                 const TProbabilityPlotLabels& Labels, char DecimalSeparator) {
   TProbabilityPlotModel m;
@@ -65,10 +65,10 @@ TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, 
     return m;
   }
   m.Drawn = true;
-  const double ZLo = StandardNormalQuantile(ProbabilityPlotPosition(1, m.N));
-  const double ZHi = StandardNormalQuantile(ProbabilityPlotPosition(m.N, m.N));
+  const double ZLo = standardNormalQuantile(probabilityPlotPosition(1, m.N));
+  const double ZHi = standardNormalQuantile(probabilityPlotPosition(m.N, m.N));
   // The probability axis: the points and at least 1 % to 99 %, with a little room.
-  const double Z1 = StandardNormalQuantile(0.01);
+  const double Z1 = standardNormalQuantile(0.01);
   const double ZSpan = std::max(ZHi, -Z1) - std::min(ZLo, Z1);
   m.ZMin = std::min(ZLo, Z1) - 0.04 * ZSpan;
   m.ZMax = std::max(ZHi, -Z1) + 0.04 * ZSpan;
@@ -93,7 +93,7 @@ TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, 
     const double x = Sorted[Rank - 1];
     const bool Keep = !Thin || Rank == 1 || Rank == m.N || x - Last.X >= StepX || Rank >= NextRankByZ;
     if (!Keep) continue;
-    Last = {x, StandardNormalQuantile(ProbabilityPlotPosition(Rank, m.N))};
+    Last = {x, standardNormalQuantile(probabilityPlotPosition(Rank, m.N))};
     m.Points.push_back(Last);
     // (Rank - 0.3) / (N + 0.4) >= Phi(z + StepZ)  <=>  Rank >= Phi(z + StepZ) (N + 0.4) + 0.3
     const double Next = std::ceil(NormalCDF(Last.Y + StepZ) * (n + 0.4) + 0.3);
@@ -101,8 +101,8 @@ TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, 
   }
 
   for (double Percent : kPercents) {
-    const double z = StandardNormalQuantile(Percent / 100);
-    if (z >= m.ZMin && z <= m.ZMax) m.Ticks.push_back({z, PercentLabel(Percent, DecimalSeparator)});
+    const double z = standardNormalQuantile(Percent / 100);
+    if (z >= m.ZMin && z <= m.ZMax) m.Ticks.push_back({z, percentLabel(Percent, DecimalSeparator)});
   }
 
   m.Corner.push_back({Labels.N, std::to_string(m.N), false});
@@ -111,7 +111,7 @@ TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, 
   const bool HasAD = Normality.Available && IsAvailable(Normality.AD);
   m.Corner.push_back({Labels.AD, HasAD ? Fixed(Normality.AD, 3, DecimalSeparator) : Labels.NA, false});
   const bool HasP = HasAD && IsAvailable(Normality.P);
-  m.Corner.push_back({Labels.P, HasP ? FormatPValue(Normality.P, Labels.NA, DecimalSeparator) : Labels.NA,
+  m.Corner.push_back({Labels.P, HasP ? formatPValue(Normality.P, Labels.NA, DecimalSeparator) : Labels.NA,
                       HasP && Normality.P < 0.05});
   return m;
 }

@@ -14,10 +14,10 @@
 
 // Median-rank plotting position (Benard) of the Rank-th (1-based) of N ascending values:
 // (Rank - 0.3) / (N + 0.4).
-double ProbabilityPlotPosition(std::size_t Rank, std::size_t N);
+double probabilityPlotPosition(std::size_t Rank, std::size_t N);
 
 // The standard normal quantile of P, 0 < P < 1.
-double StandardNormalQuantile(double P);
+double standardNormalQuantile(double P);
 
 // A tick of the probability axis: its height (a normal quantile) and its percent label.
 struct TProbabilityTick {
@@ -60,10 +60,10 @@ struct TProbabilityPlotModel {
 
 // The plot of ascending values with the report's mean and overall sigma and normality test.
 // Not drawn for fewer than 2 values or sigma <= 0.
-TProbabilityPlotModel BuildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
+TProbabilityPlotModel buildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
                                                 const TNormalityRec& Normality,
                                                 const TProbabilityPlotLabels& Labels = {},
                                                 char DecimalSeparator = '.');
 
 // The p-value's text: three decimals, "< 0.005" below 0.005, the NA label when not available.
-std::string FormatPValue(double P, const std::string& NAText = "N/A", char DecimalSeparator = '.');
+std::string formatPValue(double P, const std::string& naText = "N/A", char DecimalSeparator = '.');

@@ -9,7 +9,7 @@ TRunPointerStyle RunSeriesGetPointerStyle(const TSChartDataRec& ChartData, std::
   return Out ? rpsDiamond : rpsCircle;
 }
 
-TRunChartModel BuildRunChartModel(const TSChartDataRec& ChartData) {
+TRunChartModel buildRunChartModel(const TSChartDataRec& ChartData) {
   TRunChartModel M;
   const TSpecGroupItemRec& Spec = ChartData.Spec_Ctrl.Spec;
   const TCustomGroupItemRec& Custom = ChartData.Spec_Ctrl.Custom;

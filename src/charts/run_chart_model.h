@@ -17,7 +17,7 @@ enum TRunPointerStyle : std::uint8_t { rpsCircle, rpsDiamond };
 TRunPointerStyle RunSeriesGetPointerStyle(const TSChartDataRec& ChartData, std::int64_t ValueIndex, double v);
 
 struct TRunChartModel {
-  std::vector<double> Values;  // y of point i at x = i; its label is RunChartPointLabel(i)
+  std::vector<double> Values;  // y of point i at x = i; its label is runChartPointLabel(i)
   // Series 1-6: USL, target, LSL, C1, C2, C3; one point (x = 0) each when enabled.
   std::array<TDoubleEnabled, 6> LimitPoints;
   std::vector<std::int64_t> OutOfSpec;  // indexes of the points drawn as diamonds
@@ -29,4 +29,4 @@ struct TRunChartModel {
   double XMin = 0, XMax = 0;  // automatic point axis
 };
 
-TRunChartModel BuildRunChartModel(const TSChartDataRec& ChartData);
+TRunChartModel buildRunChartModel(const TSChartDataRec& ChartData);

@@ -10,11 +10,11 @@ namespace {
 
 bool Usable(double x) { return std::isfinite(x) && IsAvailable(x); }
 
-std::string FigureText(double x, int Decimals, char Sep) {
-  return Usable(x) ? FormatFixed(x, Decimals, Sep) : std::string("N/A");
+std::string figureText(double x, int Decimals, char Sep) {
+  return Usable(x) ? formatFixed(x, Decimals, Sep) : std::string("N/A");
 }
 
-TLastSubgroupsModel BuildLastSubgroups(const TSixpackInput& In) {
+TLastSubgroupsModel buildLastSubgroups(const TSixpackInput& In) {
   TLastSubgroupsModel M;
   const int n = std::max(1, In.Control.SubgroupSize);
   const std::size_t Groups = In.LastSubgroupValues.size() / static_cast<std::size_t>(n);
@@ -45,17 +45,17 @@ TLastSubgroupsModel BuildLastSubgroups(const TSixpackInput& In) {
   return M;
 }
 
-TCapabilityPanelModel BuildCapabilityPanel(const TSixpackInput& In, char Sep) {
+TCapabilityPanelModel buildCapabilityPanel(const TSixpackInput& In, char Sep) {
   TCapabilityPanelModel M;
   M.LSL = In.LSL;
   M.Target = In.Target;
   M.USL = In.USL;
-  M.CpText = FigureText(In.Cp, In.Decimals, Sep);
-  M.CpkText = FigureText(In.Cpk, In.Decimals, Sep);
-  M.PpText = FigureText(In.Pp, In.Decimals, Sep);
-  M.PpkText = FigureText(In.Ppk, In.Decimals, Sep);
-  M.SigmaWithinText = FigureText(In.SigmaWithin, In.Decimals + 2, Sep);
-  M.SigmaOverallText = FigureText(In.SigmaOverall, In.Decimals + 2, Sep);
+  M.CpText = figureText(In.Cp, In.Decimals, Sep);
+  M.CpkText = figureText(In.Cpk, In.Decimals, Sep);
+  M.PpText = figureText(In.Pp, In.Decimals, Sep);
+  M.PpkText = figureText(In.Ppk, In.Decimals, Sep);
+  M.SigmaWithinText = figureText(In.SigmaWithin, In.Decimals + 2, Sep);
+  M.SigmaOverallText = figureText(In.SigmaOverall, In.Decimals + 2, Sep);
   if (In.LSL.Enabled) M.LSLText = FormatChartValue(In.LSL.Value, Sep);
   if (In.Target.Enabled) M.TargetText = FormatChartValue(In.Target.Value, Sep);
   if (In.USL.Enabled) M.USLText = FormatChartValue(In.USL.Value, Sep);
@@ -98,7 +98,7 @@ TCapabilityPanelModel BuildCapabilityPanel(const TSixpackInput& In, char Sep) {
 
 }  // namespace
 
-TLastSubgroupSelection SelectLastSubgroups(const std::vector<double>& Values, int SubgroupSize, int Count) {
+TLastSubgroupSelection selectLastSubgroups(const std::vector<double>& Values, int SubgroupSize, int Count) {
   TLastSubgroupSelection S;
   const std::size_t n = static_cast<std::size_t>(std::max(1, SubgroupSize));
   const std::size_t Complete = Values.size() / n;
@@ -110,11 +110,11 @@ TLastSubgroupSelection SelectLastSubgroups(const std::vector<double>& Values, in
   return S;
 }
 
-TSixpackModel BuildSixpackModel(const TSixpackInput& Input, char Sep) {
+TSixpackModel buildSixpackModel(const TSixpackInput& Input, char Sep) {
   TSixpackModel M;
-  M.Control = BuildControlChartModel(Input.Control, Sep);
-  M.LastSubgroups = BuildLastSubgroups(Input);
-  M.Capability = BuildCapabilityPanel(Input, Sep);
+  M.Control = buildControlChartModel(Input.Control, Sep);
+  M.LastSubgroups = buildLastSubgroups(Input);
+  M.Capability = buildCapabilityPanel(Input, Sep);
   M.Histogram = Input.Histogram;
   M.HasProbability = Input.HasProbability;
   M.Probability = Input.Probability;

@@ -40,7 +40,7 @@ struct TLastSubgroupSelection {
   std::vector<double> Values;
   std::int64_t FirstNumber = 1;
 };
-TLastSubgroupSelection SelectLastSubgroups(const std::vector<double>& Values, int SubgroupSize,
+TLastSubgroupSelection selectLastSubgroups(const std::vector<double>& Values, int SubgroupSize,
                                            int Count = SixpackLastSubgroups);
 
 struct TLastSubgroupsModel {
@@ -77,4 +77,4 @@ struct TSixpackModel {
   TProbabilityPlotModel Probability;
 };
 
-TSixpackModel BuildSixpackModel(const TSixpackInput& Input, char DecimalSeparator = '.');
+TSixpackModel buildSixpackModel(const TSixpackInput& Input, char DecimalSeparator = '.');

@@ -3,7 +3,7 @@
 #include "config/lang_ids.h"
 #include "config/program_data_dir.h"
 
-std::string DefaultActiveLanguage(int systemLangId) {
+std::string defaultActiveLanguage(int systemLangId) {
   return systemLangId == kLangIdCHS ? "Simplified Chinese" : "English";
 }
 
@@ -14,26 +14,26 @@ TConfigMng::TConfigMng(std::string fileName, int systemLangId) : FIniFileObj(std
 void TConfigMng::Load(int systemLangId) {
   const ProfileIni& ini = FIniFileObj;
   TConfigRec r;
-  r.MTSubItemViewer.MaxColumn = ini.ReadInteger("MTSubItemViewer", "MaxColumn", 3);
-  r.MTSubItemViewer.Height = ini.ReadInteger("MTSubItemViewer", "Height", 200);
+  r.MTSubItemViewer.MaxColumn = ini.readInteger("MTSubItemViewer", "MaxColumn", 3);
+  r.MTSubItemViewer.Height = ini.readInteger("MTSubItemViewer", "Height", 200);
   r.MTSubItemViewer.Align =
-      ini.ReadInteger("MTSubItemViewer", "Align", vaFixed) == vaStretch ? vaStretch : vaFixed;
+      ini.readInteger("MTSubItemViewer", "Align", vaFixed) == vaStretch ? vaStretch : vaFixed;
   r.GroupTreeViewer.RememberLastFocusNode =
-      ini.ReadBool("GroupTreeViewer", "RememberLastFocusNode", true);
-  r.GroupTreeViewer.FullRowSelect = ini.ReadBool("GroupTreeViewer", "SelectRow", false);
-  r.CompareBar.MaxColumn = ini.ReadInteger("CompareBar", "MaxColumn", 6);
-  r.CompareBar.XLine = ini.ReadBool("CompareBar", "XLine", true);
-  r.CompareBar.YLine = ini.ReadBool("CompareBar", "YLine", false);
+      ini.readBool("GroupTreeViewer", "RememberLastFocusNode", true);
+  r.GroupTreeViewer.FullRowSelect = ini.readBool("GroupTreeViewer", "SelectRow", false);
+  r.CompareBar.MaxColumn = ini.readInteger("CompareBar", "MaxColumn", 6);
+  r.CompareBar.XLine = ini.readBool("CompareBar", "XLine", true);
+  r.CompareBar.YLine = ini.readBool("CompareBar", "YLine", false);
   r.LastState.GTNodeID = ini.ReadString("LastState", "GTNodeID", "");
-  r.OCPointMonitor = ini.ReadInteger("Normal", "OCPointMonitor", 7);
-  r.CPKByGroupNodeForm.FromTime = ini.ReadDateTime("CPKByGroupNodeForm", "FromTime", 0);
-  r.CPKByGroupNodeForm.EndTime = ini.ReadDateTime("CPKByGroupNodeForm", "EndTime", 0);
+  r.OCPointMonitor = ini.readInteger("Normal", "OCPointMonitor", 7);
+  r.CPKByGroupNodeForm.FromTime = ini.readDateTime("CPKByGroupNodeForm", "FromTime", 0);
+  r.CPKByGroupNodeForm.EndTime = ini.readDateTime("CPKByGroupNodeForm", "EndTime", 0);
   r.CPKByGroupNodeForm.Cols = ini.ReadString("CPKByGroupNodeForm", "Cols", "");
-  r.ActiveLanguage = ini.ReadString("Normal", "ActiveLanguage", DefaultActiveLanguage(systemLangId));
+  r.ActiveLanguage = ini.ReadString("Normal", "ActiveLanguage", defaultActiveLanguage(systemLangId));
   FConfigData = r;
 }
 
-void TConfigMng::SetConfig(const TConfigRec& value) {
+void TConfigMng::setConfig(const TConfigRec& value) {
   FConfigData = value;
   Save();
 }
@@ -41,23 +41,23 @@ void TConfigMng::SetConfig(const TConfigRec& value) {
 void TConfigMng::Save() {
   const TConfigRec& r = FConfigData;
   ProfileIni& ini = FIniFileObj;
-  ini.WriteBool("GroupTreeViewer", "RememberLastFocusNode", r.GroupTreeViewer.RememberLastFocusNode);
-  ini.WriteBool("GroupTreeViewer", "SelectRow", r.GroupTreeViewer.FullRowSelect);
-  ini.WriteInteger("MTSubItemViewer", "MaxColumn", r.MTSubItemViewer.MaxColumn);
-  ini.WriteInteger("MTSubItemViewer", "Height", r.MTSubItemViewer.Height);
-  ini.WriteInteger("MTSubItemViewer", "Align", r.MTSubItemViewer.Align);
-  ini.WriteInteger("CompareBar", "MaxColumn", r.CompareBar.MaxColumn);
-  ini.WriteBool("CompareBar", "XLine", r.CompareBar.XLine);
-  ini.WriteBool("CompareBar", "YLine", r.CompareBar.YLine);
-  ini.WriteString("LastState", "GTNodeID", r.LastState.GTNodeID);
-  ini.WriteInteger("Normal", "OCPointMonitor", r.OCPointMonitor);
-  ini.WriteString("Normal", "ActiveLanguage", r.ActiveLanguage);
-  ini.WriteDateTime("CPKByGroupNodeForm", "FromTime", r.CPKByGroupNodeForm.FromTime);
-  ini.WriteDateTime("CPKByGroupNodeForm", "EndTime", r.CPKByGroupNodeForm.EndTime);
-  ini.WriteString("CPKByGroupNodeForm", "Cols", r.CPKByGroupNodeForm.Cols);
+  ini.writeBool("GroupTreeViewer", "RememberLastFocusNode", r.GroupTreeViewer.RememberLastFocusNode);
+  ini.writeBool("GroupTreeViewer", "SelectRow", r.GroupTreeViewer.FullRowSelect);
+  ini.writeInteger("MTSubItemViewer", "MaxColumn", r.MTSubItemViewer.MaxColumn);
+  ini.writeInteger("MTSubItemViewer", "Height", r.MTSubItemViewer.Height);
+  ini.writeInteger("MTSubItemViewer", "Align", r.MTSubItemViewer.Align);
+  ini.writeInteger("CompareBar", "MaxColumn", r.CompareBar.MaxColumn);
+  ini.writeBool("CompareBar", "XLine", r.CompareBar.XLine);
+  ini.writeBool("CompareBar", "YLine", r.CompareBar.YLine);
+  ini.writeString("LastState", "GTNodeID", r.LastState.GTNodeID);
+  ini.writeInteger("Normal", "OCPointMonitor", r.OCPointMonitor);
+  ini.writeString("Normal", "ActiveLanguage", r.ActiveLanguage);
+  ini.writeDateTime("CPKByGroupNodeForm", "FromTime", r.CPKByGroupNodeForm.FromTime);
+  ini.writeDateTime("CPKByGroupNodeForm", "EndTime", r.CPKByGroupNodeForm.EndTime);
+  ini.writeString("CPKByGroupNodeForm", "Cols", r.CPKByGroupNodeForm.Cols);
 }
 
 TConfigMng& TConfigMng::Instance() {
-  static TConfigMng instance(ProgramDataFile("Config.ini"), SystemDefaultLangId());
+  static TConfigMng instance(programDataFile("Config.ini"), systemDefaultLangId());
   return instance;
 }

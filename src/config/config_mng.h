@@ -54,7 +54,7 @@ struct TConfigRec {
 };
 
 // "Simplified Chinese" for 2052, "English" for every other id.
-std::string DefaultActiveLanguage(int systemLangId);
+std::string defaultActiveLanguage(int systemLangId);
 
 class TConfigMng {
  public:
@@ -62,7 +62,7 @@ class TConfigMng {
   TConfigMng(std::string fileName, int systemLangId);
 
   TConfigRec Config() const { return FConfigData; }
-  void SetConfig(const TConfigRec& value);  // copies the record in and saves it
+  void setConfig(const TConfigRec& value);  // copies the record in and saves it
   void Save();                              // throws EIniFileException on a failed write
 
   const std::string& FileName() const { return FIniFileObj.FileName(); }

@@ -32,13 +32,13 @@ constexpr TLangIdRec kLangIds[] = {
 
 }  // namespace
 
-std::string LangAbbreviation(int langId) {
+std::string langAbbreviation(int langId) {
   for (const auto& r : kLangIds)
     if (r.Id == langId) return r.Abbr;
   return {};
 }
 
-int LangIdFromLocaleName(std::string_view localeName) {
+int langIdFromLocaleName(std::string_view localeName) {
   const auto cut = localeName.find_first_of(".@");
   if (cut != std::string_view::npos) localeName = localeName.substr(0, cut);
   std::string name(localeName);
@@ -57,18 +57,18 @@ int LangIdFromLocaleName(std::string_view localeName) {
   return kLangIdENU;
 }
 
-int SystemDefaultLangId(const TEnvLookup& env) {
+int systemDefaultLangId(const TEnvLookup& env) {
   for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
     const char* v = env ? env(var) : nullptr;
-    if (v && *v) return LangIdFromLocaleName(v);
+    if (v && *v) return langIdFromLocaleName(v);
   }
   return kLangIdENU;
 }
 
-int SystemDefaultLangId() {
-  return SystemDefaultLangId([](const char* n) { return std::getenv(n); });
+int systemDefaultLangId() {
+  return systemDefaultLangId([](const char* n) { return std::getenv(n); });
 }
 
-int LngKindToLangId(TLngKind kind) { return kind == lkCHS ? kLangIdCHS : kLangIdENU; }
+int lngKindToLangId(TLngKind kind) { return kind == lkCHS ? kLangIdCHS : kLangIdENU; }
 
-TLngKind LangIdToLngKind(int langId) { return langId == kLangIdCHS ? lkCHS : lkENU; }
+TLngKind langIdToLngKind(int langId) { return langId == kLangIdCHS ? lkCHS : lkENU; }

@@ -2,7 +2,7 @@
 
 #include "config/lang_ids.h"
 
-TStartupLanguage DecideStartupLanguage(std::optional<int> storedLngKind, int systemLangId) {
+TStartupLanguage decideStartupLanguage(std::optional<int> storedLngKind, int systemLangId) {
   TStartupLanguage r;
   if (storedLngKind) {
     r.LngKind = static_cast<TLngKind>(*storedLngKind & 0xFF);
@@ -10,15 +10,15 @@ TStartupLanguage DecideStartupLanguage(std::optional<int> storedLngKind, int sys
     return r;
   }
   r.LangId = systemLangId == kLangIdCHS ? kLangIdCHS : kLangIdENU;
-  r.LngKind = LangIdToLngKind(r.LangId);
+  r.LngKind = langIdToLngKind(r.LangId);
   r.StoreLngKind = true;
   return r;
 }
 
-int ApplyStartupLanguage(TPublicConfig& config, int systemLangId) {
+int applyStartupLanguage(TPublicConfig& config, int systemLangId) {
   std::optional<int> stored;
-  if (config.FileExists()) stored = static_cast<int>(config.Data().LngKind);
-  const TStartupLanguage d = DecideStartupLanguage(stored, systemLangId);
+  if (config.fileExists()) stored = static_cast<int>(config.Data().LngKind);
+  const TStartupLanguage d = decideStartupLanguage(stored, systemLangId);
   if (d.StoreLngKind) config.SetData(TPublicConfigRec{d.LngKind});
   return d.LangId;
 }

@@ -20,9 +20,9 @@ struct TStartupLanguage {
 
 // storedLngKind: the low byte read from the existing public file, or nullopt
 // when that file does not exist.
-TStartupLanguage DecideStartupLanguage(std::optional<int> storedLngKind, int systemLangId);
+TStartupLanguage decideStartupLanguage(std::optional<int> storedLngKind, int systemLangId);
 
 // Runs the decision on a public configuration: reads it when its file exists,
 // otherwise writes the decided kind (which creates the file). Returns the
 // language id. A failed write throws EIniFileException.
-int ApplyStartupLanguage(TPublicConfig& config, int systemLangId);
+int applyStartupLanguage(TPublicConfig& config, int systemLangId);

@@ -54,7 +54,7 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::string Unescape(std::string_view s) {
+std::string unescape(std::string_view s) {
   if (s.size() >= 2 && s.front() == '"' && s.back() == '"') s = s.substr(1, s.size() - 2);
   std::string out;
   out.reserve(s.size());
@@ -76,17 +76,17 @@ std::string Unescape(std::string_view s) {
 }  // namespace
 
 TMultiLangDataModule::TMultiLangDataModule() {
-  ResetToBuiltIn();
-  FActive = SystemLanguageName();
+  resetToBuiltIn();
+  FActive = systemLanguageName();
 }
 
-std::string TMultiLangDataModule::SystemLanguageName() {
+std::string TMultiLangDataModule::systemLanguageName() {
   const char* lang = std::getenv("LANG");
   if (lang && std::string_view(lang).substr(0, 5) == "zh_CN") return kChinese;
   return kEnglish;
 }
 
-void TMultiLangDataModule::ResetToBuiltIn() {
+void TMultiLangDataModule::resetToBuiltIn() {
   FLanguages.clear();
   FLanguages.push_back({kChinese, {}});
   FLanguages.push_back({kEnglish, {}});
@@ -102,7 +102,7 @@ void TMultiLangDataModule::SetLastError(reason::Reason why) {
   FLastReason = std::move(why);
 }
 
-bool TMultiLangDataModule::LoadFromText(std::string_view Text) {
+bool TMultiLangDataModule::loadFromText(std::string_view Text) {
   if (Text.size() > kMaxFileSize) {
     SetLastError(reason::Id::LanguageFileTooLarge);
     return false;
@@ -138,7 +138,7 @@ bool TMultiLangDataModule::LoadFromText(std::string_view Text) {
     if (eq == std::string_view::npos) continue;
     const std::string_view id = Trim(line.substr(0, eq));
     if (id.empty()) continue;
-    current->Texts.insert_or_assign(std::string(id), Unescape(Trim(line.substr(eq + 1))));
+    current->Texts.insert_or_assign(std::string(id), unescape(Trim(line.substr(eq + 1))));
   }
   if (langs.empty()) {
     SetLastError(reason::Id::LanguageFileNoLanguage);
@@ -149,22 +149,22 @@ bool TMultiLangDataModule::LoadFromText(std::string_view Text) {
   return true;
 }
 
-bool TMultiLangDataModule::SetLanguageFile(const std::string& Path) {
+bool TMultiLangDataModule::setLanguageFile(const std::string& Path) {
   std::string text;
   reason::Reason why;
   if (!fileio::readFile(Path, kMaxFileSize, text, why)) {
-    SetLastError(reason::Reason(reason::Id::InFile, {reason::Data(Path), why}));
+    SetLastError(reason::Reason(reason::Id::inFile, {reason::Data(Path), why}));
     return false;
   }
-  if (!LoadFromText(text)) {
-    SetLastError(reason::Reason(reason::Id::InFile, {reason::Data(Path), FLastReason}));
+  if (!loadFromText(text)) {
+    SetLastError(reason::Reason(reason::Id::inFile, {reason::Data(Path), FLastReason}));
     return false;
   }
   FFile = Path;
   return true;
 }
 
-bool TMultiLangDataModule::SetActiveLanguage(const std::string& Name) {
+bool TMultiLangDataModule::setActiveLanguage(const std::string& Name) {
   if (!Find(Name)) {
     SetLastError(reason::Id::LanguageNameUnknown);
     return false;
@@ -173,7 +173,7 @@ bool TMultiLangDataModule::SetActiveLanguage(const std::string& Name) {
   return true;
 }
 
-std::vector<std::string> TMultiLangDataModule::LanguageNames() const {
+std::vector<std::string> TMultiLangDataModule::languageNames() const {
   std::vector<std::string> names;
   for (const auto& l : FLanguages) names.push_back(l.Name);
   return names;
@@ -197,7 +197,7 @@ std::string TMultiLangDataModule::IDToText(std::string_view ID) const {
   return text;
 }
 
-TMultiLangDataModule& MultiLang() {
+TMultiLangDataModule& multiLang() {
   static TMultiLangDataModule instance;
   return instance;
 }

@@ -35,30 +35,30 @@ class TMultiLangDataModule {
   // Reads a translation file and, when it holds at least one language, makes its table
   // the one in use. A missing or unreadable file leaves the current table in place;
   // the reason is in LastError().
-  bool SetLanguageFile(const std::string& Path);
+  bool setLanguageFile(const std::string& Path);
   // Reads a translation file from memory (same rules as SetLanguageFile).
-  bool LoadFromText(std::string_view Text);
+  bool loadFromText(std::string_view Text);
   // Back to the built-in table.
-  void ResetToBuiltIn();
+  void resetToBuiltIn();
 
   // Selects the language of the texts by its name ("Simplified Chinese", "English").
   // A name that is not among the languages is rejected: false, language unchanged.
-  bool SetActiveLanguage(const std::string& Name);
+  bool setActiveLanguage(const std::string& Name);
   const std::string& ActiveLanguage() const { return FActive; }
-  std::vector<std::string> LanguageNames() const;
+  std::vector<std::string> languageNames() const;
 
   // The text of ID in the active language, or the first language's when that is empty;
   // empty for an empty or unknown ID.
   std::string IDToText(std::string_view ID) const;
 
-  const std::string& LanguageFile() const { return FFile; }
+  const std::string& languageFile() const { return FFile; }
   const std::string& LastError() const { return FLastError; }
   // The same as data, for the interface language (LastError() is its English text).
-  const reason::Reason& LastReason() const { return FLastReason; }
+  const reason::Reason& lastReason() const { return FLastReason; }
 
   // Language name that the system locale suggests: "Simplified Chinese" when LANG
   // starts with zh_CN, else "English".
-  static std::string SystemLanguageName();
+  static std::string systemLanguageName();
 
  private:
   struct Language {
@@ -76,7 +76,7 @@ class TMultiLangDataModule {
 };
 
 // The process-wide instance.
-TMultiLangDataModule& MultiLang();
+TMultiLangDataModule& multiLang();
 
 // The report's labels ("uChart_RS1" ... "uChart_RS12") in the module's active language.
 ReportLabels reportLabels(const TMultiLangDataModule& module);

@@ -13,23 +13,23 @@ class TMultiLangDataModule;
 inline constexpr const char* kLanguageNameError =
     "Language name shall be included in LangNames property!";
 
-// The translation file in the program's data folder: ProgramDataFile("RTLng.sil").
-std::string RTLngFilePath();
+// The translation file in the program's data folder: programDataFile("RTLng.sil").
+std::string rtLngFilePath();
 
 // DataModuleCreate: without the translation file the built-in table stays with
 // "Simplified Chinese" active; otherwise the file's table is loaded and Changed
 // runs. Returns the error text to show (empty when all went well).
-std::string MultiLangDataModuleCreate(TMultiLangDataModule& module, const std::string& silPath,
+std::string multiLangDataModuleCreate(TMultiLangDataModule& module, const std::string& silPath,
                                       const std::string& activeLanguage);
 
 // Changed: makes activeLanguage the module's language. An unknown name keeps
 // the language and returns kLanguageNameError; empty text on success.
-std::string MultiLangChanged(TMultiLangDataModule& module, const std::string& activeLanguage);
+std::string multiLangChanged(TMultiLangDataModule& module, const std::string& activeLanguage);
 
-// Both on the process-wide instances: MultiLang(), RTLngFilePath() and
+// Both on the process-wide instances: multiLang(), rtLngFilePath() and
 // TConfigMng::Instance().Config().ActiveLanguage.
-std::string MultiLangDataModuleCreate();
+std::string multiLangDataModuleCreate();
 // The same with the error as data, for the interface language (english() is the text above).
-reason::Reason MultiLangDataModuleCreateReason(TMultiLangDataModule& module, const std::string& silPath,
+reason::Reason multiLangDataModuleCreateReason(TMultiLangDataModule& module, const std::string& silPath,
                                                const std::string& activeLanguage);
-reason::Reason MultiLangDataModuleCreateReason();
+reason::Reason multiLangDataModuleCreateReason();

@@ -26,7 +26,7 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, e - b + 1);
 }
 
-bool SameText(std::string_view a, std::string_view b) {
+bool sameText(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
     if (std::tolower(static_cast<unsigned char>(a[i])) !=
@@ -35,7 +35,7 @@ bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::optional<std::string> LoadFile(const std::string& fileName) {
+std::optional<std::string> loadFile(const std::string& fileName) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(fileName, ec)) return std::nullopt;
   std::string text, why;
@@ -44,7 +44,7 @@ std::optional<std::string> LoadFile(const std::string& fileName) {
   return text;
 }
 
-std::vector<std::string> SplitLines(const std::string& text) {
+std::vector<std::string> splitLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -59,7 +59,7 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 // "[name]" -> name
-std::optional<std::string_view> SectionName(std::string_view line) {
+std::optional<std::string_view> sectionName(std::string_view line) {
   line = Trim(line);
   if (line.size() < 2 || line.front() != '[') return std::nullopt;
   const auto close = line.find(']');
@@ -67,7 +67,7 @@ std::optional<std::string_view> SectionName(std::string_view line) {
   return Trim(line.substr(1, close - 1));
 }
 
-bool SplitKeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+bool splitKeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
   const auto t = Trim(line);
   if (t.empty() || t.front() == ';' || t.front() == '#') return false;
   const auto eq = line.find('=');
@@ -77,18 +77,18 @@ bool SplitKeyValue(std::string_view line, std::string_view& key, std::string_vie
   return !key.empty();
 }
 
-std::optional<std::string> FindValue(const std::string& fileName, std::string_view section,
+std::optional<std::string> findValue(const std::string& fileName, std::string_view section,
                                      std::string_view key) {
-  const auto text = LoadFile(fileName);
+  const auto text = loadFile(fileName);
   if (!text) return std::nullopt;
   bool inSection = false;
-  for (const auto& line : SplitLines(*text)) {
-    if (auto name = SectionName(line)) {
-      inSection = SameText(*name, section);
+  for (const auto& line : splitLines(*text)) {
+    if (auto name = sectionName(line)) {
+      inSection = sameText(*name, section);
       continue;
     }
     std::string_view k, v;
-    if (inSection && SplitKeyValue(line, k, v) && SameText(k, key)) {
+    if (inSection && splitKeyValue(line, k, v) && sameText(k, key)) {
       if (v.size() >= 2 && v.front() == '"' && v.back() == '"') v = v.substr(1, v.size() - 2);
       return std::string(v);
     }
@@ -101,7 +101,7 @@ constexpr long kUnixEpochDay = 25569;
 
 }  // namespace
 
-bool ParseIniInteger(std::string_view text, std::int32_t& value) {
+bool parseIniInteger(std::string_view text, std::int32_t& value) {
   text = Trim(text);
   if (text.empty()) return false;
   if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
@@ -143,7 +143,7 @@ bool ParseIniInteger(std::string_view text, std::int32_t& value) {
   return true;
 }
 
-bool ParseIniDateTime(std::string_view text, TIniDateTime& value) {
+bool parseIniDateTime(std::string_view text, TIniDateTime& value) {
   const std::string s(Trim(text));
   if (s.empty()) return false;
   int y = 0, mo = 0, d = 0, h = 0, mi = 0, sec = 0, n = 0;
@@ -167,7 +167,7 @@ bool ParseIniDateTime(std::string_view text, TIniDateTime& value) {
   return true;
 }
 
-std::string FormatIniDateTime(TIniDateTime value) {
+std::string formatIniDateTime(TIniDateTime value) {
   if (!std::isfinite(value)) value = 0;
   const double dayPart = std::floor(value);
   long secs = std::lround((value - dayPart) * 86400.0);
@@ -185,50 +185,50 @@ std::string FormatIniDateTime(TIniDateTime value) {
 
 ProfileIni::ProfileIni(std::string fileName) : FFileName(std::move(fileName)) {}
 
-bool ProfileIni::FileExists() const {
+bool ProfileIni::fileExists() const {
   std::error_code ec;
   return std::filesystem::is_regular_file(FFileName, ec);
 }
 
-bool ProfileIni::SectionExists(std::string_view section) const {
-  const auto text = LoadFile(FFileName);
+bool ProfileIni::sectionExists(std::string_view section) const {
+  const auto text = loadFile(FFileName);
   if (!text) return false;
-  for (const auto& line : SplitLines(*text))
-    if (auto name = SectionName(line); name && SameText(*name, section)) return true;
+  for (const auto& line : splitLines(*text))
+    if (auto name = sectionName(line); name && sameText(*name, section)) return true;
   return false;
 }
 
-bool ProfileIni::ValueExists(std::string_view section, std::string_view key) const {
-  return FindValue(FFileName, section, key).has_value();
+bool ProfileIni::valueExists(std::string_view section, std::string_view key) const {
+  return findValue(FFileName, section, key).has_value();
 }
 
 std::string ProfileIni::ReadString(std::string_view section, std::string_view key,
                                    std::string_view def) const {
-  auto v = FindValue(FFileName, section, key);
+  auto v = findValue(FFileName, section, key);
   return v ? *v : std::string(def);
 }
 
-std::int32_t ProfileIni::ReadInteger(std::string_view section, std::string_view key,
+std::int32_t ProfileIni::readInteger(std::string_view section, std::string_view key,
                                      std::int32_t def) const {
-  const auto v = FindValue(FFileName, section, key);
+  const auto v = findValue(FFileName, section, key);
   std::int32_t result = def;
-  if (v && ParseIniInteger(*v, result)) return result;
+  if (v && parseIniInteger(*v, result)) return result;
   return def;
 }
 
-bool ProfileIni::ReadBool(std::string_view section, std::string_view key, bool def) const {
-  return ReadInteger(section, key, def ? 1 : 0) != 0;
+bool ProfileIni::readBool(std::string_view section, std::string_view key, bool def) const {
+  return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-TIniDateTime ProfileIni::ReadDateTime(std::string_view section, std::string_view key,
+TIniDateTime ProfileIni::readDateTime(std::string_view section, std::string_view key,
                                       TIniDateTime def) const {
-  const auto v = FindValue(FFileName, section, key);
+  const auto v = findValue(FFileName, section, key);
   TIniDateTime result = def;
-  if (v && ParseIniDateTime(*v, result)) return result;
+  if (v && parseIniDateTime(*v, result)) return result;
   return def;
 }
 
-void ProfileIni::WriteString(std::string_view section, std::string_view key,
+void ProfileIni::writeString(std::string_view section, std::string_view key,
                              std::string_view value) {
   const reason::Reason failure(reason::Id::IniCannotWrite, {reason::Data(FFileName)});
   if (section.empty() || key.empty() || key.find('=') != std::string_view::npos ||
@@ -241,26 +241,26 @@ void ProfileIni::WriteString(std::string_view section, std::string_view key,
     // A folder, an oversized or an unreadable file is not rewritten (its content would be lost).
     const auto size = std::filesystem::file_size(FFileName, ec);
     if (ec || size > kMaxIniSize) throw EIniFileException(failure);
-    const auto loaded = LoadFile(FFileName);
+    const auto loaded = loadFile(FFileName);
     if (!loaded || loaded->size() + 3 < size) throw EIniFileException(failure);
     text = *loaded;
   }
   const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
-  auto lines = SplitLines(text);
+  auto lines = splitLines(text);
   const std::string entry = std::string(key) + "=" + std::string(value);
 
   bool inSection = false, done = false;
   std::optional<std::size_t> lastOfSection;  // last non-blank line of the matching section
   for (std::size_t i = 0; i < lines.size() && !done; ++i) {
-    if (auto name = SectionName(lines[i])) {
+    if (auto name = sectionName(lines[i])) {
       if (inSection) break;
-      inSection = SameText(*name, section);
+      inSection = sameText(*name, section);
       if (inSection) lastOfSection = i;
       continue;
     }
     if (!inSection) continue;
     std::string_view k, v;
-    if (SplitKeyValue(lines[i], k, v) && SameText(k, key)) {
+    if (splitKeyValue(lines[i], k, v) && sameText(k, key)) {
       lines[i] = entry;
       done = true;
     } else if (!Trim(lines[i]).empty()) {
@@ -284,14 +284,14 @@ void ProfileIni::WriteString(std::string_view section, std::string_view key,
   if (!fileio::saveAtomically(FFileName, out, why)) throw EIniFileException(failure);
 }
 
-void ProfileIni::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) {
-  WriteString(section, key, std::to_string(value));
+void ProfileIni::writeInteger(std::string_view section, std::string_view key, std::int32_t value) {
+  writeString(section, key, std::to_string(value));
 }
 
-void ProfileIni::WriteBool(std::string_view section, std::string_view key, bool value) {
-  WriteString(section, key, value ? "1" : "0");
+void ProfileIni::writeBool(std::string_view section, std::string_view key, bool value) {
+  writeString(section, key, value ? "1" : "0");
 }
 
-void ProfileIni::WriteDateTime(std::string_view section, std::string_view key, TIniDateTime value) {
-  WriteString(section, key, FormatIniDateTime(value));
+void ProfileIni::writeDateTime(std::string_view section, std::string_view key, TIniDateTime value) {
+  writeString(section, key, formatIniDateTime(value));
 }

@@ -40,28 +40,28 @@ class ProfileIni {
 
   const std::string& FileName() const { return FFileName; }
 
-  bool FileExists() const;
-  bool SectionExists(std::string_view section) const;
-  bool ValueExists(std::string_view section, std::string_view key) const;
+  bool fileExists() const;
+  bool sectionExists(std::string_view section) const;
+  bool valueExists(std::string_view section, std::string_view key) const;
 
   std::string ReadString(std::string_view section, std::string_view key,
                          std::string_view def) const;
-  std::int32_t ReadInteger(std::string_view section, std::string_view key,
+  std::int32_t readInteger(std::string_view section, std::string_view key,
                            std::int32_t def) const;
-  bool ReadBool(std::string_view section, std::string_view key, bool def) const;
-  TIniDateTime ReadDateTime(std::string_view section, std::string_view key,
+  bool readBool(std::string_view section, std::string_view key, bool def) const;
+  TIniDateTime readDateTime(std::string_view section, std::string_view key,
                             TIniDateTime def) const;
 
-  void WriteString(std::string_view section, std::string_view key, std::string_view value);
-  void WriteInteger(std::string_view section, std::string_view key, std::int32_t value);
-  void WriteBool(std::string_view section, std::string_view key, bool value);
-  void WriteDateTime(std::string_view section, std::string_view key, TIniDateTime value);
+  void writeString(std::string_view section, std::string_view key, std::string_view value);
+  void writeInteger(std::string_view section, std::string_view key, std::int32_t value);
+  void writeBool(std::string_view section, std::string_view key, bool value);
+  void writeDateTime(std::string_view section, std::string_view key, TIniDateTime value);
 
  private:
   std::string FFileName;
 };
 
 // The value rules, usable on their own.
-bool ParseIniInteger(std::string_view text, std::int32_t& value);
-bool ParseIniDateTime(std::string_view text, TIniDateTime& value);
-std::string FormatIniDateTime(TIniDateTime value);
+bool parseIniInteger(std::string_view text, std::int32_t& value);
+bool parseIniDateTime(std::string_view text, TIniDateTime& value);
+std::string formatIniDateTime(TIniDateTime value);

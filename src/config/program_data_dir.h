@@ -20,14 +20,14 @@
 
 // The folders tried, in order, for a program folder given with a trailing '/'.
 // Every entry ends in '/'; the first is lexically normalised (no "..").
-std::vector<std::string> ProgramDataDirCandidates(std::string_view programDir);
+std::vector<std::string> programDataDirCandidates(std::string_view programDir);
 
 // The first candidate for which isDir is true; the program folder when none is.
-std::string ChooseProgramDataDir(std::string_view programDir,
+std::string chooseProgramDataDir(std::string_view programDir,
                                  const std::function<bool(const std::string&)>& isDir);
 
 // The data folder of the running program (trailing '/'), decided once.
-const std::string& ProgramDataDir();
+const std::string& programDataDir();
 
-// The full path of a data file of the running program: ProgramDataDir() + name.
-std::string ProgramDataFile(std::string_view name);
+// The full path of a data file of the running program: programDataDir() + name.
+std::string programDataFile(std::string_view name);

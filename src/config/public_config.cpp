@@ -6,12 +6,12 @@ TPublicConfig::TPublicConfig(std::string fileName) : FIniObj(std::move(fileName)
 
 TPublicConfigRec TPublicConfig::Data() const {
   TPublicConfigRec rec;
-  rec.LngKind = static_cast<TLngKind>(FIniObj.ReadInteger("Normal", "LngKind", lkENU) & 0xFF);
+  rec.LngKind = static_cast<TLngKind>(FIniObj.readInteger("Normal", "LngKind", lkENU) & 0xFF);
   return rec;
 }
 
 void TPublicConfig::SetData(const TPublicConfigRec& value) {
-  FIniObj.WriteInteger("Normal", "LngKind", static_cast<int>(value.LngKind));
+  FIniObj.writeInteger("Normal", "LngKind", static_cast<int>(value.LngKind));
 }
 
 TPublicConfig& TPublicConfig::Instance() {

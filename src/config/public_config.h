@@ -19,7 +19,7 @@ class TPublicConfig {
   TPublicConfigRec Data() const;
   void SetData(const TPublicConfigRec& value);  // throws EIniFileException on a failed write
 
-  bool FileExists() const { return FIniObj.FileExists(); }
+  bool fileExists() const { return FIniObj.fileExists(); }
   const std::string& FileName() const { return FIniObj.FileName(); }
 
   // The process-wide instance on UserDataDir() + "Config.ini", made on first use.

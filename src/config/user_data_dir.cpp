@@ -8,7 +8,7 @@
 
 namespace fs = std::filesystem;
 
-std::string ProgramBaseName(std::string_view programFilePath) {
+std::string programBaseName(std::string_view programFilePath) {
   const auto slash = programFilePath.find_last_of('/');
   std::string name(slash == std::string_view::npos ? programFilePath
                                                    : programFilePath.substr(slash + 1));
@@ -21,39 +21,39 @@ std::string ProgramBaseName(std::string_view programFilePath) {
 
 namespace {
 
-bool UsableBase(const std::string& base) {
+bool usableBase(const std::string& base) {
   if (base.empty()) return false;
   return base.find_first_not_of('/') != std::string::npos;  // "/" or "//" is the root
 }
 
-std::string WithSlash(std::string s) {
+std::string withSlash(std::string s) {
   if (s.empty() || s.back() != '/') s += '/';
   return s;
 }
 
 }  // namespace
 
-std::string ComposeUserDataDir(std::string_view programFilePath, const TEnvLookup& env) {
+std::string composeUserDataDir(std::string_view programFilePath, const TEnvLookup& env) {
   auto get = [&](const char* name) -> std::string {
     const char* v = env ? env(name) : nullptr;
     return v ? std::string(v) : std::string();
   };
   std::string base = get("APPDATA");
-  if (!UsableBase(base)) {
+  if (!usableBase(base)) {
     base = get("XDG_DATA_HOME");
-    if (!UsableBase(base) || base.front() != '/') {
+    if (!usableBase(base) || base.front() != '/') {
       const std::string home = get("HOME");
-      base = UsableBase(home) ? WithSlash(home) + ".local/share" : std::string();
+      base = usableBase(home) ? withSlash(home) + ".local/share" : std::string();
     }
   }
-  if (!UsableBase(base)) {
+  if (!usableBase(base)) {
     std::error_code ec;
     base = fs::temp_directory_path(ec).string();
-    if (ec || !UsableBase(base)) base = "/tmp";
+    if (ec || !usableBase(base)) base = "/tmp";
   }
-  std::string name = ProgramBaseName(programFilePath);
+  std::string name = programBaseName(programFilePath);
   if (name.empty()) name = "capaview";
-  return WithSlash(base) + name + "/";
+  return withSlash(base) + name + "/";
 }
 
 const std::string& ProgramFilePath() {
@@ -71,7 +71,7 @@ std::string ProgramDir() {
   return slash == std::string::npos ? std::string("./") : p.substr(0, slash + 1);
 }
 
-bool ForceDirectories(const std::string& dir) {
+bool forceDirectories(const std::string& dir) {
   std::error_code ec;
   if (fs::is_directory(dir, ec)) return true;
   fs::create_directories(dir, ec);
@@ -80,14 +80,14 @@ bool ForceDirectories(const std::string& dir) {
 
 const std::string& UserDataDir() {
   static const std::string dir = [] {
-    std::string d = ComposeUserDataDir(ProgramFilePath(), [](const char* n) { return std::getenv(n); });
-    ForceDirectories(d);
+    std::string d = composeUserDataDir(ProgramFilePath(), [](const char* n) { return std::getenv(n); });
+    forceDirectories(d);
     return d;
   }();
   return dir;
 }
 
-void CreateUserDataSubDirs() {
-  ForceDirectories(UserDataDir() + "TempData/");
-  ForceDirectories(UserDataDir() + "Log/");
+void createUserDataSubDirs() {
+  forceDirectories(UserDataDir() + "TempData/");
+  forceDirectories(UserDataDir() + "Log/");
 }

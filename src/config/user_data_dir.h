@@ -17,10 +17,10 @@ using TEnvLookup = std::function<const char*(const char*)>;
 // The program file's name without its folder and without the first occurrence
 // of its extension text: "Tool.exe" -> "Tool", "a.exeb.exe" -> "ab.exe",
 // "capaview" -> "capaview".
-std::string ProgramBaseName(std::string_view programFilePath);
+std::string programBaseName(std::string_view programFilePath);
 
 // The per-user folder for a program path, with a trailing '/'. Pure: creates nothing.
-std::string ComposeUserDataDir(std::string_view programFilePath, const TEnvLookup& env);
+std::string composeUserDataDir(std::string_view programFilePath, const TEnvLookup& env);
 
 // Full path of the running program file (/proc/self/exe).
 const std::string& ProgramFilePath();
@@ -33,7 +33,7 @@ std::string ProgramDir();
 const std::string& UserDataDir();
 
 // Creates UserDataDir() + "TempData/" and + "Log/" when missing (start-up).
-void CreateUserDataSubDirs();
+void createUserDataSubDirs();
 
 // Creates a folder with its parents; false when that failed.
-bool ForceDirectories(const std::string& dir);
+bool forceDirectories(const std::string& dir);

@@ -16,9 +16,9 @@
 
 namespace {
 
-int AtLeastOne(std::int32_t v) { return v < 1 ? 1 : v; }
+int atLeastOne(std::int32_t v) { return v < 1 ? 1 : v; }
 
-double LimitValue(const TLinePropertyRec& line) { return line.Enabled ? line.Value : NAValue; }
+double limitValue(const TLinePropertyRec& line) { return line.Enabled ? line.Value : NAValue; }
 
 // A sum carried as a pair (s + c): each addition is exact (TwoSum) and its rounding
 // error collected in c.
@@ -51,7 +51,7 @@ struct ValueSums {
   std::size_t Above = 0, Below = 0;
 
   // A block of up to a few dozen values: four partial sums, then one exact addition.
-  void AddBlock(const double* v, std::size_t k) {
+  void addBlock(const double* v, std::size_t k) {
     double a[4] = {0, 0, 0, 0}, q[4] = {0, 0, 0, 0};
     double mn = Min, mx = Max;
     std::size_t above = 0, below = 0;
@@ -84,9 +84,9 @@ struct ValueSums {
     Above += above;
     Below += below;
   }
-  void AddAll(const double* v, std::size_t n) {
+  void addAll(const double* v, std::size_t n) {
     constexpr std::size_t kBlock = 32;
-    for (std::size_t i = 0; i < n; i += kBlock) AddBlock(v + i, std::min(kBlock, n - i));
+    for (std::size_t i = 0; i < n; i += kBlock) addBlock(v + i, std::min(kBlock, n - i));
   }
   // Adds the sums of another part of the same sample (same Shift and limits).
   void Merge(const ValueSums& o) {
@@ -115,7 +115,7 @@ struct ValueSums {
 // (the compensated two-pass formula), in floating type F. F = long double is the fallback
 // for spreads whose squares overflow a double.
 template <class F>
-F SquaredDeviations(const double* v, std::size_t n, const TExactMean& mean) {
+F squaredDeviations(const double* v, std::size_t n, const TExactMean& mean) {
   F sq[4] = {0, 0, 0, 0}, dv[4] = {0, 0, 0, 0};
   std::size_t i = 0;
   for (; i + 4 <= n; i += 4)
@@ -136,14 +136,14 @@ F SquaredDeviations(const double* v, std::size_t n, const TExactMean& mean) {
 }
 
 // sqrt(ssd / (n - 1)) with the square root taken before narrowing to double.
-double StdevOf(const double* v, std::size_t n, const TExactMean& mean, double Min, double Max) {
+double stdevOf(const double* v, std::size_t n, const TExactMean& mean, double Min, double Max) {
   if (n < 2 || !(Max > Min)) return 0;
   const double range = Max - Min;
   if (std::isfinite(range) && range < 1e150) {
-    const double ss = SquaredDeviations<double>(v, n, mean);
+    const double ss = squaredDeviations<double>(v, n, mean);
     return std::sqrt(ss / static_cast<double>(n - 1));
   }
-  const long double ss = SquaredDeviations<long double>(v, n, mean);
+  const long double ss = squaredDeviations<long double>(v, n, mean);
   return static_cast<double>(std::sqrt(ss / static_cast<long double>(n - 1)));
 }
 
@@ -151,7 +151,7 @@ double StdevOf(const double* v, std::size_t n, const TExactMean& mean, double Mi
 // d = v - Shift. That loses digits only when Shift lies far from the mean compared with
 // the spread (the first value an outlier): then, and for spreads whose squares overflow a
 // double, the deviations are summed again from the exact mean.
-double StdevFromSums(const ValueSums& t, const double* v, std::size_t n, const TExactMean& mean) {
+double stdevFromSums(const ValueSums& t, const double* v, std::size_t n, const TExactMean& mean) {
   if (n < 2 || !(t.Max > t.Min)) return 0;
   const double range = t.Max - t.Min;
   if (std::isfinite(range) && range < 1e150) {
@@ -159,7 +159,7 @@ double StdevFromSums(const ValueSums& t, const double* v, std::size_t n, const T
     const double offset = sd * (sd / static_cast<double>(n));
     if (sq > 0 && offset <= 0.99 * sq) return std::sqrt((sq - offset) / static_cast<double>(n - 1));
   }
-  return StdevOf(v, n, mean, t.Min, t.Max);
+  return stdevOf(v, n, mean, t.Min, t.Max);
 }
 
 // Mean, range and the sum of squared deviations of one subgroup of k >= 2 values (K > 0:
@@ -170,7 +170,7 @@ struct GroupMoments {
   bool Wide;
 };
 template <int K>
-GroupMoments DescribeGroup(const double* p, std::size_t k) {
+GroupMoments describeGroup(const double* p, std::size_t k) {
   if constexpr (K > 0) k = K;
   // One loop: the deviations d from the first value, their sum and squares. As the first
   // value lies within the group's range, sum (v - mean)^2 = sum d^2 - (sum d)^2 / k
@@ -196,7 +196,7 @@ GroupMoments DescribeGroup(const double* p, std::size_t k) {
 
 // Standard deviations sqrt(squared / (k - 1)) of n subgroups: no chain between them, two
 // at a time where the processor has SSE2 (the same correctly rounded results).
-void GroupStdevs(const double* squared, double* out, std::size_t n, std::size_t k) {
+void groupStdevs(const double* squared, double* out, std::size_t n, std::size_t k) {
   const double den = static_cast<double>(k - 1);
   std::size_t t = 0;
 #if defined(__SSE2__)
@@ -219,13 +219,13 @@ struct WithinSums {
   }
 };
 
-double WithinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
+double withinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
   if (sums.Count == 0) return 0;
   if (n == 1) method = gtRange;
   const double k = static_cast<double>(sums.Count);
   switch (method) {
-    case gtRange: return StdevByFactor(1, n, sums.Range.Value() / k);
-    case gtStd: return StdevByFactor(2, n, sums.Stdev.Value() / k);
+    case gtRange: return stdevByFactor(1, n, sums.Range.Value() / k);
+    case gtStd: return stdevByFactor(2, n, sums.Stdev.Value() / k);
     case gtMergeStd: {
       if (n < 2) return 0;
       const long double den = static_cast<long double>(k) * n - static_cast<long double>(k);
@@ -238,7 +238,7 @@ double WithinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
 // Subgroups [From, To) in chunks: plain sums within a chunk, exact additions between
 // chunks; squares that overflow a double are summed again in extended precision.
 template <int K, bool Keep>
-void WalkGroups(const double* g, std::size_t From, std::size_t To, std::size_t size, TSubgroupStats& Out,
+void walkGroups(const double* g, std::size_t From, std::size_t To, std::size_t size, TSubgroupStats& Out,
                 WithinSums& sums, ValueSums* Totals) {
   constexpr std::size_t kChunk = 64;
   double means[kChunk], ranges[kChunk], squared[kChunk], stdevs[kChunk];
@@ -246,19 +246,19 @@ void WalkGroups(const double* g, std::size_t From, std::size_t To, std::size_t s
     const std::size_t n = std::min(To - j0, kChunk);
     bool wide = false;
     for (std::size_t t = 0; t < n; ++t) {
-      const GroupMoments m = DescribeGroup<K>(g + (j0 + t) * size, size);
+      const GroupMoments m = describeGroup<K>(g + (j0 + t) * size, size);
       means[t] = m.Mean;
       ranges[t] = m.Range;
       squared[t] = m.SquaredDev;
       wide |= m.Wide;
     }
-    GroupStdevs(squared, stdevs, n, size);
+    groupStdevs(squared, stdevs, n, size);
     if (wide)  // squares beyond a double: that group again in extended precision
       for (std::size_t t = 0; t < n; ++t) {
         const double* p = g + (j0 + t) * size;
         const double lo = *std::min_element(p, p + size), hi = *std::max_element(p, p + size);
         if (!(hi > lo && !(hi - lo < 1e150))) continue;
-        const long double r = SquaredDeviations<long double>(p, size, TExactMean(means[t]));
+        const long double r = squaredDeviations<long double>(p, size, TExactMean(means[t]));
         stdevs[t] = static_cast<double>(std::sqrt(r / static_cast<long double>(size - 1)));
       }
     double rangeSum = 0, stdevSum = 0, sqSum = 0;
@@ -279,29 +279,29 @@ void WalkGroups(const double* g, std::size_t From, std::size_t To, std::size_t s
     } else {
       for (std::size_t t = 0; t < n; ++t) sums.StdevSq += static_cast<long double>(stdevs[t]) * stdevs[t];
     }
-    if (Totals) Totals->AddAll(g + j0 * size, n * size);
+    if (Totals) Totals->addAll(g + j0 * size, n * size);
   }
 }
 
 // WalkGroups with the subgroup size known at compile time for the common sizes (the loops
 // unroll) and the keeping of the figures decided once (what is not kept is not computed).
 template <bool Keep>
-void WalkGroupsOfSize(int s, const double* g, std::size_t From, std::size_t To, std::size_t size,
+void walkGroupsOfSize(int s, const double* g, std::size_t From, std::size_t To, std::size_t size,
                       TSubgroupStats& Out, WithinSums& w, ValueSums* t) {
   switch (s) {
-    case 2: WalkGroups<2, Keep>(g, From, To, size, Out, w, t); break;
-    case 3: WalkGroups<3, Keep>(g, From, To, size, Out, w, t); break;
-    case 4: WalkGroups<4, Keep>(g, From, To, size, Out, w, t); break;
-    case 5: WalkGroups<5, Keep>(g, From, To, size, Out, w, t); break;
-    case 6: WalkGroups<6, Keep>(g, From, To, size, Out, w, t); break;
-    case 8: WalkGroups<8, Keep>(g, From, To, size, Out, w, t); break;
-    case 10: WalkGroups<10, Keep>(g, From, To, size, Out, w, t); break;
-    default: WalkGroups<0, Keep>(g, From, To, size, Out, w, t); break;
+    case 2: walkGroups<2, Keep>(g, From, To, size, Out, w, t); break;
+    case 3: walkGroups<3, Keep>(g, From, To, size, Out, w, t); break;
+    case 4: walkGroups<4, Keep>(g, From, To, size, Out, w, t); break;
+    case 5: walkGroups<5, Keep>(g, From, To, size, Out, w, t); break;
+    case 6: walkGroups<6, Keep>(g, From, To, size, Out, w, t); break;
+    case 8: walkGroups<8, Keep>(g, From, To, size, Out, w, t); break;
+    case 10: walkGroups<10, Keep>(g, From, To, size, Out, w, t); break;
+    default: walkGroups<0, Keep>(g, From, To, size, Out, w, t); break;
   }
 }
 
 // The moving ranges |g[i] - g[i-1]| for i in [From, To), From >= 1.
-void WalkMovingRanges(const double* g, std::size_t From, std::size_t To, bool keep, TSubgroupStats& Out,
+void walkMovingRanges(const double* g, std::size_t From, std::size_t To, bool keep, TSubgroupStats& Out,
                       WithinSums& sums) {
   double a[4] = {0, 0, 0, 0};
   std::size_t i = From;
@@ -324,7 +324,7 @@ void WalkMovingRanges(const double* g, std::size_t From, std::size_t To, bool ke
 // same walk also gives the sums of all values (the sample is the subgroup list). A long
 // list is walked in two halves, on two cores where there are two; the figures are the
 // same either way.
-void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupStats& Out,
+void walkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupStats& Out,
                    WithinSums& sums, ValueSums* Totals) {
   Out.Size = s;
   const bool formGroups = gn >= static_cast<std::size_t>(s) && gn > 0;
@@ -343,20 +343,20 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
   }
   auto part = [&](std::size_t From, std::size_t To, WithinSums& w, ValueSums* t) {
     if (s <= 1) {
-      if (ranges) WalkMovingRanges(g, std::max<std::size_t>(From, 1), To, keep, Out, w);
-      if (t) t->AddAll(g + From, To - From);
+      if (ranges) walkMovingRanges(g, std::max<std::size_t>(From, 1), To, keep, Out, w);
+      if (t) t->addAll(g + From, To - From);
       return;
     }
-    if (keep) WalkGroupsOfSize<true>(s, g, From, To, size, Out, w, t);
-    else WalkGroupsOfSize<false>(s, g, From, To, size, Out, w, t);
-    if (t && To == units) t->AddAll(g + units * size, gn - units * size);  // the values left over
+    if (keep) walkGroupsOfSize<true>(s, g, From, To, size, Out, w, t);
+    else walkGroupsOfSize<false>(s, g, From, To, size, Out, w, t);
+    if (t && To == units) t->addAll(g + units * size, gn - units * size);  // the values left over
   };
   if (gn >= ParallelFromCount && units >= 2) {
     const std::size_t mid = units / 2;
     WithinSums first, second;
     std::optional<ValueSums> firstTotals, secondTotals;
     if (Totals) firstTotals = secondTotals = *Totals;
-    RunBoth(
+    runBoth(
         true, [&] { part(0, mid, first, firstTotals ? &*firstTotals : nullptr); },
         [&] { part(mid, units, second, secondTotals ? &*secondTotals : nullptr); });
     sums.Merge(first);
@@ -372,34 +372,34 @@ void WalkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
 }
 
 // The sums of all values of x, in two halves (on two cores) for a long sample.
-void AddAllValues(ValueSums& totals, const double* x, std::size_t n) {
+void addAllValues(ValueSums& totals, const double* x, std::size_t n) {
   if (n < ParallelFromCount) {
-    totals.AddAll(x, n);
+    totals.addAll(x, n);
     return;
   }
   ValueSums first = totals, second = totals;
-  RunBoth(
-      true, [&] { first.AddAll(x, n / 2); }, [&] { second.AddAll(x + n / 2, n - n / 2); });
+  runBoth(
+      true, [&] { first.addAll(x, n / 2); }, [&] { second.addAll(x + n / 2, n - n / 2); });
   totals.Merge(first);
   totals.Merge(second);
 }
 
 // Whether the non-normal models are fitted for n values with this model chosen.
-bool ModelsComputed(TAnalysisParts Parts, TDistributionModel Chosen, std::size_t n) {
+bool modelsComputed(TAnalysisParts Parts, TDistributionModel Chosen, std::size_t n) {
   return Parts.NonNormal == TAnalysisParts::nnAlways ||
          (Parts.NonNormal == TAnalysisParts::nnAuto && (Chosen != dmNormal || n <= NonNormalAutoCount));
 }
 
 // The non-normal models of the sorted sample, with the within sigma of the
 // Box-Cox scale from the subgroup list g (gn values) by the report's method.
-void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::size_t gn,
+void calcDistribution(const TSChartDataRec& ChartData, const double* g, std::size_t gn,
                       std::span<const double> sorted, TAnalysisParts Parts, TAnalysisResult& result) {
   const std::size_t n = sorted.size();
   const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
   TDistributionResult& d = result.Distribution;
   const TCPKReportRec& r = result.Report;
   d.Chosen = d.Used = cfg.Distribution;
-  if (!ModelsComputed(Parts, d.Chosen, n)) {
+  if (!modelsComputed(Parts, d.Chosen, n)) {
     d.NotComputedWhy = reason::Reason(reason::Id::NnNotComputed, {reason::Data(std::to_string(NonNormalAutoCount))});
     d.NotComputed = d.NotComputedWhy.english();
     return;
@@ -410,41 +410,41 @@ void CalcDistribution(const TSChartDataRec& ChartData, const double* g, std::siz
     std::vector<double> t(gn);
     for (std::size_t i = 0; i < gn; ++i) {
       if (!(g[i] > 0)) return NAValue;
-      t[i] = BoxCoxTransform(g[i], Lambda);
+      t[i] = boxCoxTransform(g[i], Lambda);
     }
     WithinSums sums;
     TSubgroupStats unused;
-    WalkSubgroups(t.data(), gn, sampleSize, false, unused, sums, nullptr);
-    return WithinFromSums(sums, subGroup, method);
+    walkSubgroups(t.data(), gn, sampleSize, false, unused, sums, nullptr);
+    return withinFromSums(sums, subGroup, method);
   };
-  d.Report = CalcNonNormalReportSorted(sorted, r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target, within);
+  d.Report = calcNonNormalReportSorted(sorted, r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target, within);
   d.Computed = true;
   if (d.Chosen == dmBestFit) d.Used = d.Report.BestFit;
 }
 
 }  // namespace
 
-double SampleStdev(const double* Values, std::size_t Count) {
+double sampleStdev(const double* Values, std::size_t Count) {
   if (Count < 2) return 0;
   ValueSums t;
   t.Shift = Values[0];
-  t.AddAll(Values, Count);
-  return StdevOf(Values, Count, t.Mean(Count), t.Min, t.Max);
+  t.addAll(Values, Count);
+  return stdevOf(Values, Count, t.Mean(Count), t.Min, t.Max);
 }
 
-TExactMean SampleMean(const double* Values, std::size_t Count) {
+TExactMean sampleMean(const double* Values, std::size_t Count) {
   if (Count == 0) return {};
   ValueSums t;
   t.Shift = Values[0];
-  t.AddAll(Values, Count);
+  t.addAll(Values, Count);
   return t.Mean(Count);
 }
 
-TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts) {
-  return CalcAnalysis(ChartData, ChartData.Data.Values, Parts);
+TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts) {
+  return calcAnalysis(ChartData, ChartData.Data.Values, Parts);
 }
 
-TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
+TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
                              TAnalysisParts Parts) {
   const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
   const TSpecGroupItemRec& spec = ChartData.Spec_Ctrl.Spec;
@@ -475,15 +475,15 @@ TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
   TAnalysisResult result;
   TCPKReportRec& r = result.Report;
   r.N = n;
-  r.SubGroupSize = AtLeastOne(cfg.SubGroupSize);
-  r.SampleSize = AtLeastOne(cfg.SampleSize);
+  r.SubGroupSize = atLeastOne(cfg.SubGroupSize);
+  r.SampleSize = atLeastOne(cfg.SampleSize);
   r.DecimalPlaces = std::clamp(ChartData.Options.ChartPageConfig.DeciPlaces, 0, 15);
   r.USLEnabled = spec.USL.Enabled;
   r.TargetEnabled = spec.SL.Enabled;
   r.LSLEnabled = spec.LSL.Enabled;
-  r.USL = LimitValue(spec.USL);
-  r.Target = LimitValue(spec.SL);
-  r.LSL = LimitValue(spec.LSL);
+  r.USL = limitValue(spec.USL);
+  r.Target = limitValue(spec.SL);
+  r.LSL = limitValue(spec.LSL);
   r.Computed = r.N > 0 && r.N >= static_cast<std::size_t>(r.SampleSize);
   if (!r.Computed) return result;
 
@@ -497,60 +497,60 @@ TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
     if (hasU) totals.Upper = spec.USL.Value;
     if (hasL) totals.Lower = spec.LSL.Value;
     const bool shared = x == g;
-    WalkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
-    if (!shared) AddAllValues(totals, x, n);
+    walkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
+    if (!shared) addAllValues(totals, x, n);
 
     const TExactMean mean = totals.Mean(n);
     r.MeanExact = mean;
     r.Mean = mean.Hi;
     r.Max = totals.Max;
     r.Min = totals.Min;
-    r.SigmaWithin = WithinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
+    r.SigmaWithin = withinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
     r.PlusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo + 3.0L * r.SigmaWithin);
     r.MinusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo - 3.0L * r.SigmaWithin);
 
     // The overall sigma and the counts outside the enabled limits, from the same pass.
-    r.SigmaOverall = StdevFromSums(totals, x, n, mean);
+    r.SigmaOverall = stdevFromSums(totals, x, n, mean);
     const std::size_t above = totals.Above, below = totals.Below;
     r.CountAbove = above;
     r.CountBelow = below;
 
     r.AnyLimit = hasU || hasL;
     if (r.AnyLimit) {
-      r.Within = CalcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
-      r.Overall = CalcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
-      r.CA = CalcCA(mean, r.LSL, r.USL);
-      r.Observed = ObservedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
-      r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
-      r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
+      r.Within = calcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
+      r.Overall = calcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
+      r.CA = calcCA(mean, r.LSL, r.USL);
+      r.Observed = observedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
+      r.ExpectedWithin = calcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
+      r.ExpectedOverall = calcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
     }
 
     if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
-      const std::int32_t k = CalcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
-      result.Bins = BuildHistogramBins(r.Min, r.Max, k);
+      const std::int32_t k = calcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
+      result.Bins = buildHistogramBins(r.Min, r.Max, k);
       result.BinWidth = (r.Max - r.Min) / k;
-      CountHistogramValues(result.Bins, x, n);
+      countHistogramValues(result.Bins, x, n);
     }
   };
   // The sorted sample (the normality test, the non-normal models, the probability plot)
   // on a second core while the report's passes and the histogram run on this one.
-  const bool needSorted = Parts.SortedValues || Parts.Normality || ModelsComputed(Parts, cfg.Distribution, n);
+  const bool needSorted = Parts.SortedValues || Parts.Normality || modelsComputed(Parts, cfg.Distribution, n);
   std::vector<double> sorted;
-  RunBoth(
+  runBoth(
       needSorted && n >= ParallelFromCount,
       [&] {
-        if (needSorted) SortValuesInto(std::span<const double>(x, n), sorted);
+        if (needSorted) sortValuesInto(std::span<const double>(x, n), sorted);
       },
       reportAndHistogram);
 
-  CalcDistribution(ChartData, g, gn, sorted, Parts, result);
+  calcDistribution(ChartData, g, gn, sorted, Parts, result);
   // Cpm, the intervals and the normality test, from the same sample and figures.
-  const double level = IsValidConfidenceLevel(cfg.ConfidenceLevel) ? cfg.ConfidenceLevel : DefaultConfidenceLevel;
+  const double level = isValidConfidenceLevel(cfg.ConfidenceLevel) ? cfg.ConfidenceLevel : DefaultConfidenceLevel;
   result.Intervals.Level = level;
   if (r.AnyLimit)
-    result.Intervals = CalcCpmAndIntervals(r.Within, r.Overall, n, r.Mean, r.SigmaWithin, r.LSL, r.USL,
+    result.Intervals = calcCpmAndIntervals(r.Within, r.Overall, n, r.Mean, r.SigmaWithin, r.LSL, r.USL,
                                            r.Target, level);
-  if (Parts.Normality) result.Normality = CalcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
+  if (Parts.Normality) result.Normality = calcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
   if (Parts.SortedValues) result.Sorted = std::move(sorted);
 
   return result;

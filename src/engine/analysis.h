@@ -69,14 +69,14 @@ struct TAnalysisResult {
 // skipping of out-of-spec values). Values flagged svDeleted take part in nothing; with
 // skipping on, values flagged svOutOfSpec are left out of the sample statistics but still
 // form subgroups. Two passes over the values; nothing is allocated per value.
-TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
+TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
                              TAnalysisParts Parts = {});
 // The same for the record's own values (ChartData.Data.Values).
-TAnalysisResult CalcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts = {});
+TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts = {});
 
 // The sample standard deviation of Count values (n - 1), accurate on data far from zero
 // (deviations from an exact mean, compensated) and without overflow for huge spreads.
 // 0 for fewer than two values or all values equal.
-double SampleStdev(const double* Values, std::size_t Count);
+double sampleStdev(const double* Values, std::size_t Count);
 // The mean of Count >= 1 values beyond double precision (0 for none), as the report takes it.
-TExactMean SampleMean(const double* Values, std::size_t Count);
+TExactMean sampleMean(const double* Values, std::size_t Count);

@@ -10,7 +10,7 @@ constexpr double kInvSqrt2 = 0.70710678118654752440;
 constexpr long double kMillion = 1000000.0L;
 
 // The 15-digit general form of NAValue, computed once.
-const char* NAText() {
+const char* naText() {
   static char text[32] = {};
   if (!text[0]) std::snprintf(text, sizeof text, "%.15g", NAValue);
   return text;
@@ -21,10 +21,10 @@ const char* NAText() {
 bool IsAvailable(double x) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.15g", x);
-  return std::strcmp(buf, NAText()) != 0;
+  return std::strcmp(buf, naText()) != 0;
 }
 
-TCapabilityRec CalcCapability(const TExactMean& Mean, double Sigma, double LSL, double USL) {
+TCapabilityRec calcCapability(const TExactMean& Mean, double Sigma, double LSL, double USL) {
   TCapabilityRec r;
   if (!IsAvailable(Sigma) || Sigma == 0) return r;
   const long double three = 3.0L * Sigma;
@@ -42,7 +42,7 @@ TCapabilityRec CalcCapability(const TExactMean& Mean, double Sigma, double LSL, 
   return r;
 }
 
-double CalcCA(const TExactMean& Mean, double LSL, double USL) {
+double calcCA(const TExactMean& Mean, double LSL, double USL) {
   if (!IsAvailable(USL) || !IsAvailable(LSL) || !IsAvailable(Mean.Hi)) return NAValue;
   const long double m = (static_cast<long double>(USL) + LSL) / 2.0L;
   const long double t = (static_cast<long double>(USL) - LSL) / 2.0L;
@@ -50,52 +50,52 @@ double CalcCA(const TExactMean& Mean, double LSL, double USL) {
   return static_cast<double>(((Mean.Hi - m) + Mean.Lo) / t);
 }
 
-double PPMTotal(double Below, double Above) {
+double ppmTotal(double Below, double Above) {
   if (!IsAvailable(Below) || !IsAvailable(Above)) return NAValue;
   return static_cast<double>(static_cast<long double>(Below) + Above);
 }
 
-TPPMRec CalcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL) {
+TPPMRec calcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL) {
   TPPMRec r;
   if (Sigma == 0 || !IsAvailable(Sigma)) return r;
   const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
-  const double below = hasL ? NormalDist(Sigma, Mean, LSL) : 0.0;
-  const double above = hasU ? NormalUpperTail(Sigma, Mean, USL) : 0.0;
+  const double below = hasL ? normalDist(Sigma, Mean, LSL) : 0.0;
+  const double above = hasU ? normalUpperTail(Sigma, Mean, USL) : 0.0;
   r.Below = static_cast<double>(below * kMillion);
   r.Above = static_cast<double>(above * kMillion);
-  r.Total = PPMTotal(r.Below, r.Above);
+  r.Total = ppmTotal(r.Below, r.Above);
   return r;
 }
 
-TPPMRec ObservedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t Count, double LSL,
+TPPMRec observedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t Count, double LSL,
                               double USL) {
   TPPMRec r;
   if (Count == 0) return r;
   const long double n = static_cast<long double>(Count);
   if (IsAvailable(LSL)) r.Below = static_cast<double>(Below * kMillion / n);
   if (IsAvailable(USL)) r.Above = static_cast<double>(Above * kMillion / n);
-  r.Total = PPMTotal(r.Below, r.Above);
+  r.Total = ppmTotal(r.Below, r.Above);
   return r;
 }
 
-TPPMRec CalcObservedPPM(const std::vector<double>& Values, double LSL, double USL) {
+TPPMRec calcObservedPPM(const std::vector<double>& Values, double LSL, double USL) {
   const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
   std::size_t below = 0, above = 0;
   for (double v : Values) {
     below += hasL && v < LSL;
     above += hasU && v > USL;
   }
-  return ObservedPPMFromCounts(below, above, Values.size(), LSL, USL);
+  return observedPPMFromCounts(below, above, Values.size(), LSL, USL);
 }
 
 double NormalCDF(double Z) { return 0.5 * std::erfc(-Z * kInvSqrt2); }
 
-double NormalDist(double Sigma, const TExactMean& Mean, double X) {
+double normalDist(double Sigma, const TExactMean& Mean, double X) {
   const double z = static_cast<double>(Mean.From(X) / Sigma);
   return NormalCDF(z);
 }
 
-double NormalUpperTail(double Sigma, const TExactMean& Mean, double X) {
+double normalUpperTail(double Sigma, const TExactMean& Mean, double X) {
   const double z = static_cast<double>(Mean.From(X) / Sigma);
   return 0.5 * std::erfc(z * kInvSqrt2);
 }

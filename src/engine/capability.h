@@ -29,10 +29,10 @@ struct TCapabilityRec {
 
 // Indices of a process with this mean and sigma against the limits (NAValue = no limit).
 // Every index is NAValue when sigma is 0 or not available.
-TCapabilityRec CalcCapability(const TExactMean& Mean, double Sigma, double LSL, double USL);
+TCapabilityRec calcCapability(const TExactMean& Mean, double Sigma, double LSL, double USL);
 
 // (Mean - middle) / half tolerance; NAValue without both limits or with USL = LSL.
-double CalcCA(const TExactMean& Mean, double LSL, double USL);
+double calcCA(const TExactMean& Mean, double LSL, double USL);
 
 // Parts per million below LSL and above USL, and their total.
 struct TPPMRec {
@@ -40,23 +40,23 @@ struct TPPMRec {
 };
 
 // Below + Above when both are available, else NAValue.
-double PPMTotal(double Below, double Above);
+double ppmTotal(double Below, double Above);
 
 // Expected under a normal model. A missing limit contributes 0; sigma 0 gives NAValue.
 // Computed in double precision, each side as its own tail, so symmetric limits give
 // symmetric figures far into the tails.
-TPPMRec CalcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL);
+TPPMRec calcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL);
 
 // Counted: values strictly outside a limit, per million values. NAValue for a missing limit.
-TPPMRec CalcObservedPPM(const std::vector<double>& Values, double LSL, double USL);
+TPPMRec calcObservedPPM(const std::vector<double>& Values, double LSL, double USL);
 // The same from counts already made (Below of Count values under LSL, Above over USL).
-TPPMRec ObservedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t Count, double LSL,
+TPPMRec observedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t Count, double LSL,
                               double USL);
 
 // Probability that a normal variable with this mean and sigma lies below X.
-double NormalDist(double Sigma, const TExactMean& Mean, double X);
+double normalDist(double Sigma, const TExactMean& Mean, double X);
 // Probability that it lies above X, computed as the upper tail itself.
-double NormalUpperTail(double Sigma, const TExactMean& Mean, double X);
+double normalUpperTail(double Sigma, const TExactMean& Mean, double X);
 // Standard normal distribution function.
 double NormalCDF(double Z);
 // The Chebyshev-fitted complementary error function of Numerical Recipes (fractional error

@@ -11,12 +11,12 @@ constexpr TAnalysisParts ReportOnly{.Subgroups = false,
                                     .NonNormal = TAnalysisParts::nnNever};
 }  // namespace
 
-TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData) {
-  return CalcAnalysis(ChartData, ReportOnly).Report;
+TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData) {
+  return calcAnalysis(ChartData, ReportOnly).Report;
 }
 
-TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values) {
+TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values) {
   TSampleValues v;
   v.Values = Values;
-  return CalcAnalysis(ChartData, v, ReportOnly).Report;
+  return calcAnalysis(ChartData, v, ReportOnly).Report;
 }

@@ -33,5 +33,5 @@ struct TCPKReportRec {
 
 // The report figures alone: CalcAnalysis without subgroups and bins, of the record's own
 // values or of Values (unflagged) with the record's settings.
-TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData);
-TCPKReportRec CalcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values);
+TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData);
+TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values);

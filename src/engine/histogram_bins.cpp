@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-std::int32_t CalcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData) {
+std::int32_t calcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData) {
   const TIntegerEnabled& GroupCount = ChartData.Options.GeneralInfoViewerConfig.CPK.GroupCount;
   // A set count below one (possible only from a hand-made document) means automatic;
   // above the options' largest count it is held there.
@@ -13,7 +13,7 @@ std::int32_t CalcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec
   return (t % 2 == 1) ? t : t + 1;
 }
 
-TArrHistogramRangeRec_CPK BuildHistogramBins(double Min, double Max, std::int32_t BinCount) {
+TArrHistogramRangeRec_CPK buildHistogramBins(double Min, double Max, std::int32_t BinCount) {
   TArrHistogramRangeRec_CPK Bins(static_cast<std::size_t>(std::max(BinCount, 1)));
   const double w = (Max - Min) / static_cast<double>(Bins.size());
   double Low = Min;
@@ -27,7 +27,7 @@ TArrHistogramRangeRec_CPK BuildHistogramBins(double Min, double Max, std::int32_
   return Bins;
 }
 
-void CountHistogramValues(TArrHistogramRangeRec_CPK& Bins, const double* Values, std::size_t Count) {
+void countHistogramValues(TArrHistogramRangeRec_CPK& Bins, const double* Values, std::size_t Count) {
   if (Bins.empty()) return;
   const auto k = static_cast<std::ptrdiff_t>(Bins.size());
   const double Min = Bins.front().Low;

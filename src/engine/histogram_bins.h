@@ -22,16 +22,16 @@ inline constexpr std::int32_t MaxHistogramBinCount = 999999;
 
 // Number of bins: the set data-group count when enabled, otherwise the odd count
 // of 3.31 * log10(n) + 1 rounded.
-std::int32_t CalcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData);
+std::int32_t calcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData);
 
 // Bins from Min to Max of equal width, bounds by running addition; the last bin ends
 // exactly at Max so every value of [Min, Max] lies in a bin. BinCount >= 1, Max > Min.
-TArrHistogramRangeRec_CPK BuildHistogramBins(double Min, double Max, std::int32_t BinCount);
+TArrHistogramRangeRec_CPK buildHistogramBins(double Min, double Max, std::int32_t BinCount);
 
 // Counts every value into the first bin with Low <= value <= High (a value on a
 // shared bound goes to the lower bin). Linear in the number of values.
-void CountHistogramValues(TArrHistogramRangeRec_CPK& Bins, const double* Values, std::size_t Count);
-inline void CountHistogramValues(TArrHistogramRangeRec_CPK& Bins, const std::vector<double>& Values) {
-  CountHistogramValues(Bins, Values.data(), Values.size());
+void countHistogramValues(TArrHistogramRangeRec_CPK& Bins, const double* Values, std::size_t Count);
+inline void countHistogramValues(TArrHistogramRangeRec_CPK& Bins, const std::vector<double>& Values) {
+  countHistogramValues(Bins, Values.data(), Values.size());
 }
 

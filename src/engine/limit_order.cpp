@@ -12,13 +12,13 @@ std::string Shortest(double x) {
 
 }  // namespace
 
-bool LimitsInOrder(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
+bool limitsInOrder(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
   if (!USLEnabled || !LSLEnabled) return true;
   return LSL < USL;  // false for NaN as well
 }
 
-std::string LimitOrderProblem(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
-  if (LimitsInOrder(USLEnabled, USL, LSLEnabled, LSL)) return {};
+std::string limitOrderProblem(bool USLEnabled, double USL, bool LSLEnabled, double LSL) {
+  if (limitsInOrder(USLEnabled, USL, LSLEnabled, LSL)) return {};
   return "the lower specification limit (LSL " + Shortest(LSL) + ") must be below the upper one (USL " +
          Shortest(USL) + ")";
 }

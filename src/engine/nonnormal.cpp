@@ -19,7 +19,7 @@ bool Has(double Limit) { return IsAvailable(Limit); }
 struct TLogSummary {
   double Mean = 0, MaxDev = 0, Var = 0;  // Var with divisor N
 };
-TLogSummary SummariseLogs(std::span<const double> Values) {
+TLogSummary summariseLogs(std::span<const double> Values) {
   long double Sum = 0;
   for (double x : Values) Sum += std::log(x);
   TLogSummary s;
@@ -38,14 +38,14 @@ TLogSummary SummariseLogs(std::span<const double> Values) {
 
 // Sets a model's reason for being N/A: as data and as its English text.
 template <class R>
-void SetWhy(R& r, reason::Reason why) {
+void setWhy(R& r, reason::Reason why) {
   r.Reason = why.english();
   r.Why = std::move(why);
 }
 
-reason::Reason FitInputReason(std::span<const double> Values) {
+reason::Reason fitInputReason(std::span<const double> Values) {
   if (Values.size() < 2) return reason::Id::NnFewerThan2;
-  reason::Reason r = PositiveValuesWhy(Values);
+  reason::Reason r = positiveValuesWhy(Values);
   if (!r.empty()) return r;
   const auto [Lo, Hi] = std::minmax_element(Values.begin(), Values.end());
   if (*Lo == *Hi) return reason::Id::NnAllEqual;
@@ -59,7 +59,7 @@ reason::Reason FitInputReason(std::span<const double> Values) {
 struct TWeibullEq {
   double g = 0, dg = 0;
 };
-TWeibullEq WeibullEquation(std::span<const double> Values, double LogMean, double MaxDev, double k) {
+TWeibullEq weibullEquation(std::span<const double> Values, double LogMean, double MaxDev, double k) {
   long double S0 = 0, S1 = 0, S2 = 0;
   for (double x : Values) {
     const double u = std::log(x) - LogMean;
@@ -75,7 +75,7 @@ TWeibullEq WeibullEquation(std::span<const double> Values, double LogMean, doubl
 // ---- Box-Cox ----
 
 // y = (e^{L u} - 1) / L and dy/dL of one centred log u.
-inline void BoxCoxValueAndSlope(double u, double L, double& y, double& dy) {
+inline void boxCoxValueAndSlope(double u, double L, double& y, double& dy) {
   const double t = L * u;
   if (std::fabs(t) < 1e-3) {
     // Series: y = u sum t^k / (k+1)!, dy/dL = u^2 sum (k+1) t^k / (k+2)!; six terms reach 1e-18.
@@ -93,12 +93,12 @@ inline void BoxCoxValueAndSlope(double u, double L, double& y, double& dy) {
 // The slope is -N times this (the centred logs sum to 0), so the maximum is its root.
 // One pass of extended-precision sums: y is centred near 0 with the logs, so the moments
 // do not cancel.
-double BoxCoxSlope(std::span<const double> Values, double LogMean, double L) {
+double boxCoxSlope(std::span<const double> Values, double LogMean, double L) {
   const long double N = static_cast<long double>(Values.size());
   long double Sy = 0, Sd = 0, Syd = 0, Syy = 0;
   for (double x : Values) {
     double y, d;
-    BoxCoxValueAndSlope(std::log(x) - LogMean, L, y, d);
+    boxCoxValueAndSlope(std::log(x) - LogMean, L, y, d);
     Sy += y;
     Sd += d;
     Syd += static_cast<long double>(y) * d;
@@ -110,7 +110,7 @@ double BoxCoxSlope(std::span<const double> Values, double LogMean, double L) {
 
 // Brent's root finder on [a, b] with f(a), f(b) of opposite signs.
 template <class F>
-double BrentRoot(F f, double a, double b, double fa, double fb) {
+double brentRoot(F f, double a, double b, double fa, double fb) {
   double c = a, fc = fa, d = b - a, e = d;
   for (int i = 0; i < kMaxIterations; ++i) {
     if ((fb > 0) == (fc > 0)) {
@@ -166,7 +166,7 @@ double BrentRoot(F f, double a, double b, double fa, double fb) {
 
 // Two-pass mean and n - 1 standard deviation of transformed ascending values.
 template <class T>
-void MeanAndStdev(std::span<const double> Values, T Transform, double& Mean, double& Stdev) {
+void meanAndStdev(std::span<const double> Values, T Transform, double& Mean, double& Stdev) {
   long double Sum = 0;
   for (double x : Values) Sum += Transform(x);
   const long double M = Sum / Values.size();
@@ -179,11 +179,11 @@ void MeanAndStdev(std::span<const double> Values, T Transform, double& Mean, dou
   Stdev = Values.size() > 1 ? static_cast<double>(std::sqrt(Sq / (Values.size() - 1))) : 0.0;
 }
 
-TPPMRec TailPPM(double Below, double Above, double LSL, double USL) {
+TPPMRec tailPPM(double Below, double Above, double LSL, double USL) {
   TPPMRec r;
   r.Below = Has(LSL) ? static_cast<double>(Below * kMillion) : 0.0;
   r.Above = Has(USL) ? static_cast<double>(Above * kMillion) : 0.0;
-  r.Total = PPMTotal(r.Below, r.Above);
+  r.Total = ppmTotal(r.Below, r.Above);
   return r;
 }
 
@@ -191,7 +191,7 @@ TPPMRec TailPPM(double Below, double Above, double LSL, double USL) {
 
 // ---- building blocks ----
 
-TCapabilityRec PercentileCapability(double X00135, double X50, double X99865, double LSL, double USL) {
+TCapabilityRec percentileCapability(double X00135, double X50, double X99865, double LSL, double USL) {
   TCapabilityRec r;
   if (!Has(X00135) || !Has(X50) || !Has(X99865)) return r;
   const long double Lo = X00135, Mid = X50, Hi = X99865;
@@ -207,7 +207,7 @@ TCapabilityRec PercentileCapability(double X00135, double X50, double X99865, do
   return r;
 }
 
-reason::Reason PositiveValuesWhy(std::span<const double> Values) {
+reason::Reason positiveValuesWhy(std::span<const double> Values) {
   std::size_t Bad = 0;
   double Smallest = HUGE_VAL;
   for (double x : Values)
@@ -222,14 +222,14 @@ reason::Reason PositiveValuesWhy(std::span<const double> Values) {
                                                       reason::Data(std::to_string(Values.size())), reason::Data(Buf)});
 }
 
-std::string PositiveValuesReason(std::span<const double> Values) { return PositiveValuesWhy(Values).english(); }
+std::string positiveValuesReason(std::span<const double> Values) { return positiveValuesWhy(Values).english(); }
 
-TWeibullParams FitWeibull(std::span<const double> Values) {
+TWeibullParams fitWeibull(std::span<const double> Values) {
   TWeibullParams r;
-  SetWhy(r, FitInputReason(Values));
+  setWhy(r, fitInputReason(Values));
   if (!r.Reason.empty()) return r;
-  const TLogSummary s = SummariseLogs(Values);
-  auto g = [&](double k) { return WeibullEquation(Values, s.Mean, s.MaxDev, k); };
+  const TLogSummary s = summariseLogs(Values);
+  auto g = [&](double k) { return weibullEquation(Values, s.Mean, s.MaxDev, k); };
   // The sd of ln x of a Weibull is pi / (k sqrt 6): the start and a bracket around it.
   double k = 1.2825498301618641 / std::sqrt(s.Var);
   double Lo = k, Hi = k;
@@ -256,39 +256,39 @@ TWeibullParams FitWeibull(std::span<const double> Values) {
       r.Shape = k;
       r.Scale = std::exp(s.Mean + s.MaxDev + std::log(static_cast<double>(S / Values.size())) / k);
       r.Available = std::isfinite(r.Shape) && std::isfinite(r.Scale) && r.Shape > 0 && r.Scale > 0;
-      if (!r.Available) SetWhy(r, reason::Id::NnMlOutOfRange);
+      if (!r.Available) setWhy(r, reason::Id::NnMlOutOfRange);
       return r;
     }
   }
-  SetWhy(r, reason::Id::NnMlNoConvergence);
+  setWhy(r, reason::Id::NnMlNoConvergence);
   return r;
 }
 
-TLognormalParams FitLognormal(std::span<const double> Values) {
+TLognormalParams fitLognormal(std::span<const double> Values) {
   TLognormalParams r;
-  SetWhy(r, FitInputReason(Values));
+  setWhy(r, fitInputReason(Values));
   if (!r.Reason.empty()) return r;
-  const TLogSummary s = SummariseLogs(Values);
+  const TLogSummary s = summariseLogs(Values);
   r.Mu = s.Mean;
   r.Sigma = std::sqrt(s.Var);
   r.Scale = std::exp(s.Mean);
   r.Available = r.Sigma > 0 && std::isfinite(r.Scale);
-  if (!r.Available) SetWhy(r, reason::Id::NnLogSpread);
+  if (!r.Available) setWhy(r, reason::Id::NnLogSpread);
   return r;
 }
 
-double BoxCoxTransform(double x, double Lambda) {
+double boxCoxTransform(double x, double Lambda) {
   if (Lambda == 0) return std::log(x);
   return std::expm1(Lambda * std::log(x)) / Lambda;
 }
 
-TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values) {
+TBoxCoxLambda fitBoxCoxLambda(std::span<const double> Values) {
   TBoxCoxLambda r;
-  SetWhy(r, FitInputReason(Values));
+  setWhy(r, fitInputReason(Values));
   if (!r.Reason.empty()) return r;
   // Lambda does not depend on the unit of x: work on logs centred on their mean.
-  const double LogMean = SummariseLogs(Values).Mean;
-  auto f = [&](double L) { return BoxCoxSlope(Values, LogMean, L); };
+  const double LogMean = summariseLogs(Values).Mean;
+  auto f = [&](double L) { return boxCoxSlope(Values, LogMean, L); };
   // f rises through 0 at the maximum; widen [-2, 2] until it brackets the root.
   double a = -2, b = 2, fa = f(a), fb = f(b);
   while ((fa > 0) == (fb > 0) && std::isfinite(fa) && std::isfinite(fb)) {
@@ -307,20 +307,20 @@ TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values) {
     }
   }
   if (!std::isfinite(fa) || !std::isfinite(fb)) {
-    SetWhy(r, reason::Id::NnBoxCoxOverflow);
+    setWhy(r, reason::Id::NnBoxCoxOverflow);
     return r;
   }
   if ((fa > 0) == (fb > 0)) {
-    SetWhy(r, reason::Id::NnBoxCoxNoMaximum);
+    setWhy(r, reason::Id::NnBoxCoxNoMaximum);
     return r;
   }
-  r.Lambda = BrentRoot(f, a, b, fa, fb);
+  r.Lambda = brentRoot(f, a, b, fa, fb);
   r.Available = std::isfinite(r.Lambda);
-  if (!r.Available) SetWhy(r, reason::Id::NnLikelihoodNoConvergence);
+  if (!r.Available) setWhy(r, reason::Id::NnLikelihoodNoConvergence);
   return r;
 }
 
-double EmpiricalPercentile(std::span<const double> Sorted, double P) {
+double empiricalPercentile(std::span<const double> Sorted, double P) {
   const std::size_t N = Sorted.size();
   const double h = P * static_cast<double>(N + 1);
   if (N == 0 || !(h >= 1) || !(h <= static_cast<double>(N))) return NAValue;
@@ -332,11 +332,11 @@ double EmpiricalPercentile(std::span<const double> Sorted, double P) {
 
 // ---- the models' reports ----
 
-TFittedCapability CalcWeibullCapability(std::span<const double> Sorted, double LSL, double USL) {
+TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double LSL, double USL) {
   TFittedCapability r;
-  const TWeibullParams w = FitWeibull(Sorted);
+  const TWeibullParams w = fitWeibull(Sorted);
   if (!w.Available) {
-    SetWhy(r, w.Why);
+    setWhy(r, w.Why);
     return r;
   }
   r.Available = true;
@@ -346,11 +346,11 @@ TFittedCapability CalcWeibullCapability(std::span<const double> Sorted, double L
   r.X00135 = boost::math::quantile(D, LowPercentileP);
   r.X50 = boost::math::quantile(D, 0.5);
   r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
-  r.Overall = PercentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  r.Overall = percentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
   // (x / scale)^k of a limit; a limit <= 0 lies below every value of the model.
   auto t = [&](double x) { return x > 0 ? std::pow(x / w.Scale, w.Shape) : 0.0; };
-  r.Expected = TailPPM(Has(LSL) ? -std::expm1(-t(LSL)) : 0.0, Has(USL) ? std::exp(-t(USL)) : 0.0, LSL, USL);
-  r.AD = AndersonDarlingStatistic(Sorted, [&](double x) {
+  r.Expected = tailPPM(Has(LSL) ? -std::expm1(-t(LSL)) : 0.0, Has(USL) ? std::exp(-t(USL)) : 0.0, LSL, USL);
+  r.AD = andersonDarlingStatistic(Sorted, [&](double x) {
     const double T = t(x);
     return TLogTails{std::log(-std::expm1(-T)), -T};
   });
@@ -358,11 +358,11 @@ TFittedCapability CalcWeibullCapability(std::span<const double> Sorted, double L
   return r;
 }
 
-TFittedCapability CalcLognormalCapability(std::span<const double> Sorted, double LSL, double USL) {
+TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double LSL, double USL) {
   TFittedCapability r;
-  const TLognormalParams p = FitLognormal(Sorted);
+  const TLognormalParams p = fitLognormal(Sorted);
   if (!p.Available) {
-    SetWhy(r, p.Why);
+    setWhy(r, p.Why);
     return r;
   }
   r.Available = true;
@@ -372,21 +372,21 @@ TFittedCapability CalcLognormalCapability(std::span<const double> Sorted, double
   r.X00135 = boost::math::quantile(D, LowPercentileP);
   r.X50 = boost::math::quantile(D, 0.5);
   r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
-  r.Overall = PercentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
-  const double Below = Has(LSL) && LSL > 0 ? NormalDist(p.Sigma, p.Mu, std::log(LSL)) : 0.0;
-  const double Above = !Has(USL) ? 0.0 : USL > 0 ? NormalUpperTail(p.Sigma, p.Mu, std::log(USL)) : 1.0;
-  r.Expected = TailPPM(Below, Above, LSL, USL);
+  r.Overall = percentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  const double Below = Has(LSL) && LSL > 0 ? normalDist(p.Sigma, p.Mu, std::log(LSL)) : 0.0;
+  const double Above = !Has(USL) ? 0.0 : USL > 0 ? normalUpperTail(p.Sigma, p.Mu, std::log(USL)) : 1.0;
+  r.Expected = tailPPM(Below, Above, LSL, USL);
   double LogMean = 0, LogSd = 0;
-  MeanAndStdev(Sorted, [](double x) { return std::log(x); }, LogMean, LogSd);
+  meanAndStdev(Sorted, [](double x) { return std::log(x); }, LogMean, LogSd);
   if (LogSd > 0) {
-    r.AD = AndersonDarlingStatistic(Sorted, [&](double x) { return NormalLogTails((std::log(x) - LogMean) / LogSd); });
-    r.P = AndersonDarlingPValue(r.AD, Sorted.size());
+    r.AD = andersonDarlingStatistic(Sorted, [&](double x) { return normalLogTails((std::log(x) - LogMean) / LogSd); });
+    r.P = andersonDarlingPValue(r.AD, Sorted.size());
     if (!Has(r.P)) r.PReason = "fewer than 8 values";
   }
   return r;
 }
 
-TWithinSigmaFn BoxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData) {
+TWithinSigmaFn boxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData) {
   return [&ChartData](double Lambda) -> double {
     TSChartDataRec Copy = ChartData;
     TSampleValues& Data = Copy.Data.Values;  // the values the engine reads
@@ -394,25 +394,25 @@ TWithinSigmaFn BoxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData) {
       if (i < Data.Flags.size() && (Data.Flags[i] & svDeleted)) continue;
       double& Value = Data.Values[i];
       if (!(Value > 0)) return NAValue;
-      Value = BoxCoxTransform(Value, Lambda);
+      Value = boxCoxTransform(Value, Lambda);
     }
     return EstimateWithinStdev(Copy);
   };
 }
 
-TBoxCoxCapability CalcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,
+TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,
                                        const TWithinSigmaFn& WithinSigma) {
   TBoxCoxCapability r;
-  const TBoxCoxLambda f = FitBoxCoxLambda(Sorted);
+  const TBoxCoxLambda f = fitBoxCoxLambda(Sorted);
   if (!f.Available) {
-    SetWhy(r, f.Why);
+    setWhy(r, f.Why);
     return r;
   }
   r.Available = true;
   const double L = r.Lambda = f.Lambda;
   auto Limit = [&](double x, reason::Id leftOut) {
     if (!Has(x)) return NAValue;
-    if (x > 0) return BoxCoxTransform(x, L);
+    if (x > 0) return boxCoxTransform(x, L);
     r.LimitWhy = r.LimitWhy.empty() ? reason::Reason(leftOut) : reason::Reason(reason::Id::NnJoin, {r.LimitWhy, leftOut});
     r.LimitNote = r.LimitWhy.english();
     return NAValue;
@@ -420,57 +420,57 @@ TBoxCoxCapability CalcBoxCoxCapability(std::span<const double> Sorted, double LS
   r.LSL = Limit(LSL, reason::Id::NnLslNotTransformed);
   r.USL = Limit(USL, reason::Id::NnUslNotTransformed);
   r.Target = Limit(Target, reason::Id::NnTargetNotTransformed);
-  MeanAndStdev(Sorted, [L](double x) { return BoxCoxTransform(x, L); }, r.Mean, r.SigmaOverall);
+  meanAndStdev(Sorted, [L](double x) { return boxCoxTransform(x, L); }, r.Mean, r.SigmaOverall);
   r.SigmaWithin = WithinSigma ? WithinSigma(L) : NAValue;
   if (!(r.SigmaWithin > 0)) r.SigmaWithin = NAValue;
-  r.Within = CalcCapability(r.Mean, r.SigmaWithin, r.LSL, r.USL);
-  r.Overall = CalcCapability(r.Mean, r.SigmaOverall, r.LSL, r.USL);
-  r.ExpectedWithin = CalcExpectedPPM(r.SigmaWithin, r.Mean, r.LSL, r.USL);
-  r.ExpectedOverall = CalcExpectedPPM(r.SigmaOverall, r.Mean, r.LSL, r.USL);
+  r.Within = calcCapability(r.Mean, r.SigmaWithin, r.LSL, r.USL);
+  r.Overall = calcCapability(r.Mean, r.SigmaOverall, r.LSL, r.USL);
+  r.ExpectedWithin = calcExpectedPPM(r.SigmaWithin, r.Mean, r.LSL, r.USL);
+  r.ExpectedOverall = calcExpectedPPM(r.SigmaOverall, r.Mean, r.LSL, r.USL);
   // A limit <= 0 is below every value the model can take: it adds no PPM.
   if (Has(LSL) && !Has(r.LSL)) {
     r.ExpectedWithin.Below = r.ExpectedOverall.Below = 0;
-    r.ExpectedWithin.Total = PPMTotal(0, r.ExpectedWithin.Above);
-    r.ExpectedOverall.Total = PPMTotal(0, r.ExpectedOverall.Above);
+    r.ExpectedWithin.Total = ppmTotal(0, r.ExpectedWithin.Above);
+    r.ExpectedOverall.Total = ppmTotal(0, r.ExpectedOverall.Above);
   }
   if (r.SigmaOverall > 0) {
-    r.AD = AndersonDarlingStatistic(
-        Sorted, [&](double x) { return NormalLogTails((BoxCoxTransform(x, L) - r.Mean) / r.SigmaOverall); });
-    r.P = AndersonDarlingPValue(r.AD, Sorted.size());
+    r.AD = andersonDarlingStatistic(
+        Sorted, [&](double x) { return normalLogTails((boxCoxTransform(x, L) - r.Mean) / r.SigmaOverall); });
+    r.P = andersonDarlingPValue(r.AD, Sorted.size());
   }
   return r;
 }
 
-TEmpiricalCapability CalcEmpiricalCapability(std::span<const double> Sorted, double LSL, double USL) {
+TEmpiricalCapability calcEmpiricalCapability(std::span<const double> Sorted, double LSL, double USL) {
   TEmpiricalCapability r;
   const std::size_t N = Sorted.size();
   const std::size_t Below = Has(LSL) ? std::lower_bound(Sorted.begin(), Sorted.end(), LSL) - Sorted.begin() : 0;
   const std::size_t Above = Has(USL) ? Sorted.end() - std::upper_bound(Sorted.begin(), Sorted.end(), USL) : 0;
-  r.Observed = ObservedPPMFromCounts(Below, Above, N, LSL, USL);
-  r.X00135 = EmpiricalPercentile(Sorted, LowPercentileP);
-  r.X50 = EmpiricalPercentile(Sorted, 0.5);
-  r.X99865 = EmpiricalPercentile(Sorted, HighPercentileP);
+  r.Observed = observedPPMFromCounts(Below, Above, N, LSL, USL);
+  r.X00135 = empiricalPercentile(Sorted, LowPercentileP);
+  r.X50 = empiricalPercentile(Sorted, 0.5);
+  r.X99865 = empiricalPercentile(Sorted, HighPercentileP);
   if (!Has(r.X00135) || !Has(r.X99865)) {
-    SetWhy(r, reason::Reason(reason::Id::NnEmpiricalTooFew,
+    setWhy(r, reason::Reason(reason::Id::NnEmpiricalTooFew,
                              {reason::Data(std::to_string(N)), reason::Data(std::to_string(MinEmpiricalCount))}));
     return r;
   }
   r.Available = true;
-  r.Overall = PercentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  r.Overall = percentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
   return r;
 }
 
 // ---- all models together ----
 
-TNonNormalReport CalcNonNormalReportSorted(std::span<const double> Sorted, double Mean, double SigmaOverall,
+TNonNormalReport calcNonNormalReportSorted(std::span<const double> Sorted, double Mean, double SigmaOverall,
                                            double LSL, double USL, double Target,
                                            const TWithinSigmaFn& WithinSigma) {
   TNonNormalReport r;
-  r.Normal = CalcNormalitySorted(Sorted, Mean, SigmaOverall);
-  r.Weibull = CalcWeibullCapability(Sorted, LSL, USL);
-  r.Lognormal = CalcLognormalCapability(Sorted, LSL, USL);
-  r.BoxCox = CalcBoxCoxCapability(Sorted, LSL, USL, Target, WithinSigma);
-  r.Empirical = CalcEmpiricalCapability(Sorted, LSL, USL);
+  r.Normal = calcNormalitySorted(Sorted, Mean, SigmaOverall);
+  r.Weibull = calcWeibullCapability(Sorted, LSL, USL);
+  r.Lognormal = calcLognormalCapability(Sorted, LSL, USL);
+  r.BoxCox = calcBoxCoxCapability(Sorted, LSL, USL, Target, WithinSigma);
+  r.Empirical = calcEmpiricalCapability(Sorted, LSL, USL);
   double Best = HUGE_VAL;
   auto Consider = [&](TDistributionModel m, double AD) {
     if (Has(AD) && std::isfinite(AD) && AD < Best) {
@@ -486,8 +486,8 @@ TNonNormalReport CalcNonNormalReportSorted(std::span<const double> Sorted, doubl
   return r;
 }
 
-TNonNormalReport CalcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall, double LSL,
+TNonNormalReport calcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall, double LSL,
                                      double USL, double Target, const TWithinSigmaFn& WithinSigma) {
-  const std::vector<double> Sorted = SortedCopy(Values);
-  return CalcNonNormalReportSorted(Sorted, Mean, SigmaOverall, LSL, USL, Target, WithinSigma);
+  const std::vector<double> Sorted = sortedCopy(Values);
+  return calcNonNormalReportSorted(Sorted, Mean, SigmaOverall, LSL, USL, Target, WithinSigma);
 }

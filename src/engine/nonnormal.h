@@ -33,12 +33,12 @@ inline constexpr double LowPercentileP = 0.00135, HighPercentileP = 0.99865;
 
 // Pp, Ppu, Ppl and Ppk (as K, P, U, L) from the 0.135th, 50th and 99.865th percentiles.
 // An index is NAValue when its limit is missing or its percentile spread is not positive.
-TCapabilityRec PercentileCapability(double X00135, double X50, double X99865, double LSL, double USL);
+TCapabilityRec percentileCapability(double X00135, double X50, double X99865, double LSL, double USL);
 
 // Why values cannot be fitted by a model on positive values: "" when all are > 0.
-std::string PositiveValuesReason(std::span<const double> Values);
+std::string positiveValuesReason(std::span<const double> Values);
 // The same as data (for the interface language); empty when all are > 0.
-reason::Reason PositiveValuesWhy(std::span<const double> Values);
+reason::Reason positiveValuesWhy(std::span<const double> Values);
 
 // Weibull with shape k and scale lambda: F(x) = 1 - exp(-(x / lambda)^k), x > 0.
 struct TWeibullParams {
@@ -51,7 +51,7 @@ struct TWeibullParams {
 // Maximum likelihood: the shape solves sum x^k ln x / sum x^k - 1/k - mean(ln x) = 0
 // (safeguarded Newton, converged to FitTolerance relative), then
 // scale = (sum x^k / N)^(1/k). Needs values > 0, at least two of them different.
-TWeibullParams FitWeibull(std::span<const double> Values);
+TWeibullParams fitWeibull(std::span<const double> Values);
 
 // Lognormal: ln x normal with mean Mu and standard deviation Sigma (the maximum-likelihood
 // one, divisor N). Scale = e^Mu. Needs values > 0, at least two of them different.
@@ -61,10 +61,10 @@ struct TLognormalParams {
   reason::Reason Why;  // Reason as data (Reason is its English text)
   double Mu = NAValue, Sigma = NAValue, Scale = NAValue;
 };
-TLognormalParams FitLognormal(std::span<const double> Values);
+TLognormalParams fitLognormal(std::span<const double> Values);
 
 // (x^Lambda - 1) / Lambda, ln x for Lambda = 0. x must be > 0.
-double BoxCoxTransform(double x, double Lambda);
+double boxCoxTransform(double x, double Lambda);
 
 // Lambda maximising the Box-Cox profile log-likelihood
 //   (Lambda - 1) sum ln x - N/2 ln(var of the transformed values, divisor N),
@@ -78,11 +78,11 @@ struct TBoxCoxLambda {
   reason::Reason Why;  // Reason as data (Reason is its English text)
   double Lambda = NAValue;
 };
-TBoxCoxLambda FitBoxCoxLambda(std::span<const double> Values);
+TBoxCoxLambda fitBoxCoxLambda(std::span<const double> Values);
 
 // Percentile P of ascending values at plotting position P (N + 1) ("type 6"), interpolated
 // between neighbours; NAValue when that position lies outside [1, N].
-double EmpiricalPercentile(std::span<const double> Sorted, double P);
+double empiricalPercentile(std::span<const double> Sorted, double P);
 
 // ---- the models' reports ----
 
@@ -104,17 +104,17 @@ struct TFittedCapability {
 
 // The Weibull model of ascending values. AD is against the fitted distribution; no p-value
 // formula exists for it (P stays N/A with PReason).
-TFittedCapability CalcWeibullCapability(std::span<const double> Sorted, double LSL, double USL);
+TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double LSL, double USL);
 // The lognormal model of ascending values. AD is the normality test of ln x (mean and
 // n - 1 sigma of the logs) with its p-value.
-TFittedCapability CalcLognormalCapability(std::span<const double> Sorted, double LSL, double USL);
+TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double LSL, double USL);
 
 // The within sigma of the values transformed with Lambda, as the report's method computes
 // it from the subgroups; NAValue when it cannot be given.
 using TWithinSigmaFn = std::function<double(double Lambda)>;
 // The report's within-sigma method on the record's items transformed with Lambda (a
 // non-deleted item <= 0 gives NAValue).
-TWithinSigmaFn BoxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData);
+TWithinSigmaFn boxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData);
 
 // The normal report on the Box-Cox scale: values, limits and target transformed with the
 // fitted Lambda, then mean, within and overall sigma, Cp/Cpk, Pp/Ppk and expected PPM as
@@ -132,7 +132,7 @@ struct TBoxCoxCapability {
   TPPMRec ExpectedWithin, ExpectedOverall;
   double AD = NAValue, P = NAValue;  // normality of the transformed values
 };
-TBoxCoxCapability CalcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,
+TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,
                                        const TWithinSigmaFn& WithinSigma);
 
 // Distribution-free: the type-6 percentiles and observed PPM only.
@@ -146,7 +146,7 @@ struct TEmpiricalCapability {
 };
 // The fewest values for which the 0.135th and 99.865th percentiles lie inside the data.
 inline constexpr std::size_t MinEmpiricalCount = 740;
-TEmpiricalCapability CalcEmpiricalCapability(std::span<const double> Sorted, double LSL, double USL);
+TEmpiricalCapability calcEmpiricalCapability(std::span<const double> Sorted, double LSL, double USL);
 
 // ---- all models together ----
 
@@ -164,9 +164,9 @@ struct TNonNormalReport {
 };
 // Every model for these values (one sorted copy is made). Mean and SigmaOverall are the
 // report's (for the normal AD); WithinSigma serves the Box-Cox report.
-TNonNormalReport CalcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall,
+TNonNormalReport calcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall,
                                      double LSL, double USL, double Target, const TWithinSigmaFn& WithinSigma);
 // The same from values already in ascending order.
-TNonNormalReport CalcNonNormalReportSorted(std::span<const double> Sorted, double Mean, double SigmaOverall,
+TNonNormalReport calcNonNormalReportSorted(std::span<const double> Sorted, double Mean, double SigmaOverall,
                                            double LSL, double USL, double Target,
                                            const TWithinSigmaFn& WithinSigma);

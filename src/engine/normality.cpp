@@ -11,7 +11,7 @@ constexpr double kInvSqrt2 = 0.70710678118654752440;
 constexpr double kLogSqrt2Pi = 0.91893853320467274178;
 
 // ln P(Z > z) for z >= 0.
-double LogUpperTail(double z) {
+double logUpperTail(double z) {
   if (z < 30) return std::log(0.5 * std::erfc(z * kInvSqrt2));
   // Far out (where the tail nears underflow) the asymptotic series of Mills' ratio:
   // Q(z) = phi(z) / z * (1 - 1/z^2 + 3/z^4 - 15/z^6 + ...), ten terms exact beyond z = 30.
@@ -26,32 +26,32 @@ double LogUpperTail(double z) {
 
 }  // namespace
 
-std::vector<double> SortedCopy(std::span<const double> Values) {
+std::vector<double> sortedCopy(std::span<const double> Values) {
   std::vector<double> Sorted;
-  SortValuesInto(Values, Sorted);
+  sortValuesInto(Values, Sorted);
   return Sorted;
 }
 
-TLogTails NormalLogTails(double Z) {
+TLogTails normalLogTails(double Z) {
   const double A = std::fabs(Z);
   double Small, LogSmall;  // the smaller tail, P(Z > |z|), and its logarithm
   if (A < 30) {
     Small = 0.5 * std::erfc(A * kInvSqrt2);
     LogSmall = std::log(Small);
   } else {
-    LogSmall = LogUpperTail(A);
+    LogSmall = logUpperTail(A);
     Small = std::exp(LogSmall);
   }
   const double LogLarge = std::log1p(-Small);
   return Z >= 0 ? TLogTails{LogLarge, LogSmall} : TLogTails{LogSmall, LogLarge};
 }
 
-double AndersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma) {
+double andersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma) {
   if (!(Sigma > 0) || !IsAvailable(Sigma) || !IsAvailable(Mean)) return NAValue;
-  return AndersonDarlingStatistic(Sorted, [Mean, Sigma](double x) { return NormalLogTails((x - Mean) / Sigma); });
+  return andersonDarlingStatistic(Sorted, [Mean, Sigma](double x) { return normalLogTails((x - Mean) / Sigma); });
 }
 
-double AndersonDarlingPValue(double A2, std::size_t N) {
+double andersonDarlingPValue(double A2, std::size_t N) {
   if (!IsAvailable(A2) || !std::isfinite(A2) || N < MinNormalityCount) return NAValue;
   const double n = static_cast<double>(N);
   const double A = A2 * (1.0 + 0.75 / n + 2.25 / (n * n));
@@ -62,7 +62,7 @@ double AndersonDarlingPValue(double A2, std::size_t N) {
   return 3.7e-24;
 }
 
-TNormalityRec CalcNormalitySorted(std::span<const double> Sorted, double Mean, double SigmaOverall) {
+TNormalityRec calcNormalitySorted(std::span<const double> Sorted, double Mean, double SigmaOverall) {
   TNormalityRec r;
   r.N = Sorted.size();
   if (r.N < MinNormalityCount) {
@@ -75,8 +75,8 @@ TNormalityRec CalcNormalitySorted(std::span<const double> Sorted, double Mean, d
     r.Reason = r.Why.english();
     return r;
   }
-  r.AD = AndersonDarlingNormal(Sorted, Mean, SigmaOverall);
-  r.P = AndersonDarlingPValue(r.AD, r.N);
+  r.AD = andersonDarlingNormal(Sorted, Mean, SigmaOverall);
+  r.P = andersonDarlingPValue(r.AD, r.N);
   r.Available = IsAvailable(r.AD);
   if (!r.Available) {
     r.Why = reason::Reason(reason::Id::NnStatisticNotComputable);
@@ -85,8 +85,8 @@ TNormalityRec CalcNormalitySorted(std::span<const double> Sorted, double Mean, d
   return r;
 }
 
-TNormalityRec CalcNormality(std::span<const double> Values, double Mean, double SigmaOverall) {
-  if (Values.size() < MinNormalityCount) return CalcNormalitySorted(Values, Mean, SigmaOverall);
-  const std::vector<double> Sorted = SortedCopy(Values);
-  return CalcNormalitySorted(Sorted, Mean, SigmaOverall);
+TNormalityRec calcNormality(std::span<const double> Values, double Mean, double SigmaOverall) {
+  if (Values.size() < MinNormalityCount) return calcNormalitySorted(Values, Mean, SigmaOverall);
+  const std::vector<double> Sorted = sortedCopy(Values);
+  return calcNormalitySorted(Sorted, Mean, SigmaOverall);
 }

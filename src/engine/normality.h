@@ -16,7 +16,7 @@
 inline constexpr std::size_t MinNormalityCount = 8;
 
 // The values in ascending order: the one copy the tests and percentiles work on.
-std::vector<double> SortedCopy(std::span<const double> Values);
+std::vector<double> sortedCopy(std::span<const double> Values);
 
 // The natural logarithms of P(X <= x) and P(X > x) of a fitted distribution at x.
 struct TLogTails {
@@ -25,13 +25,13 @@ struct TLogTails {
 
 // ln P(Z <= z) and ln P(Z > z) of the standard normal, each computed as its own tail
 // (exact to the far tails, where the probability itself underflows).
-TLogTails NormalLogTails(double Z);
+TLogTails normalLogTails(double Z);
 
 // A^2 = -N - 1/N * sum (2i - 1) [ln F(x_i) + ln(1 - F(x_(N+1-i)))] of ascending values against
 // the distribution whose log tails LogTailsOf(x) gives (a TLogTails). One pass, no copy.
 // The part of the sum of A^2 from the values [From, To) of the N ascending ones.
 template <class TLogTailsOf>
-long double AndersonDarlingPartialSum(std::span<const double> Sorted, std::size_t From, std::size_t To,
+long double andersonDarlingPartialSum(std::span<const double> Sorted, std::size_t From, std::size_t To,
                                       TLogTailsOf& LogTailsOf) {
   const std::size_t N = Sorted.size();
   long double Sum = 0;
@@ -49,21 +49,21 @@ long double AndersonDarlingPartialSum(std::span<const double> Sorted, std::size_
 // taken in two halves (on two cores for a large sample), so the figure does not depend on
 // whether a second core was used. LogTailsOf must be callable from two threads at once.
 template <class TLogTailsOf>
-double AndersonDarlingStatistic(std::span<const double> Sorted, TLogTailsOf LogTailsOf) {
+double andersonDarlingStatistic(std::span<const double> Sorted, TLogTailsOf LogTailsOf) {
   const std::size_t N = Sorted.size();
   if (N == 0) return NAValue;
   const std::size_t Half = N / 2;
   long double Lower = 0, Upper = 0;
-  RunBoth(
-      N >= ParallelFromCount, [&] { Lower = AndersonDarlingPartialSum(Sorted, 0, Half, LogTailsOf); },
-      [&] { Upper = AndersonDarlingPartialSum(Sorted, Half, N, LogTailsOf); });
+  runBoth(
+      N >= ParallelFromCount, [&] { Lower = andersonDarlingPartialSum(Sorted, 0, Half, LogTailsOf); },
+      [&] { Upper = andersonDarlingPartialSum(Sorted, Half, N, LogTailsOf); });
   const long double A2 = -static_cast<long double>(N) - (Lower + Upper) / static_cast<long double>(N);
   return std::isfinite(static_cast<double>(A2)) ? static_cast<double>(A2) : NAValue;
 }
 
 // A^2 = -N - 1/N * sum (2i - 1) [ln F(x_i) + ln(1 - F(x_(N+1-i)))] of ascending values
 // against a normal with this mean and sigma. NAValue for no values or sigma <= 0.
-double AndersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma);
+double andersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma);
 
 // The p-value of A^2 for a normal with estimated mean and sigma: A* = A^2 (1 + 0.75/N + 2.25/N^2)
 // and the formulas of D'Agostino and Stephens (1986):
@@ -74,7 +74,7 @@ double AndersonDarlingNormal(std::span<const double> Sorted, double Mean, double
 //   else       p = 3.7e-24 (the last formula turns upward beyond its range; this is its
 //              value at 10, an upper bound).
 // NAValue when A^2 is not available or N < MinNormalityCount.
-double AndersonDarlingPValue(double A2, std::size_t N);
+double andersonDarlingPValue(double A2, std::size_t N);
 
 // The normality figures of a report: AD and its p-value, or the reason they are N/A.
 struct TNormalityRec {
@@ -86,6 +86,6 @@ struct TNormalityRec {
 };
 
 // Tests ascending values against a normal with their mean and overall sigma.
-TNormalityRec CalcNormalitySorted(std::span<const double> Sorted, double Mean, double SigmaOverall);
+TNormalityRec calcNormalitySorted(std::span<const double> Sorted, double Mean, double SigmaOverall);
 // The same for values in any order (one sorted copy is made).
-TNormalityRec CalcNormality(std::span<const double> Values, double Mean, double SigmaOverall);
+TNormalityRec calcNormality(std::span<const double> Values, double Mean, double SigmaOverall);

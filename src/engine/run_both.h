@@ -12,7 +12,7 @@
 // no thread can be started. Either way the results are the same: the pieces must not
 // share what they write.
 template <class TFirst, class TSecond>
-void RunBoth(bool Parallel, TFirst&& First, TSecond&& Second) {
+void runBoth(bool Parallel, TFirst&& First, TSecond&& Second) {
   if (Parallel && std::thread::hardware_concurrency() > 1) {
     std::exception_ptr FirstError;
     std::thread Worker;

@@ -29,25 +29,25 @@ std::vector<double> GetSampleValues(const TSampleValues& Values, bool SkipOutOfS
   return values;
 }
 
-TValueStats CalcValueStats(const double* Values, std::size_t Count) {
+TValueStats calcValueStats(const double* Values, std::size_t Count) {
   TValueStats s;
   s.N = Count;
   if (Count == 0) return s;
   const auto [lo, hi] = std::minmax_element(Values, Values + Count);
   s.Min = *lo;
   s.Max = *hi;
-  s.Mean = SampleMean(Values, Count).Hi;
-  s.Stdev = SampleStdev(Values, Count);
+  s.Mean = sampleMean(Values, Count).Hi;
+  s.Stdev = sampleStdev(Values, Count);
   return s;
 }
 
-double CalcOverallStdev(const std::vector<double>& Values) { return SampleStdev(Values.data(), Values.size()); }
+double CalcOverallStdev(const std::vector<double>& Values) { return sampleStdev(Values.data(), Values.size()); }
 
 double EstimateWithinStdev(const TSChartDataRec& ChartData) {
-  return CalcAnalysis(ChartData, {.Subgroups = false, .Histogram = false}).Report.SigmaWithin;
+  return calcAnalysis(ChartData, {.Subgroups = false, .Histogram = false}).Report.SigmaWithin;
 }
 
-double StdevByFactor(int Kind, int n, double x) {
+double stdevByFactor(int Kind, int n, double x) {
   if (n == 1) Kind = 1;
   if (Kind == 1) return static_cast<double>(static_cast<long double>(x) / GetSPCFactor("d2x", n));
   if (Kind == 2) return static_cast<double>(static_cast<long double>(x) / GetSPCFactor("C4", n));

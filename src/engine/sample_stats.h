@@ -20,7 +20,7 @@ struct TValueStats {
   double Mean = 0, Max = 0, Min = 0;
   double Stdev = 0;  // 0 for fewer than two values or all values equal
 };
-TValueStats CalcValueStats(const double* Values, std::size_t Count);
+TValueStats calcValueStats(const double* Values, std::size_t Count);
 
 // Sample standard deviation (n - 1); 0 for fewer than two values or all values equal.
 double CalcOverallStdev(const std::vector<double>& Values);
@@ -31,7 +31,7 @@ double EstimateWithinStdev(const TSChartDataRec& ChartData);
 
 // An average range (Kind 1) divided by d2(n) or an average standard deviation (Kind 2)
 // divided by c4(n). n = 1 always uses d2. Another Kind gives NAValue.
-double StdevByFactor(int Kind, int n, double x);
+double stdevByFactor(int Kind, int n, double x);
 
 // sqrt(sum((n - 1) * s_i^2) / (k * n - k)); 0 when there is nothing to pool (k = 0 or n < 2).
 double PooledStdev(const std::vector<double>& Stdevs, int n);

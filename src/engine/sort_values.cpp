@@ -15,14 +15,14 @@ constexpr std::size_t kRadixFrom = 2048;
 
 // The double's bits mapped so that unsigned order is numeric order: negative numbers
 // have every bit flipped, the others only the sign bit.
-inline std::uint64_t KeyOf(double x) {
+inline std::uint64_t keyOf(double x) {
   std::uint64_t u;
   std::memcpy(&u, &x, sizeof u);
   const std::uint64_t mask = static_cast<std::uint64_t>(-static_cast<std::int64_t>(u >> 63)) | (std::uint64_t(1) << 63);
   return u ^ mask;
 }
 
-inline double ValueOf(std::uint64_t k) {
+inline double valueOf(std::uint64_t k) {
   const std::uint64_t mask = (k >> 63) ? (std::uint64_t(1) << 63) : ~std::uint64_t(0);
   const std::uint64_t u = k ^ mask;
   double x;
@@ -32,7 +32,7 @@ inline double ValueOf(std::uint64_t k) {
 
 }  // namespace
 
-void SortValuesInto(std::span<const double> Values, std::vector<double>& Out) {
+void sortValuesInto(std::span<const double> Values, std::vector<double>& Out) {
   const std::size_t n = Values.size();
   Out.clear();
   memory::resizeOnHugePages(Out, n);
@@ -58,7 +58,7 @@ void SortValuesInto(std::span<const double> Values, std::vector<double>& Out) {
   };
   auto store = [](unsigned char* p, std::size_t i, std::uint64_t k) { std::memcpy(p + i * sizeof k, &k, sizeof k); };
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t k = KeyOf(Values[i]);
+    const std::uint64_t k = keyOf(Values[i]);
     store(home, i, k);
     for (int d = 0; d < 8; ++d) ++counts[d][(k >> (8 * d)) & 0xFF];
   }
@@ -80,5 +80,5 @@ void SortValuesInto(std::span<const double> Values, std::vector<double>& Out) {
     }
     std::swap(src, dst);
   }
-  for (std::size_t i = 0; i < n; ++i) Out[i] = ValueOf(load(src, i));
+  for (std::size_t i = 0; i < n; ++i) Out[i] = valueOf(load(src, i));
 }

@@ -9,4 +9,4 @@
 // Out receives Values in ascending order (as std::sort with operator< orders finite
 // values and infinities; -0.0 comes before +0.0, NaNs of either sign last and first).
 // Out's capacity is reused.
-void SortValuesInto(std::span<const double> Values, std::vector<double>& Out);
+void sortValuesInto(std::span<const double> Values, std::vector<double>& Out);

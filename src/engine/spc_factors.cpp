@@ -55,7 +55,7 @@ constexpr std::array<NamedTable, 14> kTables25{{
 constexpr Table10 kM3{1.000, 1.000, 1.160, 1.092, 1.198, 1.135, 1.214, 1.160, 1.223, 1.176};
 constexpr Table10 kM3A2{1.880, 1.880, 1.187, 0.796, 0.691, 0.548, 0.508, 0.433, 0.412, 0.362};
 
-const Table25* FindTable25(std::string_view Key) {
+const Table25* findTable25(std::string_view Key) {
   for (const auto& t : kTables25)
     if (t.Key == Key) return &t.Values;
   return nullptr;
@@ -63,13 +63,13 @@ const Table25* FindTable25(std::string_view Key) {
 
 }  // namespace
 
-double ApproxC4(int n) {
+double approxC4(int n) {
   const long double num = 4.0L * n - 4.0L;
   const long double den = 4.0L * n - 3.0L;
   return static_cast<double>(num / den);
 }
 
-double ExactC4(int n) {
+double exactC4(int n) {
   if (n < 2) n = 2;
   const long double lg = std::lgamma(n / 2.0L) - std::lgamma((n - 1) / 2.0L);
   return static_cast<double>(std::sqrt(2.0L / (n - 1)) * std::exp(lg));
@@ -93,7 +93,7 @@ struct RangeMoments {
 // Mean and standard deviation of the range of n standard normal values:
 // d2 = integral of (1 - Phi(x)^n - (1 - Phi(x))^n) dx, and
 // E[W^2] = 2 * integral over x < y of (1 - Phi(y)^n - (1 - Phi(x))^n + (Phi(y) - Phi(x))^n).
-RangeMoments ComputeRangeMoments(int n) {
+RangeMoments computeRangeMoments(int n) {
   const long double h = 2 * kSpan / kSteps;
   std::vector<long double> F(kSteps + 1);
   for (int i = 0; i <= kSteps; ++i) F[i] = Phi(-kSpan + i * h);
@@ -130,12 +130,12 @@ RangeMoments ComputeRangeMoments(int n) {
 }
 
 // Computed once per subgroup size.
-RangeMoments CachedRangeMoments(int n) {
+RangeMoments cachedRangeMoments(int n) {
   static std::mutex lock;
   static std::map<int, RangeMoments> cache;
   std::lock_guard<std::mutex> guard(lock);
   auto it = cache.find(n);
-  if (it == cache.end()) it = cache.emplace(n, ComputeRangeMoments(n)).first;
+  if (it == cache.end()) it = cache.emplace(n, computeRangeMoments(n)).first;
   return it->second;
 }
 
@@ -147,12 +147,12 @@ double GetSPCFactor(std::string_view Key, int n) {
     const Table10& t = Key == "m3" ? kM3 : kM3A2;
     return n <= 10 ? t[n - 1] : t[9];
   }
-  const Table25* t = FindTable25(Key);
+  const Table25* t = findTable25(Key);
   if (!t) return 0;
   if (n <= 25) return (*t)[n - 1];
 
   // Beyond the published tables every factor follows from c4, d2 and d3 of the size.
-  const long double c4 = ExactC4(n);
+  const long double c4 = exactC4(n);
   const long double rootN = std::sqrt(static_cast<long double>(n));
   const long double spread = 3.0L * std::sqrt(1.0L - c4 * c4);
   if (Key == "A") return static_cast<double>(3.0L / rootN);
@@ -162,7 +162,7 @@ double GetSPCFactor(std::string_view Key, int n) {
   if (Key == "B5") return static_cast<double>(std::max(0.0L, c4 - spread));
   if (Key == "B6") return static_cast<double>(c4 + spread);
   if (Key == "C4") return static_cast<double>(c4);
-  const RangeMoments m = CachedRangeMoments(n);
+  const RangeMoments m = cachedRangeMoments(n);
   const long double d2 = m.d2, d3 = m.d3;
   if (Key == "d2x") return m.d2;
   if (Key == "d3x") return m.d3;

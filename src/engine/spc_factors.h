@@ -12,6 +12,6 @@
 double GetSPCFactor(std::string_view Key, int n);
 
 // (4n - 4) / (4n - 3): the classic approximation of c4 for large subgroups.
-double ApproxC4(int n);
+double approxC4(int n);
 // sqrt(2 / (n - 1)) * Gamma(n / 2) / Gamma((n - 1) / 2); n below 2 is taken as 2.
-double ExactC4(int n);
+double exactC4(int n);

@@ -18,7 +18,7 @@
 
 namespace xls {
 
-const std::array<TColor, kPaletteSize>& DefaultPalette() {
+const std::array<TColor, kPaletteSize>& defaultPalette() {
   // Written as 0xRRGGBB for reading, converted to 0x00BBGGRR below.
   static const std::array<TColor, kPaletteSize> pal = [] {
     const std::uint32_t rgb[kPaletteSize] = {
@@ -44,7 +44,7 @@ const Cell* Sheet::Find(int row, int col) const {
   return it == cells.end() ? nullptr : &it->second;
 }
 
-void Sheet::AddMerge(Merge m) {
+void Sheet::addMerge(Merge m) {
   bool grown = true;
   while (grown) {
     grown = false;
@@ -63,12 +63,12 @@ void Sheet::AddMerge(Merge m) {
   merges.push_back(m);
 }
 
-int Sheet::UsedRowCount() const {
+int Sheet::usedRowCount() const {
   if (cells.empty()) return 1;
   return cells.rbegin()->first.first - cells.begin()->first.first + 1;
 }
 
-int Sheet::UsedColCount() const {
+int Sheet::usedColCount() const {
   if (cells.empty()) return 1;
   int lo = cells.begin()->first.second, hi = lo;
   for (const auto& [rc, c] : cells) {
@@ -78,7 +78,7 @@ int Sheet::UsedColCount() const {
   return hi - lo + 1;
 }
 
-bool JpegSize(const std::string& j, int& width, int& height) {
+bool jpegSize(const std::string& j, int& width, int& height) {
   const auto* p = reinterpret_cast<const unsigned char*>(j.data());
   const std::size_t n = j.size();
   if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
@@ -122,7 +122,7 @@ struct Bytes {
   Bytes& zeros(std::size_t k) { b.append(k, '\0'); return *this; }
 };
 
-void PutU32At(std::string& s, std::size_t pos, std::uint32_t v) {
+void putU32At(std::string& s, std::size_t pos, std::uint32_t v) {
   for (int k = 0; k < 4; ++k) s[pos + k] = static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
@@ -144,23 +144,23 @@ void Record(std::string& out, unsigned type, const std::string& data) {
 void Record(std::string& out, unsigned type, const Bytes& data) { Record(out, type, data.b); }
 
 // Unicode string bodies: compressed (one byte a character) when every character fits.
-bool Compressible(const std::u16string& u) {
+bool compressible(const std::u16string& u) {
   return std::all_of(u.begin(), u.end(), [](char16_t c) { return c < 0x100; });
 }
 
-void PutChars(Bytes& b, const std::u16string& u, std::size_t from, std::size_t count, bool wide) {
+void putChars(Bytes& b, const std::u16string& u, std::size_t from, std::size_t count, bool wide) {
   for (std::size_t k = from; k < from + count; ++k) {
     if (wide) b.u16(u[k]); else b.u8(u[k]);
   }
 }
 
 // ShortXLUnicodeString: 8-bit length.
-void ShortString(Bytes& b, const std::string& utf8) {
+void shortString(Bytes& b, const std::string& utf8) {
   std::u16string u = utf8::toUtf16(utf8);
   if (u.size() > 255) u.resize(255);
-  const bool wide = !Compressible(u);
+  const bool wide = !compressible(u);
   b.u8(static_cast<unsigned>(u.size())).u8(wide ? 1 : 0);
-  PutChars(b, u, 0, u.size(), wide);
+  putChars(b, u, 0, u.size(), wide);
 }
 
 // ---- fonts and cell formats ----
@@ -175,20 +175,20 @@ struct FontKey {
 int Twips(double points) { return static_cast<int>(std::lround(points * 20.0)); }
 unsigned Icv(int slot) { return slot > 0 ? static_cast<unsigned>(slot + 7) : 0; }
 
-Bytes FontRecord(int twips, unsigned icv, bool bold) {
+Bytes fontRecord(int twips, unsigned icv, bool bold) {
   Bytes f;
   f.u16(twips).u16(0).u16(icv).u16(bold ? 700 : 400).u16(0).u8(0).u8(2).u8(0).u8(0);
-  ShortString(f, "Arial");
+  shortString(f, "Arial");
   return f;
 }
 
-Bytes StyleXf(unsigned usedAttr) {
+Bytes styleXf(unsigned usedAttr) {
   Bytes x;
   x.u16(0).u16(0).u16(0xFFF5).u8(0x20).u8(0).u8(0).u8(usedAttr).u16(0).u16(0).u32(0).u16(0x20C0);
   return x;
 }
 
-Bytes CellXf(int font, const CellStyle& s) {
+Bytes cellXf(int font, const CellStyle& s) {
   Bytes x;
   unsigned align = 0x20;  // bottom
   if (s.Centred) align = 0x02 | (0x01 << 4);
@@ -208,13 +208,13 @@ Bytes CellXf(int font, const CellStyle& s) {
 
 // ---- pictures: Office drawing records ----
 
-Bytes OfficeArtHeader(unsigned ver, unsigned inst, unsigned type, std::uint32_t len) {
+Bytes officeArtHeader(unsigned ver, unsigned inst, unsigned type, std::uint32_t len) {
   Bytes h;
   h.u16((ver & 0xF) | (inst << 4)).u16(type).u32(len);
   return h;
 }
 
-std::string BlipUid(const std::string& data) {
+std::string blipUid(const std::string& data) {
   // Two 64-bit FNV-1a hashes with different seeds: an identifier, not a security measure.
   std::uint64_t a = 1469598103934665603ull, b = 1099511628211ull * 31 + 7;
   for (unsigned char c : data) {
@@ -232,7 +232,7 @@ struct DrawingIds {
   int firstBse = 0;      // 1-based index of the sheet's first picture in the blip store
 };
 
-std::string DrawingGroup(const Workbook& wb, std::vector<DrawingIds>& ids) {
+std::string drawingGroup(const Workbook& wb, std::vector<DrawingIds>& ids) {
   ids.assign(wb.sheets.size(), {});
   int drawings = 0, bse = 0, shapes = 0;
   std::uint32_t spidMax = 0;
@@ -250,22 +250,22 @@ std::string DrawingGroup(const Workbook& wb, std::vector<DrawingIds>& ids) {
     spidMax = std::max<std::uint32_t>(spidMax, drawings * 1024 + n + 1);
     for (const Picture& p : pics) {
       ++bse;
-      const std::string uid = BlipUid(p.jpeg);
+      const std::string uid = blipUid(p.jpeg);
       const std::uint32_t blipLen = 17 + static_cast<std::uint32_t>(p.jpeg.size());
-      Bytes fbse = OfficeArtHeader(2, 5, 0xF007, 36 + 8 + blipLen);
+      Bytes fbse = officeArtHeader(2, 5, 0xF007, 36 + 8 + blipLen);
       fbse.u8(5).u8(5).raw(uid).u16(0x00FF).u32(8 + blipLen).u32(1).u32(0).u8(0).u8(0).u8(0).u8(0);
-      fbse.raw(OfficeArtHeader(0, 0x46A, 0xF01D, blipLen).b).raw(uid).u8(0xFF).raw(p.jpeg);
+      fbse.raw(officeArtHeader(0, 0x46A, 0xF01D, blipLen).b).raw(uid).u8(0xFF).raw(p.jpeg);
       store.raw(fbse.b);
     }
   }
   if (drawings == 0) return {};
-  Bytes dgg = OfficeArtHeader(0, 0, 0xF006, 16 + static_cast<std::uint32_t>(clusters.b.size()));
+  Bytes dgg = officeArtHeader(0, 0, 0xF006, 16 + static_cast<std::uint32_t>(clusters.b.size()));
   dgg.u32(spidMax).u32(drawings + 1).u32(shapes).u32(drawings).raw(clusters.b);
-  Bytes bstore = OfficeArtHeader(0xF, bse, 0xF001, static_cast<std::uint32_t>(store.b.size()));
+  Bytes bstore = officeArtHeader(0xF, bse, 0xF001, static_cast<std::uint32_t>(store.b.size()));
   bstore.raw(store.b);
-  Bytes opt = OfficeArtHeader(3, 3, 0xF00B, 18);
+  Bytes opt = officeArtHeader(3, 3, 0xF00B, 18);
   opt.u16(0x00BF).u32(0x00080008).u16(0x0181).u32(0x08000041).u16(0x01C0).u32(0x08000040);
-  Bytes all = OfficeArtHeader(0xF, 0, 0xF000,
+  Bytes all = officeArtHeader(0xF, 0, 0xF000,
                               static_cast<std::uint32_t>(dgg.b.size() + bstore.b.size() + opt.b.size()));
   all.raw(dgg.b).raw(bstore.b).raw(opt.b);
   return all.b;
@@ -274,18 +274,18 @@ std::string DrawingGroup(const Workbook& wb, std::vector<DrawingIds>& ids) {
 // Width in pixels of a column without a width of its own: eight digits and the cell
 // padding, rounded up to a multiple of 8 pixels as Excel lays out its default columns
 // (64 pixels, 8.43 characters, for a digit width of 7). STANDARDWIDTH stores it.
-int DefaultColPx(int digit) { return (8 * digit + 5 + 7) / 8 * 8; }
+int defaultColPx(int digit) { return (8 * digit + 5 + 7) / 8 * 8; }
 
 struct SheetGeometry {
   const Sheet& sh;
   int digit;
-  int ColPx(int c) const {
+  int colPx(int c) const {
     auto it = sh.colWidths.find(c);
-    if (it == sh.colWidths.end()) return DefaultColPx(digit);
+    if (it == sh.colWidths.end()) return defaultColPx(digit);
     const double w = it->second;
     return w >= 1 ? static_cast<int>(w * digit) + 5 : static_cast<int>(w * (digit + 5));
   }
-  int RowPx(int r) const {
+  int rowPx(int r) const {
     auto it = sh.rowHeights.find(r);
     const double pt = it == sh.rowHeights.end() ? kDefaultRowHeight : it->second;
     return static_cast<int>(std::lround(pt * 96.0 / 72.0));
@@ -310,7 +310,7 @@ void Walk(int first, int px, int limit, int scale, F size, int& cell, int& offse
   offset = 0;
 }
 
-void SheetDrawing(std::string& out, const Sheet& sh, const DrawingIds& ids, int digit) {
+void sheetDrawing(std::string& out, const Sheet& sh, const DrawingIds& ids, int digit) {
   const int n = static_cast<int>(sh.pictures.size());
   // Bodies of a picture's shape container (FSP, FOPT with one property, anchor, client
   // data) and of the group shape's container (FSPGR, FSP).
@@ -323,22 +323,22 @@ void SheetDrawing(std::string& out, const Sheet& sh, const DrawingIds& ids, int 
     const Picture& p = sh.pictures[i];
     Bytes d;
     if (i == 0) {
-      d.raw(OfficeArtHeader(0xF, 0, 0xF002, dgLen).b);
-      d.raw(OfficeArtHeader(0, ids.drawingId, 0xF008, 8).b).u32(n + 1).u32(ids.drawingId * 1024 + n);
-      d.raw(OfficeArtHeader(0xF, 0, 0xF003, spgrLen).b);
-      d.raw(OfficeArtHeader(0xF, 0, 0xF004, groupLen).b);
-      d.raw(OfficeArtHeader(1, 0, 0xF009, 16).b).zeros(16);
-      d.raw(OfficeArtHeader(2, 0, 0xF00A, 8).b).u32(ids.drawingId * 1024).u32(0x0005);
+      d.raw(officeArtHeader(0xF, 0, 0xF002, dgLen).b);
+      d.raw(officeArtHeader(0, ids.drawingId, 0xF008, 8).b).u32(n + 1).u32(ids.drawingId * 1024 + n);
+      d.raw(officeArtHeader(0xF, 0, 0xF003, spgrLen).b);
+      d.raw(officeArtHeader(0xF, 0, 0xF004, groupLen).b);
+      d.raw(officeArtHeader(1, 0, 0xF009, 16).b).zeros(16);
+      d.raw(officeArtHeader(2, 0, 0xF00A, 8).b).u32(ids.drawingId * 1024).u32(0x0005);
     }
-    d.raw(OfficeArtHeader(0xF, 0, 0xF004, spLen).b);
-    d.raw(OfficeArtHeader(2, 75, 0xF00A, 8).b).u32(ids.drawingId * 1024 + 1 + i).u32(0x0A00);
-    d.raw(OfficeArtHeader(3, 1, 0xF00B, 6).b).u16(0x4104).u32(ids.firstBse + i);
+    d.raw(officeArtHeader(0xF, 0, 0xF004, spLen).b);
+    d.raw(officeArtHeader(2, 75, 0xF00A, 8).b).u32(ids.drawingId * 1024 + 1 + i).u32(0x0A00);
+    d.raw(officeArtHeader(3, 1, 0xF00B, 6).b).u16(0x4104).u32(ids.firstBse + i);
     int colR, dxR, rowB, dyB;
-    Walk(p.col, p.widthPx, 255, 1024, [&](int c) { return g.ColPx(c); }, colR, dxR);
-    Walk(p.row, p.heightPx, 65535, 256, [&](int r) { return g.RowPx(r); }, rowB, dyB);
-    d.raw(OfficeArtHeader(0, 0, 0xF010, 18).b)
+    Walk(p.col, p.widthPx, 255, 1024, [&](int c) { return g.colPx(c); }, colR, dxR);
+    Walk(p.row, p.heightPx, 65535, 256, [&](int r) { return g.rowPx(r); }, rowB, dyB);
+    d.raw(officeArtHeader(0, 0, 0xF010, 18).b)
         .u16(0).u16(p.col).u16(0).u16(p.row).u16(0).u16(colR).u16(dxR).u16(rowB).u16(dyB);
-    d.raw(OfficeArtHeader(0, 0, 0xF011, 0).b);
+    d.raw(officeArtHeader(0, 0, 0xF011, 0).b);
     Record(out, biff::kMSODRAWING, d);
     Bytes obj;
     obj.u16(0x15).u16(0x12).u16(8).u16(i + 1).u16(0x6011).zeros(12);
@@ -362,7 +362,7 @@ struct SstBuilder {
   void Add(const std::string& utf8) {
     std::u16string u = utf8::toUtf16(utf8);
     if (u.size() > 32767) u.resize(32767);
-    const bool wide = !Compressible(u);
+    const bool wide = !compressible(u);
     const std::size_t cw = wide ? 2 : 1;
     if (room() < 3 + (u.empty() ? 0 : cw)) records.emplace_back();
     marks.push_back({records.size() - 1, cur().size()});
@@ -379,14 +379,14 @@ struct SstBuilder {
       }
       const std::size_t k = std::min(fit, u.size() - done);
       Bytes c;
-      PutChars(c, u, done, k, wide);
+      putChars(c, u, done, k, wide);
       cur() += c.b;
       done += k;
     }
   }
 };
 
-void WriteSst(std::string& out, const std::vector<std::string>& strings, std::uint32_t total) {
+void writeSst(std::string& out, const std::vector<std::string>& strings, std::uint32_t total) {
   SstBuilder sst;
   Bytes head;
   head.u32(total).u32(static_cast<std::uint32_t>(strings.size()));
@@ -412,16 +412,16 @@ void WriteSst(std::string& out, const std::vector<std::string>& strings, std::ui
   Record(out, biff::kEXTSST, ext);
 }
 
-Bytes Bof(unsigned type) {
+Bytes bof(unsigned type) {
   Bytes b;
   b.u16(0x0600).u16(type).u16(0x0DBB).u16(0x07CC).u32(0x00000041).u32(0x00000006);
   return b;
 }
 
-std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const std::map<std::string, int>& sstIndex,
+std::string sheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const std::map<std::string, int>& sstIndex,
                         const DrawingIds& ids, int digit, bool first) {
   std::string out;
-  Record(out, biff::kBOF8, Bof(biff::kBofWorksheet));
+  Record(out, biff::kBOF8, bof(biff::kBofWorksheet));
   Record(out, biff::kCALCMODE, Bytes().u16(1));
   Record(out, biff::kCALCCOUNT, Bytes().u16(100));
   Record(out, biff::kREFMODE, Bytes().u16(1));
@@ -510,13 +510,13 @@ std::string SheetStream(const Sheet& sh, const std::vector<int>& xfOfCell, const
     i = j;
   }
 
-  if (!sh.pictures.empty()) SheetDrawing(out, sh, ids, digit);
+  if (!sh.pictures.empty()) sheetDrawing(out, sh, ids, digit);
 
   Record(out, biff::kWINDOW2, Bytes().u16(first ? 0x06B6 : 0x04B6).u16(0).u16(0).u32(64).u16(0).u16(0).u32(0));
   // STANDARDWIDTH (after the window, before the merges): the default column width with
   // its padding, in 1/256 of a digit, so that every reader lays out the columns that have
   // no COLINFO as wide as the picture anchors assume.
-  Record(out, biff::kSTANDARDWIDTH, Bytes().u16(static_cast<unsigned>(DefaultColPx(digit) * 256 / digit)));
+  Record(out, biff::kSTANDARDWIDTH, Bytes().u16(static_cast<unsigned>(defaultColPx(digit) * 256 / digit)));
   for (std::size_t i = 0; i < sh.merges.size(); i += 1026) {
     const std::size_t k = std::min<std::size_t>(1026, sh.merges.size() - i);
     Bytes m;
@@ -540,7 +540,7 @@ struct StyleLess {
 
 }  // namespace
 
-std::string BuildBiff8Stream(const Workbook& wb) {
+std::string buildBiff8Stream(const Workbook& wb) {
   const int digit = wb.DigitWidth > 0 ? wb.DigitWidth : 7;
   // Fonts, cell formats and shared strings of all cells.
   std::map<FontKey, int> fonts;
@@ -585,7 +585,7 @@ std::string BuildBiff8Stream(const Workbook& wb) {
   }
 
   std::string g;
-  Record(g, biff::kBOF8, Bof(biff::kBofWorkbookGlobals));
+  Record(g, biff::kBOF8, bof(biff::kBofWorkbookGlobals));
   Record(g, biff::kINTERFACEHDR, Bytes().u16(0x04B0));
   Record(g, biff::kMMS, Bytes().u16(0));
   Record(g, biff::kINTERFACEEND, Bytes());
@@ -609,13 +609,13 @@ std::string BuildBiff8Stream(const Workbook& wb) {
   Record(g, biff::kPRECISION, Bytes().u16(1));
   Record(g, biff::kREFRESHALL, Bytes().u16(0));
   Record(g, biff::kBOOKBOOL, Bytes().u16(0));
-  for (int i = 0; i < 4; ++i) Record(g, biff::kFONT, FontRecord(200, 0x7FFF, false));
+  for (int i = 0; i < 4; ++i) Record(g, biff::kFONT, fontRecord(200, 0x7FFF, false));
   for (const FontKey& f : fontOrder)
-    Record(g, biff::kFONT, FontRecord(f.twips, f.slot > 0 ? Icv(f.slot) : 0x7FFF, f.bold));
-  Record(g, biff::kXF, StyleXf(0x00));
-  for (int i = 1; i < 15; ++i) Record(g, biff::kXF, StyleXf(0xF4));
-  Record(g, biff::kXF, CellXf(0, plain));
-  for (const auto& [font, style] : xfOrder) Record(g, biff::kXF, CellXf(font, style));
+    Record(g, biff::kFONT, fontRecord(f.twips, f.slot > 0 ? Icv(f.slot) : 0x7FFF, f.bold));
+  Record(g, biff::kXF, styleXf(0x00));
+  for (int i = 1; i < 15; ++i) Record(g, biff::kXF, styleXf(0xF4));
+  Record(g, biff::kXF, cellXf(0, plain));
+  for (const auto& [font, style] : xfOrder) Record(g, biff::kXF, cellXf(font, style));
   Record(g, biff::kSTYLE, Bytes().u16(0x8000).u8(0).u8(0xFF));
   {
     Bytes pal;
@@ -628,29 +628,29 @@ std::string BuildBiff8Stream(const Workbook& wb) {
   for (const Sheet& sh : wb.sheets) {
     Bytes b;
     b.u32(0).u16(0);
-    ShortString(b, sh.name.empty() ? std::string("Sheet1") : sh.name);
+    shortString(b, sh.name.empty() ? std::string("Sheet1") : sh.name);
     boundPos.push_back(g.size() + 4);
     Record(g, biff::kBOUNDSHEET, b);
   }
   Record(g, biff::kCOUNTRY, Bytes().u16(1).u16(86));
   std::vector<DrawingIds> ids;
-  const std::string dgg = DrawingGroup(wb, ids);
+  const std::string dgg = drawingGroup(wb, ids);
   if (!dgg.empty()) Record(g, biff::kMSODRAWINGGROUP, dgg);
-  WriteSst(g, strings, sstTotal);
+  writeSst(g, strings, sstTotal);
   Record(g, biff::kEOF, Bytes());
 
   std::string out = std::move(g);
   for (std::size_t s = 0; s < wb.sheets.size(); ++s) {
-    PutU32At(out, boundPos[s], static_cast<std::uint32_t>(out.size()));
-    out += SheetStream(wb.sheets[s], xfOfCell[s], sstIndex, ids[s], digit, s == 0);
+    putU32At(out, boundPos[s], static_cast<std::uint32_t>(out.size()));
+    out += sheetStream(wb.sheets[s], xfOfCell[s], sstIndex, ids[s], digit, s == 0);
   }
   return out;
 }
 
-bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, reason::Reason* error) {
+bool saveWorkbookBiff8(const Workbook& wb, const std::string& path, reason::Reason* error) {
   static std::once_flag once;
   std::call_once(once, [] { gsf_init(); });
-  std::string stream = BuildBiff8Stream(wb);
+  std::string stream = buildBiff8Stream(wb);
   if (stream.size() < 4096) stream.resize(4096, '\0');  // keep the stream out of the mini stream
 
   GError* err = nullptr;

@@ -27,7 +27,7 @@ constexpr int kPaletteSize = 56;  // palette slots 1..56 (BIFF colour indexes 8.
 constexpr double kDefaultRowHeight = 12.75;
 
 // The standard Excel palette, slot 1 first, as 0x00BBGGRR values.
-const std::array<TColor, kPaletteSize>& DefaultPalette();
+const std::array<TColor, kPaletteSize>& defaultPalette();
 
 // The looks of one cell. Colours are palette slots (1..56, 0 = none/automatic) for
 // .xls and the exact RGB for .xlsx.
@@ -82,28 +82,28 @@ struct Sheet {
   Cell& At(int row, int col) { return cells[{row, col}]; }
   const Cell* Find(int row, int col) const;
   // Adds a merge, uniting it with every merge it overlaps into their bounding rectangle.
-  void AddMerge(Merge m);
+  void addMerge(Merge m);
   // Used range as Excel reports it: from the first to the last existing cell
   // (1 x 1 for a sheet without cells).
-  int UsedRowCount() const;
-  int UsedColCount() const;
+  int usedRowCount() const;
+  int usedColCount() const;
 };
 
 struct Workbook {
   std::vector<Sheet> sheets;
-  std::array<TColor, kPaletteSize> palette = DefaultPalette();
+  std::array<TColor, kPaletteSize> palette = defaultPalette();
   // Width of the digit "0" of the default font in pixels, used to store column widths.
   int DigitWidth = 7;
 };
 
 // The raw "Workbook" stream (BIFF8 records). Exposed for tests and measurements.
-std::string BuildBiff8Stream(const Workbook& wb);
+std::string buildBiff8Stream(const Workbook& wb);
 
 // Writes the workbook as an OLE2 compound file at path. False with a reason on failure.
-bool SaveWorkbookBiff8(const Workbook& wb, const std::string& path, reason::Reason* error);
+bool saveWorkbookBiff8(const Workbook& wb, const std::string& path, reason::Reason* error);
 
 // Width of a JPEG in pixels from its SOF marker; false when the data is no JPEG.
-bool JpegSize(const std::string& jpeg, int& width, int& height);
+bool jpegSize(const std::string& jpeg, int& width, int& height);
 
 // UTF-8 to UTF-16 (invalid sequences become U+FFFD).
 

@@ -40,14 +40,14 @@ std::string ToUtf8(const std::uint8_t* d, std::size_t n) {
   if (IsValidUtf8(s)) return s;
   // Chinese Windows writes GB18030/GBK; text that is valid in it is read so.
   std::string gb;
-  if (ConvertCharsetStrict("GB18030", d, n, gb)) return gb;
+  if (convertCharsetStrict("GB18030", d, n, gb)) return gb;
   std::string out;
   out.reserve(n + n / 2);
   CodepageConverter conv(28591);  // Latin-1
   const char* codeset = nl_langinfo(CODESET);
   if (codeset && *codeset && std::strcmp(codeset, "UTF-8") != 0 &&
       std::strcmp(codeset, "ANSI_X3.4-1968") != 0)
-    conv.SetCharset(codeset);
+    conv.setCharset(codeset);
   conv.Append(out, d, n);
   return out;
 }
@@ -56,7 +56,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Calls fn(field, quoted) for the fields of the first `maxLines` lines, split at sep.
 template <class Fn>
-void ForEachField(std::string_view t, char sep, std::size_t maxLines, Fn fn) {
+void forEachField(std::string_view t, char sep, std::size_t maxLines, Fn fn) {
   std::size_t i = 0, lines = 0;
   const std::size_t n = t.size();
   std::string field;
@@ -95,13 +95,13 @@ constexpr std::size_t kDecimalProbeLines = 10000;
 
 }  // namespace
 
-char DetectCsvDecimal(std::string_view text, char sep, char fallback, bool& undecidable) {
+char detectCsvDecimal(std::string_view text, char sep, char fallback, bool& undecidable) {
   undecidable = false;
   std::size_t point = 0, comma = 0;
   double v;
-  ForEachField(text, sep, kDecimalProbeLines, [&](std::string_view f, bool) {
-    if (f.find('.') != std::string_view::npos && sheet::TryParseCaptureNumber(f, '.', v)) ++point;
-    else if (f.find(',') != std::string_view::npos && sheet::TryParseCaptureNumber(f, ',', v)) ++comma;
+  forEachField(text, sep, kDecimalProbeLines, [&](std::string_view f, bool) {
+    if (f.find('.') != std::string_view::npos && sheet::tryParseCaptureNumber(f, '.', v)) ++point;
+    else if (f.find(',') != std::string_view::npos && sheet::tryParseCaptureNumber(f, ',', v)) ++comma;
   });
   if (comma > 0 && point == 0) return ',';
   if (point > 0 && comma == 0) return '.';
@@ -109,7 +109,7 @@ char DetectCsvDecimal(std::string_view text, char sep, char fallback, bool& unde
   return fallback;
 }
 
-bool IsOneColumnOfDecimalCommas(std::string_view t) {
+bool isOneColumnOfDecimalCommas(std::string_view t) {
   std::size_t i = 0, lines = 0, withComma = 0, numbers = 0;
   bool heading = true;  // heading lines may come before the first number
   while (i < t.size() && lines < kDecimalProbeLines) {
@@ -147,7 +147,7 @@ bool IsOneColumnOfDecimalCommas(std::string_view t) {
   return withComma > 0 && numbers > 0;
 }
 
-char DetectCsvSeparator(std::string_view t) {
+char detectCsvSeparator(std::string_view t) {
   std::vector<LineCounts> lines;
   LineCounts cur;
   bool quoted = false, any = false;
@@ -198,7 +198,7 @@ char DetectCsvSeparator(std::string_view t) {
   return best;
 }
 
-bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   reason::Reason& reason, const ImportProgress& progress, char decimalSep,
                   const std::string& sheetName, ImportNotes* warnings) {
   if (std::memchr(data, 0, std::min<std::size_t>(size, 4096)) &&
@@ -207,23 +207,23 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
     return false;
   }
   const std::string text = ToUtf8(data, size);
-  char sep = DetectCsvSeparator(text);
+  char sep = detectCsvSeparator(text);
   char fileDecimal = decimalSep;
   bool undecidable = false;
-  if (sep == ',' && IsOneColumnOfDecimalCommas(text)) {
+  if (sep == ',' && isOneColumnOfDecimalCommas(text)) {
     sep = ';';  // no line holds one: each line is one field
     fileDecimal = ',';
     if (warnings)
       warnings->emplace_back(reason::Id::CsvOneColumnDecimalComma);
   } else {
-    fileDecimal = DetectCsvDecimal(text, sep, decimalSep, undecidable);
+    fileDecimal = detectCsvDecimal(text, sep, decimalSep, undecidable);
   }
   if (undecidable && warnings)
     warnings->emplace_back(fileDecimal == ',' ? reason::Id::CsvMixedReadWithComma : reason::Id::CsvMixedReadWithPoint);
   sheet::Workbook wb;
-  wb.RemoveAllSheets();
-  sheet::Sheet& sh = wb.AddSheet(sheetName);
-  wb.SetActiveIndex(0);
+  wb.removeAllSheets();
+  sheet::Sheet& sh = wb.addSheet(sheetName);
+  wb.setActiveIndex(0);
   ImportBudget budget;
   ImportTicker ticker(progress, 1024);
   const std::size_t n = text.size();
@@ -258,11 +258,11 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
         reason = reason::Reason(row >= kImportMaxRows ? reason::Id::CsvTooManyRows : reason::Id::CsvTooManyColumns);
         return false;
       }
-      if (!budget.AddCell(field.size())) {
-        reason = ImportBudget::TooLargeMessage();
+      if (!budget.addCell(field.size())) {
+        reason = ImportBudget::tooLargeMessage();
         return false;
       }
-      sh.SetEntry(row, col, field, fileDecimal);
+      sh.setEntry(row, col, field, fileDecimal);
     }
     if (i < n && text[i] == sep) {
       ++i;
@@ -284,11 +284,11 @@ bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
   return true;
 }
 
-bool ReadCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress, char decimalSep,
                   const std::string& sheetName, ImportWarnings* warnings) {
-  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
-    return ReadCsvBytes(data, size, out, why, progress, decimalSep, sheetName, notes);
+  return withEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return readCsvBytes(data, size, out, why, progress, decimalSep, sheetName, notes);
   });
 }
 

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 
 // ---- conversions ----
 
-long double RoundHalfEven(long double x) {
+long double roundHalfEven(long double x) {
   const long double f = std::floor(x);
   const long double diff = x - f;
   if (diff < 0.5L) return f;
@@ -34,7 +34,7 @@ double PixelsToExcelWidth(int PixelsWidth, int WidthA) {
     units = static_cast<long double>(PixelsWidth) * 100 / (w + 5);
   else
     units = static_cast<long double>(PixelsWidth - 5) * 100 / w;
-  return static_cast<double>(RoundHalfEven(units) / 100);
+  return static_cast<double>(roundHalfEven(units) / 100);
 }
 
 double PixelsToExcelHeight(int PixelsHeight, int PixelsPerInch) {
@@ -70,7 +70,7 @@ void TGridSnapshot::Resize(int cols, int rows, int colWidth, int rowHeight) {
   Present.clear();
 }
 
-void TGridSnapshot::ResizeSparse(int cols, int rows, int colWidth, int rowHeight) {
+void TGridSnapshot::resizeSparse(int cols, int rows, int colWidth, int rowHeight) {
   ColCount = std::max(0, cols);
   RowCount = std::max(0, rows);
   Cells.clear();
@@ -85,7 +85,7 @@ void TGridSnapshot::ResizeSparse(int cols, int rows, int colWidth, int rowHeight
   Present.clear();
 }
 
-TGridSnapshot ReportGridSnapshot(const ReportGrid& grid) {
+TGridSnapshot reportGridSnapshot(const ReportGrid& grid) {
   TGridSnapshot g;
   const int rows = grid.rowCount();
   g.Resize(ReportGrid::kCols, rows, ReportGrid::kColumnWidth, ReportGrid::kRowHeight);
@@ -106,7 +106,7 @@ TGridSnapshot ReportGridSnapshot(const ReportGrid& grid) {
   return g;
 }
 
-std::string LegalSheetName(const std::string& name) {
+std::string legalSheetName(const std::string& name) {
   std::string out;
   for (char ch : name) {
     if (std::string_view("[]:*?/\\").find(ch) != std::string_view::npos) out += '_';
@@ -129,10 +129,10 @@ std::string LegalSheetName(const std::string& name) {
   return out;
 }
 
-bool TryTextToFloat(const std::string& text, char decimalSep, double& out) {
+bool tryTextToFloat(const std::string& text, char decimalSep, double& out) {
   // The same grammar and range as the data capture: a text that would not be taken as a
   // sample value is not written as a number either.
-  return sheet::TryParseCaptureNumber(text, decimalSep, out);
+  return sheet::tryParseCaptureNumber(text, decimalSep, out);
 }
 
 // ---- exporter ----
@@ -146,12 +146,12 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a);
 }
 
-void ApplyPageSetup(xls::Sheet& sh) {
+void applyPageSetup(xls::Sheet& sh) {
   sh.page = xls::PageSetup{};  // A4, landscape, margins 0
 }
 
 
-bool EndsWithXlsx(const std::string& name) {
+bool endsWithXlsx(const std::string& name) {
   if (name.size() < 5) return false;
   std::string ext = name.substr(name.size() - 5);
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -168,18 +168,18 @@ TKwAdvStringGridExporter::TKwAdvStringGridExporter(const TGridSnapshot* AGrid, T
     : FGrid(AGrid), FXLSWS(metrics), FDecimalSep(decimalSep) {
   if (FXLSWS.WidthA <= 0) FXLSWS.WidthA = 7;
   if (FXLSWS.PixelsPerInch <= 0) FXLSWS.PixelsPerInch = 96;
-  ResetWorkbook();
+  resetWorkbook();
 }
 
-void TKwAdvStringGridExporter::ResetWorkbook() {
+void TKwAdvStringGridExporter::resetWorkbook() {
   FXLSWorkBook = xls::Workbook{};
   FXLSWorkBook.DigitWidth = FXLSWS.WidthA;
   FCustomColorIndex = xls::kPaletteSize;
   FSlotUsed.fill(false);
 }
 
-xls::Sheet& TKwAdvStringGridExporter::FindSheet(const std::string& SheetName) {
-  const std::string name = LegalSheetName(Trim(SheetName));
+xls::Sheet& TKwAdvStringGridExporter::findSheet(const std::string& SheetName) {
+  const std::string name = legalSheetName(Trim(SheetName));
   for (xls::Sheet& s : FXLSWorkBook.sheets)
     if (s.name == name) return s;
   FXLSWorkBook.sheets.emplace_back();
@@ -225,9 +225,9 @@ int TKwAdvStringGridExporter::ColorToPaletteIndex(TColor rgb) {
 
 TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const std::string& SheetName,
                                                  int ACol, int ARow) {
-  xls::Sheet& sh = FindSheet(SheetName);
-  ApplyPageSetup(sh);
-  const int startRow = std::max(1, ARow != 0 ? ARow : sh.UsedRowCount());  // 1-based
+  xls::Sheet& sh = findSheet(SheetName);
+  applyPageSetup(sh);
+  const int startRow = std::max(1, ARow != 0 ? ARow : sh.usedRowCount());  // 1-based
   const int r0 = startRow - 1;
   const int c0 = std::max(0, ACol);
   const int W = FXLSWS.WidthA, ppi = FXLSWS.PixelsPerInch;
@@ -271,7 +271,7 @@ TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const s
   // The look of grid cell (c, r); i is its index in the per-cell vectors (dense grids).
   auto styleOf = [&](int c, int r, std::size_t i) {
     xls::CellStyle st = block;
-    const bool fixed = g.IsFixed(c, r);
+    const bool fixed = g.isFixed(c, r);
     const TColor ownFont = dense ? g.CellFontColor[i] : kNoColor;
     const TColor ownFill = dense ? g.CellColor[i] : kNoColor;
     const TColor font = ownFont != kNoColor ? ownFont : fixed ? g.FixedFontColor : g.FontColor;
@@ -301,7 +301,7 @@ TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const s
     cell = xls::Cell{};
     const std::string text = Trim(raw);
     double v;
-    if (TryTextToFloat(text, FDecimalSep, v)) {
+    if (tryTextToFloat(text, FDecimalSep, v)) {
       cell.kind = xls::Cell::Kind::Number;
       cell.number = v;
     } else if (!text.empty()) {
@@ -317,13 +317,13 @@ TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const s
       for (int r = 0; r < g.RowCount; ++r) {
         const std::size_t i = g.Index(c, r);
         put(c, r, g.Cells[i], i);
-        if (!g.IsFixed(c, r) && area[i] >= 0) {
+        if (!g.isFixed(c, r) && area[i] >= 0) {
           const TGridMerge& m = g.Merges[area[i]];
           if (!(m.Col == c && m.Row == r)) {
             if (inSpan(c, r, true) && inSpan(c - 1, r, true))
-              sh.AddMerge({r0 + r, c0 + c - 1, r0 + r, c0 + c});
+              sh.addMerge({r0 + r, c0 + c - 1, r0 + r, c0 + c});
             if (inSpan(c, r, false) && inSpan(c, r - 1, false))
-              sh.AddMerge({r0 + r - 1, c0 + c, r0 + r, c0 + c});
+              sh.addMerge({r0 + r - 1, c0 + c, r0 + r, c0 + c});
           }
         }
       }
@@ -351,21 +351,21 @@ TPoint TKwAdvStringGridExporter::AddAdvGridToXLS(const TGridSnapshot& g, const s
       }
     }
   }
-  return {sh.UsedColCount(), sh.UsedRowCount()};
+  return {sh.usedColCount(), sh.usedRowCount()};
 }
 
 TPoint TKwAdvStringGridExporter::AddPictureToXLS(const std::string& PictureFileName,
                                                  const std::string& SheetName, int ACol, int ARow) {
-  xls::Sheet& sh = FindSheet(SheetName);
-  ApplyPageSetup(sh);
+  xls::Sheet& sh = findSheet(SheetName);
+  applyPageSetup(sh);
   xls::Picture p;
   std::string why;
   if (fileio::readFile(PictureFileName, kMaxPictureBytes, p.jpeg, why)) {
     p.col = std::max(0, ACol);
     p.row = std::max(0, ARow);
-    if (xls::JpegSize(p.jpeg, p.widthPx, p.heightPx)) sh.pictures.push_back(std::move(p));
+    if (xls::jpegSize(p.jpeg, p.widthPx, p.heightPx)) sh.pictures.push_back(std::move(p));
   }
-  return {sh.UsedColCount(), sh.UsedRowCount()};
+  return {sh.usedColCount(), sh.usedRowCount()};
 }
 
 bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, std::string* error) {
@@ -382,7 +382,7 @@ bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, reason:
     return false;
   }
   // Nothing beyond the format's sheet size may be dropped on the way.
-  const bool xlsx = EndsWithXlsx(XLSFileName);
+  const bool xlsx = endsWithXlsx(XLSFileName);
   for (const xls::Sheet& s : FXLSWorkBook.sheets) {
     if (s.cells.empty()) continue;
     int lastCol = 0;
@@ -398,21 +398,21 @@ bool TKwAdvStringGridExporter::SaveToXLS(const std::string& XLSFileName, reason:
   return fileio::saveAtomically(
       XLSFileName,
       [&](const std::string& tmp, reason::Reason& err) {
-        return xlsx ? xls::SaveWorkbookXlsx(FXLSWorkBook, tmp, &err) : xls::SaveWorkbookBiff8(FXLSWorkBook, tmp, &err);
+        return xlsx ? xls::saveWorkbookXlsx(FXLSWorkBook, tmp, &err) : xls::saveWorkbookBiff8(FXLSWorkBook, tmp, &err);
       },
       error);
 }
 
 // ---- checks before an export ----
 
-bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason) {
+bool checkExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason) {
   reason::Reason why;
-  if (CheckExportTarget(XLSFileName, grids, why)) return true;
+  if (checkExportTarget(XLSFileName, grids, why)) return true;
   reason = why.english();
   return false;
 }
 
-bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, reason::Reason& reason) {
+bool checkExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, reason::Reason& reason) {
   using reason::Count;
   if (XLSFileName.empty()) {
     reason = reason::Reason(reason::Id::NoFileName);
@@ -438,7 +438,7 @@ bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids
     rows = std::max(rows, r0 + gi.Grid->RowCount);
     cols = std::max(cols, c0 + gi.Grid->ColCount);
   }
-  const bool xlsx = EndsWithXlsx(XLSFileName);
+  const bool xlsx = endsWithXlsx(XLSFileName);
   const int maxRows = xlsx ? kXlsxMaxRows : kXlsMaxRows, maxCols = xlsx ? kXlsxMaxCols : kXlsMaxCols;
   if (rows <= maxRows && cols <= maxCols) return true;
   const reason::Reason need =
@@ -501,10 +501,10 @@ bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, std::str
 }
 
 bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, reason::Reason& error) {
-  ResetWorkbook();
+  resetWorkbook();
   TPoint ext;
   bool ok = false;
-  if (!CheckExportTarget(XLSFileName, FGridInfoDyn, error)) {
+  if (!checkExportTarget(XLSFileName, FGridInfoDyn, error)) {
     ok = false;
   } else try {
     for (TGridInfoRec& gi : FGridInfoDyn) {
@@ -517,7 +517,7 @@ bool TKwAdvStringGridListExporter::Save(const std::string& XLSFileName, reason::
       if (pi.Row < 0) pi.Row = ext.Y;
       ext = AddPictureToXLS(pi.PictureFileName, pi.SheetName, pi.Col, pi.Row);
     }
-    if (FXLSWorkBook.sheets.empty()) FindSheet("Sheet1");
+    if (FXLSWorkBook.sheets.empty()) findSheet("Sheet1");
     ok = SaveToXLS(XLSFileName, error);
   } catch (const std::exception& e) {
     error = reason::Data(e.what());

@@ -31,7 +31,7 @@ double PixelsToExcelHeight(int PixelsHeight, int PixelsPerInch);
 int ExcelWidthToPixels(double Width, int WidthA);
 int ExcelHeightToPixels(double Height, int PixelsPerInch);
 // Rounds to the nearest integer, halves to the even neighbour.
-long double RoundHalfEven(long double x);
+long double roundHalfEven(long double x);
 
 // ---- grid snapshot ----
 
@@ -77,22 +77,22 @@ struct TGridSnapshot {
   // Sets the size; every cell empty and without colours, default widths and heights.
   void Resize(int cols, int rows, int colWidth = 64, int rowHeight = 22);
   // The same for a sparse grid: no cells, nothing allocated per cell or row.
-  void ResizeSparse(int cols, int rows, int colWidth = 64, int rowHeight = 22);
+  void resizeSparse(int cols, int rows, int colWidth = 64, int rowHeight = 22);
   std::size_t Index(int col, int row) const { return std::size_t(row) * ColCount + col; }
   const std::string& Text(int col, int row) const { return Cells[Index(col, row)]; }
   void SetText(int col, int row, std::string t) { Cells[Index(col, row)] = std::move(t); }
-  bool IsFixed(int col, int row) const { return col < FixedCols || row < FixedRows; }
+  bool isFixed(int col, int row) const { return col < FixedCols || row < FixedRows; }
 };
 
 // The report grid as grdCPKInfo shows it, in the look ReportGrid defines: 68-pixel columns,
 // 22-pixel rows, Tahoma 12 px (9 pt), white and light beige row bands, grid lines $CDCDCD,
 // the blue label font.
-TGridSnapshot ReportGridSnapshot(const ReportGrid& grid);
+TGridSnapshot reportGridSnapshot(const ReportGrid& grid);
 
 // The used range of a spreadsheet (from A1) as displayed, in a plain grid: 64-pixel
 // columns, 22-pixel rows, window colours. Sparse: built from the cells the sheet stores, so
 // its cost follows the cells, not the used range's rows x columns.
-TGridSnapshot DataSheetSnapshot(const sheet::Sheet& sh, char decimalSep = '.');
+TGridSnapshot dataSheetSnapshot(const sheet::Sheet& sh, char decimalSep = '.');
 
 // A sparse block is framed whole (every position of it gets the block's borders and fill,
 // as a dense grid does) when it has at most this many positions or when at least a quarter
@@ -106,12 +106,12 @@ inline constexpr int kXlsxMaxRows = 1048576, kXlsxMaxCols = 16384;
 
 // A sheet name the workbook accepts: no []:*?/\ (each becomes "_"), no leading or
 // trailing apostrophe, at most 31 characters, "Sheet1" when nothing is left.
-std::string LegalSheetName(const std::string& name);
+std::string legalSheetName(const std::string& name);
 
 // Number recognition of a trimmed cell text, as the data capture reads numbers: sign,
 // digits, one decimal separator, exponent, nothing else; magnitudes above 1.7E308 are
 // no numbers.
-bool TryTextToFloat(const std::string& text, char decimalSep, double& out);
+bool tryTextToFloat(const std::string& text, char decimalSep, double& out);
 
 // ---- exporters ----
 
@@ -144,12 +144,12 @@ class TKwAdvStringGridExporter {
   // earlier cells never change colour.
   int ColorToPaletteIndex(TColor rgb);
 
-  const xls::Workbook& WorkBook() const { return FXLSWorkBook; }
+  const xls::Workbook& workBook() const { return FXLSWorkBook; }
   const TXLSMetrics& Metrics() const { return FXLSWS; }
 
  protected:
-  xls::Sheet& FindSheet(const std::string& SheetName);
-  void ResetWorkbook();
+  xls::Sheet& findSheet(const std::string& SheetName);
+  void resetWorkbook();
 
   const TGridSnapshot* FGrid;
   TXLSMetrics FXLSWS;
@@ -171,8 +171,8 @@ using TArrGridInfo = std::vector<TGridInfoRec>;
 // the folder must exist, and the blocks must fit the format's rows and columns (.xls:
 // 65,536 x 256; .xlsx: 1,048,576 x 16,384). False with a reason that names the limit
 // (and offers .xlsx when it would hold the data).
-bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason);
-bool CheckExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, reason::Reason& reason);
+bool checkExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, std::string& reason);
+bool checkExportTarget(const std::string& XLSFileName, const TArrGridInfo& grids, reason::Reason& reason);
 
 struct TPictureInfoRec {
   std::string PictureFileName;

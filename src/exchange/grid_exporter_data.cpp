@@ -5,11 +5,11 @@
 #include "exchange/grid_exporter.h"
 #include "sheet/workbook.h"
 
-TGridSnapshot DataSheetSnapshot(const sheet::Sheet& sh, char decimalSep) {
+TGridSnapshot dataSheetSnapshot(const sheet::Sheet& sh, char decimalSep) {
   TGridSnapshot g;
-  g.ResizeSparse(sh.ColCount(), sh.RowCount(), 64, 22);
+  g.resizeSparse(sh.ColCount(), sh.RowCount(), 64, 22);
   // Stored cells come column by column; the grid wants them row by row.
-  sh.ForEachStoredCell(0, 0, g.RowCount - 1, g.ColCount - 1, [&](int r, int c) {
+  sh.forEachStoredCell(0, 0, g.RowCount - 1, g.ColCount - 1, [&](int r, int c) {
     g.Present.push_back({r, c, sh.DisplayText(r, c, decimalSep)});
   });
   std::sort(g.Present.begin(), g.Present.end(),

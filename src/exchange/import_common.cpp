@@ -10,18 +10,18 @@
 
 namespace exchange {
 
-reason::Reason ImportBudget::TooLargeMessage() {
+reason::Reason ImportBudget::tooLargeMessage() {
   return reason::Reason(reason::Id::ImportTooLarge, {reason::Data(std::to_string(kImportMaxBytes >> 20))});
 }
 
-void AddEnglish(const ImportNotes& notes, ImportWarnings* warnings) {
+void addEnglish(const ImportNotes& notes, ImportWarnings* warnings) {
   if (!warnings) return;
   for (const reason::Reason& n : notes) warnings->push_back(n.english());
 }
 
 void AppendCodepoint(std::string& out, std::uint32_t cp) { utf8::appendCodepoint(out, cp); }
 
-void AppendLatin1(std::string& out, const std::uint8_t* p, std::size_t n) {
+void appendLatin1(std::string& out, const std::uint8_t* p, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) {
     if (p[i] < 0x80)
       out.push_back(static_cast<char>(p[i]));
@@ -36,13 +36,13 @@ void AppendUtf16Le(std::string& out, const std::uint8_t* p, std::size_t nChars) 
 
 bool IsValidUtf8(std::string_view s) { return utf8::isValid(s); }
 
-CodepageConverter::CodepageConverter(int codepage) { SetCodepage(codepage); }
+CodepageConverter::CodepageConverter(int codepage) { setCodepage(codepage); }
 
 CodepageConverter::~CodepageConverter() {
   if (cd_) iconv_close(static_cast<iconv_t>(cd_));
 }
 
-bool CodepageConverter::SetCharset(const char* name) {
+bool CodepageConverter::setCharset(const char* name) {
   if (cd_) iconv_close(static_cast<iconv_t>(cd_));
   cd_ = nullptr;
   latin1_ = true;
@@ -53,7 +53,7 @@ bool CodepageConverter::SetCharset(const char* name) {
   return true;
 }
 
-void CodepageConverter::SetCodepage(int codepage) {
+void CodepageConverter::setCodepage(int codepage) {
   std::string name;
   switch (codepage) {
     case 367:
@@ -87,7 +87,7 @@ void CodepageConverter::SetCodepage(int codepage) {
       if (codepage >= 437 && codepage <= 1258) name = "CP" + std::to_string(codepage);
       break;
   }
-  if (name.empty() || !SetCharset(name.c_str())) {
+  if (name.empty() || !setCharset(name.c_str())) {
     if (cd_) iconv_close(static_cast<iconv_t>(cd_));
     cd_ = nullptr;
     latin1_ = true;
@@ -102,7 +102,7 @@ void CodepageConverter::Append(std::string& out, const std::uint8_t* p, std::siz
     return;
   }
   if (latin1_ || !cd_) {
-    AppendLatin1(out, p, n);
+    appendLatin1(out, p, n);
     return;
   }
   auto cd = static_cast<iconv_t>(cd_);
@@ -126,7 +126,7 @@ void CodepageConverter::Append(std::string& out, const std::uint8_t* p, std::siz
   }
 }
 
-bool ConvertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_t n, std::string& out) {
+bool convertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_t n, std::string& out) {
   iconv_t cd = iconv_open("UTF-8", charset);
   if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   std::string result;
@@ -150,7 +150,7 @@ bool ConvertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_
   return ok;
 }
 
-std::uint8_t ErrorCodeOfText(std::string_view t) {
+std::uint8_t errorCodeOfText(std::string_view t) {
   if (t == "#NULL!") return 0x00;
   if (t == "#DIV/0!") return 0x07;
   if (t == "#VALUE!") return 0x0F;

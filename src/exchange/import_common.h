@@ -22,20 +22,20 @@ using ImportWarnings = std::vector<std::string>;
 using ImportNotes = std::vector<reason::Reason>;
 
 // Appends the English text of each note to warnings (when given).
-void AddEnglish(const ImportNotes& notes, ImportWarnings* warnings);
+void addEnglish(const ImportNotes& notes, ImportWarnings* warnings);
 
 // Runs read(reason::Reason& why, ImportNotes* notes), a reader that gives its reason and
 // notes as data, for a caller that takes the English texts: reason on failure, the notes
 // appended to warnings on success.
 template <class Read>
-bool WithEnglishTexts(std::string& reason, ImportWarnings* warnings, Read read) {
+bool withEnglishTexts(std::string& reason, ImportWarnings* warnings, Read read) {
   reason::Reason why;
   ImportNotes notes;
   if (!read(why, &notes)) {
     reason = why.english();
     return false;
   }
-  AddEnglish(notes, warnings);
+  addEnglish(notes, warnings);
   return true;
 }
 
@@ -52,16 +52,16 @@ inline constexpr const char* kImportCancelled = "cancelled";
 // Counts what a reader stores; refuses beyond kImportMaxBytes.
 class ImportBudget {
  public:
-  bool AddCell(std::size_t textBytes = 0) {
+  bool addCell(std::size_t textBytes = 0) {
     used_ += kImportCellCost + textBytes;
     return used_ <= kImportMaxBytes;
   }
-  bool AddBytes(std::size_t bytes) {
+  bool addBytes(std::size_t bytes) {
     used_ += bytes;
     return used_ <= kImportMaxBytes;
   }
   std::size_t Used() const { return used_; }
-  static reason::Reason TooLargeMessage();
+  static reason::Reason tooLargeMessage();
 
  private:
   std::size_t used_ = 0;
@@ -85,7 +85,7 @@ class ImportTicker {
 };
 
 // Text conversion to UTF-8.
-void AppendLatin1(std::string& out, const std::uint8_t* p, std::size_t n);
+void appendLatin1(std::string& out, const std::uint8_t* p, std::size_t n);
 void AppendUtf16Le(std::string& out, const std::uint8_t* p, std::size_t nChars);
 void AppendCodepoint(std::string& out, std::uint32_t cp);
 bool IsValidUtf8(std::string_view s);
@@ -97,10 +97,10 @@ class CodepageConverter {
   ~CodepageConverter();
   CodepageConverter(const CodepageConverter&) = delete;
   CodepageConverter& operator=(const CodepageConverter&) = delete;
-  void SetCodepage(int codepage);
+  void setCodepage(int codepage);
   void Append(std::string& out, const std::uint8_t* p, std::size_t n);
   // The same for a named charset ("GB18030", "ISO-8859-1"); false when iconv lacks it.
-  bool SetCharset(const char* name);
+  bool setCharset(const char* name);
 
  private:
   void* cd_ = nullptr;  // iconv_t
@@ -109,9 +109,9 @@ class CodepageConverter {
 
 // Converts the whole text from `charset` to UTF-8; false (out unchanged) when iconv lacks
 // the charset or any byte sequence is invalid in it.
-bool ConvertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_t n, std::string& out);
+bool convertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_t n, std::string& out);
 
 // Excel error code of an error text ("#DIV/0!" -> 0x07); 0x2A (#N/A) for unknown ones.
-std::uint8_t ErrorCodeOfText(std::string_view text);
+std::uint8_t errorCodeOfText(std::string_view text);
 
 }  // namespace exchange

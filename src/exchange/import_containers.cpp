@@ -14,7 +14,7 @@
 namespace exchange {
 namespace {
 
-void InitGsf() {
+void initGsf() {
   static std::once_flag once;
   std::call_once(once, [] {
     gsf_init();
@@ -25,7 +25,7 @@ void InitGsf() {
   });
 }
 
-reason::Reason TakeError(GError* err, reason::Id fallback) {
+reason::Reason takeError(GError* err, reason::Id fallback) {
   reason::Reason r(fallback);
   if (err) {
     if (err->message && *err->message) r = reason::Reason(reason::Id::WithDetail, {r, reason::Data(err->message)});
@@ -73,18 +73,18 @@ bool ReadAll(GsfInput* in, std::size_t maxBytes, void* outData, std::size_t& got
 
 }  // namespace
 
-bool LooksLikeOle2(const std::uint8_t* data, std::size_t size) {
+bool looksLikeOle2(const std::uint8_t* data, std::size_t size) {
   static const std::uint8_t sig[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
   return size >= 8 && std::memcmp(data, sig, 8) == 0;
 }
 
-bool LooksLikeZip(const std::uint8_t* data, std::size_t size) {
+bool looksLikeZip(const std::uint8_t* data, std::size_t size) {
   return size >= 4 && data[0] == 'P' && data[1] == 'K' && data[2] == 3 && data[3] == 4;
 }
 
-bool ReadOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
+bool readOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
                             std::vector<std::uint8_t>& stream, reason::Reason& reason) {
-  InitGsf();
+  initGsf();
   GsfInput* mem = gsf_input_memory_new(data, static_cast<gsf_off_t>(size), FALSE);
   if (!mem) {
     reason = reason::Reason(reason::Id::ContainerCannotRead);
@@ -94,7 +94,7 @@ bool ReadOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::siz
   GsfInfile* ole = gsf_infile_msole_new(mem, &err);
   g_object_unref(mem);
   if (!ole) {
-    reason = TakeError(err, reason::Id::ContainerOle2Damaged);
+    reason = takeError(err, reason::Id::ContainerOle2Damaged);
     return false;
   }
   bool ok = false;
@@ -126,7 +126,7 @@ ImportZip::~ImportZip() {
 
 std::unique_ptr<ImportZip> ImportZip::Open(const std::uint8_t* data, std::size_t size,
                                            reason::Reason& reason) {
-  InitGsf();
+  initGsf();
   GsfInput* mem = gsf_input_memory_new(data, static_cast<gsf_off_t>(size), FALSE);
   if (!mem) {
     reason = reason::Reason(reason::Id::ContainerCannotRead);
@@ -136,7 +136,7 @@ std::unique_ptr<ImportZip> ImportZip::Open(const std::uint8_t* data, std::size_t
   GsfInfile* zip = gsf_infile_zip_new(mem, &err);
   if (!zip) {
     g_object_unref(mem);
-    reason = TakeError(err, reason::Id::ContainerZipDamaged);
+    reason = takeError(err, reason::Id::ContainerZipDamaged);
     return nullptr;
   }
   std::unique_ptr<ImportZip> z(new ImportZip);
@@ -146,7 +146,7 @@ std::unique_ptr<ImportZip> ImportZip::Open(const std::uint8_t* data, std::size_t
 }
 
 namespace {
-GsfInput* OpenPart(GsfInfile* root, const std::string& partName) {
+GsfInput* openPart(GsfInfile* root, const std::string& partName) {
   std::vector<std::string> parts;
   std::size_t start = 0;
   std::string name = partName;
@@ -166,7 +166,7 @@ GsfInput* OpenPart(GsfInfile* root, const std::string& partName) {
 }  // namespace
 
 bool ImportZip::Has(const std::string& partName) const {
-  GsfInput* in = OpenPart(static_cast<GsfInfile*>(infile_), partName);
+  GsfInput* in = openPart(static_cast<GsfInfile*>(infile_), partName);
   if (!in) return false;
   g_object_unref(in);
   return true;
@@ -174,7 +174,7 @@ bool ImportZip::Has(const std::string& partName) const {
 
 bool ImportZip::Read(const std::string& partName, std::size_t maxBytes, std::string& out,
                      reason::Reason& reason) const {
-  GsfInput* in = OpenPart(static_cast<GsfInfile*>(infile_), partName);
+  GsfInput* in = openPart(static_cast<GsfInfile*>(infile_), partName);
   if (!in) {
     reason = reason::Reason(reason::Id::ContainerPartMissing, {reason::Data(partName)});
     return false;
@@ -188,7 +188,7 @@ bool ImportZip::Read(const std::string& partName, std::size_t maxBytes, std::str
   reason::Reason why;
   bool ok = ReadAll(in, maxBytes, &out, got, true, why);
   g_object_unref(in);
-  if (!ok) reason = reason::Reason(reason::Id::InFile, {reason::Data(partName), why});
+  if (!ok) reason = reason::Reason(reason::Id::inFile, {reason::Data(partName), why});
   return ok;
 }
 

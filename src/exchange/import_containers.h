@@ -13,14 +13,14 @@
 namespace exchange {
 
 // True when the bytes start with the OLE2 compound-file signature.
-bool LooksLikeOle2(const std::uint8_t* data, std::size_t size);
+bool looksLikeOle2(const std::uint8_t* data, std::size_t size);
 // True when the bytes start with a zip local-file header ("PK\3\4").
-bool LooksLikeZip(const std::uint8_t* data, std::size_t size);
+bool looksLikeZip(const std::uint8_t* data, std::size_t size);
 
 // Extracts the workbook stream ("Workbook", else the BIFF5 "Book") of a compound file held
 // in memory. At most maxBytes are read. On failure sets `reason` (encrypted packages give the
 // password message).
-bool ReadOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
+bool readOle2WorkbookStream(const std::uint8_t* data, std::size_t size, std::size_t maxBytes,
                             std::vector<std::uint8_t>& stream, reason::Reason& reason);
 
 // A zip archive held in memory (the bytes must outlive the archive).

@@ -19,37 +19,37 @@
 namespace exchange {
 namespace {
 
-std::string LowerExtension(const std::string& path) {
+std::string lowerExtension(const std::string& path) {
   std::string ext = std::filesystem::path(path).extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
   return ext;
 }
 
 // A bare BIFF stream: a BOF record (BIFF2-8) with a plausible length.
-bool LooksLikeBiff(const std::uint8_t* d, std::size_t n) {
+bool looksLikeBiff(const std::uint8_t* d, std::size_t n) {
   return n >= 8 && d[0] == 0x09 && (d[1] == 0x08 || d[1] == 0x04 || d[1] == 0x02 || d[1] == 0x00) &&
          d[3] == 0x00 && d[2] >= 4 && d[2] <= 20;
 }
 
 // Cuts a UTF-8 text to at most maxBytes without splitting a character.
-void CutUtf8(std::string& s, std::size_t maxBytes) { s.resize(utf8::prefixBytes(s, maxBytes)); }
+void cutUtf8(std::string& s, std::size_t maxBytes) { s.resize(utf8::prefixBytes(s, maxBytes)); }
 
 }  // namespace
 
-bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
+bool importWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
                          sheet::Workbook& out, reason::Reason& reason, const ImportProgress& progress,
                          char decimalSep, const std::string& csvSheetName, ImportNotes* warnings) {
   sheet::Workbook wb;
   ImportNotes found;
   bool ok;
-  if (LooksLikeOle2(data, size)) {
-    ok = ReadXlsBytes(data, size, wb, reason, progress, &found);
-  } else if (LooksLikeZip(data, size)) {
-    ok = ReadXlsxBytes(data, size, wb, reason, progress, &found);
-  } else if (LooksLikeBiff(data, size)) {
-    ok = ReadBiffStream(data, size, wb, reason, progress, &found);
+  if (looksLikeOle2(data, size)) {
+    ok = readXlsBytes(data, size, wb, reason, progress, &found);
+  } else if (looksLikeZip(data, size)) {
+    ok = readXlsxBytes(data, size, wb, reason, progress, &found);
+  } else if (looksLikeBiff(data, size)) {
+    ok = readBiffStream(data, size, wb, reason, progress, &found);
   } else if (extension == ".csv" || extension == ".txt" || extension == ".tsv" || extension == ".tab") {
-    ok = ReadCsvBytes(data, size, wb, reason, progress, decimalSep, csvSheetName, &found);
+    ok = readCsvBytes(data, size, wb, reason, progress, decimalSep, csvSheetName, &found);
   } else if (extension == ".xls" || extension == ".xlsx" || extension == ".xlsm" || extension == ".xlt") {
     reason = reason::Reason(size == 0 ? reason::Id::ImportEmptyFile : reason::Id::ImportNotExcel);
     ok = false;
@@ -64,16 +64,16 @@ bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::
   return ok;
 }
 
-bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
+bool importWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
                          sheet::Workbook& out, std::string& reason, const ImportProgress& progress,
                          char decimalSep, const std::string& csvSheetName, ImportWarnings* warnings) {
   if (warnings) warnings->clear();
-  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
-    return ImportWorkbookBytes(data, size, extension, out, why, progress, decimalSep, csvSheetName, notes);
+  return withEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return importWorkbookBytes(data, size, extension, out, why, progress, decimalSep, csvSheetName, notes);
   });
 }
 
-bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::Reason& error,
+bool importWorkbookFile(const std::string& path, sheet::Workbook& out, reason::Reason& error,
                         ImportProgress progress, char decimalSep, ImportNotes* warnings) {
   reason::Reason reason;
   std::vector<std::uint8_t> data;
@@ -81,8 +81,8 @@ bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::R
   if (ok) {
     std::string sheetName = std::filesystem::path(path).stem().string();
     if (sheetName.empty()) sheetName = "Sheet1";
-    CutUtf8(sheetName, 31);
-    ok = ImportWorkbookBytes(data.data(), data.size(), LowerExtension(path), out, reason, progress,
+    cutUtf8(sheetName, 31);
+    ok = importWorkbookBytes(data.data(), data.size(), lowerExtension(path), out, reason, progress,
                              decimalSep, sheetName, warnings);
   }
   if (!ok) {
@@ -94,11 +94,11 @@ bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::R
   return ok;
 }
 
-bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
+bool importWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
                         ImportProgress progress, char decimalSep, ImportWarnings* warnings) {
   if (warnings) warnings->clear();
-  return WithEnglishTexts(error, warnings, [&](reason::Reason& why, ImportNotes* notes) {
-    return ImportWorkbookFile(path, out, why, std::move(progress), decimalSep, notes);
+  return withEnglishTexts(error, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return importWorkbookFile(path, out, why, std::move(progress), decimalSep, notes);
   });
 }
 

@@ -32,22 +32,22 @@ namespace exchange {
 // the file and the reason ("cancelled" when progress returned false).
 // `decimalSep` is the decimal separator of CSV fields when the file does not show its own.
 // On success `warnings` (when given) receives what was read only in part.
-bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
+bool importWorkbookFile(const std::string& path, sheet::Workbook& out, std::string& error,
                         ImportProgress progress = {}, char decimalSep = '.',
                         ImportWarnings* warnings = nullptr);
 // The same with the error and the warnings as data, for the window's language
 // (error.id() is ImportCancelled when progress returned false).
-bool ImportWorkbookFile(const std::string& path, sheet::Workbook& out, reason::Reason& error,
+bool importWorkbookFile(const std::string& path, sheet::Workbook& out, reason::Reason& error,
                         ImportProgress progress = {}, char decimalSep = '.',
                         ImportNotes* warnings = nullptr);
 
 // The same for a file's bytes already in memory; `extension` (lower case, with the dot)
 // decides whether text is read as CSV. Reasons do not name a file. For tests and fuzzing.
-bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
+bool importWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
                          sheet::Workbook& out, std::string& reason, const ImportProgress& progress = {},
                          char decimalSep = '.', const std::string& csvSheetName = "Sheet1",
                          ImportWarnings* warnings = nullptr);
-bool ImportWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
+bool importWorkbookBytes(const std::uint8_t* data, std::size_t size, const std::string& extension,
                          sheet::Workbook& out, reason::Reason& reason, const ImportProgress& progress = {},
                          char decimalSep = '.', const std::string& csvSheetName = "Sheet1",
                          ImportNotes* warnings = nullptr);

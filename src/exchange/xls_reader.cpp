@@ -60,7 +60,7 @@ class BiffCursor {
     pos_ += 4 + r.len;
     return true;
   }
-  bool PeekId(std::uint16_t& id) const {
+  bool peekId(std::uint16_t& id) const {
     if (n_ - pos_ < 4 || pos_ >= n_) return false;
     id = U16(d_ + pos_);
     return true;
@@ -107,13 +107,13 @@ class ContinuedData {
   }
   bool Skip(std::size_t n) { return Read(nullptr, n); }
   bool U8(std::uint8_t& v) { return Read(&v, 1); }
-  bool U16v(std::uint16_t& v) {
+  bool u16v(std::uint16_t& v) {
     std::uint8_t b[2];
     if (!Read(b, 2)) return false;
     v = U16(b);
     return true;
   }
-  bool U32v(std::uint32_t& v) {
+  bool u32v(std::uint32_t& v) {
     std::uint8_t b[4];
     if (!Read(b, 4)) return false;
     v = U32(b);
@@ -139,7 +139,7 @@ class ContinuedData {
       if (high)
         AppendUtf16Le(out, p, k);
       else
-        AppendLatin1(out, p, k);
+        appendLatin1(out, p, k);
       off_ += high ? 2 * k : k;
       cch -= k;
     }
@@ -147,11 +147,11 @@ class ContinuedData {
   }
   // A BIFF8 unicode string: 16-bit (or 8-bit) count, flags, optional rich-text and
   // phonetic sizes, characters, then the skipped runs and phonetic block.
-  bool UnicodeString(bool count16, std::string& out, bool lenient = false) {
+  bool unicodeString(bool count16, std::string& out, bool lenient = false) {
     std::size_t cch;
     if (count16) {
       std::uint16_t c;
-      if (!U16v(c)) return false;
+      if (!u16v(c)) return false;
       cch = c;
     } else {
       std::uint8_t c;
@@ -162,8 +162,8 @@ class ContinuedData {
     if (!U8(flags)) return false;
     std::uint16_t runs = 0;
     std::uint32_t ext = 0;
-    if (flags & 0x08 && !U16v(runs)) return false;
-    if (flags & 0x04 && !U32v(ext)) return false;
+    if (flags & 0x08 && !u16v(runs)) return false;
+    if (flags & 0x04 && !u32v(ext)) return false;
     if (!Chars(cch, flags & 1, out, lenient)) return false;
     if (runs && !Skip(std::size_t(runs) * 4)) return lenient;
     if (ext && !Skip(ext)) return lenient;
@@ -200,12 +200,12 @@ class BiffReader {
     if (reason_.empty()) reason_ = std::move(why);
     return false;
   }
-  bool Corrupt(const Record& r) {
+  bool corrupt(const Record& r) {
     return Fail(reason::Reason(reason::Id::XlsDamagedRecord, {D(Hex(r.id)), D(std::to_string(r.pos))}));
   }
   // A record whose length does not fit its type: the records after it cannot be found
   // (reading on would take data for record headers), so the file is refused.
-  bool Misfit(const Record& r, const char* type) {
+  bool misfit(const Record& r, const char* type) {
     return Fail(reason::Reason(reason::Id::XlsRecordMisfit,
                                {D(type), D(Hex(r.id)), D(std::to_string(r.pos)), D(std::to_string(r.len))}));
   }
@@ -228,7 +228,7 @@ class BiffReader {
     if (r.id == kBOF2) return Fail(reason::Id::XlsExcel2);
     if (r.id != kBOF8 && r.id != kBOF4 && r.id != kBOF3)
       return Fail(reason::Id::XlsNoBof);
-    if (r.len < 4) return Corrupt(r);
+    if (r.len < 4) return corrupt(r);
     std::uint16_t vers = U16(r.p), dt = U16(r.p + 2);
     if (r.id == kBOF8) {
       if (vers == 0x0600 || (vers != 0x0500 && r.len >= 16))
@@ -238,21 +238,21 @@ class BiffReader {
     } else {
       biff_ = r.id == kBOF4 ? 4 : 3;
     }
-    if (biff_ >= 5 && dt == 0x0005) return ParseGlobals(c);
+    if (biff_ >= 5 && dt == 0x0005) return parseGlobals(c);
     if (dt == 0x0100) return Fail(reason::Id::XlsExcel4Workbook);
     if (dt == 0x0010 || dt == 0x0040 || dt == 0) {
       // A single worksheet without workbook globals (Excel 3/4, some Excel 5 writers).
-      wb_.RemoveAllSheets();
-      wb_.AddSheet("Sheet1");
-      wb_.SetActiveIndex(0);
-      if (!ParseSheet(0, 0)) return false;
-      wb_.SetDateSystem1904(date1904_ != 0);
+      wb_.removeAllSheets();
+      wb_.addSheet("Sheet1");
+      wb_.setActiveIndex(0);
+      if (!parseSheet(0, 0)) return false;
+      wb_.setDateSystem1904(date1904_ != 0);
       return true;
     }
     return Fail(reason::Reason(reason::Id::XlsUnknownBof, {D(Hex(dt))}));
   }
 
-  bool ParseGlobals(BiffCursor& c) {
+  bool parseGlobals(BiffCursor& c) {
     struct SheetEntry {
       std::uint32_t pos;
       std::uint8_t type;
@@ -270,7 +270,7 @@ class BiffReader {
         case kFILEPASS:
           return Fail(reason::Id::ImportPasswordProtected);
         case kCODEPAGE:
-          if (r.len >= 2 && biff_ < 8) cp_.SetCodepage(U16(r.p));
+          if (r.len >= 2 && biff_ < 8) cp_.setCodepage(U16(r.p));
           break;
         case kDATEMODE:
           if (r.len >= 2) date1904_ = U16(r.p) == 1 ? 1 : 0;
@@ -282,13 +282,13 @@ class BiffReader {
           }
           break;
         case kBOUNDSHEET: {
-          if (r.len < 7) return Corrupt(r);
+          if (r.len < 7) return corrupt(r);
           if (sheets.size() >= kMaxSheets) return Fail(reason::Id::ImportTooManySheets);
           SheetEntry e{U32(r.p), r.p[5], {}};
           if (biff_ == 8) {
             ContinuedData cd;
             cd.Add(r.p + 6, r.len - 6);
-            if (!cd.UnicodeString(false, e.name, true)) return Corrupt(r);
+            if (!cd.unicodeString(false, e.name, true)) return corrupt(r);
           } else {
             std::size_t len = std::min<std::size_t>(r.p[6], r.len - 7);
             Bytes(e.name, r.p + 7, len);
@@ -297,23 +297,23 @@ class BiffReader {
           break;
         }
         case kFORMAT:
-          if (!ReadFormat(r)) return false;
+          if (!readFormat(r)) return false;
           break;
         case kXF:
-          if (r.len >= 4) AddXf(U16(r.p + 2));
+          if (r.len >= 4) addXf(U16(r.p + 2));
           break;
         case kSST:
-          if (!ReadSst(c, r)) return false;
+          if (!readSst(c, r)) return false;
           break;
         default:
           break;
       }
     }
     if (sheets.empty()) return Fail(reason::Id::ImportNoSheets);
-    wb_.RemoveAllSheets();
+    wb_.removeAllSheets();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       std::string name = sheets[i].name.empty() ? "Sheet" + std::to_string(i + 1) : sheets[i].name;
-      wb_.AddSheet(std::move(name));
+      wb_.addSheet(std::move(name));
     }
     if (activeTab < 0 || activeTab >= static_cast<int>(sheets.size())) activeTab = 0;
     if (sheets[static_cast<std::size_t>(activeTab)].type != 0) {
@@ -327,44 +327,44 @@ class BiffReader {
                              std::vector<reason::Reason>{D(wb_.At(activeTab).Name()), D(wb_.At(first).Name())});
       activeTab = first;
     }
-    wb_.SetActiveIndex(activeTab);
-    wb_.SetDateSystem1904(date1904_ != 0);
+    wb_.setActiveIndex(activeTab);
+    wb_.setDateSystem1904(date1904_ != 0);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       const auto& e = sheets[i];
       bool valid = e.pos + std::size_t(8) <= n_ &&
                    (U16(d_ + e.pos) == kBOF8 || U16(d_ + e.pos) == kBOF4 || U16(d_ + e.pos) == kBOF3);
       if (!valid) {
-        if (e.type == 0) return Fail(reason::Reason(reason::Id::XlsSheetOutside, {D(sheet::BriefQuote(e.name))}));
+        if (e.type == 0) return Fail(reason::Reason(reason::Id::XlsSheetOutside, {D(sheet::briefQuote(e.name))}));
         continue;  // a chart or module sheet we cannot locate stays empty
       }
       if (e.type == 2 || e.type == 6) continue;  // chart and VB module sheets hold no cells
       sheetIndex_ = i;
       sheetCount_ = sheets.size();
-      if (!ParseSheet(static_cast<int>(i), e.pos)) return false;
+      if (!parseSheet(static_cast<int>(i), e.pos)) return false;
     }
     return true;
   }
 
-  bool ReadFormat(const Record& r) {
+  bool readFormat(const Record& r) {
     std::string code;
     int id;
     if (biff_ == 8) {
-      if (r.len < 5) return Corrupt(r);
+      if (r.len < 5) return corrupt(r);
       id = U16(r.p);
       ContinuedData cd;
       cd.Add(r.p + 2, r.len - 2);
-      if (!cd.UnicodeString(true, code, true)) return Corrupt(r);
+      if (!cd.unicodeString(true, code, true)) return corrupt(r);
     } else if (biff_ == 5) {
-      if (r.len < 3) return Corrupt(r);
+      if (r.len < 3) return corrupt(r);
       id = U16(r.p);
       std::size_t len = std::min<std::size_t>(r.p[2], r.len - 3);
       Bytes(code, r.p + 3, len);
     } else {
       // BIFF3/4: formats are numbered in the order they appear.
       std::size_t off = biff_ == 4 ? 2 : 0;
-      if (r.len < off + 1) return Corrupt(r);
+      if (r.len < off + 1) return corrupt(r);
       std::size_t len = r.p[off];
-      if (off + 1 + len > r.len) return Corrupt(r);
+      if (off + 1 + len > r.len) return corrupt(r);
       Bytes(code, r.p + off + 1, len);
       id = nextFormatId_++;
     }
@@ -373,7 +373,7 @@ class BiffReader {
     return true;
   }
 
-  void AddXf(std::uint16_t ifmt) {
+  void addXf(std::uint16_t ifmt) {
     if (xfFormat_.size() < 65536) xfFormat_.push_back(ifmt);
     xfCacheValid_ = false;
   }
@@ -384,8 +384,8 @@ class BiffReader {
       xfCache_.assign(xfFormat_.size(), std::string());
       for (std::size_t i = 0; i < xfFormat_.size(); ++i) {
         auto it = formats_.find(xfFormat_[i]);
-        xfCache_[i] = it != formats_.end() ? it->second : sheet::BuiltinFormatCode(xfFormat_[i]);
-        if (sheet::IsGeneralFormat(xfCache_[i])) xfCache_[i].clear();
+        xfCache_[i] = it != formats_.end() ? it->second : sheet::builtinFormatCode(xfFormat_[i]);
+        if (sheet::isGeneralFormat(xfCache_[i])) xfCache_[i].clear();
       }
       xfCacheValid_ = true;
     }
@@ -393,28 +393,28 @@ class BiffReader {
     return &xfCache_[xf];
   }
 
-  bool ReadSst(BiffCursor& c, const Record& first) {
+  bool readSst(BiffCursor& c, const Record& first) {
     ContinuedData cd;
     cd.Add(first.p, first.len);
     std::uint16_t next;
     Record r;
-    while (c.PeekId(next) && next == kCONTINUE && c.Next(r)) cd.Add(r.p, r.len);
+    while (c.peekId(next) && next == kCONTINUE && c.Next(r)) cd.Add(r.p, r.len);
     if (c.damaged) return Damaged();
     std::uint32_t total, unique;
-    if (!cd.U32v(total) || !cd.U32v(unique)) return Corrupt(first);
+    if (!cd.u32v(total) || !cd.u32v(unique)) return corrupt(first);
     // Each string takes at least 3 bytes, so the stream bounds what may be reserved.
     sst_.reserve(std::min<std::size_t>(unique, n_ / 3));
     for (std::uint32_t i = 0; i < unique; ++i) {
       std::string s;
-      if (!cd.UnicodeString(true, s)) break;  // short tables are common; keep what is there
-      if (!budget_.AddBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::TooLargeMessage());
+      if (!cd.unicodeString(true, s)) break;  // short tables are common; keep what is there
+      if (!budget_.addBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::tooLargeMessage());
       sst_.push_back(std::move(s));
     }
     return true;
   }
 
   // ---- cells ----
-  bool CheckCell(const Record& r, int row, int col) {
+  bool checkCell(const Record& r, int row, int col) {
     if (row >= kImportMaxRows || col >= kImportMaxCols)
       return Fail(reason::Reason(reason::Id::XlsCellBeyond,
                                  {D(std::to_string(row + 1)), D(std::to_string(col + 1)), D(std::to_string(r.pos))}));
@@ -424,35 +424,35 @@ class BiffReader {
     if (const std::string* f = FormatOf(xf)) sh_->SetFormat(row, col, *f);
   }
   bool Number(const Record& r, int row, int col, std::uint16_t xf, double v) {
-    if (!CheckCell(r, row, col)) return false;
-    if (!budget_.AddCell()) return Fail(ImportBudget::TooLargeMessage());
+    if (!checkCell(r, row, col)) return false;
+    if (!budget_.addCell()) return Fail(ImportBudget::tooLargeMessage());
     if (std::isfinite(v))
-      sh_->SetNumber(row, col, v);
+      sh_->setNumber(row, col, v);
     else
       sh_->SetError(row, col, 0x24);
     Format(row, col, xf);
     return true;
   }
   bool Text(const Record& r, int row, int col, std::uint16_t xf, const std::string& s) {
-    if (!CheckCell(r, row, col)) return false;
-    if (!budget_.AddCell(s.size())) return Fail(ImportBudget::TooLargeMessage());
+    if (!checkCell(r, row, col)) return false;
+    if (!budget_.addCell(s.size())) return Fail(ImportBudget::tooLargeMessage());
     sh_->SetText(row, col, s);
     Format(row, col, xf);
     return true;
   }
-  bool BoolErr(const Record& r, int row, int col, std::uint16_t xf, std::uint8_t v, bool isError) {
-    if (!CheckCell(r, row, col)) return false;
-    if (!budget_.AddCell()) return Fail(ImportBudget::TooLargeMessage());
+  bool boolErr(const Record& r, int row, int col, std::uint16_t xf, std::uint8_t v, bool isError) {
+    if (!checkCell(r, row, col)) return false;
+    if (!budget_.addCell()) return Fail(ImportBudget::tooLargeMessage());
     if (isError)
       sh_->SetError(row, col, v);
     else
-      sh_->SetBoolean(row, col, v != 0);
+      sh_->setBoolean(row, col, v != 0);
     Format(row, col, xf);
     return true;
   }
   bool Blank(const Record& r, int row, int col, std::uint16_t xf) {
-    if (!CheckCell(r, row, col)) return false;
-    if (!budget_.AddCell()) return Fail(ImportBudget::TooLargeMessage());
+    if (!checkCell(r, row, col)) return false;
+    if (!budget_.addCell()) return Fail(ImportBudget::tooLargeMessage());
     sh_->Touch(row, col);
     Format(row, col, xf);
     return true;
@@ -460,21 +460,21 @@ class BiffReader {
 
   // A string of a LABEL/RSTRING/STRING record (BIFF8 unicode string, else 8-bit with a
   // 16-bit count).
-  bool RecordString(BiffCursor& c, const Record& r, std::size_t off, std::string& s) {
+  bool recordString(BiffCursor& c, const Record& r, std::size_t off, std::string& s) {
     if (biff_ == 8) {
       ContinuedData cd;
       cd.Add(r.p + off, r.len - off);
       std::uint16_t next;
       Record k;
-      while (c.PeekId(next) && next == kCONTINUE && c.Next(k)) cd.Add(k.p, k.len);
+      while (c.peekId(next) && next == kCONTINUE && c.Next(k)) cd.Add(k.p, k.len);
       std::size_t cch = U16(r.p + off);
       std::uint8_t flags = r.p[off + 2];
       // Only the characters matter here; rich-text runs follow them.
       std::string tmp;
-      if (!cd.Skip(3)) return Corrupt(r);
-      if (flags & 0x08 && !cd.Skip(2)) return Corrupt(r);
-      if (flags & 0x04 && !cd.Skip(4)) return Corrupt(r);
-      if (!cd.Chars(cch, flags & 1, s, true)) return Corrupt(r);
+      if (!cd.Skip(3)) return corrupt(r);
+      if (flags & 0x08 && !cd.Skip(2)) return corrupt(r);
+      if (flags & 0x04 && !cd.Skip(4)) return corrupt(r);
+      if (!cd.Chars(cch, flags & 1, s, true)) return corrupt(r);
       return true;
     }
     std::size_t len = std::min<std::size_t>(U16(r.p + off), r.len - off - 2);
@@ -482,7 +482,7 @@ class BiffReader {
     return true;
   }
 
-  bool ParseSheet(int index, std::size_t start) {
+  bool parseSheet(int index, std::size_t start) {
     sh_ = &wb_.At(index);
     BiffCursor c(d_, n_, start);
     Record r;
@@ -500,13 +500,13 @@ class BiffReader {
       if (!ticker_.Tick(0.05 + 0.95 * (base + span * double(r.pos - start) / double(n_ - start + 1))))
         return Cancelled();
       if (r.id == kBOF8 || r.id == kBOF4 || r.id == kBOF3 || r.id == kBOF2) {
-        if (r.len < 4 || r.len > 20) return Misfit(r, "BOF");
+        if (r.len < 4 || r.len > 20) return misfit(r, "BOF");
         ++depth;
-        if (depth > 64) return Corrupt(r);
+        if (depth > 64) return corrupt(r);
         continue;
       }
       if (r.id == kEOF) {
-        if (r.len != 0) return Misfit(r, "EOF");
+        if (r.len != 0) return misfit(r, "EOF");
         if (--depth <= 0) break;
         continue;
       }
@@ -519,26 +519,26 @@ class BiffReader {
       }
       switch (r.id) {
         case kNUMBER:
-          if (r.len != 14) return Misfit(r, "NUMBER");
+          if (r.len != 14) return misfit(r, "NUMBER");
           if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), F64(r.p + 6))) return false;
           break;
         case kRK:
-          if (r.len != 10) return Misfit(r, "RK");
-          if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), DecodeRk(U32(r.p + 6)))) return false;
+          if (r.len != 10) return misfit(r, "RK");
+          if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), decodeRk(U32(r.p + 6)))) return false;
           break;
         case kMULRK: {
-          if (r.len < 12 || (r.len - 6) % 6 != 0) return Misfit(r, "MULRK");
+          if (r.len < 12 || (r.len - 6) % 6 != 0) return misfit(r, "MULRK");
           int row = U16(r.p), col = U16(r.p + 2);
           std::size_t n = (r.len - 6) / 6;
-          if (U16(r.p + r.len - 2) != static_cast<std::size_t>(col) + n - 1) return Misfit(r, "MULRK");
+          if (U16(r.p + r.len - 2) != static_cast<std::size_t>(col) + n - 1) return misfit(r, "MULRK");
           for (std::size_t k = 0; k < n; ++k) {
             const std::uint8_t* q = r.p + 4 + 6 * k;
-            if (!Number(r, row, col + int(k), U16(q), DecodeRk(U32(q + 2)))) return false;
+            if (!Number(r, row, col + int(k), U16(q), decodeRk(U32(q + 2)))) return false;
           }
           break;
         }
         case kLABELSST: {
-          if (r.len != 10) return Misfit(r, "LABELSST");
+          if (r.len != 10) return misfit(r, "LABELSST");
           std::uint32_t isst = U32(r.p + 6);
           static const std::string empty;
           const std::string& s = isst < sst_.size() ? sst_[isst] : empty;
@@ -547,26 +547,26 @@ class BiffReader {
         }
         case kLABEL:
         case kRSTRING: {
-          if (r.len < (biff_ == 8 ? 9u : 8u)) return Corrupt(r);
+          if (r.len < (biff_ == 8 ? 9u : 8u)) return corrupt(r);
           std::string s;
           BiffCursor none(d_, 0);
-          if (!RecordString(none, r, 6, s)) return false;
+          if (!recordString(none, r, 6, s)) return false;
           if (!Text(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), s)) return false;
           break;
         }
         case kBOOLERR:
-          if (r.len != 8) return Misfit(r, "BOOLERR");
-          if (!BoolErr(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), r.p[6], r.p[7] != 0)) return false;
+          if (r.len != 8) return misfit(r, "BOOLERR");
+          if (!boolErr(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), r.p[6], r.p[7] != 0)) return false;
           break;
         case kBLANK:
-          if (r.len != 6) return Misfit(r, "BLANK");
+          if (r.len != 6) return misfit(r, "BLANK");
           if (!Blank(r, U16(r.p), U16(r.p + 2), U16(r.p + 4))) return false;
           break;
         case kMULBLANK: {
-          if (r.len < 8 || (r.len - 6) % 2 != 0) return Misfit(r, "MULBLANK");
+          if (r.len < 8 || (r.len - 6) % 2 != 0) return misfit(r, "MULBLANK");
           int row = U16(r.p), col = U16(r.p + 2);
           std::size_t n = (r.len - 6) / 2;
-          if (U16(r.p + r.len - 2) != static_cast<std::size_t>(col) + n - 1) return Misfit(r, "MULBLANK");
+          if (U16(r.p + r.len - 2) != static_cast<std::size_t>(col) + n - 1) return misfit(r, "MULBLANK");
           for (std::size_t k = 0; k < n; ++k)
             if (!Blank(r, row, col + int(k), U16(r.p + 4 + 2 * k))) return false;
           break;
@@ -578,7 +578,7 @@ class BiffReader {
             // BIFF5/8: row, column, XF, result, flags, chn, cce, then cce bytes of tokens;
             // BIFF3/4: the same without chn.
             const std::size_t head = r.id == kFORMULA ? 22 : 18;
-            if (r.len < head || head + U16(r.p + head - 2) > r.len) return Misfit(r, "FORMULA");
+            if (r.len < head || head + U16(r.p + head - 2) > r.len) return misfit(r, "FORMULA");
           }
           int row = U16(r.p), col = U16(r.p + 2);
           std::uint16_t xf = U16(r.p + 4);
@@ -593,13 +593,13 @@ class BiffReader {
               pRow = row;
               pCol = col;
               pXf = xf;
-              if (!CheckCell(r, row, col)) return false;
+              if (!checkCell(r, row, col)) return false;
               break;
             case 1:
-              if (!BoolErr(r, row, col, xf, v[2], false)) return false;
+              if (!boolErr(r, row, col, xf, v[2], false)) return false;
               break;
             case 2:
-              if (!BoolErr(r, row, col, xf, v[2], true)) return false;
+              if (!boolErr(r, row, col, xf, v[2], true)) return false;
               break;
             default:  // 3: empty string
               if (!Text(r, row, col, xf, std::string())) return false;
@@ -610,34 +610,34 @@ class BiffReader {
         case kSTRING: {
           if (!pendingString) break;
           pendingString = false;
-          if (r.len < (biff_ == 8 ? 3u : 2u)) return Corrupt(r);
+          if (r.len < (biff_ == 8 ? 3u : 2u)) return corrupt(r);
           std::string s;
-          if (!RecordString(c, r, 0, s)) return false;
+          if (!recordString(c, r, 0, s)) return false;
           if (!Text(r, pRow, pCol, pXf, s)) return false;
           break;
         }
         // Excel 3/4 and some Excel 5 single-sheet files keep their formats here.
         case kFORMAT:
         case kFORMAT3:
-          if (biff_ < 8 && !ReadFormat(r)) return false;
+          if (biff_ < 8 && !readFormat(r)) return false;
           break;
         case kXF3:
-          if (biff_ == 3 && r.len >= 2) AddXf(r.p[1]);
+          if (biff_ == 3 && r.len >= 2) addXf(r.p[1]);
           break;
         case kXF4:
-          if (biff_ == 4 && r.len >= 2) AddXf(r.p[1]);
+          if (biff_ == 4 && r.len >= 2) addXf(r.p[1]);
           break;
         case kXF:
-          if (biff_ >= 5 && r.len >= 4) AddXf(U16(r.p + 2));
+          if (biff_ >= 5 && r.len >= 4) addXf(U16(r.p + 2));
           break;
         case kDATEMODE:
           if (r.len >= 2) {
             date1904_ = U16(r.p) == 1 ? 1 : 0;
-            wb_.SetDateSystem1904(date1904_ != 0);
+            wb_.setDateSystem1904(date1904_ != 0);
           }
           break;
         case kCODEPAGE:
-          if (r.len >= 2 && biff_ < 8) cp_.SetCodepage(U16(r.p));
+          if (r.len >= 2 && biff_ < 8) cp_.setCodepage(U16(r.p));
           break;
         case kFILEPASS:
           return Fail(reason::Id::ImportPasswordProtected);
@@ -671,7 +671,7 @@ class BiffReader {
 
 }  // namespace
 
-double DecodeRk(std::uint32_t rk) {
+double decodeRk(std::uint32_t rk) {
   double v;
   if (rk & 2) {
     v = static_cast<double>(static_cast<std::int32_t>(rk) >> 2);
@@ -682,34 +682,34 @@ double DecodeRk(std::uint32_t rk) {
   return (rk & 1) ? v / 100.0 : v;
 }
 
-bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                     reason::Reason& reason, const ImportProgress& progress, ImportNotes* warnings) {
   BiffReader reader(data, size, progress);
   return reader.Run(out, reason, warnings);
 }
 
-bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                     std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
-  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
-    return ReadBiffStream(data, size, out, why, progress, notes);
+  return withEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return readBiffStream(data, size, out, why, progress, notes);
   });
 }
 
-bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
-  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
-    return ReadXlsBytes(data, size, out, why, progress, notes);
+  return withEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return readXlsBytes(data, size, out, why, progress, notes);
   });
 }
 
-bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   reason::Reason& reason, const ImportProgress& progress, ImportNotes* warnings) {
-  if (LooksLikeOle2(data, size)) {
+  if (looksLikeOle2(data, size)) {
     std::vector<std::uint8_t> stream;
-    if (!ReadOle2WorkbookStream(data, size, kImportMaxFileBytes, stream, reason)) return false;
-    return ReadBiffStream(stream.data(), stream.size(), out, reason, progress, warnings);
+    if (!readOle2WorkbookStream(data, size, kImportMaxFileBytes, stream, reason)) return false;
+    return readBiffStream(stream.data(), stream.size(), out, reason, progress, warnings);
   }
-  return ReadBiffStream(data, size, out, reason, progress, warnings);
+  return readBiffStream(data, size, out, reason, progress, warnings);
 }
 
 }  // namespace exchange

@@ -16,23 +16,23 @@ namespace exchange {
 
 // Reads the bytes of an .xls file: an OLE2 compound file, or a bare BIFF stream.
 // Fills `out` only on success; otherwise `reason` says why (without the file name).
-bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   std::string& reason, const ImportProgress& progress = {},
                   ImportWarnings* warnings = nullptr);
 // The same with the reason and the warnings as data.
-bool ReadXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   reason::Reason& reason, const ImportProgress& progress = {},
                   ImportNotes* warnings = nullptr);
 
 // Reads a BIFF workbook stream (the "Workbook"/"Book" stream of the compound file).
-bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                     std::string& reason, const ImportProgress& progress = {},
                     ImportWarnings* warnings = nullptr);
-bool ReadBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readBiffStream(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                     reason::Reason& reason, const ImportProgress& progress = {},
                     ImportNotes* warnings = nullptr);
 
 // The number an RK value stands for (30-bit integer or the top of a double, optionally / 100).
-double DecodeRk(std::uint32_t rk);
+double decodeRk(std::uint32_t rk);
 
 }  // namespace exchange

@@ -25,14 +25,14 @@ struct StyleKey {
   bool operator<(const StyleKey& o) const { return Tie() < o.Tie(); }
 };
 
-StyleKey KeyOf(const CellStyle& s) {
+StyleKey keyOf(const CellStyle& s) {
   return {s.FontSlot == 0, s.FontRgb & 0xFFFFFF, s.Bold, s.FontSize, s.FillSlot > 0, s.FillRgb & 0xFFFFFF,
           s.BorderSlot > 0, s.BorderRgb & 0xFFFFFF, s.Centred, s.Wrap};
 }
 
 }  // namespace
 
-bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, reason::Reason* error) {
+bool saveWorkbookXlsx(const Workbook& wb, const std::string& path, reason::Reason* error) {
   // Rows go out one at a time (constant memory: each row is written to a temporary file as
   // soon as a later one starts), which keeps large exports fast and small. That needs every
   // row's content in one go, so a merge over several rows makes the whole book use the
@@ -49,7 +49,7 @@ bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, reason::Reaso
   }
   std::map<StyleKey, lxw_format*> formats;
   auto formatOf = [&](const CellStyle& s) -> lxw_format* {
-    const StyleKey k = KeyOf(s);
+    const StyleKey k = keyOf(s);
     auto it = formats.find(k);
     if (it != formats.end()) return it->second;
     lxw_format* f = workbook_add_format(book);

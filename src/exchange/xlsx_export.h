@@ -9,6 +9,6 @@
 namespace xls {
 
 // Writes the workbook at path. False with a reason on failure.
-bool SaveWorkbookXlsx(const Workbook& wb, const std::string& path, reason::Reason* error);
+bool saveWorkbookXlsx(const Workbook& wb, const std::string& path, reason::Reason* error);
 
 }  // namespace xls

@@ -39,10 +39,10 @@ pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local) {
   return {};
 }
 
-pugi::xml_node RootElement(const pugi::xml_document& doc) { return doc.document_element(); }
+pugi::xml_node rootElement(const pugi::xml_document& doc) { return doc.document_element(); }
 
 // OOXML escapes characters XML cannot hold as _xHHHH_.
-void AppendUnescaped(std::string& out, const char* s) {
+void appendUnescaped(std::string& out, const char* s) {
   for (const char* p = s; *p;) {
     if (p[0] == '_' && p[1] == 'x') {
       unsigned v = 0;
@@ -65,20 +65,20 @@ void AppendUnescaped(std::string& out, const char* s) {
 }
 
 // The text of a string item: <t> or the <t> of each rich-text run; phonetic runs skipped.
-std::string StringItem(const pugi::xml_node& si) {
+std::string stringItem(const pugi::xml_node& si) {
   std::string s;
   for (pugi::xml_node c = si.first_child(); c; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
     if (Is(c, "t")) {
-      AppendUnescaped(s, c.child_value());
+      appendUnescaped(s, c.child_value());
     } else if (Is(c, "r")) {
-      if (pugi::xml_node t = Child(c, "t")) AppendUnescaped(s, t.child_value());
+      if (pugi::xml_node t = Child(c, "t")) appendUnescaped(s, t.child_value());
     }
   }
   return s;
 }
 
-bool ParseNumber(const char* s, double& v) {
+bool parseNumber(const char* s, double& v) {
   while (*s == ' ') ++s;
   const char* e = s + std::strlen(s);
   while (e > s && e[-1] == ' ') --e;
@@ -118,7 +118,7 @@ class XlsxReader {
     pugi::xml_parse_result r = doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions);
     if (!r)
       return Fail(reason::Reason(reason::Id::XlsxDamagedXml,
-                                 {D(sheet::BriefQuote(part)), D(r.description()), D(std::to_string(r.offset))}));
+                                 {D(sheet::briefQuote(part)), D(r.description()), D(std::to_string(r.offset))}));
     return true;
   }
 
@@ -126,7 +126,7 @@ class XlsxReader {
   struct Rel {
     std::string type, target;
   };
-  static std::string RelsPartOf(const std::string& part) {
+  static std::string relsPartOf(const std::string& part) {
     std::size_t slash = part.rfind('/');
     std::string dir = slash == std::string::npos ? "" : part.substr(0, slash + 1);
     std::string file = slash == std::string::npos ? part : part.substr(slash + 1);
@@ -137,7 +137,7 @@ class XlsxReader {
   // be read or parsed gives none and sets `damaged` to the reason.
   std::unordered_map<std::string, Rel> Rels(const std::string& part, reason::Reason* damaged = nullptr) {
     std::unordered_map<std::string, Rel> rels;
-    const std::string relPart = RelsPartOf(part);
+    const std::string relPart = relsPartOf(part);
     if (!zip_->Has(relPart)) return rels;
     std::string buf;
     reason::Reason why;
@@ -147,18 +147,18 @@ class XlsxReader {
       return rels;
     }
     pugi::xml_parse_result pr = doc.load_buffer_inplace(buf.data(), buf.size(), kParseOptions);
-    if (!pr || !Is(RootElement(doc), "Relationships")) {
+    if (!pr || !Is(rootElement(doc), "Relationships")) {
       if (damaged)
         *damaged = pr ? reason::Reason(reason::Id::XlsxNoRelationships, {D(relPart)})
                       : reason::Reason(reason::Id::XlsxDamagedXml,
                                        {D(relPart), D(pr.description()), D(std::to_string(pr.offset))});
       return rels;
     }
-    for (pugi::xml_node r = RootElement(doc).first_child(); r; r = r.next_sibling()) {
+    for (pugi::xml_node r = rootElement(doc).first_child(); r; r = r.next_sibling()) {
       if (r.type() != pugi::node_element || !Is(r, "Relationship")) continue;
       if (std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
       rels[r.attribute("Id").value()] = {r.attribute("Type").value(),
-                                         ResolvePartTarget(part, r.attribute("Target").value())};
+                                         resolvePartTarget(part, r.attribute("Target").value())};
     }
     return rels;
   }
@@ -186,8 +186,8 @@ class XlsxReader {
     bool date1904 = false;
     pugi::xml_document wbDoc;
     if (!Load(wbPart, kMaxSmallPart, wbBuf, wbDoc)) return false;
-    pugi::xml_node wbRoot = RootElement(wbDoc);
-    if (!Is(wbRoot, "workbook")) return Fail(reason::Reason(reason::Id::XlsxNotWorkbook, {D(sheet::BriefQuote(wbPart))}));
+    pugi::xml_node wbRoot = rootElement(wbDoc);
+    if (!Is(wbRoot, "workbook")) return Fail(reason::Reason(reason::Id::XlsxNotWorkbook, {D(sheet::briefQuote(wbPart))}));
     if (pugi::xml_node pr = Child(wbRoot, "workbookPr")) {
       std::string v = Attr(pr, "date1904").value();
       date1904 = v == "1" || v == "true";
@@ -196,7 +196,7 @@ class XlsxReader {
     if (pugi::xml_node views = Child(wbRoot, "bookViews"))
       if (pugi::xml_node view = Child(views, "workbookView")) activeTab = Attr(view, "activeTab").as_int(0);
 
-    const std::string wbRelsPart = RelsPartOf(wbPart);
+    const std::string wbRelsPart = relsPartOf(wbPart);
     if (!zip_->Has(wbRelsPart))
       return Fail(reason::Reason(reason::Id::XlsxNoRelsPart, {D(wbRelsPart)}));
     reason::Reason relsDamage;
@@ -236,13 +236,13 @@ class XlsxReader {
     }
     if (sheets.empty()) return Fail(reason::Id::ImportNoSheets);
     if (!ticker_.Report(0.02)) return Fail(reason::Id::ImportCancelled);
-    if (!stylesPart.empty() && !ReadStyles(stylesPart)) return false;
-    if (!sstPart.empty() && zip_->Has(sstPart) && !ReadSharedStrings(sstPart)) return false;
+    if (!stylesPart.empty() && !readStyles(stylesPart)) return false;
+    if (!sstPart.empty() && zip_->Has(sstPart) && !readSharedStrings(sstPart)) return false;
     if (!ticker_.Report(0.1)) return Fail(reason::Id::ImportCancelled);
 
-    wb_.RemoveAllSheets();
-    for (auto& s : sheets) wb_.AddSheet(s.name);
-    wb_.SetDateSystem1904(date1904);
+    wb_.removeAllSheets();
+    for (auto& s : sheets) wb_.addSheet(s.name);
+    wb_.setDateSystem1904(date1904);
     if (activeTab < 0 || activeTab >= static_cast<int>(sheets.size())) activeTab = 0;
     if (!sheets[static_cast<std::size_t>(activeTab)].worksheet) {
       // A chart (or dialog, macro) sheet holds no cells to analyse: the first worksheet is taken.
@@ -255,21 +255,21 @@ class XlsxReader {
                              std::vector<reason::Reason>{D(was.name), D(sheets[static_cast<std::size_t>(first)].name)});
       activeTab = first;
     }
-    wb_.SetActiveIndex(activeTab);
+    wb_.setActiveIndex(activeTab);
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       if (!sheets[i].worksheet) continue;
       base_ = 0.1 + 0.9 * double(i) / double(sheets.size());
       span_ = 0.9 / double(sheets.size());
-      if (!ReadSheet(wb_.At(static_cast<int>(i)), sheets[i].part)) return false;
+      if (!readSheet(wb_.At(static_cast<int>(i)), sheets[i].part)) return false;
     }
     return true;
   }
 
-  bool ReadStyles(const std::string& part) {
+  bool readStyles(const std::string& part) {
     std::string buf;
     pugi::xml_document doc;
     if (!Load(part, kMaxSmallPart, buf, doc)) return false;
-    pugi::xml_node root = RootElement(doc);
+    pugi::xml_node root = rootElement(doc);
     std::unordered_map<int, std::string> custom;
     if (pugi::xml_node fmts = Child(root, "numFmts"))
       for (pugi::xml_node f = fmts.first_child(); f; f = f.next_sibling())
@@ -281,38 +281,38 @@ class XlsxReader {
         if (xfFormat_.size() >= 65536) break;
         int id = Attr(x, "numFmtId").as_int(0);
         auto it = custom.find(id);
-        std::string code = it != custom.end() ? it->second : sheet::BuiltinFormatCode(id);
-        if (sheet::IsGeneralFormat(code)) code.clear();
+        std::string code = it != custom.end() ? it->second : sheet::builtinFormatCode(id);
+        if (sheet::isGeneralFormat(code)) code.clear();
         xfFormat_.push_back(std::move(code));
       }
     }
     return true;
   }
 
-  bool ReadSharedStrings(const std::string& part) {
+  bool readSharedStrings(const std::string& part) {
     std::string buf;
     pugi::xml_document doc;
     if (!Load(part, kMaxLargePart, buf, doc)) return false;
-    for (pugi::xml_node si = RootElement(doc).first_child(); si; si = si.next_sibling()) {
+    for (pugi::xml_node si = rootElement(doc).first_child(); si; si = si.next_sibling()) {
       if (si.type() != pugi::node_element || !Is(si, "si")) continue;
-      std::string s = StringItem(si);
-      if (!budget_.AddBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::TooLargeMessage());
+      std::string s = stringItem(si);
+      if (!budget_.addBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::tooLargeMessage());
       sst_.push_back(std::move(s));
     }
     return true;
   }
 
-  bool CellLimit(int row, int col) {
+  bool cellLimit(int row, int col) {
     if (row >= kImportMaxRows || col >= kImportMaxCols || row < 0 || col < 0)
       return Fail(reason::Reason(reason::Id::XlsxCellBeyond, {D(std::to_string(row + 1)), D(std::to_string(col + 1))}));
     return true;
   }
 
-  bool ReadSheet(sheet::Sheet& sh, const std::string& part) {
+  bool readSheet(sheet::Sheet& sh, const std::string& part) {
     std::string buf;
     pugi::xml_document doc;
     if (!Load(part, kMaxLargePart, buf, doc)) return false;
-    pugi::xml_node data = Child(RootElement(doc), "sheetData");
+    pugi::xml_node data = Child(rootElement(doc), "sheetData");
     if (!data) return true;
     const char* bufStart = buf.data();
     const double bufSize = double(buf.size() + 1);
@@ -326,13 +326,13 @@ class XlsxReader {
         if (c.type() != pugi::node_element || !Is(c, "c")) continue;
         int cr, cc;
         pugi::xml_attribute ref = Attr(c, "r");
-        if (ref && ParseCellReference(ref.value(), cr, cc)) {
+        if (ref && parseCellReference(ref.value(), cr, cc)) {
           col = cc;
           if (cr != row) row = cr;
         } else {
           ++col;
         }
-        if (!CellLimit(row, col)) return false;
+        if (!cellLimit(row, col)) return false;
         double where = double(c.name() - bufStart) / bufSize;
         if (!ticker_.Tick(base_ + span_ * where)) return Fail(reason::Id::ImportCancelled);
         if (!Cell(sh, c, row, col)) return false;
@@ -352,7 +352,7 @@ class XlsxReader {
     const bool noResult = std::strcmp(t, "inlineStr") == 0 ? !Child(c, "is")
                                                             : !v || (!*vs && std::strcmp(t, "str") != 0);
     if (formula && noResult) {
-      sh.SetFormulaNoResult(row, col);
+      sh.setFormulaNoResult(row, col);
       ++formulasWithoutResult_;
     } else if (std::strcmp(t, "s") == 0) {
       char* end = nullptr;
@@ -365,38 +365,38 @@ class XlsxReader {
       }
     } else if (std::strcmp(t, "inlineStr") == 0) {
       pugi::xml_node is = Child(c, "is");
-      std::string s = is ? StringItem(is) : std::string(vs);
+      std::string s = is ? stringItem(is) : std::string(vs);
       textBytes = s.size();
       sh.SetText(row, col, s);
     } else if (std::strcmp(t, "str") == 0 || std::strcmp(t, "d") == 0) {
       std::string s;
-      AppendUnescaped(s, vs);
+      appendUnescaped(s, vs);
       textBytes = s.size();
       sh.SetText(row, col, s);
     } else if (std::strcmp(t, "b") == 0) {
       if (v)
-        sh.SetBoolean(row, col, std::strcmp(vs, "1") == 0 || std::strcmp(vs, "true") == 0);
+        sh.setBoolean(row, col, std::strcmp(vs, "1") == 0 || std::strcmp(vs, "true") == 0);
       else
         sh.Touch(row, col);
     } else if (std::strcmp(t, "e") == 0) {
-      sh.SetError(row, col, ErrorCodeOfText(vs));
+      sh.SetError(row, col, errorCodeOfText(vs));
     } else {
       double d;
-      if (v && ParseNumber(vs, d)) {
+      if (v && parseNumber(vs, d)) {
         if (std::isfinite(d))
-          sh.SetNumber(row, col, d);
+          sh.setNumber(row, col, d);
         else
           sh.SetError(row, col, 0x24);
       } else if (v && *vs) {
         std::string s;
-        AppendUnescaped(s, vs);
+        appendUnescaped(s, vs);
         textBytes = s.size();
         sh.SetText(row, col, s);
       } else {
         sh.Touch(row, col);
       }
     }
-    if (!budget_.AddCell(textBytes)) return Fail(ImportBudget::TooLargeMessage());
+    if (!budget_.addCell(textBytes)) return Fail(ImportBudget::tooLargeMessage());
     if (pugi::xml_attribute s = Attr(c, "s")) {
       unsigned idx = s.as_uint(0);
       if (idx < xfFormat_.size() && !xfFormat_[idx].empty()) sh.SetFormat(row, col, xfFormat_[idx]);
@@ -420,7 +420,7 @@ class XlsxReader {
 
 }  // namespace
 
-bool ParseCellReference(std::string_view ref, int& row, int& col) {
+bool parseCellReference(std::string_view ref, int& row, int& col) {
   std::size_t i = 0;
   long c = 0, r = 0;
   if (i < ref.size() && ref[i] == '$') ++i;
@@ -444,7 +444,7 @@ bool ParseCellReference(std::string_view ref, int& row, int& col) {
   return true;
 }
 
-std::string ResolvePartTarget(const std::string& sourcePart, const std::string& target) {
+std::string resolvePartTarget(const std::string& sourcePart, const std::string& target) {
   std::vector<std::string> parts;
   auto push = [&](const std::string& path) {
     std::size_t start = 0;
@@ -473,16 +473,16 @@ std::string ResolvePartTarget(const std::string& sourcePart, const std::string& 
   return out;
 }
 
-bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                    reason::Reason& reason, const ImportProgress& progress, ImportNotes* warnings) {
   XlsxReader reader(data, size, progress);
   return reader.Run(out, reason, warnings);
 }
 
-bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                    std::string& reason, const ImportProgress& progress, ImportWarnings* warnings) {
-  return WithEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
-    return ReadXlsxBytes(data, size, out, why, progress, notes);
+  return withEnglishTexts(reason, warnings, [&](reason::Reason& why, ImportNotes* notes) {
+    return readXlsxBytes(data, size, out, why, progress, notes);
   });
 }
 

@@ -17,19 +17,19 @@ class Workbook;
 namespace exchange {
 
 // Fills `out` only on success; otherwise `reason` says why (without the file name).
-bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                    std::string& reason, const ImportProgress& progress = {},
                    ImportWarnings* warnings = nullptr);
 // The same with the reason and the warnings as data.
-bool ReadXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
+bool readXlsxBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                    reason::Reason& reason, const ImportProgress& progress = {},
                    ImportNotes* warnings = nullptr);
 
 // A cell reference "B12" as 0-based row and column; false when malformed.
-bool ParseCellReference(std::string_view ref, int& row, int& col);
+bool parseCellReference(std::string_view ref, int& row, int& col);
 
 // Resolves a relationship target against the folder of the part that names it
 // ("xl/workbook.xml" + "worksheets/sheet1.xml" -> "xl/worksheets/sheet1.xml").
-std::string ResolvePartTarget(const std::string& sourcePart, const std::string& target);
+std::string resolvePartTarget(const std::string& sourcePart, const std::string& target);
 
 }  // namespace exchange

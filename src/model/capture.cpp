@@ -6,7 +6,7 @@
 #include "sheet/number_parse.h"
 #include "util/huge_pages.h"
 
-std::string CellName(int row, int col) {
+std::string cellName(int row, int col) {
   std::string letters;
   for (int c = col + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
   return letters + std::to_string(row + 1);
@@ -15,31 +15,31 @@ std::string CellName(int row, int col) {
 namespace {
 
 // The first skipped cell's text, quoted briefly: a long text with its length.
-void NameSkippedText(TCaptureInfo& info, std::string shown) {
+void nameSkippedText(TCaptureInfo& info, std::string shown) {
   if (shown.size() > 40) {
     std::size_t cut = 40;
     while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
     shown = shown.substr(0, cut) + "\xE2\x80\xA6 (" + std::to_string(shown.size()) + " bytes)";
   }
   info.FirstSkippedShown = shown;
-  info.FirstSkipped = CellName(info.FirstSkippedRow, info.FirstSkippedCol) + ": \"" + shown + "\"";
+  info.FirstSkipped = cellName(info.FirstSkippedRow, info.FirstSkippedCol) + ": \"" + shown + "\"";
 }
 
 constexpr int kReserveFromRows = 65536;
 
 }  // namespace
 
-TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values) {
+TCaptureInfo captureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values) {
   const int rows = s.RowCount();
   const int cols = s.ColCount();
-  s.TouchArea(rows, cols);  // reading creates every cell of the range (one block, no storage)
+  s.touchArea(rows, cols);  // reading creates every cell of the range (one block, no storage)
 
   Values.Values.clear();
   Values.Flags.clear();
   TCaptureInfo info;
   std::vector<double>& out = Values.Values;
   memory::reserveOnHugePages(out, s.CellCount());
-  s.ForEachCaptureCell(
+  s.forEachCaptureCell(
       rows, cols, decimalSep, [&out](double v) { out.push_back(v); },
       [&info](int row, int col) {
         if (info.Skipped++ != 0) return;
@@ -49,11 +49,11 @@ TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues&
   info.Values = out.size();
   if (info.Skipped) {
     const int r = info.FirstSkippedRow, c = info.FirstSkippedCol;
-    info.FirstSkippedIsFormula = s.IsFormulaWithoutResult(r, c);
+    info.FirstSkippedIsFormula = s.isFormulaWithoutResult(r, c);
     if (info.FirstSkippedIsFormula) {
-      info.FirstSkipped = CellName(r, c) + ": formula without a stored result";
+      info.FirstSkipped = cellName(r, c) + ": formula without a stored result";
     } else {
-      NameSkippedText(info, s.DisplayText(r, c, decimalSep));
+      nameSkippedText(info, s.DisplayText(r, c, decimalSep));
     }
   }
   return info;
@@ -79,7 +79,7 @@ void TTextCapture::Cell(int col, int row, std::string_view text) {
   c.last = row;
   if (text.empty()) return;
   double x;
-  if (sheet::TryParseCaptureNumber(text, '.', x)) {
+  if (sheet::tryParseCaptureNumber(text, '.', x)) {
     if (c.at.empty() && static_cast<std::size_t>(row) != c.numbers.size()) {
       // The first gap: from here on each number keeps its row.
       if (rows_ >= kReserveFromRows) memory::reserveOnHugePages(c.at, static_cast<std::size_t>(rows_));
@@ -125,7 +125,7 @@ TCaptureInfo TTextCapture::Finish(TSampleValues& Values) {
   if (skipped_) {
     info.FirstSkippedRow = firstRow_;
     info.FirstSkippedCol = firstCol_;
-    NameSkippedText(info, std::move(firstText_));
+    nameSkippedText(info, std::move(firstText_));
   }
   columns_ = {};
   return info;

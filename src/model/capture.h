@@ -23,14 +23,14 @@ struct TCaptureInfo {
 };
 
 // "B7" for row 6, column 1 (0-based).
-std::string CellName(int row, int col);
+std::string cellName(int row, int col);
 
 // Reads the sheet from A1 over its used range, row by row and left to right, walking only
 // the cells present. Every position of the range is marked as existing (so the used range
 // keeps what the reading saw); each cell whose display text converts under the capture
 // grammar with the given decimal separator becomes one value. Values is replaced (its
 // capacity reused; no flags).
-TCaptureInfo CaptureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values);
+TCaptureInfo captureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values);
 
 // The capture of cell texts handed column by column (as the .cpk reader gives them), without
 // a sheet: the same values in the same order, the same skipped count and first skipped cell

@@ -26,23 +26,23 @@ namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
+char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
-bool SameName(std::string_view a, std::string_view b) {
+bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
   return true;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
+std::string_view trimBlanks(std::string_view s) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!s.empty() && blank(s.front())) s.remove_prefix(1);
   while (!s.empty() && blank(s.back())) s.remove_suffix(1);
   return s;
 }
 
-void AppendEscaped(std::string& out, std::string_view s) {
+void appendEscaped(std::string& out, std::string_view s) {
   for (char c : s) {
     switch (c) {
       case '&': out += "&amp;"; break;
@@ -62,7 +62,7 @@ void AppendEscaped(std::string& out, std::string_view s) {
   }
 }
 
-void AppendInt(std::string& out, long long v) {
+void appendInt(std::string& out, long long v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, r.ptr);
@@ -73,10 +73,10 @@ const char* Bool(bool b) { return b ? "-1" : "0"; }
 // The capability model, written when it is not the normal one (a document with the normal
 // model stays as older versions wrote it). Appended after the last attribute's value,
 // before its closing quote has been written: `" Distribution="weibull`.
-void AppendDistributionSetting(std::string& out, const TFileConfig& c) {
+void appendDistributionSetting(std::string& out, const TFileConfig& c) {
   if (c.Distribution == dmNormal) return;
   out += R"(" Distribution=")";
-  out += DistributionModelName(c.Distribution);
+  out += distributionModelName(c.Distribution);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void AppendDistributionSetting(std::string& out, const TFileConfig& c) {
 // ---------------------------------------------------------------------------------------
 // Value encodings
 
-std::string FormatFileFloat(double x) {
+std::string formatFileFloat(double x) {
   if (x == 0 || !std::isfinite(x)) return x == 0 ? "0" : (std::isnan(x) ? "NAN" : (x < 0 ? "-INF" : "INF"));
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.14e", x);  // [-]d.dddddddddddddde[+-]XX
@@ -107,7 +107,7 @@ std::string FormatFileFloat(double x) {
       out.append(digits, 1);
     }
     out += 'E';
-    AppendInt(out, exp10);
+    appendInt(out, exp10);
     return out;
   }
   if (exp10 < 0) {
@@ -128,7 +128,7 @@ std::string FormatFileFloat(double x) {
   return out;
 }
 
-bool ParseFileFloat(std::string_view text, double& out) {
+bool parseFileFloat(std::string_view text, double& out) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   bool plus = false;
@@ -171,7 +171,7 @@ bool ParseFileFloat(std::string_view text, double& out) {
   return true;
 }
 
-bool ParseFileInteger(std::string_view text, std::int32_t& out) {
+bool parseFileInteger(std::string_view text, std::int32_t& out) {
   if (text.empty()) return false;
   std::size_t start = 0;
   if (text[0] == '+') {
@@ -185,11 +185,11 @@ bool ParseFileInteger(std::string_view text, std::int32_t& out) {
   return true;
 }
 
-bool ParseFileBoolean(std::string_view text, bool& out) {
-  if (SameName("true", text)) return out = true, true;
-  if (SameName("false", text)) return out = false, true;
+bool parseFileBoolean(std::string_view text, bool& out) {
+  if (sameName("true", text)) return out = true, true;
+  if (sameName("false", text)) return out = false, true;
   double v = 0;
-  if (!ParseFileFloat(text, v)) return false;
+  if (!parseFileFloat(text, v)) return false;
   out = v != 0;
   return true;
 }
@@ -205,14 +205,14 @@ namespace {
 
 constexpr std::size_t kMaxDepth = 10000;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool IsNameStart(char c) {
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool isNameStart(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
          static_cast<unsigned char>(c) >= 0x80;
 }
-bool IsNameChar(char c) { return IsNameStart(c) || IsDigit(c) || c == '-' || c == '.'; }
+bool isNameChar(char c) { return isNameStart(c) || IsDigit(c) || c == '-' || c == '.'; }
 
-void AppendUtf8(char*& out, std::uint32_t cp) {
+void appendUtf8(char*& out, std::uint32_t cp) {
   if (cp < 0x80) {
     *out++ = static_cast<char>(cp);
   } else if (cp < 0x800) {
@@ -234,7 +234,7 @@ void AppendUtf8(char*& out, std::uint32_t cp) {
 // other reference stays as written: nothing a document declares is expanded); in an
 // attribute value, line breaks and tabs become blanks (a CR LF pair one blank), as XML's
 // attribute-value normalisation does. Returns the decoded text, which never grows.
-std::string_view DecodeInPlace(char* b, char* e, bool attribute) {
+std::string_view decodeInPlace(char* b, char* e, bool attribute) {
   char* in = b;
   while (in < e && *in != '&' && !(attribute && (*in == '\t' || *in == '\n' || *in == '\r'))) ++in;
   if (in == e) return {b, static_cast<std::size_t>(e - b)};
@@ -273,7 +273,7 @@ std::string_view DecodeInPlace(char* b, char* e, bool attribute) {
       auto r = std::from_chars(ref.data() + (hex ? 2 : 1), ref.data() + ref.size(), cp, hex ? 16 : 10);
       if (r.ec == std::errc() && r.ptr == ref.data() + ref.size() && ref.size() > (hex ? 2u : 1u) &&
           cp > 0 && cp <= 0x10FFFF) {
-        AppendUtf8(out, cp);
+        appendUtf8(out, cp);
         in = semi + 1;
         continue;
       }
@@ -310,11 +310,11 @@ class Scanner {
       if (*p_ != '<') {
         char* lt = static_cast<char*>(std::memchr(p_, '<', static_cast<std::size_t>(e_ - p_)));
         char* textEnd = lt ? lt : e_;
-        if (capture_ && stack_.size() == captureDepth_) TakeText(p_, textEnd);
+        if (capture_ && stack_.size() == captureDepth_) takeText(p_, textEnd);
         p_ = textEnd;
         continue;
       }
-      if (!Markup()) break;
+      if (!markup()) break;
       if (s.root && stack_.empty()) break;  // the root element has ended: the rest is ignored
     }
     if (!s.broken && !stack_.empty())
@@ -348,16 +348,16 @@ class Scanner {
     return false;
   }
 
-  void TakeText(char* b, char* e) {
+  void takeText(char* b, char* e) {
     std::string_view raw(b, static_cast<std::size_t>(e - b));
-    if (TrimBlanks(raw).empty()) return;  // blank text between elements does not count
-    std::string_view text = DecodeInPlace(b, e, false);
+    if (trimBlanks(raw).empty()) return;  // blank text between elements does not count
+    std::string_view text = decodeInPlace(b, e, false);
     if (capture_ == 1) s_->colCount = text, s_->colCountText = true;
     else s_->rowCount = text, s_->rowCountText = true;
     capture_ = 0;
   }
 
-  bool Markup() {
+  bool markup() {
     char* lt = p_;
     if (e_ - p_ >= 4 && std::memcmp(p_, "<!--", 4) == 0) {
       p_ += 4;
@@ -380,8 +380,8 @@ class Scanner {
       return Skip("?>", 2, reason::Id::XmlInstructionNotClosed);
     }
     if (e_ - p_ >= 2 && p_[1] == '!') return Doctype();
-    if (e_ - p_ >= 2 && p_[1] == '/') return EndTag(lt);
-    return StartTag(lt);
+    if (e_ - p_ >= 2 && p_[1] == '/') return endTag(lt);
+    return startTag(lt);
   }
 
   // <!DOCTYPE ...> with an internal subset in brackets: skipped, never interpreted.
@@ -409,18 +409,18 @@ class Scanner {
     return false;
   }
 
-  bool EndTag(char* lt) {
+  bool endTag(char* lt) {
     p_ += 2;
     char* name = p_;
-    while (p_ < e_ && IsNameChar(*p_)) ++p_;
+    while (p_ < e_ && isNameChar(*p_)) ++p_;
     const std::string_view n(name, static_cast<std::size_t>(p_ - name));
-    while (p_ < e_ && IsBlank(*p_)) ++p_;
+    while (p_ < e_ && isBlank(*p_)) ++p_;
     if (p_ >= e_ || *p_ != '>') {
       Fail(Off(lt), Why(reason::Id::XmlEndTagNotClosed));
       return false;
     }
     ++p_;
-    if (stack_.empty() || !SameName(stack_.back(), n)) {  // names match in any case
+    if (stack_.empty() || !sameName(stack_.back(), n)) {  // names match in any case
       Fail(Off(lt), stack_.empty() ? Why(reason::Id::XmlEndTagUnopened, {reason::Data(std::string(n))})
                                    : Why(reason::Id::XmlEndTagMismatch,
                                          {reason::Data(std::string(n)), reason::Data(std::string(stack_.back()))}));
@@ -438,7 +438,7 @@ class Scanner {
   bool Attributes(bool decode, Keep keep, bool& selfClosing) {
     for (;;) {
       char* before = p_;
-      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      while (p_ < e_ && isBlank(*p_)) ++p_;
       if (p_ >= e_) {
         Fail(Off(e_), Why(reason::Id::XmlEndsInsideStartTag, {reason::Data(std::string(tagName_))}));
         return false;
@@ -457,20 +457,20 @@ class Scanner {
         Fail(Off(p_), Why(reason::Id::XmlStartTagNotClosed));
         return false;
       }
-      if (p_ == before || !IsNameStart(*p_)) {
+      if (p_ == before || !isNameStart(*p_)) {
         Fail(Off(p_), Why(reason::Id::XmlAttributeMalformed));
         return false;
       }
       char* name = p_;
-      while (p_ < e_ && IsNameChar(*p_)) ++p_;
+      while (p_ < e_ && isNameChar(*p_)) ++p_;
       const std::string_view n(name, static_cast<std::size_t>(p_ - name));
-      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      while (p_ < e_ && isBlank(*p_)) ++p_;
       if (p_ >= e_ || *p_ != '=') {
         Fail(Off(name), Why(reason::Id::XmlAttributeNoValue, {reason::Data(std::string(n))}));
         return false;
       }
       ++p_;
-      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      while (p_ < e_ && isBlank(*p_)) ++p_;
       if (p_ >= e_ || (*p_ != '"' && *p_ != '\'')) {
         Fail(Off(name), Why(reason::Id::XmlAttributeNotQuoted, {reason::Data(std::string(n))}));
         return false;
@@ -483,29 +483,29 @@ class Scanner {
         return false;
       }
       p_ = close + 1;
-      if (decode) keep(n, DecodeInPlace(v, close, true));
+      if (decode) keep(n, decodeInPlace(v, close, true));
     }
   }
 
-  bool StartTag(char* lt) {
+  bool startTag(char* lt) {
     p_ += 1;
-    if (p_ >= e_ || !IsNameStart(*p_)) {
+    if (p_ >= e_ || !isNameStart(*p_)) {
       Fail(Off(lt), Why(reason::Id::XmlStrayLessThan));
       return false;
     }
     char* name = p_;
-    while (p_ < e_ && IsNameChar(*p_)) ++p_;
+    while (p_ < e_ && isNameChar(*p_)) ++p_;
     const std::string_view n(name, static_cast<std::size_t>(p_ - name));
     tagName_ = n;
     const std::size_t depth = stack_.size() + 1;  // the root is at depth 1
     if (stack_.empty()) s_->root = true;
-    const bool isConfig = depth >= 2 && !s_->config && SameName(n, "Config");
-    const bool isCells = depth >= 2 && !s_->cells && SameName(n, "Cells");
-    const bool isItem = inCells_ && depth > cellsDepth_ && SameName(n, "Item");
+    const bool isConfig = depth >= 2 && !s_->config && sameName(n, "Config");
+    const bool isCells = depth >= 2 && !s_->cells && sameName(n, "Cells");
+    const bool isItem = inCells_ && depth > cellsDepth_ && sameName(n, "Item");
     int capture = 0;
     if (inCells_ && depth == cellsDepth_ + 1) {
-      if (!s_->colCountSeen && SameName(n, "ColCount")) capture = 1, s_->colCountSeen = true;
-      else if (!s_->rowCountSeen && SameName(n, "RowCount")) capture = 2, s_->rowCountSeen = true;
+      if (!s_->colCountSeen && sameName(n, "ColCount")) capture = 1, s_->colCountSeen = true;
+      else if (!s_->rowCountSeen && sameName(n, "RowCount")) capture = 2, s_->rowCountSeen = true;
     }
     if (isItem) s_->items.push_back(Off(p_));
     if (isConfig) s_->config = true;
@@ -540,31 +540,31 @@ class Scanner {
   // up to `limit` of them, each handed to take(index, value). Stops at anything malformed
   // (the scan has reported it). Returns the number taken.
   template <class Take>
-  std::int32_t ItemValues(std::size_t offset, std::int32_t limit, Take take) {
+  std::int32_t itemValues(std::size_t offset, std::int32_t limit, Take take) {
     p_ = b_ + offset;
     std::int32_t n = 0;
     while (n < limit) {
       char* before = p_;
-      while (p_ < e_ && IsBlank(*p_)) ++p_;
-      if (p_ >= e_ || *p_ == '>' || *p_ == '/' || p_ == before || !IsNameStart(*p_)) break;
-      while (p_ < e_ && IsNameChar(*p_)) ++p_;
-      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      while (p_ < e_ && isBlank(*p_)) ++p_;
+      if (p_ >= e_ || *p_ == '>' || *p_ == '/' || p_ == before || !isNameStart(*p_)) break;
+      while (p_ < e_ && isNameChar(*p_)) ++p_;
+      while (p_ < e_ && isBlank(*p_)) ++p_;
       if (p_ >= e_ || *p_ != '=') break;
       ++p_;
-      while (p_ < e_ && IsBlank(*p_)) ++p_;
+      while (p_ < e_ && isBlank(*p_)) ++p_;
       if (p_ >= e_ || (*p_ != '"' && *p_ != '\'')) break;
       const char quote = *p_++;
       char* v = p_;
       char* close = static_cast<char*>(std::memchr(p_, quote, static_cast<std::size_t>(e_ - p_)));
       if (!close) break;
       p_ = close + 1;
-      take(n++, DecodeInPlace(v, close, true));
+      take(n++, decodeInPlace(v, close, true));
     }
     return n;
   }
 
   // Line and column (from 1, in bytes) of an offset.
-  void LineColumn(std::size_t at, std::size_t& line, std::size_t& column) const {
+  void lineColumn(std::size_t at, std::size_t& line, std::size_t& column) const {
     line = 1;
     std::size_t lineStart = 0;
     for (std::size_t i = 0; i < at && i < static_cast<std::size_t>(e_ - b_); ++i)
@@ -585,39 +585,39 @@ class Scanner {
   std::size_t captureDepth_ = 0;
 };
 
-std::string_view FindConfigAttribute(const Scan& s, std::string_view name) {
+std::string_view findConfigAttribute(const Scan& s, std::string_view name) {
   for (const auto& [n, v] : s.configAttrs)
-    if (SameName(n, name)) return v;
+    if (sameName(n, name)) return v;
   return {};
 }
 
-bool HasConfigAttribute(const Scan& s, std::string_view name) {
+bool hasConfigAttribute(const Scan& s, std::string_view name) {
   for (const auto& [n, v] : s.configAttrs)
-    if (SameName(n, name)) return true;
+    if (sameName(n, name)) return true;
   return false;
 }
 
 // The optional capability model, by name ("weibull"); older files lack it: normal.
-bool ReadDistributionSetting(const Scan& s, TFileConfig& c, reason::Reason& error) {
+bool readDistributionSetting(const Scan& s, TFileConfig& c, reason::Reason& error) {
   c.Distribution = dmNormal;
-  if (!HasConfigAttribute(s, "Distribution")) return true;
-  const std::string_view a = TrimBlanks(FindConfigAttribute(s, "Distribution"));
+  if (!hasConfigAttribute(s, "Distribution")) return true;
+  const std::string_view a = trimBlanks(findConfigAttribute(s, "Distribution"));
   std::string lower(a);
-  for (char& ch : lower) ch = LowerAscii(ch);
-  if (ParseDistributionModel(lower, c.Distribution)) return true;
-  error = reason::Reason(reason::Id::CpkBadDistribution, {reason::Data(sheet::BriefQuote(a))});
+  for (char& ch : lower) ch = lowerAscii(ch);
+  if (parseDistributionModel(lower, c.Distribution)) return true;
+  error = reason::Reason(reason::Id::CpkBadDistribution, {reason::Data(sheet::briefQuote(a))});
   return false;
 }
 
 // ConfidenceLevel: optional (files written before it existed lack it and get the default
 // 0.95); when present it must be a number strictly between 0 and 1.
-bool ReadConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error) {
+bool readConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error) {
   c.ConfidenceLevel = kDefaultFileConfidenceLevel;
-  if (!HasConfigAttribute(s, "ConfidenceLevel")) return true;
-  const std::string_view a = FindConfigAttribute(s, "ConfidenceLevel");
+  if (!hasConfigAttribute(s, "ConfidenceLevel")) return true;
+  const std::string_view a = findConfigAttribute(s, "ConfidenceLevel");
   double level = 0;
-  if (!ParseFileFloat(a, level) || !(level > 0 && level < 1)) {
-    error = reason::Reason(reason::Id::CpkBadConfidenceSetting, {reason::Data(sheet::BriefQuote(a))});
+  if (!parseFileFloat(a, level) || !(level > 0 && level < 1)) {
+    error = reason::Reason(reason::Id::CpkBadConfidenceSetting, {reason::Data(sheet::briefQuote(a))});
     return false;
   }
   c.ConfidenceLevel = level;
@@ -626,16 +626,16 @@ bool ReadConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error) {
 
 bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
   auto attr = [&](std::string_view name, std::string_view& v) {
-    if (!HasConfigAttribute(s, name)) {
+    if (!hasConfigAttribute(s, name)) {
       error = reason::Reason(reason::Id::CpkSettingMissing, {reason::Data(std::string(name))});
       return false;
     }
-    v = FindConfigAttribute(s, name);
+    v = findConfigAttribute(s, name);
     return true;
   };
   auto bad = [&](std::string_view name, std::string_view value) {
     error = reason::Reason(reason::Id::CpkSettingUnreadable,
-                           {reason::Data(std::string(name)), reason::Data(sheet::BriefQuote(value))});
+                           {reason::Data(std::string(name)), reason::Data(sheet::briefQuote(value))});
     return false;
   };
   std::string_view a;
@@ -645,9 +645,9 @@ bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
                         {"LSL_E", "LSL_V", &c.LSL}};
   for (const DE& d : doubles) {
     if (!attr(d.e, a)) return false;
-    if (!ParseFileBoolean(a, d.field->Enabled)) return bad(d.e, a);
+    if (!parseFileBoolean(a, d.field->Enabled)) return bad(d.e, a);
     if (!attr(d.v, a)) return false;
-    if (!ParseFileFloat(a, d.field->Value)) return bad(d.v, a);
+    if (!parseFileFloat(a, d.field->Value)) return bad(d.v, a);
   }
   struct IN { const char* name; std::int32_t* field; };
   const IN ints[] = {{"SubGroupSize", &c.SubGroupSize},
@@ -656,35 +656,35 @@ bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
                      {"DecimalSize", &c.DecimalSize}};
   for (const IN& i : ints) {
     if (!attr(i.name, a)) return false;
-    if (!ParseFileInteger(a, *i.field)) return bad(i.name, a);
+    if (!parseFileInteger(a, *i.field)) return bad(i.name, a);
   }
   // Enumerations keep the low 8 bits of the number. An ordinal that names no member is
   // kept as it is: the options dialog leaves its buttons alone for it, and the engine's
   // within sigma is 0 for a method it does not know.
   std::int32_t v = 0;
   if (!attr("CalculateSTDKind", a)) return false;
-  if (!ParseFileInteger(a, v)) return bad("CalculateSTDKind", a);
+  if (!parseFileInteger(a, v)) return bad("CalculateSTDKind", a);
   c.CalculateSTDKind = static_cast<TGsCPKStdType>(v & 0xFF);
   c.LngKind = lkCHS;
-  if (HasConfigAttribute(s, "LngKind")) {
-    a = FindConfigAttribute(s, "LngKind");
-    if (!ParseFileInteger(a, v)) return bad("LngKind", a);
+  if (hasConfigAttribute(s, "LngKind")) {
+    a = findConfigAttribute(s, "LngKind");
+    if (!parseFileInteger(a, v)) return bad("LngKind", a);
     c.LngKind = static_cast<TLngKind>(v & 0xFF);
   }
-  if (!ReadDistributionSetting(s, c, error)) return false;
-  if (!ReadConfidenceLevel(s, c, error)) return false;
+  if (!readDistributionSetting(s, c, error)) return false;
+  if (!readConfidenceLevel(s, c, error)) return false;
   return true;
 }
 
-bool ReadCount(bool seen, bool hasText, std::string_view raw, const char* name, std::int32_t& out,
+bool readCount(bool seen, bool hasText, std::string_view raw, const char* name, std::int32_t& out,
                reason::Reason& error) {
   if (!seen) {
     error = reason::Reason(reason::Id::CpkElementMissing, {reason::Data(name)});
     return false;
   }
-  const std::string_view text = TrimBlanks(hasText ? raw : std::string_view());
-  if (!ParseFileInteger(text, out)) {
-    error = reason::Reason(reason::Id::CpkElementUnreadable, {reason::Data(name), reason::Data(sheet::BriefQuote(text))});
+  const std::string_view text = trimBlanks(hasText ? raw : std::string_view());
+  if (!parseFileInteger(text, out)) {
+    error = reason::Reason(reason::Id::CpkElementUnreadable, {reason::Data(name), reason::Data(sheet::briefQuote(text))});
     return false;
   }
   if (out < 0) {
@@ -696,11 +696,11 @@ bool ReadCount(bool seen, bool hasText, std::string_view raw, const char* name, 
 
 using reason::Count;
 
-reason::Reason FileTooLarge(reason::Id id, std::size_t size) {
+reason::Reason fileTooLarge(reason::Id id, std::size_t size) {
   return reason::Reason(id, {reason::Data(std::to_string(size >> 20)), reason::Data(std::to_string(kMaxFileBytes >> 20))});
 }
 
-reason::Reason TooManyCells(long long cellCount, std::int32_t cols, std::int32_t rows) {
+reason::Reason tooManyCells(long long cellCount, std::int32_t cols, std::int32_t rows) {
   return reason::Reason(reason::Id::CpkTooManyCells, {Count(cellCount), Count(cols), Count(rows), Count(kMaxCells)});
 }
 
@@ -710,10 +710,10 @@ reason::Reason TooManyCells(long long cellCount, std::int32_t cols, std::int32_t
 // `begin(cols, rows)`. `warning` tells of an XML syntax error that the document was
 // read around.
 template <class Begin, class Cell>
-bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, Cell cell,
+bool readDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, Cell cell,
                   reason::Reason& warning, reason::Reason& error) {
   if (size > kMaxFileBytes) {
-    error = FileTooLarge(reason::Id::CpkFileTooLarge, size);
+    error = fileTooLarge(reason::Id::CpkFileTooLarge, size);
     return false;
   }
   // A file saved as UTF-16 (with its byte-order mark) is read through a UTF-8 copy.
@@ -737,7 +737,7 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
       }
       char buf[4];
       char* out = buf;
-      AppendUtf8(out, cp);
+      appendUtf8(out, cp);
       utf8.append(buf, out);
     }
     data = utf8.data();
@@ -749,7 +749,7 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
   reason::Reason damage;
   if (scan.broken) {
     std::size_t line = 0, column = 0;
-    scanner.LineColumn(scan.errorAt, line, column);
+    scanner.lineColumn(scan.errorAt, line, column);
     damage = reason::Reason(reason::Id::XmlDamagedAt,
                             {Count(static_cast<long long>(scan.errorAt)), Count(static_cast<long long>(line)),
                              Count(static_cast<long long>(column)), scan.errorWhat});
@@ -763,15 +763,15 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
   reason::Reason why;
   if (!ReadSettings(scan, rec.Config, why)) return fail(why);
   if (!scan.cells) return fail(reason::Reason(reason::Id::CpkElementMissing, {reason::Data("Cells")}));
-  if (!ReadCount(scan.colCountSeen, scan.colCountText, scan.colCount, "ColCount", rec.ColCount, why) ||
-      !ReadCount(scan.rowCountSeen, scan.rowCountText, scan.rowCount, "RowCount", rec.RowCount, why))
+  if (!readCount(scan.colCountSeen, scan.colCountText, scan.colCount, "ColCount", rec.ColCount, why) ||
+      !readCount(scan.rowCountSeen, scan.rowCountText, scan.rowCount, "RowCount", rec.RowCount, why))
     return fail(why);
   if (scan.items.size() < static_cast<std::size_t>(rec.ColCount))
     return fail(reason::Reason(reason::Id::CpkTooFewItems,
                                {Count(static_cast<long long>(scan.items.size())), Count(rec.ColCount)}));
   const long long cellCount = static_cast<long long>(rec.ColCount) * rec.RowCount;
   if (cellCount > kMaxCells)
-    return fail(TooManyCells(cellCount, rec.ColCount, rec.RowCount));
+    return fail(tooManyCells(cellCount, rec.ColCount, rec.RowCount));
   const long long allowance = std::max(kMinCellAllowance, static_cast<long long>(size));
   if (cellCount > allowance)
     return fail(reason::Reason(reason::Id::CpkCountsBeyondSize,
@@ -780,7 +780,7 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
   begin(rec.ColCount, rec.RowCount);
   std::int32_t completeRows = rec.RowCount;
   for (std::int32_t c = 0; c < rec.ColCount; ++c) {
-    const std::int32_t got = scanner.ItemValues(scan.items[static_cast<std::size_t>(c)], rec.RowCount,
+    const std::int32_t got = scanner.itemValues(scan.items[static_cast<std::size_t>(c)], rec.RowCount,
                                                 [&](std::int32_t r, std::string_view v) { cell(c, r, v); });
     for (std::int32_t r = got; r < rec.RowCount; ++r) cell(c, r, std::string_view());
     completeRows = std::min(completeRows, got);
@@ -791,9 +791,9 @@ bool ReadDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
   return true;
 }
 
-bool ReadIntoRecord(char* data, std::size_t size, TDataFileRec& rec, reason::Reason& warning, reason::Reason& error) {
+bool readIntoRecord(char* data, std::size_t size, TDataFileRec& rec, reason::Reason& warning, reason::Reason& error) {
   try {
-    return ReadDocument(
+    return readDocument(
         data, size, rec,
         [&rec](std::int32_t cols, std::int32_t rows) {
           rec.Cells.assign(static_cast<std::size_t>(cols), TArrCellData(static_cast<std::size_t>(rows)));
@@ -810,16 +810,16 @@ bool ReadIntoRecord(char* data, std::size_t size, TDataFileRec& rec, reason::Rea
 
 }  // namespace
 
-bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, reason::Reason& warning,
+bool readDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, reason::Reason& warning,
                             reason::Reason& error) {
   if (size > kMaxFileBytes) {
-    error = FileTooLarge(reason::Id::CpkFileTooLarge, size);
+    error = fileTooLarge(reason::Id::CpkFileTooLarge, size);
     return false;
   }
   std::string copy(data, size);
   TDataFileRec rec;
   reason::Reason warn;
-  if (!ReadIntoRecord(copy.data(), copy.size(), rec, warn, error)) return false;
+  if (!readIntoRecord(copy.data(), copy.size(), rec, warn, error)) return false;
   out = std::move(rec);
   warning = std::move(warn);
   return true;
@@ -828,8 +828,8 @@ bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& ou
 namespace {
 
 // The file's path before a reason: "<path>: <reason>".
-reason::Reason InFile(const std::string& path, reason::Reason why) {
-  return reason::Reason(reason::Id::InFile, {reason::Data(path), std::move(why)});
+reason::Reason inFile(const std::string& path, reason::Reason why) {
+  return reason::Reason(reason::Id::inFile, {reason::Data(path), std::move(why)});
 }
 
 // Runs a reader with English reasons for the callers that show text as it is.
@@ -846,33 +846,33 @@ bool InEnglish(std::string& warning, std::string& error, Read read) {
 
 }  // namespace
 
-bool ReadDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, std::string& warning,
+bool readDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& out, std::string& warning,
                             std::string& error) {
   return InEnglish(warning, error, [&](reason::Reason& w, reason::Reason& e) {
-    return ReadDataFileFromBuffer(data, size, out, w, e);
+    return readDataFileFromBuffer(data, size, out, w, e);
   });
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out, reason::Reason& warning, reason::Reason& error) {
+bool readDataFile(const std::string& path, TDataFileRec& out, reason::Reason& warning, reason::Reason& error) {
   std::string buf;
   reason::Reason why, warn;
   TDataFileRec rec;
-  if (!fileio::readFile(path, kMaxFileBytes, buf, why) || !ReadIntoRecord(buf.data(), buf.size(), rec, warn, why)) {
-    error = InFile(path, std::move(why));
+  if (!fileio::readFile(path, kMaxFileBytes, buf, why) || !readIntoRecord(buf.data(), buf.size(), rec, warn, why)) {
+    error = inFile(path, std::move(why));
     return false;
   }
   rec.FileName = path;
   out = std::move(rec);
-  warning = warn.empty() ? reason::Reason() : InFile(path, std::move(warn));
+  warning = warn.empty() ? reason::Reason() : inFile(path, std::move(warn));
   return true;
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error) {
+bool readDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error) {
   return InEnglish(warning, error,
-                   [&](reason::Reason& w, reason::Reason& e) { return ReadDataFile(path, out, w, e); });
+                   [&](reason::Reason& w, reason::Reason& e) { return readDataFile(path, out, w, e); });
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, reason::Reason& warning,
+bool readDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, reason::Reason& warning,
                   reason::Reason& error) {
   fileio::FileBytes buf;
   reason::Reason why, warn;
@@ -881,7 +881,7 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cell
   bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
   if (ok) {
     try {
-      ok = ReadDocument(
+      ok = readDocument(
           buf.data(), buf.size(), rec, [](std::int32_t, std::int32_t) {},
           [&read](std::int32_t c, std::int32_t r, std::string_view v) { read.SetText(r, c, v); }, warn, why);
     } catch (const std::bad_alloc&) {
@@ -890,23 +890,23 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cell
     }
   }
   if (!ok) {
-    error = InFile(path, std::move(why));
+    error = inFile(path, std::move(why));
     return false;
   }
   rec.FileName = path;
   out = std::move(rec);
   cells = std::move(read);
-  warning = warn.empty() ? reason::Reason() : InFile(path, std::move(warn));
+  warning = warn.empty() ? reason::Reason() : inFile(path, std::move(warn));
   return true;
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
+bool readDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
                   std::string& error) {
   return InEnglish(warning, error,
-                   [&](reason::Reason& w, reason::Reason& e) { return ReadDataFile(path, out, cells, w, e); });
+                   [&](reason::Reason& w, reason::Reason& e) { return readDataFile(path, out, cells, w, e); });
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out,
+bool readDataFile(const std::string& path, TDataFileRec& out,
                   const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
                   const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
                   reason::Reason& warning, reason::Reason& error) {
@@ -916,35 +916,35 @@ bool ReadDataFile(const std::string& path, TDataFileRec& out,
   bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
   if (ok) {
     try {
-      ok = ReadDocument(buf.data(), buf.size(), rec, begin, cell, warn, why);
+      ok = readDocument(buf.data(), buf.size(), rec, begin, cell, warn, why);
     } catch (const std::bad_alloc&) {
       why = reason::Reason(reason::Id::CpkNoMemory);
       ok = false;
     }
   }
   if (!ok) {
-    error = InFile(path, std::move(why));
+    error = inFile(path, std::move(why));
     return false;
   }
   rec.FileName = path;
   out = std::move(rec);
-  warning = warn.empty() ? reason::Reason() : InFile(path, std::move(warn));
+  warning = warn.empty() ? reason::Reason() : inFile(path, std::move(warn));
   return true;
 }
 
-bool ReadDataFile(const std::string& path, TDataFileRec& out,
+bool readDataFile(const std::string& path, TDataFileRec& out,
                   const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
                   const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
                   std::string& warning, std::string& error) {
   return InEnglish(warning, error, [&](reason::Reason& w, reason::Reason& e) {
-    return ReadDataFile(path, out, begin, cell, w, e);
+    return readDataFile(path, out, begin, cell, w, e);
   });
 }
 
 // ---------------------------------------------------------------------------------------
 // Writing
 
-bool FormatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& error) {
+bool formatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& error) {
   const TFileConfig& c = rec.Config;
   for (double v : {c.USL.Value, c.Target.Value, c.LSL.Value}) {
     if (!std::isfinite(v)) {
@@ -964,7 +964,7 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& 
   // The reader's limits, in its words: what is saved can be opened again.
   const long long cellCount = static_cast<long long>(rec.ColCount) * rec.RowCount;
   if (cellCount > kMaxCells) {
-    error = TooManyCells(cellCount, rec.ColCount, rec.RowCount);
+    error = tooManyCells(cellCount, rec.ColCount, rec.RowCount);
     return false;
   }
   std::size_t bytes = 512;
@@ -980,78 +980,78 @@ bool FormatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& 
   out += R"(<?xml version="1.0" encoding="utf-8"?><CapaviewFileData><Config USL_E=")";
   out += Bool(c.USL.Enabled);
   out += R"(" USL_V=")";
-  out += FormatFileFloat(c.USL.Value);
+  out += formatFileFloat(c.USL.Value);
   out += R"(" Target_E=")";
   out += Bool(c.Target.Enabled);
   out += R"(" Target_V=")";
-  out += FormatFileFloat(c.Target.Value);
+  out += formatFileFloat(c.Target.Value);
   out += R"(" LSL_E=")";
   out += Bool(c.LSL.Enabled);
   out += R"(" LSL_V=")";
-  out += FormatFileFloat(c.LSL.Value);
+  out += formatFileFloat(c.LSL.Value);
   out += R"(" SubGroupSize=")";
-  AppendInt(out, c.SubGroupSize);
+  appendInt(out, c.SubGroupSize);
   out += R"(" DataGroupSize=")";
-  AppendInt(out, c.DataGroupSize);
+  appendInt(out, c.DataGroupSize);
   out += R"(" SampleSize=")";
-  AppendInt(out, c.SampleSize);
+  appendInt(out, c.SampleSize);
   out += R"(" DecimalSize=")";
-  AppendInt(out, c.DecimalSize);
+  appendInt(out, c.DecimalSize);
   out += R"(" CalculateSTDKind=")";
-  AppendInt(out, static_cast<int>(c.CalculateSTDKind));
+  appendInt(out, static_cast<int>(c.CalculateSTDKind));
   out += R"(" LngKind=")";
-  AppendInt(out, static_cast<int>(c.LngKind));
-  AppendDistributionSetting(out, c);
+  appendInt(out, static_cast<int>(c.LngKind));
+  appendDistributionSetting(out, c);
   out += R"(" ConfidenceLevel=")";
-  out += FormatFileFloat(c.ConfidenceLevel);
+  out += formatFileFloat(c.ConfidenceLevel);
   out += R"("/><Cells><ColCount>)";
-  AppendInt(out, rec.ColCount);
+  appendInt(out, rec.ColCount);
   out += "</ColCount><RowCount>";
-  AppendInt(out, rec.RowCount);
+  appendInt(out, rec.RowCount);
   out += "</RowCount>";
   for (std::int32_t col = 0; col < rec.ColCount; ++col) {
     out += "<Item";
     const TArrCellData& cells = rec.Cells[static_cast<std::size_t>(col)];
     for (std::int32_t r = 0; r < rec.RowCount; ++r) {
       out += " R";
-      AppendInt(out, r);
+      appendInt(out, r);
       out += "=\"";
-      AppendEscaped(out, cells[static_cast<std::size_t>(r)].Value);
+      appendEscaped(out, cells[static_cast<std::size_t>(r)].Value);
       out += '"';
     }
     out += ">C";
-    AppendInt(out, col);
+    appendInt(out, col);
     out += "</Item>";
   }
   out += "</Cells></CapaviewFileData>";
   if (out.size() > kMaxFileBytes) {
-    error = FileTooLarge(reason::Id::CpkWouldBeTooLarge, out.size());
+    error = fileTooLarge(reason::Id::CpkWouldBeTooLarge, out.size());
     return false;
   }
   text = std::move(out);
   return true;
 }
 
-bool FormatDataFile(const TDataFileRec& rec, std::string& text, std::string& error) {
+bool formatDataFile(const TDataFileRec& rec, std::string& text, std::string& error) {
   reason::Reason why;
-  if (FormatDataFile(rec, text, why)) return true;
+  if (formatDataFile(rec, text, why)) return true;
   error = why.english();
   return false;
 }
 
-bool WriteDataFile(const std::string& path, const TDataFileRec& rec, reason::Reason& error) {
+bool writeDataFile(const std::string& path, const TDataFileRec& rec, reason::Reason& error) {
   std::string text;
   reason::Reason why;
-  if (!FormatDataFile(rec, text, why) || !fileio::saveAtomically(path, text, why)) {
-    error = InFile(path, std::move(why));
+  if (!formatDataFile(rec, text, why) || !fileio::saveAtomically(path, text, why)) {
+    error = inFile(path, std::move(why));
     return false;
   }
   return true;
 }
 
-bool WriteDataFile(const std::string& path, const TDataFileRec& rec, std::string& error) {
+bool writeDataFile(const std::string& path, const TDataFileRec& rec, std::string& error) {
   reason::Reason why;
-  if (WriteDataFile(path, rec, why)) return true;
+  if (writeDataFile(path, rec, why)) return true;
   error = why.english();
   return false;
 }

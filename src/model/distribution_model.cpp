@@ -1,6 +1,6 @@
 #include "model/distribution_model.h"
 
-std::string_view DistributionModelName(TDistributionModel Model) {
+std::string_view distributionModelName(TDistributionModel Model) {
   switch (Model) {
     case dmNormal: return "normal";
     case dmLognormal: return "lognormal";
@@ -12,9 +12,9 @@ std::string_view DistributionModelName(TDistributionModel Model) {
   return "normal";
 }
 
-bool ParseDistributionModel(std::string_view Name, TDistributionModel& Model) {
+bool parseDistributionModel(std::string_view Name, TDistributionModel& Model) {
   for (int m = dmNormal; m <= dmBestFit; ++m)
-    if (Name == DistributionModelName(static_cast<TDistributionModel>(m))) {
+    if (Name == distributionModelName(static_cast<TDistributionModel>(m))) {
       Model = static_cast<TDistributionModel>(m);
       return true;
     }

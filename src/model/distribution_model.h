@@ -9,6 +9,6 @@ enum TDistributionModel : int { dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEm
 
 // "normal", "lognormal", "weibull", "boxcox", "empirical", "best": the names of the
 // command line and of the document's attribute.
-std::string_view DistributionModelName(TDistributionModel Model);
+std::string_view distributionModelName(TDistributionModel Model);
 // The model of such a name; false for an unknown one (Model unchanged).
-bool ParseDistributionModel(std::string_view Name, TDistributionModel& Model);
+bool parseDistributionModel(std::string_view Name, TDistributionModel& Model);

@@ -1,6 +1,6 @@
 #include "model/records.h"
 
-TFileConfig InitialFileConfig() {
+TFileConfig initialFileConfig() {
   TFileConfig c;
   c.USL = {0, false};
   c.Target = {0, false};
@@ -15,7 +15,7 @@ TFileConfig InitialFileConfig() {
   return c;
 }
 
-void CopyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData) {
+void copyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData) {
   auto& spec = ChartData.Spec_Ctrl.Spec;
   spec.USL.Value = Config.USL.Value;
   spec.USL.Enabled = Config.USL.Enabled;

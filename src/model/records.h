@@ -63,7 +63,7 @@ struct TFileConfig {
 };
 
 // The settings a document starts with before any file is opened.
-TFileConfig InitialFileConfig();
+TFileConfig initialFileConfig();
 
 struct TCellDataRec {
   std::string Value;
@@ -240,4 +240,4 @@ struct TSChartDataRec {
 
 // Copies the document settings into the chart data record before a calculation.
 // Only the members the calculation reads are assigned; everything else keeps its value.
-void CopyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData);
+void copyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData);

@@ -32,7 +32,7 @@ class RowWriter {
 };
 
 // The overall column (3) or the within column (1) of rows 6-13 from a model's figures.
-void WriteColumn(RowWriter& w, int col, double sigma, const TCapabilityRec& c, const TPPMRec& ppm, bool hasSigma) {
+void writeColumn(RowWriter& w, int col, double sigma, const TCapabilityRec& c, const TPPMRec& ppm, bool hasSigma) {
   if (hasSigma) w.Text(col, 6, w.Figure(sigma, 6));
   w.Replace(col, 7, c.K);
   w.Replace(col, 8, c.P);
@@ -43,11 +43,11 @@ void WriteColumn(RowWriter& w, int col, double sigma, const TCapabilityRec& c, c
   w.Replace(col, 13, ppm.Total);
 }
 
-void ClearColumn(RowWriter& w, int col, bool sigmaToo) {
+void clearColumn(RowWriter& w, int col, bool sigmaToo) {
   for (int row = sigmaToo ? 6 : 7; row <= 13; ++row) w.Text(col, row, kNA);
 }
 
-bool ModelAvailable(const TNonNormalReport& r, TDistributionModel m) {
+bool modelAvailable(const TNonNormalReport& r, TDistributionModel m) {
   switch (m) {
     case dmNormal: return true;
     case dmLognormal: return r.Lognormal.Available;
@@ -60,7 +60,7 @@ bool ModelAvailable(const TNonNormalReport& r, TDistributionModel m) {
 }
 
 // Splits a reason at "; " (a Chinese one at "；") so that no row grows too wide.
-std::vector<std::string> ReasonLines(const std::string& reason) {
+std::vector<std::string> reasonLines(const std::string& reason) {
   static const std::string kWide = "\xEF\xBC\x9B";  // "；"
   std::vector<std::string> out;
   std::size_t from = 0;
@@ -112,23 +112,23 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
   }
 
   // The chosen model's figures, or N/A when it cannot be given (never another model's).
-  const bool available = dist.Computed && ModelAvailable(r, used);
+  const bool available = dist.Computed && modelAvailable(r, used);
   if (chosenOther && used != dmNormal) {
     if (!available) {
-      ClearColumn(w, 3, false);
+      clearColumn(w, 3, false);
       if (used == dmBoxCox) {
-        ClearColumn(w, 1, true);
+        clearColumn(w, 1, true);
         w.Text(3, 6, kNA);
       }
     } else if (used == dmWeibull || used == dmLognormal) {
       const TFittedCapability& f = used == dmWeibull ? r.Weibull : r.Lognormal;
-      WriteColumn(w, 3, 0, f.Overall, f.Expected, false);
+      writeColumn(w, 3, 0, f.Overall, f.Expected, false);
     } else if (used == dmBoxCox) {
-      WriteColumn(w, 1, r.BoxCox.SigmaWithin, r.BoxCox.Within, r.BoxCox.ExpectedWithin, true);
-      WriteColumn(w, 3, r.BoxCox.SigmaOverall, r.BoxCox.Overall, r.BoxCox.ExpectedOverall, true);
+      writeColumn(w, 1, r.BoxCox.SigmaWithin, r.BoxCox.Within, r.BoxCox.ExpectedWithin, true);
+      writeColumn(w, 3, r.BoxCox.SigmaOverall, r.BoxCox.Overall, r.BoxCox.ExpectedOverall, true);
     } else if (used == dmEmpirical) {
       TPPMRec none;  // observed PPM only: the observed column has them
-      WriteColumn(w, 3, 0, r.Empirical.Overall, none, false);
+      writeColumn(w, 3, 0, r.Empirical.Overall, none, false);
     }
   }
 
@@ -214,7 +214,7 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
         done[j] = true;
       }
     bool first = true;
-    for (const std::string& line : ReasonLines(reasons[i].second)) {
+    for (const std::string& line : reasonLines(reasons[i].second)) {
       row = grid.addRow();
       w.Text(0, row, first ? names + ": " + line : "    " + line);
       w.Merge(0, row, ReportGrid::kCols);

@@ -5,9 +5,9 @@
 #include "report/report_text.h"
 
 std::string FormatValue(int d, double x, char decimalSep) {
-  if (!std::isfinite(x)) return FormatFixed(x, 0, decimalSep);
-  if (d <= 0) return FormatFixed(x, 0, decimalSep);  // rounded half away from zero, as any other d
-  std::string s = FormatFixed(x, d, decimalSep);
+  if (!std::isfinite(x)) return formatFixed(x, 0, decimalSep);
+  if (d <= 0) return formatFixed(x, 0, decimalSep);  // rounded half away from zero, as any other d
+  std::string s = formatFixed(x, d, decimalSep);
   const std::size_t sep = s.find(decimalSep);
   if (sep == std::string::npos) return s;
   std::size_t end = s.size();
@@ -44,13 +44,13 @@ class GridWriter {
   char Sep;
 };
 
-std::string LimitText(bool enabled, double value, int d, char sep) {
+std::string limitText(bool enabled, double value, int d, char sep) {
   return enabled ? FormatValue(d, value, sep) : kNA;
 }
 
 std::string Percent(std::size_t count, std::size_t n, char sep) {
   const long double pct = static_cast<long double>(count) / static_cast<long double>(n) * 100.0L;
-  return FormatFixed(static_cast<double>(pct), 2, sep);
+  return formatFixed(static_cast<double>(pct), 2, sep);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ int ReportGrid::addRow() {
 
 void FillCPKInfoGrid(const TSChartDataRec& ChartData, const ReportLabels& labels, ReportGrid& Grid,
                      char decimalSep) {
-  Grid = makeReportGrid(CalcCPKReport(ChartData), labels, decimalSep);
+  Grid = makeReportGrid(calcCPKReport(ChartData), labels, decimalSep);
 }
 
 ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, char decimalSep) {
@@ -89,11 +89,11 @@ ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, ch
   w.Text(5, 1, FormatValue(d, r.Min, decimalSep));
   // Row 2: the limits as entered.
   w.Label(0, 2, labels.rs(6));
-  w.Text(1, 2, LimitText(r.USLEnabled, r.USL, d, decimalSep));
+  w.Text(1, 2, limitText(r.USLEnabled, r.USL, d, decimalSep));
   w.Label(2, 2, labels.rs(7));
-  w.Text(3, 2, LimitText(r.TargetEnabled, r.Target, d, decimalSep));
+  w.Text(3, 2, limitText(r.TargetEnabled, r.Target, d, decimalSep));
   w.Label(4, 2, labels.rs(8));
-  w.Text(5, 2, LimitText(r.LSLEnabled, r.LSL, d, decimalSep));
+  w.Text(5, 2, limitText(r.LSLEnabled, r.LSL, d, decimalSep));
   // Row 3: the spread lines.
   w.Label(0, 3, "+3Sigma");
   w.Text(1, 3, FormatValue(d, r.PlusSigma3, decimalSep));
@@ -142,15 +142,15 @@ ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, ch
   w.Label(0, 15, "CA");
   w.Text(1, 15, w.Figure(r.CA, d));
   // Row 16: the values outside each limit and outside both.
-  const std::string uslText = LimitText(r.USLEnabled, r.USL, 2, decimalSep);
-  const std::string lslText = LimitText(r.LSLEnabled, r.LSL, 2, decimalSep);
+  const std::string uslText = limitText(r.USLEnabled, r.USL, 2, decimalSep);
+  const std::string lslText = limitText(r.LSLEnabled, r.LSL, 2, decimalSep);
   w.Wide(0, 16, "[n=" + std::to_string(r.CountAbove) + "] > " + uslText + "  %" +
                     Percent(r.CountAbove, r.N, decimalSep));
   w.Wide(2, 16, "[n=" + std::to_string(r.CountBelow) + "] < " + lslText + "  %" +
                     Percent(r.CountBelow, r.N, decimalSep));
   const std::size_t both = r.CountAbove + r.CountBelow;
   const long double bothPct = static_cast<long double>(both) / static_cast<long double>(r.N) * 100.0L;
-  w.Wide(4, 16, FormatArgs(labels.rs(12),
+  w.Wide(4, 16, formatArgs(labels.rs(12),
                            {static_cast<long long>(both), static_cast<double>(bothPct)}, decimalSep));
   // Blank separator rows across the whole grid.
   w.Merge(0, 4, ReportGrid::kCols);

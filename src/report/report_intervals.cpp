@@ -10,7 +10,7 @@ std::string Figure(double x, int d, char sep) { return IsAvailable(x) ? FormatVa
 
 }  // namespace
 
-std::string IntervalText(const TConfidenceInterval& ci, int decimals, char decimalSep) {
+std::string intervalText(const TConfidenceInterval& ci, int decimals, char decimalSep) {
   if (!IsAvailable(ci.Lo) || !IsAvailable(ci.Hi)) return kNA;
   return FormatValue(decimals, ci.Lo, decimalSep) + " \u2013 " + FormatValue(decimals, ci.Hi, decimalSep);
 }
@@ -38,7 +38,7 @@ void appendIntervalRows(ReportGrid& Grid, const TCpmAndIntervals& I, const TNorm
   label(0, irCpm, "CPM");
   wide(1, irCpm, Figure(I.Cpm, d, decimalSep));
 
-  label(0, irHeading, FormatArgs(Labels.ci(1), {I.Level * 100.0}, decimalSep));
+  label(0, irHeading, formatArgs(Labels.ci(1), {I.Level * 100.0}, decimalSep));
   const ReportGrid::Row& headings = Grid.Cells[5];  // the described rows' column headings
   label(1, irHeading, headings[1]);
   merge(1, irHeading, 2);
@@ -56,19 +56,19 @@ void appendIntervalRows(ReportGrid& Grid, const TCpmAndIntervals& I, const TNorm
   int row = irCpk;
   for (const auto& r : rows) {
     label(0, row, r.Label);
-    wide(1, row, IntervalText(*r.Within, d, decimalSep));
-    if (r.Overall) wide(3, row, IntervalText(*r.Overall, d, decimalSep));
+    wide(1, row, intervalText(*r.Within, d, decimalSep));
+    if (r.Overall) wide(3, row, intervalText(*r.Overall, d, decimalSep));
     ++row;
   }
 
   label(0, irNormality, Labels.ci(2));
   label(1, irNormality, "AD");
   // AD and p with three decimals, as statistics packages print them.
-  text(2, irNormality, Norm.Available ? FormatFixed(Norm.AD, 3, decimalSep) : kNA);
+  text(2, irNormality, Norm.Available ? formatFixed(Norm.AD, 3, decimalSep) : kNA);
   label(3, irNormality, Labels.ci(3));
   const bool pGiven = Norm.Available && IsAvailable(Norm.P);
-  text(4, irNormality, pGiven ? (Norm.P < 0.005 ? "< " + FormatFixed(0.005, 3, decimalSep)
-                                                : FormatFixed(Norm.P, 3, decimalSep))
+  text(4, irNormality, pGiven ? (Norm.P < 0.005 ? "< " + formatFixed(0.005, 3, decimalSep)
+                                                : formatFixed(Norm.P, 3, decimalSep))
                               : kNA);
   if (pGiven && Norm.P < kNormalityAlpha) Grid.FontColor[first + irNormality][4] = kIntervalAlarmColor;
 }

@@ -37,7 +37,7 @@ enum TIntervalRow : int {
 };
 
 // The interval text "lo – hi" (an en dash between blanks), or "N/A".
-std::string IntervalText(const TConfidenceInterval& ci, int decimals, char decimalSep = '.');
+std::string intervalText(const TConfidenceInterval& ci, int decimals, char decimalSep = '.');
 
 // Appends the rows to a grid made by makeReportGrid (nothing for an empty report); the
 // figures' decimal places are those of the report.

@@ -12,7 +12,7 @@ namespace {
 constexpr int kMaxDecimals = 400;
 constexpr int kMaxWidth = 256;
 
-std::string NonFinite(double x) {
+std::string nonFinite(double x) {
   if (std::isnan(x)) return "NAN";
   return x > 0 ? "INF" : "-INF";
 }
@@ -40,8 +40,8 @@ std::string Pad(std::string s, int width, bool left) {
 
 }  // namespace
 
-std::string FormatFixed(double x, int d, char decimalSep) {
-  if (!std::isfinite(x)) return NonFinite(x);
+std::string formatFixed(double x, int d, char decimalSep) {
+  if (!std::isfinite(x)) return nonFinite(x);
   d = std::clamp(d, 0, kMaxDecimals);
 
   // 18 significant digits: d.ddddddddddddddddde[+-]XX
@@ -80,7 +80,7 @@ std::string FormatFixed(double x, int d, char decimalSep) {
   return out;
 }
 
-std::string FormatArgs(std::string_view Format, const std::vector<TFormatArg>& Args, char decimalSep) {
+std::string formatArgs(std::string_view Format, const std::vector<TFormatArg>& Args, char decimalSep) {
   std::string out;
   std::size_t next = 0;
   for (std::size_t i = 0; i < Format.size(); ++i) {
@@ -129,7 +129,7 @@ std::string FormatArgs(std::string_view Format, const std::vector<TFormatArg>& A
         if (isInt) {
           text = std::to_string(std::get<long long>(arg));
         } else if (isFloat) {
-          text = FormatFixed(std::trunc(asDouble), 0, decimalSep);
+          text = formatFixed(std::trunc(asDouble), 0, decimalSep);
         } else {
           text = std::get<std::string>(arg);
         }
@@ -145,13 +145,13 @@ std::string FormatArgs(std::string_view Format, const std::vector<TFormatArg>& A
       }
       case 's':
         text = isInt ? std::to_string(std::get<long long>(arg))
-               : isFloat ? FormatFixed(asDouble, precision < 0 ? 2 : precision, decimalSep)
+               : isFloat ? formatFixed(asDouble, precision < 0 ? 2 : precision, decimalSep)
                          : std::get<std::string>(arg);
         if (!isInt && !isFloat && precision >= 0 && static_cast<int>(text.size()) > precision)
           text.resize(static_cast<std::size_t>(precision));
         break;
       case 'f': case 'n': case 'm':
-        text = isInt || isFloat ? FormatFixed(asDouble, precision < 0 ? 2 : precision, decimalSep)
+        text = isInt || isFloat ? formatFixed(asDouble, precision < 0 ? 2 : precision, decimalSep)
                                 : std::get<std::string>(arg);
         break;
       default: {  // e, g

@@ -6,7 +6,7 @@ namespace {
 
 constexpr std::size_t kShownChars = 40;
 
-std::string GroupedCount(std::size_t n) {
+std::string groupedCount(std::size_t n) {
   std::string digits = std::to_string(n);
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {
@@ -18,7 +18,7 @@ std::string GroupedCount(std::size_t n) {
 
 }  // namespace
 
-std::string BriefQuote(std::string_view value) {
+std::string briefQuote(std::string_view value) {
   std::string out = "\"";
   std::size_t chars = 0;
   std::size_t i = 0;
@@ -35,7 +35,7 @@ std::string BriefQuote(std::string_view value) {
   // count the characters of the rest without copying them
   for (; i < value.size(); ++i) chars += (static_cast<unsigned char>(value[i]) & 0xC0) != 0x80;
   out += "\xE2\x80\xA6\" (";  // …
-  out += GroupedCount(chars);
+  out += groupedCount(chars);
   out += chars == 1 ? " character)" : " characters)";
   return out;
 }

@@ -11,6 +11,6 @@ namespace sheet {
 // characters, "…" and its length: "abc…" (50,000,000 characters). Control characters
 // (line breaks, tabs) show as blanks, so the message stays on one line. UTF-8 sequences
 // are never cut.
-std::string BriefQuote(std::string_view value);
+std::string briefQuote(std::string_view value);
 
 }  // namespace sheet

@@ -15,23 +15,23 @@ namespace sheet {
 
 namespace {
 
-bool IsDigitChar(char c) { return c >= '0' && c <= '9'; }
+bool isDigitChar(char c) { return c >= '0' && c <= '9'; }
 
 // Decimal digits of a value: value = 0.digits x 10^exp (digits without
 // trailing zeros; empty for zero).
 struct Dec {
   std::string digits;
   int exp = 0;
-  bool IsZero() const { return digits.empty(); }
+  bool isZero() const { return digits.empty(); }
 };
 
-void StripTrailingZeros(Dec& d) {
+void stripTrailingZeros(Dec& d) {
   while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
   if (d.digits.empty()) d.exp = 0;
 }
 
 // Parses the output of to_chars(..., scientific): "d.ddde+XX" of a positive value.
-Dec DecFromScientific(const char* b, const char* e) {
+Dec decFromScientific(const char* b, const char* e) {
   Dec d;
   const char* p = b;
   for (; p < e && *p != 'e'; ++p)
@@ -39,28 +39,28 @@ Dec DecFromScientific(const char* b, const char* e) {
   int x = 0;
   if (p < e) std::from_chars(p + 1 + (p[1] == '+'), e, x);
   d.exp = x + 1;
-  StripTrailingZeros(d);
+  stripTrailingZeros(d);
   return d;
 }
 
 // At most 15 significant digits: the shortest exact form when it is that short,
 // otherwise the value rounded to 15 digits. v must be positive and finite.
-Dec Dec15(double v, bool* exact = nullptr) {
+Dec dec15(double v, bool* exact = nullptr) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  Dec d = DecFromScientific(buf, r.ptr);
+  Dec d = decFromScientific(buf, r.ptr);
   if (d.digits.size() <= 15) {
     if (exact) *exact = true;
     return d;
   }
   if (exact) *exact = false;
   r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific, 14);
-  return DecFromScientific(buf, r.ptr);
+  return decFromScientific(buf, r.ptr);
 }
 
 // Rounds half up to `frac` decimals.
-void RoundDec(Dec& d, int frac) {
-  if (d.IsZero()) return;
+void roundDec(Dec& d, int frac) {
+  if (d.isZero()) return;
   const long keep = static_cast<long>(d.exp) + frac;
   if (keep >= static_cast<long>(d.digits.size())) return;
   if (keep < 0) {
@@ -85,23 +85,23 @@ void RoundDec(Dec& d, int frac) {
       ++d.exp;
     }
   }
-  StripTrailingZeros(d);
+  stripTrailingZeros(d);
 }
 
 std::string IntDigits(const Dec& d) {
-  if (d.IsZero() || d.exp <= 0) return {};
+  if (d.isZero() || d.exp <= 0) return {};
   std::string s = d.digits.substr(0, static_cast<std::size_t>(std::min<long>(d.exp, d.digits.size())));
   if (static_cast<long>(s.size()) < d.exp) s.append(static_cast<std::size_t>(d.exp) - s.size(), '0');
   return s;
 }
 
-char FracDigit(const Dec& d, int i) {
+char fracDigit(const Dec& d, int i) {
   const long idx = static_cast<long>(d.exp) + i;
-  if (d.IsZero() || idx < 0 || idx >= static_cast<long>(d.digits.size())) return '0';
+  if (d.isZero() || idx < 0 || idx >= static_cast<long>(d.digits.size())) return '0';
   return d.digits[static_cast<std::size_t>(idx)];
 }
 
-void AppendExponent(std::string& out, int e, int minDigits, bool plusSign) {
+void appendExponent(std::string& out, int e, int minDigits, bool plusSign) {
   if (e < 0) out.push_back('-');
   else if (plusSign) out.push_back('+');
   char buf[16];
@@ -113,7 +113,7 @@ void AppendExponent(std::string& out, int e, int minDigits, bool plusSign) {
 
 }  // namespace
 
-bool GeneralIsExact(double v) {
+bool generalIsExact(double v) {
   if (v == 0) return true;
   if (!std::isfinite(v)) return false;
   const double a = std::fabs(v);
@@ -135,7 +135,7 @@ bool GeneralIsExact(double v) {
   return digits <= 15;
 }
 
-void AppendGeneral(std::string& out, double v, char decimalSep) {
+void appendGeneral(std::string& out, double v, char decimalSep) {
   if (std::isnan(v) || std::isinf(v)) {
     out += "#NUM!";
     return;
@@ -145,7 +145,7 @@ void AppendGeneral(std::string& out, double v, char decimalSep) {
     return;
   }
   if (v < 0) out.push_back('-');
-  const Dec d = Dec15(std::fabs(v));
+  const Dec d = dec15(std::fabs(v));
   const int e10 = d.exp - 1;  // exponent of the first digit
   if (e10 < -4 || e10 >= 15) {
     out.push_back(d.digits[0]);
@@ -154,7 +154,7 @@ void AppendGeneral(std::string& out, double v, char decimalSep) {
       out.append(d.digits, 1, std::string::npos);
     }
     out.push_back('E');
-    AppendExponent(out, e10, 2, true);
+    appendExponent(out, e10, 2, true);
     return;
   }
   if (d.exp <= 0) {
@@ -171,13 +171,13 @@ void AppendGeneral(std::string& out, double v, char decimalSep) {
   }
 }
 
-std::string FormatGeneral(double v, char decimalSep) {
+std::string formatGeneral(double v, char decimalSep) {
   std::string s;
-  AppendGeneral(s, v, decimalSep);
+  appendGeneral(s, v, decimalSep);
   return s;
 }
 
-bool IsGeneralFormat(std::string_view code) {
+bool isGeneralFormat(std::string_view code) {
   if (code.empty()) return true;
   static constexpr std::string_view kGeneral = "general";
   if (code.size() != kGeneral.size()) return false;
@@ -189,7 +189,7 @@ bool IsGeneralFormat(std::string_view code) {
   return true;
 }
 
-std::string BuiltinFormatCode(int id) {
+std::string builtinFormatCode(int id) {
   switch (id) {
     case 0: return "General";
     case 1: return "0";
@@ -277,7 +277,7 @@ struct Section {
 };
 
 // Reads a condition tag's text ("<100", ">=-2.5", "<>0"); false when it is none.
-bool ParseCondition(std::string_view in, std::string& op, double& value) {
+bool parseCondition(std::string_view in, std::string& op, double& value) {
   std::size_t n = 0;
   while (n < in.size() && n < 2 && (in[n] == '<' || in[n] == '>' || in[n] == '=')) ++n;
   if (n == 0) return false;
@@ -294,7 +294,7 @@ bool ParseCondition(std::string_view in, std::string& op, double& value) {
   return true;
 }
 
-bool ConditionHolds(const std::string& op, double limit, double v) {
+bool conditionHolds(const std::string& op, double limit, double v) {
   if (op == "<") return v < limit;
   if (op == "<=") return v <= limit;
   if (op == ">") return v > limit;
@@ -304,7 +304,7 @@ bool ConditionHolds(const std::string& op, double limit, double v) {
   return false;
 }
 
-bool IsDateLetter(char c) {
+bool isDateLetter(char c) {
   switch (c) {
     case 'y': case 'Y': case 'm': case 'M': case 'd': case 'D':
     case 'h': case 'H': case 's': case 'S':
@@ -314,7 +314,7 @@ bool IsDateLetter(char c) {
   }
 }
 
-bool StartsWithCI(std::string_view s, std::size_t i, std::string_view w) {
+bool startsWithCI(std::string_view s, std::size_t i, std::string_view w) {
   if (s.size() - i < w.size()) return false;
   for (std::size_t k = 0; k < w.size(); ++k) {
     char c = s[i + k];
@@ -324,12 +324,12 @@ bool StartsWithCI(std::string_view s, std::size_t i, std::string_view w) {
   return true;
 }
 
-void AddLit(Section& s, std::string_view t) {
+void addLit(Section& s, std::string_view t) {
   if (!s.toks.empty() && s.toks.back().kind == Tk::Lit) s.toks.back().text += t;
   else s.toks.push_back({Tk::Lit, std::string(t), 0});
 }
 
-Section ParseSection(std::string_view c) {
+Section parseSection(std::string_view c) {
   Section s;
   s.empty = c.empty();
   std::size_t i = 0;
@@ -338,20 +338,20 @@ Section ParseSection(std::string_view c) {
     if (ch == '"') {
       std::size_t j = c.find('"', i + 1);
       if (j == std::string_view::npos) j = c.size();
-      AddLit(s, c.substr(i + 1, j - i - 1));
+      addLit(s, c.substr(i + 1, j - i - 1));
       i = j + 1;
     } else if (ch == '\\') {
       if (i + 1 < c.size()) {
         // keep a whole UTF-8 sequence together
         std::size_t n = 1;
         while (i + 1 + n < c.size() && (static_cast<unsigned char>(c[i + 1 + n]) & 0xC0) == 0x80) ++n;
-        AddLit(s, c.substr(i + 1, n));
+        addLit(s, c.substr(i + 1, n));
         i += 1 + n;
       } else {
         ++i;
       }
     } else if (ch == '_') {
-      AddLit(s, " ");
+      addLit(s, " ");
       i += 2;
     } else if (ch == '*') {
       i += 2;
@@ -362,16 +362,16 @@ Section ParseSection(std::string_view c) {
       if (!in.empty() && in[0] == '$') {
         std::string_view sym = in.substr(1, in.find('-') == std::string_view::npos ? std::string_view::npos
                                                                                     : in.find('-') - 1);
-        AddLit(s, sym);
+        addLit(s, sym);
       } else if (!in.empty() && (in.find_first_not_of("hH") == std::string_view::npos)) {
         s.toks.push_back({Tk::ElapsedH, {}, static_cast<int>(in.size())});
       } else if (!in.empty() && (in.find_first_not_of("mM") == std::string_view::npos)) {
         s.toks.push_back({Tk::ElapsedM, {}, static_cast<int>(in.size())});
       } else if (!in.empty() && (in.find_first_not_of("sS") == std::string_view::npos)) {
         s.toks.push_back({Tk::ElapsedS, {}, static_cast<int>(in.size())});
-      } else if (ParseCondition(in, s.condOp, s.condValue)) {
+      } else if (parseCondition(in, s.condOp, s.condValue)) {
         // chooses the section (NumberFormat::Format)
-      } else if (in.size() == 6 && StartsWithCI(in, 0, "dbnum") && in[5] >= '1' && in[5] <= '3') {
+      } else if (in.size() == 6 && startsWithCI(in, 0, "dbnum") && in[5] >= '1' && in[5] <= '3') {
         s.dbnum = in[5] - '0';
       }
       // colours, locale and calendar tags: ignored
@@ -408,18 +408,18 @@ Section ParseSection(std::string_view c) {
     } else if (ch == '@') {
       s.toks.push_back({Tk::Text, {}, 0});
       ++i;
-    } else if (StartsWithCI(c, i, "general")) {
+    } else if (startsWithCI(c, i, "general")) {
       s.toks.push_back({Tk::General, {}, 0});
       i += 7;
-    } else if (StartsWithCI(c, i, "am/pm")) {
+    } else if (startsWithCI(c, i, "am/pm")) {
       s.toks.push_back({Tk::AmPm, std::string(c.substr(i, 5)), 0});
       s.ampm = true;
       i += 5;
-    } else if (StartsWithCI(c, i, "a/p")) {
+    } else if (startsWithCI(c, i, "a/p")) {
       s.toks.push_back({Tk::AmPm, std::string(c.substr(i, 3)), 0});
       s.ampm = true;
       i += 3;
-    } else if (IsDateLetter(ch)) {
+    } else if (isDateLetter(ch)) {
       const char lower = static_cast<char>(ch | 0x20);
       std::size_t j = i;
       while (j < c.size() && (c[j] | 0x20) == lower) ++j;
@@ -433,7 +433,7 @@ Section ParseSection(std::string_view c) {
     } else {
       std::size_t n = 1;
       while (i + n < c.size() && (static_cast<unsigned char>(c[i + n]) & 0xC0) == 0x80) ++n;
-      AddLit(s, c.substr(i, n));
+      addLit(s, c.substr(i, n));
       i += n;
     }
   }
@@ -517,7 +517,7 @@ Section ParseSection(std::string_view c) {
   return s;
 }
 
-std::vector<std::string_view> SplitSections(std::string_view code) {
+std::vector<std::string_view> splitSections(std::string_view code) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
   bool quote = false;
@@ -548,14 +548,14 @@ const char* const kMonths[] = {"January", "February", "March",     "April",   "M
 const char* const kDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
 
 // Civil date of a day count from 1970-01-01.
-void CivilFromDays(long long z, int& y, int& m, int& d) {
+void civilFromDays(long long z, int& y, int& m, int& d) {
   const civil::Date date = civil::dateFromDays(z);
   y = date.year;
   m = static_cast<int>(date.month);
   d = static_cast<int>(date.day);
 }
 
-void AppendInt(std::string& out, long long v, int minDigits) {
+void appendInt(std::string& out, long long v, int minDigits) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v < 0 ? -v : v);
   if (v < 0) out.push_back('-');
@@ -565,7 +565,7 @@ void AppendInt(std::string& out, long long v, int minDigits) {
 
 std::string Overflow() { return std::string(8, '#'); }
 
-std::string FormatDate(const Section& s, double v, bool date1904) {
+std::string formatDate(const Section& s, double v, bool date1904) {
   if (!(v >= 0) || v >= 2958466.0) return Overflow();  // before the epoch or after 9999-12-31
   int subDigits = 0;
   for (const Token& t : s.toks)
@@ -586,7 +586,7 @@ std::string FormatDate(const Section& s, double v, bool date1904) {
 
   int y = 0, mo = 0, d = 0, wd = 0;
   if (date1904) {
-    CivilFromDays(dayCount - 24107, y, mo, d);  // day 0 is 1904-01-01
+    civilFromDays(dayCount - 24107, y, mo, d);  // day 0 is 1904-01-01
     wd = static_cast<int>((dayCount + 5) % 7);
   } else {
     if (dayCount == 0) {
@@ -595,7 +595,7 @@ std::string FormatDate(const Section& s, double v, bool date1904) {
       y = 1900; mo = 2; d = 29;
     } else {
       // 1899-12-31 is day 0 up to day 59; from day 61 on the count is one ahead
-      CivilFromDays(dayCount - (dayCount < 60 ? 25568 : 25569), y, mo, d);
+      civilFromDays(dayCount - (dayCount < 60 ? 25568 : 25569), y, mo, d);
     }
     wd = static_cast<int>((dayCount + 6) % 7);
   }
@@ -605,34 +605,34 @@ std::string FormatDate(const Section& s, double v, bool date1904) {
     switch (t.kind) {
       case Tk::Lit: out += t.text; break;
       case Tk::Year:
-        if (t.count <= 2) AppendInt(out, y % 100, 2); else AppendInt(out, y, 4);
+        if (t.count <= 2) appendInt(out, y % 100, 2); else appendInt(out, y, 4);
         break;
       case Tk::Month:
-        if (t.count <= 2) AppendInt(out, mo, t.count);
+        if (t.count <= 2) appendInt(out, mo, t.count);
         else if (t.count == 3) out.append(kMonths[mo - 1], 3);
         else if (t.count == 4) out += kMonths[mo - 1];
         else out.push_back(kMonths[mo - 1][0]);
         break;
       case Tk::Day:
-        if (t.count <= 2) AppendInt(out, d, t.count);
+        if (t.count <= 2) appendInt(out, d, t.count);
         else if (t.count == 3) out.append(kDays[wd], 3);
         else out += kDays[wd];
         break;
       case Tk::Hour: {
         int h = hour;
         if (s.ampm) h = h % 12 == 0 ? 12 : h % 12;
-        AppendInt(out, h, std::min(t.count, 2));
+        appendInt(out, h, std::min(t.count, 2));
         break;
       }
-      case Tk::Minute: AppendInt(out, minute, std::min(t.count, 2)); break;
-      case Tk::Second: AppendInt(out, second, std::min(t.count, 2)); break;
-      case Tk::ElapsedH: AppendInt(out, dayCount * 24 + hour, t.count); break;
-      case Tk::ElapsedM: AppendInt(out, (dayCount * 24 + hour) * 60 + minute, t.count); break;
-      case Tk::ElapsedS: AppendInt(out, dayCount * 86400 + secs, t.count); break;
+      case Tk::Minute: appendInt(out, minute, std::min(t.count, 2)); break;
+      case Tk::Second: appendInt(out, second, std::min(t.count, 2)); break;
+      case Tk::ElapsedH: appendInt(out, dayCount * 24 + hour, t.count); break;
+      case Tk::ElapsedM: appendInt(out, (dayCount * 24 + hour) * 60 + minute, t.count); break;
+      case Tk::ElapsedS: appendInt(out, dayCount * 86400 + secs, t.count); break;
       case Tk::SubSec: {
         out.push_back('.');
         std::string digits;
-        AppendInt(digits, sub, subDigits);
+        appendInt(digits, sub, subDigits);
         out += digits.substr(0, static_cast<std::size_t>(std::min(t.count, subDigits)));
         break;
       }
@@ -652,7 +652,7 @@ std::string FormatDate(const Section& s, double v, bool date1904) {
 }
 
 // A number section for |v| (the sign is handled by the caller).
-std::string FormatNumberSection(const Section& s, double v, char decimalSep, bool& allZero) {
+std::string formatNumberSection(const Section& s, double v, char decimalSep, bool& allZero) {
   for (int i = 0; i < s.percent; ++i) v *= 100.0;
   for (int i = 0; i < s.scale; ++i) v /= 1000.0;
 
@@ -676,29 +676,29 @@ std::string FormatNumberSection(const Section& s, double v, char decimalSep, boo
 
   Dec dec;
   int exponent = 0;
-  if (std::isfinite(v) && v > 0) dec = Dec15(v);
+  if (std::isfinite(v) && v > 0) dec = dec15(v);
   if (s.exponent) {
     const int k = std::max<int>(1, static_cast<int>(intPh.size()));
     const bool engineering = k > 1 && std::find(intPh.begin(), intPh.end(), '#') != intPh.end();
-    if (!dec.IsZero()) {
+    if (!dec.isZero()) {
       const int e10 = dec.exp - 1;
       auto floorDiv = [](int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
       exponent = engineering ? floorDiv(e10, k) * k : e10 - (k - 1);
       Dec m = dec;
       m.exp -= exponent;
-      RoundDec(m, frac);
-      if (!m.IsZero() && m.exp > k) {  // rounding carried into another digit
+      roundDec(m, frac);
+      if (!m.isZero() && m.exp > k) {  // rounding carried into another digit
         exponent += engineering ? k : 1;
         m = dec;
         m.exp -= exponent;
-        RoundDec(m, frac);
+        roundDec(m, frac);
       }
       dec = m;
     }
   } else {
-    RoundDec(dec, frac);
+    roundDec(dec, frac);
   }
-  allZero = dec.IsZero();
+  allZero = dec.isZero();
 
   std::string intStr = IntDigits(dec);
   // '0' placeholders beyond the digits show zeros, '?' ones blanks
@@ -727,7 +727,7 @@ std::string FormatNumberSection(const Section& s, double v, char decimalSep, boo
   intStr.insert(0, static_cast<std::size_t>(qs), ' ');
 
   std::string fracStr(static_cast<std::size_t>(frac), '0');
-  for (int i = 0; i < frac; ++i) fracStr[static_cast<std::size_t>(i)] = FracDigit(dec, i);
+  for (int i = 0; i < frac; ++i) fracStr[static_cast<std::size_t>(i)] = fracDigit(dec, i);
   for (int i = frac - 1; i >= 0; --i) {
     const char ph = fracPh[static_cast<std::size_t>(i)];
     if (ph == '0' || fracStr[static_cast<std::size_t>(i)] != '0') break;
@@ -758,7 +758,7 @@ std::string FormatNumberSection(const Section& s, double v, char decimalSep, boo
       case Tk::Exp:
         if (!intDone) { out += intStr; intDone = true; }
         out.push_back('E');
-        AppendExponent(out, exponent, expZeros, expPlus);
+        appendExponent(out, exponent, expZeros, expPlus);
         part = 2;
         break;
       case Tk::Text: break;
@@ -771,7 +771,7 @@ std::string FormatNumberSection(const Section& s, double v, char decimalSep, boo
 
 // The fraction nearest to x (0 <= x) whose denominator is at most maxDen: the best
 // rational approximation from the continued fraction and its semiconvergents.
-void NearestFraction(double x, long long maxDen, long long& num, long long& den) {
+void nearestFraction(double x, long long maxDen, long long& num, long long& den) {
   long long p0 = 0, q0 = 1, p1 = 1, q1 = 0;
   double a = x;
   for (int guard = 0; guard < 64; ++guard) {
@@ -806,7 +806,7 @@ void NearestFraction(double x, long long maxDen, long long& num, long long& den)
 
 // Placeholders filled with the digits of n: right-aligned (integer part, numerator) or
 // left-aligned (denominator); '0' pads with zeros, '?' with blanks, '#' with nothing.
-std::string FillPlaceholders(const std::string& ph, long long n, bool leftAligned, bool showZero) {
+std::string fillPlaceholders(const std::string& ph, long long n, bool leftAligned, bool showZero) {
   std::string digits = n == 0 && !showZero ? std::string() : std::to_string(n);
   const std::size_t w = ph.size();
   std::string pad;
@@ -820,7 +820,7 @@ std::string FillPlaceholders(const std::string& ph, long long n, bool leftAligne
 }
 
 // A fraction section (# ?/?, # ??/16, ?/?) for a ≥ 0 (the sign is the caller's).
-std::string FormatFractionSection(const Section& s, double a) {
+std::string formatFractionSection(const Section& s, double a) {
   const auto& t = s.toks;
   std::size_t slash = 0;
   while (slash < t.size() && t[slash].kind != Tk::Slash) ++slash;
@@ -834,7 +834,7 @@ std::string FormatFractionSection(const Section& s, double a) {
   if (denEnd < t.size() && t[denEnd].kind == Tk::Lit && !t[denEnd].text.empty() &&
       t[denEnd].text[0] >= '1' && t[denEnd].text[0] <= '9') {
     std::size_t n = 0;
-    while (n < t[denEnd].text.size() && n < 9 && IsDigitChar(t[denEnd].text[n])) ++n;
+    while (n < t[denEnd].text.size() && n < 9 && isDigitChar(t[denEnd].text[n])) ++n;
     fixedDen = std::stoll(t[denEnd].text.substr(0, n));
   } else {
     while (denEnd < t.size() && t[denEnd].kind == Tk::Digit) denPh += t[denEnd++].text;
@@ -858,13 +858,13 @@ std::string FormatFractionSection(const Section& s, double a) {
     long long maxDen = 1;
     for (std::size_t i = 0; i < std::min<std::size_t>(denPh.size(), 9); ++i) maxDen *= 10;
     maxDen = std::max<long long>(1, maxDen - 1);
-    NearestFraction(frac, maxDen, num, den);
+    nearestFraction(frac, maxDen, num, den);
   }
   if (hasInt && num >= den) {  // rounds up to the next whole number
     whole += 1;
     num = 0;
   }
-  if (!(whole < 1e15)) return FormatGeneral(a);
+  if (!(whole < 1e15)) return formatGeneral(a);
   const auto wholeInt = static_cast<long long>(whole);
 
   std::string out, fracPart;
@@ -873,14 +873,14 @@ std::string FormatFractionSection(const Section& s, double a) {
   for (std::size_t k = 0; k < t.size(); ++k) {
     std::string& dst = k < fracFrom ? out : fracPart;
     if (k < fracFrom && t[k].kind == Tk::Digit) {
-      if (!intDone) dst += FillPlaceholders(intPh, wholeInt, false, num == 0);
+      if (!intDone) dst += fillPlaceholders(intPh, wholeInt, false, num == 0);
       intDone = true;
     } else if (k >= numBegin && k < slash) {
-      if (k == numBegin) dst += FillPlaceholders(numPh, num, false, true);
+      if (k == numBegin) dst += fillPlaceholders(numPh, num, false, true);
     } else if (k == slash) {
       dst.push_back('/');
     } else if (k > slash && k < denEnd && fixedDen == 0) {
-      if (k == slash + 1) dst += FillPlaceholders(denPh, den, true, true);
+      if (k == slash + 1) dst += fillPlaceholders(denPh, den, true, true);
     } else if (t[k].kind == Tk::Lit) {
       dst += t[k].text;
     } else if (t[k].kind == Tk::Percent) {
@@ -898,7 +898,7 @@ std::string FormatFractionSection(const Section& s, double a) {
 
 // Chinese numerals of an integer's digits ([DBNum1] lower case, [DBNum2] financial,
 // [DBNum3] full-width digits with lower-case units), with the units 十百千 and 万亿.
-std::string ChineseInteger(std::string_view digits, int kind) {
+std::string chineseInteger(std::string_view digits, int kind) {
   static const char* const kLower[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   static const char* const kUpper[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
   static const char* const kWide[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -937,7 +937,7 @@ std::string ChineseInteger(std::string_view digits, int kind) {
 
 // The digits of a shown number in Chinese numerals: the integer digits with units, the
 // digits after the decimal separator one by one.
-std::string ToChineseNumerals(const std::string& shown, int kind, char decimalSep) {
+std::string toChineseNumerals(const std::string& shown, int kind, char decimalSep) {
   static const char* const kLower[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   static const char* const kUpper[] = {"零", "壹", "贰", "叁", "肆", "伍", "陆", "柒", "捌", "玖"};
   static const char* const kWide[] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -948,18 +948,18 @@ std::string ToChineseNumerals(const std::string& shown, int kind, char decimalSe
   std::size_t i = 0;
   while (i < shown.size()) {
     const char c = shown[i];
-    if (IsDigitChar(c)) {
+    if (isDigitChar(c)) {
       std::string run;
-      while (i < shown.size() && (IsDigitChar(shown[i]) ||
+      while (i < shown.size() && (isDigitChar(shown[i]) ||
                                   (!afterPoint && shown[i] == group && i + 1 < shown.size() &&
-                                   IsDigitChar(shown[i + 1])))) {
+                                   isDigitChar(shown[i + 1])))) {
         if (shown[i] != group) run.push_back(shown[i]);
         ++i;
       }
       if (afterPoint || inExponent) {
         for (char d : run) out += num[d - '0'];
       } else {
-        out += ChineseInteger(run, kind);
+        out += chineseInteger(run, kind);
       }
       continue;
     }
@@ -971,7 +971,7 @@ std::string ToChineseNumerals(const std::string& shown, int kind, char decimalSe
   return out;
 }
 
-std::string RenderText(const Section& s, std::string_view text) {
+std::string renderText(const Section& s, std::string_view text) {
   std::string out;
   for (const Token& t : s.toks) {
     if (t.kind == Tk::Lit) out += t.text;
@@ -990,8 +990,8 @@ struct NumberFormat::Impl {
 
 NumberFormat::NumberFormat(std::string_view code) : d(std::make_unique<Impl>()) {
   d->code = std::string(code);
-  if (IsGeneralFormat(code)) return;
-  for (std::string_view sec : SplitSections(code)) d->sections.push_back(ParseSection(sec));
+  if (isGeneralFormat(code)) return;
+  for (std::string_view sec : splitSections(code)) d->sections.push_back(parseSection(sec));
   d->general = d->sections.size() == 1 &&
                (d->sections[0].kind == SecKind::General || d->sections[0].kind == SecKind::Text) &&
                d->sections[0].toks.size() == 1 && d->sections[0].dbnum == 0 &&
@@ -1007,7 +1007,7 @@ NumberFormat::NumberFormat(NumberFormat&&) noexcept = default;
 NumberFormat& NumberFormat::operator=(NumberFormat&&) noexcept = default;
 
 const std::string& NumberFormat::Code() const { return d->code; }
-bool NumberFormat::IsGeneral() const { return d->general; }
+bool NumberFormat::isGeneral() const { return d->general; }
 bool NumberFormat::IsDateTime() const {
   return !d->sections.empty() && d->sections[0].kind == SecKind::Date;
 }
@@ -1016,7 +1016,7 @@ namespace {
 
 // The section a number is shown with, and whether that section shows the minus sign
 // itself (so the number is shown without one).
-const Section* ChooseSection(const std::vector<Section>& secs, double v, bool& signInSection) {
+const Section* chooseSection(const std::vector<Section>& secs, double v, bool& signInSection) {
   signInSection = false;
   // numeric sections: the text section (4th, or a lone @ section) does not count
   std::size_t numeric = std::min<std::size_t>(secs.size(), 3);
@@ -1028,8 +1028,8 @@ const Section* ChooseSection(const std::vector<Section>& secs, double v, bool& s
     // A section other than the first shows the number without its sign, as does a
     // first section kept for negative numbers ([<0]).
     std::size_t pick;
-    if (cond0 && ConditionHolds(secs[0].condOp, secs[0].condValue, v)) pick = 0;
-    else if (cond1 && ConditionHolds(secs[1].condOp, secs[1].condValue, v)) pick = 1;
+    if (cond0 && conditionHolds(secs[0].condOp, secs[0].condValue, v)) pick = 0;
+    else if (cond1 && conditionHolds(secs[1].condOp, secs[1].condValue, v)) pick = 1;
     else if (cond0 && cond1) pick = numeric >= 3 ? 2 : 0;
     else if (cond0) pick = numeric >= 3 ? (v < 0 ? 1 : 2) : (numeric >= 2 ? 1 : 0);
     else pick = 0;
@@ -1048,24 +1048,24 @@ const Section* ChooseSection(const std::vector<Section>& secs, double v, bool& s
 }  // namespace
 
 std::string NumberFormat::Format(double v, char decimalSep, bool date1904) const {
-  if (d->general || d->sections.empty() || !std::isfinite(v)) return FormatGeneral(v, decimalSep);
+  if (d->general || d->sections.empty() || !std::isfinite(v)) return formatGeneral(v, decimalSep);
   bool signInSection = false;
-  const Section* s = ChooseSection(d->sections, v, signInSection);
+  const Section* s = chooseSection(d->sections, v, signInSection);
   const bool negative = v < 0 && !signInSection;
   const double a = std::fabs(v);
   std::string out;
   switch (s->kind) {
     case SecKind::Text:
-      return FormatGeneral(v, decimalSep);
+      return formatGeneral(v, decimalSep);
     case SecKind::General:
       if (negative) out.push_back('-');
       for (const Token& t : s->toks) {
         if (t.kind == Tk::Lit) out += t.text;
-        else if (t.kind == Tk::General) AppendGeneral(out, a, decimalSep);
+        else if (t.kind == Tk::General) appendGeneral(out, a, decimalSep);
       }
       break;
     case SecKind::Fraction: {
-      std::string body = FormatFractionSection(*s, a);
+      std::string body = formatFractionSection(*s, a);
       const bool zero = body.find_first_of("123456789") == std::string::npos;
       if (negative && !zero) out.push_back('-');
       out += body;
@@ -1073,31 +1073,31 @@ std::string NumberFormat::Format(double v, char decimalSep, bool date1904) const
     }
     case SecKind::Literal:
       if (negative && !s->empty) out.push_back('-');
-      out += RenderText(*s, {});
+      out += renderText(*s, {});
       return out;
     case SecKind::Date:
       if (v < 0) return Overflow();
-      return FormatDate(*s, a, date1904);
+      return formatDate(*s, a, date1904);
     case SecKind::Number: {
       bool allZero = false;
-      out = FormatNumberSection(*s, a, decimalSep, allZero);
+      out = formatNumberSection(*s, a, decimalSep, allZero);
       if (negative && !allZero) out.insert(0, 1, '-');
       break;
     }
   }
-  if (s->dbnum != 0) out = ToChineseNumerals(out, s->dbnum, decimalSep);
+  if (s->dbnum != 0) out = toChineseNumerals(out, s->dbnum, decimalSep);
   return out;
 }
 
-std::string NumberFormat::FormatText(std::string_view text) const {
+std::string NumberFormat::formatText(std::string_view text) const {
   const auto& secs = d->sections;
-  if (secs.size() == 4) return RenderText(secs[3], text);
-  if (secs.size() == 1 && secs[0].kind == SecKind::Text) return RenderText(secs[0], text);
+  if (secs.size() == 4) return renderText(secs[3], text);
+  if (secs.size() == 1 && secs[0].kind == SecKind::Text) return renderText(secs[0], text);
   return std::string(text);
 }
 
-std::string FormatNumber(double v, std::string_view code, char decimalSep, bool date1904) {
-  if (IsGeneralFormat(code)) return FormatGeneral(v, decimalSep);
+std::string formatNumber(double v, std::string_view code, char decimalSep, bool date1904) {
+  if (isGeneralFormat(code)) return formatGeneral(v, decimalSep);
   return NumberFormat(code).Format(v, decimalSep, date1904);
 }
 

@@ -22,20 +22,20 @@ namespace sheet {
 
 // The code of a built-in Excel number format id (0-49, East Asian dates 27-36
 // and 50-58 in their Chinese form); "General" for ids that have none.
-std::string BuiltinFormatCode(int id);
+std::string builtinFormatCode(int id);
 
 // True when the code is "General" (any case), or empty.
-bool IsGeneralFormat(std::string_view code);
+bool isGeneralFormat(std::string_view code);
 
 // A number under "General": the shortest text that reads back as the same
 // double, at most 15 significant digits, fixed notation unless the magnitude is
 // below 0.0001 or at least 1E15 (then 1E-05, 1.5E+15).
-std::string FormatGeneral(double v, char decimalSep = '.');
-void AppendGeneral(std::string& out, double v, char decimalSep = '.');
+std::string formatGeneral(double v, char decimalSep = '.');
+void appendGeneral(std::string& out, double v, char decimalSep = '.');
 
-// True when FormatGeneral(v) reads back exactly as v (so a caller may take v
+// True when formatGeneral(v) reads back exactly as v (so a caller may take v
 // without building the text): v has at most 15 significant digits.
-bool GeneralIsExact(double v);
+bool generalIsExact(double v);
 
 class NumberFormat {
  public:
@@ -48,13 +48,13 @@ class NumberFormat {
 
   const std::string& Code() const;
   // The whole format shows every number as General.
-  bool IsGeneral() const;
+  bool isGeneral() const;
   // The section for positive numbers is a date or time.
   bool IsDateTime() const;
 
   std::string Format(double v, char decimalSep = '.', bool date1904 = false) const;
   // A text value under the format's text section (the text itself when there is none).
-  std::string FormatText(std::string_view text) const;
+  std::string formatText(std::string_view text) const;
 
   struct Impl;
 
@@ -63,7 +63,7 @@ class NumberFormat {
 };
 
 // One-off formatting (parses the code each time).
-std::string FormatNumber(double v, std::string_view code, char decimalSep = '.',
+std::string formatNumber(double v, std::string_view code, char decimalSep = '.',
                          bool date1904 = false);
 
 }  // namespace sheet

@@ -10,16 +10,16 @@ namespace {
 
 constexpr double kCaptureLimit = 1.7E308;
 
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool TryParseCaptureNumber(std::string_view text, char decimalSep, double& out) {
+bool tryParseCaptureNumber(std::string_view text, char decimalSep, double& out) {
   const char* p = text.data();
   const char* end = p + text.size();
-  while (p < end && IsBlank(*p)) ++p;
-  while (end > p && IsBlank(end[-1])) --end;
+  while (p < end && isBlank(*p)) ++p;
+  while (end > p && isBlank(end[-1])) --end;
   if (p == end) return false;
 
   // Validate the grammar and copy it into a buffer with '.' as the separator.

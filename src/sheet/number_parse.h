@@ -9,6 +9,6 @@
 
 namespace sheet {
 
-bool TryParseCaptureNumber(std::string_view text, char decimalSep, double& out);
+bool tryParseCaptureNumber(std::string_view text, char decimalSep, double& out);
 
 }  // namespace sheet

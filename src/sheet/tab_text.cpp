@@ -2,7 +2,7 @@
 
 namespace sheet {
 
-TextBlock ParseTabSeparated(std::string_view text) {
+TextBlock parseTabSeparated(std::string_view text) {
   TextBlock rows;
   if (text.empty()) return rows;
   std::vector<std::string> row;
@@ -66,7 +66,7 @@ TextBlock ParseTabSeparated(std::string_view text) {
   return rows;
 }
 
-std::string ToTabSeparated(const TextBlock& block) {
+std::string toTabSeparated(const TextBlock& block) {
   std::string out;
   for (const auto& row : block) {
     for (std::size_t c = 0; c < row.size(); ++c) {

@@ -12,9 +12,9 @@ namespace sheet {
 using TextBlock = std::vector<std::vector<std::string>>;
 
 // Parses a clipboard block; a final line break does not start another row.
-TextBlock ParseTabSeparated(std::string_view text);
+TextBlock parseTabSeparated(std::string_view text);
 
 // Writes a block: rows end in CRLF, fields that need it are quoted.
-std::string ToTabSeparated(const TextBlock& block);
+std::string toTabSeparated(const TextBlock& block);
 
 }  // namespace sheet

@@ -26,7 +26,7 @@ std::string ErrorText(std::uint8_t code) {
   }
 }
 
-std::string ColumnName(int col) {
+std::string columnName(int col) {
   if (col < 0) return {};
   std::string s;
   long n = static_cast<long>(col) + 1;
@@ -55,7 +55,7 @@ class StringPool {
   StringPool(StringPool&&) noexcept = default;
   StringPool& operator=(StringPool&&) noexcept = default;
 
-  std::uint32_t Intern(std::string_view s) {
+  std::uint32_t intern(std::string_view s) {
     auto it = index_.find(s);
     if (it != index_.end()) return it->second;
     items_.emplace_back(s);
@@ -114,7 +114,7 @@ struct Sheet::Impl {
   int areaRows = 0, areaCols = 0;  // every cell of A1:(areaRows, areaCols) exists
   bool date1904 = false;
 
-  Impl() { formats.Intern("General"); }
+  Impl() { formats.intern("General"); }
   Impl(const Impl& o)
       : name(o.name), cols(o.cols), texts(o.texts), formats(o.formats), comments(o.comments),
         maxRow(o.maxRow), maxCol(o.maxCol), areaRows(o.areaRows), areaCols(o.areaCols),
@@ -160,8 +160,8 @@ struct Sheet::Impl {
   }
 
   std::uint16_t FormatIndex(std::string_view code) {
-    if (IsGeneralFormat(code)) return 0;
-    const std::uint32_t id = formats.Intern(code);
+    if (isGeneralFormat(code)) return 0;
+    const std::uint32_t id = formats.intern(code);
     return id > 0xFFFF ? 0 : static_cast<std::uint16_t>(id);
   }
 
@@ -170,31 +170,31 @@ struct Sheet::Impl {
       case CellType::Empty:
       case CellType::FormulaNoResult: return {};
       case CellType::Text:
-        return c.fmt == 0 ? texts.At(c.text) : Parsed(c.fmt).FormatText(texts.At(c.text));
+        return c.fmt == 0 ? texts.At(c.text) : Parsed(c.fmt).formatText(texts.At(c.text));
       case CellType::Boolean: return c.small ? "TRUE" : "FALSE";
       case CellType::Error: return ErrorText(c.small);
       case CellType::Number:
-        if (c.fmt == 0) return FormatGeneral(c.num, sep);
+        if (c.fmt == 0) return formatGeneral(c.num, sep);
         return Parsed(c.fmt).Format(c.num, sep, date1904);
     }
     return {};
   }
 
   // The value the display text of a cell reads back as.
-  bool DisplayNumber(const CellRec& c, char sep, double& out) const {
+  bool displayNumber(const CellRec& c, char sep, double& out) const {
     if (c.type == CellType::Empty || c.type == CellType::Boolean || c.type == CellType::Error ||
         c.type == CellType::FormulaNoResult)
       return false;
-    if (c.type == CellType::Number && (c.fmt == 0 || Parsed(c.fmt).IsGeneral()) &&
-        GeneralIsExact(c.num)) {
+    if (c.type == CellType::Number && (c.fmt == 0 || Parsed(c.fmt).isGeneral()) &&
+        generalIsExact(c.num)) {
       // General shows the shortest exact form: it reads back as the number itself
       // unless the number is outside the accepted range.
       if (!(std::fabs(c.num) <= 1.7E308)) return false;
       out = c.num == 0 ? 0.0 : c.num;
       return true;
     }
-    if (c.type == CellType::Text && c.fmt == 0) return TryParseCaptureNumber(texts.At(c.text), sep, out);
-    return TryParseCaptureNumber(Display(c, sep), sep, out);
+    if (c.type == CellType::Text && c.fmt == 0) return tryParseCaptureNumber(texts.At(c.text), sep, out);
+    return tryParseCaptureNumber(Display(c, sep), sep, out);
   }
 };
 
@@ -212,7 +212,7 @@ const std::string& Sheet::Name() const { return d->name; }
 void Sheet::SetName(std::string name) { d->name = std::move(name); }
 
 bool Sheet::DateSystem1904() const { return d->date1904; }
-void Sheet::SetDateSystem1904(bool on) { d->date1904 = on; }
+void Sheet::setDateSystem1904(bool on) { d->date1904 = on; }
 
 bool Sheet::Exists(int row, int col) const {
   if (row < 0 || col < 0) return false;
@@ -225,7 +225,7 @@ void Sheet::Touch(int row, int col) {
   d->Create(row, col);
 }
 
-void Sheet::TouchArea(int rows, int cols) {
+void Sheet::touchArea(int rows, int cols) {
   if (rows <= 0 || cols <= 0) return;
   d->areaRows = std::max(d->areaRows, rows);
   d->areaCols = std::max(d->areaCols, cols);
@@ -233,13 +233,13 @@ void Sheet::TouchArea(int rows, int cols) {
   d->maxCol = std::max(d->maxCol, cols - 1);
 }
 
-void Sheet::TouchUsedRange() { TouchArea(RowCount(), ColCount()); }
+void Sheet::touchUsedRange() { touchArea(RowCount(), ColCount()); }
 
 int Sheet::RowCount() const { return d->maxRow < 0 ? 1 : d->maxRow + 1; }
 int Sheet::ColCount() const { return d->maxCol < 0 ? 1 : d->maxCol + 1; }
 bool Sheet::IsEmpty() const { return d->maxRow < 0; }
 
-void Sheet::SetNumber(int row, int col, double v) {
+void Sheet::setNumber(int row, int col, double v) {
   CellRec& c = d->Create(row, col);
   c.type = CellType::Number;
   c.num = v;
@@ -247,24 +247,24 @@ void Sheet::SetNumber(int row, int col, double v) {
 
 void Sheet::SetText(int row, int col, std::string_view text) {
   CellRec& c = d->Create(row, col);
-  const std::uint32_t id = d->texts.Intern(text);
+  const std::uint32_t id = d->texts.intern(text);
   c.type = CellType::Text;
   c.small = 0;
   c.text = id;
 }
 
-void Sheet::SetFormulaWithoutResult(int row, int col, std::string_view formula) {
+void Sheet::setFormulaWithoutResult(int row, int col, std::string_view formula) {
   SetText(row, col, formula);
   d->Create(row, col).small = kFormulaWithoutResult;
 }
 
-bool Sheet::IsFormulaWithoutResult(int row, int col) const {
+bool Sheet::isFormulaWithoutResult(int row, int col) const {
   const CellRec* c = d->Find(row, col);
   return c && (c->type == CellType::FormulaNoResult ||
                (c->type == CellType::Text && c->small == kFormulaWithoutResult));
 }
 
-void Sheet::SetBoolean(int row, int col, bool v) {
+void Sheet::setBoolean(int row, int col, bool v) {
   CellRec& c = d->Create(row, col);
   c.type = CellType::Boolean;
   c.small = v ? 1 : 0;
@@ -278,24 +278,24 @@ void Sheet::SetError(int row, int col, std::uint8_t code) {
   c.num = 0;
 }
 
-void Sheet::SetFormulaNoResult(int row, int col) {
+void Sheet::setFormulaNoResult(int row, int col) {
   CellRec& c = d->Create(row, col);
   c.type = CellType::FormulaNoResult;
   c.small = 0;
   c.num = 0;
 }
 
-void Sheet::SetEntry(int row, int col, std::string_view entry, char decimalSep) {
+void Sheet::setEntry(int row, int col, std::string_view entry, char decimalSep) {
   if (entry.empty()) {
-    ClearValue(row, col);
+    clearValue(row, col);
     return;
   }
   double v = 0;
-  if (TryParseCaptureNumber(entry, decimalSep, v)) SetNumber(row, col, v);
+  if (tryParseCaptureNumber(entry, decimalSep, v)) setNumber(row, col, v);
   else SetText(row, col, entry);
 }
 
-void Sheet::ClearValue(int row, int col) {
+void Sheet::clearValue(int row, int col) {
   CellRec& c = d->Create(row, col);
   c.type = CellType::Empty;
   c.small = 0;
@@ -344,12 +344,12 @@ std::string Sheet::DisplayText(int row, int col, char decimalSep) const {
   return c ? d->Display(*c, decimalSep) : std::string();
 }
 
-bool Sheet::DisplayNumber(int row, int col, char decimalSep, double& out) const {
+bool Sheet::displayNumber(int row, int col, char decimalSep, double& out) const {
   const CellRec* c = d->Find(row, col);
-  return c && d->DisplayNumber(*c, decimalSep, out);
+  return c && d->displayNumber(*c, decimalSep, out);
 }
 
-void Sheet::ForEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
+void Sheet::forEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
                                const std::function<void(int row, int col)>& other) const {
   if (rows <= 0 || cols <= 0) return;
   const int ncols = std::min<int>(cols, static_cast<int>(d->cols.size()));
@@ -376,7 +376,7 @@ void Sheet::ForEachCaptureCell(int rows, int cols, char decimalSep, const std::f
     }
     double x;
     if (!(cell.type == CellType::Text && cell.small == kFormulaWithoutResult) &&
-        d->DisplayNumber(cell, decimalSep, x))
+        d->displayNumber(cell, decimalSep, x))
       number(x);
     else if (other && !d->Display(cell, decimalSep).empty())
       other(cell.row, col);  // a text that shows nothing (an entered "") is an empty cell
@@ -397,12 +397,12 @@ void Sheet::ForEachCaptureCell(int rows, int cols, char decimalSep, const std::f
   }
 }
 
-void Sheet::ForEachDisplayNumber(int rows, int cols, char decimalSep,
+void Sheet::forEachDisplayNumber(int rows, int cols, char decimalSep,
                                  const std::function<void(double)>& take) const {
-  ForEachCaptureCell(rows, cols, decimalSep, take, {});
+  forEachCaptureCell(rows, cols, decimalSep, take, {});
 }
 
-void Sheet::ForEachStoredCell(int row0, int col0, int row1, int col1,
+void Sheet::forEachStoredCell(int row0, int col0, int row1, int col1,
                               const std::function<void(int, int)>& fn) const {
   if (row0 > row1) std::swap(row0, row1);
   if (col0 > col1) std::swap(col0, col1);
@@ -426,7 +426,7 @@ std::string Sheet::Comment(int row, int col) const {
   return it == d->comments.end() ? std::string() : it->second;
 }
 
-void Sheet::ClearArea(int row0, int col0, int row1, int col1) {
+void Sheet::clearArea(int row0, int col0, int row1, int col1) {
   if (row0 > row1) std::swap(row0, row1);
   if (col0 > col1) std::swap(col0, col1);
   row0 = std::max(row0, 0);
@@ -453,7 +453,7 @@ void Sheet::Reset() {
   d->date1904 = date1904;
 }
 
-std::size_t Sheet::MemoryUsage() const {
+std::size_t Sheet::memoryUsage() const {
   std::size_t b = sizeof(Impl) + d->cols.capacity() * sizeof(std::vector<CellRec>);
   for (const auto& v : d->cols) b += v.capacity() * sizeof(CellRec);
   b += d->texts.Bytes() + d->formats.Bytes();
@@ -471,39 +471,39 @@ std::size_t Sheet::CellCount() const {
 
 Workbook::Workbook() { sheets_.emplace_back("Sheet1"); }
 
-int Workbook::SheetCount() const { return static_cast<int>(sheets_.size()); }
+int Workbook::sheetCount() const { return static_cast<int>(sheets_.size()); }
 Sheet& Workbook::At(int index) { return sheets_.at(static_cast<std::size_t>(index)); }
 const Sheet& Workbook::At(int index) const { return sheets_.at(static_cast<std::size_t>(index)); }
 
-Sheet& Workbook::AddSheet(std::string name) {
+Sheet& Workbook::addSheet(std::string name) {
   sheets_.emplace_back(std::move(name));
-  sheets_.back().SetDateSystem1904(DateSystem1904 != 0);
+  sheets_.back().setDateSystem1904(DateSystem1904 != 0);
   return sheets_.back();
 }
 
-void Workbook::RemoveAllSheets() {
+void Workbook::removeAllSheets() {
   sheets_.clear();
   active_ = 0;
 }
 
-int Workbook::ActiveIndex() const { return active_; }
-void Workbook::SetActiveIndex(int index) {
-  if (index >= 0 && index < SheetCount()) active_ = index;
+int Workbook::activeIndex() const { return active_; }
+void Workbook::setActiveIndex(int index) {
+  if (index >= 0 && index < sheetCount()) active_ = index;
 }
 
 Sheet& Workbook::Active() {
   if (sheets_.empty()) sheets_.emplace_back("Sheet1");
-  return sheets_.at(static_cast<std::size_t>(std::clamp(active_, 0, SheetCount() - 1)));
+  return sheets_.at(static_cast<std::size_t>(std::clamp(active_, 0, sheetCount() - 1)));
 }
 const Sheet& Workbook::Active() const {
   static const Sheet kNone;
   if (sheets_.empty()) return kNone;
-  return sheets_.at(static_cast<std::size_t>(std::clamp(active_, 0, SheetCount() - 1)));
+  return sheets_.at(static_cast<std::size_t>(std::clamp(active_, 0, sheetCount() - 1)));
 }
 
-void Workbook::SetDateSystem1904(bool on) {
+void Workbook::setDateSystem1904(bool on) {
   DateSystem1904 = on ? 1 : 0;
-  for (auto& s : sheets_) s.SetDateSystem1904(on);
+  for (auto& s : sheets_) s.setDateSystem1904(on);
 }
 
 }  // namespace sheet

@@ -55,30 +55,30 @@ class Sheet {
   bool IsEmpty() const;              // no cell exists at all
   // Creates every cell of A1:(rows-1, cols-1) at once (kept as one block, no
   // per-cell storage), as reading a whole area cell by cell would.
-  void TouchArea(int rows, int cols);
-  void TouchUsedRange();             // TouchArea(RowCount(), ColCount())
+  void touchArea(int rows, int cols);
+  void touchUsedRange();             // touchArea(RowCount(), ColCount())
   std::size_t CellCount() const;     // stored cells (the touched block not counted)
 
   // Date system of the numbers under date formats: false = 1900 (day 60 is
   // 1900-02-29, day 1 is 1900-01-01), true = 1904 (day 0 is 1904-01-01).
   bool DateSystem1904() const;
-  void SetDateSystem1904(bool on);
+  void setDateSystem1904(bool on);
 
   // ---- values (each creates the cell) ----
-  void SetNumber(int row, int col, double v);
+  void setNumber(int row, int col, double v);
   void SetText(int row, int col, std::string_view text);
-  void SetBoolean(int row, int col, bool v);
+  void setBoolean(int row, int col, bool v);
   void SetError(int row, int col, std::uint8_t code);
   // A formula cell without a stored result (CellType::FormulaNoResult).
-  void SetFormulaNoResult(int row, int col);
+  void setFormulaNoResult(int row, int col);
   // Typed or pasted text: a number when it converts under the capture grammar
   // (with the given decimal separator), otherwise text; an empty entry clears the value.
-  void SetEntry(int row, int col, std::string_view entry, char decimalSep = '.');
-  void ClearValue(int row, int col);  // the cell stays
+  void setEntry(int row, int col, std::string_view entry, char decimalSep = '.');
+  void clearValue(int row, int col);  // the cell stays
   // A formula stored without its result (as some generators write workbooks): a text cell
   // showing the formula, which the capture counts as skipped with that reason.
-  void SetFormulaWithoutResult(int row, int col, std::string_view formula);
-  bool IsFormulaWithoutResult(int row, int col) const;
+  void setFormulaWithoutResult(int row, int col, std::string_view formula);
+  bool isFormulaWithoutResult(int row, int col) const;
 
   // Number format of a cell ("General", "0.00", "yyyy-mm-dd", ...). Creates the cell.
   void SetFormat(int row, int col, std::string_view format);
@@ -94,20 +94,20 @@ class Sheet {
   // The number the cell's display text reads as under the capture grammar
   // (TryParseCaptureNumber); false when it does not convert. Exact without
   // building the text for numbers under General.
-  bool DisplayNumber(int row, int col, char decimalSep, double& out) const;
+  bool displayNumber(int row, int col, char decimalSep, double& out) const;
   // DisplayNumber over A1:(rows-1, cols-1) row by row, left to right: take()
   // gets each value that converts. Visits only the cells present (linear in their
   // number, not in rows x columns).
-  void ForEachDisplayNumber(int rows, int cols, char decimalSep,
+  void forEachDisplayNumber(int rows, int cols, char decimalSep,
                             const std::function<void(double)>& take) const;
   // The same walk, and other(row, col) for each non-empty cell that gives no number
   // (text, booleans, errors, numbers shown as something else, formulas without a result).
-  void ForEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
+  void forEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
                           const std::function<void(int row, int col)>& other) const;
 
   // Calls fn(row, col) for each stored cell inside the inclusive area, column by
   // column (cells of the touched block that hold nothing are not visited).
-  void ForEachStoredCell(int row0, int col0, int row1, int col1,
+  void forEachStoredCell(int row0, int col0, int row1, int col1,
                          const std::function<void(int row, int col)>& fn) const;
 
   // ---- comments (kept by ClearArea) ----
@@ -116,13 +116,13 @@ class Sheet {
 
   // Clears values (and hyperlinks) and formatting over the inclusive area; the cells
   // and their comments stay, so the used range does not shrink.
-  void ClearArea(int row0, int col0, int row1, int col1);
+  void clearArea(int row0, int col0, int row1, int col1);
 
   // Removes everything, including the cells themselves.
   void Reset();
 
   // Approximate bytes held by the cells (for tests of the memory budget).
-  std::size_t MemoryUsage() const;
+  std::size_t memoryUsage() const;
 
   struct Impl;
 
@@ -133,19 +133,19 @@ class Sheet {
 class Workbook {
  public:
   Workbook();  // one empty sheet "Sheet1"
-  int SheetCount() const;
+  int sheetCount() const;
   Sheet& At(int index);
   const Sheet& At(int index) const;
-  Sheet& AddSheet(std::string name);
-  void RemoveAllSheets();
-  int ActiveIndex() const;
-  void SetActiveIndex(int index);
+  Sheet& addSheet(std::string name);
+  void removeAllSheets();
+  int activeIndex() const;
+  void setActiveIndex(int index);
   Sheet& Active();
   const Sheet& Active() const;
   std::uint16_t DateSystem1904 = 0;  // set by readers of 1904-based workbooks
   // Sets DateSystem1904 and the date system of every sheet (sheets added later
   // take DateSystem1904 too). Readers should call this rather than set the field.
-  void SetDateSystem1904(bool on);
+  void setDateSystem1904(bool on);
 
  private:
   std::vector<Sheet> sheets_;
@@ -153,6 +153,6 @@ class Workbook {
 };
 
 // Column letters of a 0-based column index: 0 -> "A", 25 -> "Z", 26 -> "AA".
-std::string ColumnName(int col);
+std::string columnName(int col);
 
 }  // namespace sheet

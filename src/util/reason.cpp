@@ -20,12 +20,12 @@ static_assert(sizeof kEntries / sizeof kEntries[0] == kIdCount, "one catalogue e
 
 }  // namespace
 
-const char* EnglishTemplate(Id id) {
+const char* englishTemplate(Id id) {
   const auto i = static_cast<std::size_t>(id);
   return i < kIdCount ? kEntries[i].english : "";
 }
 
-const char* IdName(Id id) {
+const char* idName(Id id) {
   const auto i = static_cast<std::size_t>(id);
   return i < kIdCount ? kEntries[i].name : "?";
 }
@@ -75,7 +75,7 @@ std::string Reason::render(const std::function<std::string(Id)>& templ) const {
 }
 
 std::string Reason::english() const {
-  return render([](Id id) { return std::string(EnglishTemplate(id)); });
+  return render([](Id id) { return std::string(englishTemplate(id)); });
 }
 
 }  // namespace reason

@@ -58,9 +58,9 @@ Reason Count(long long n);
 std::string Grouped(long long n);
 
 // The English template of an id ("the element %1 is missing"); "%1" for Data, "" for None.
-const char* EnglishTemplate(Id id);
+const char* englishTemplate(Id id);
 // The name of an id in the source ("CpkElementMissing"), for test messages.
-const char* IdName(Id id);
+const char* idName(Id id);
 inline constexpr std::size_t kIdCount = static_cast<std::size_t>(Id::Count_);
 
 // Puts args in place of %1..%9 in one pass (an argument's own "%2" stays as it is); "%%"

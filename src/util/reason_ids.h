@@ -3,7 +3,7 @@
 // util/gui/reason_text.cpp. %1..%9 stand for the arguments. No include guard on purpose.
 
 // ---- composing ----
-CV_REASON(InFile, "%1: %2")              // a file (or part) and what went wrong with it
+CV_REASON(inFile, "%1: %2")              // a file (or part) and what went wrong with it
 CV_REASON(WithDetail, "%1 (%2)")         // a reason and a detail in parentheses
 
 // ---- reading and saving files ----

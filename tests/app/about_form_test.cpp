@@ -57,7 +57,7 @@ TEST(SelfLib, VersionTextParts) {
   const std::pair<int, const char*> cases[] = {
       {1, "2"}, {2, "2.4"}, {3, "2.4.1"}, {4, "2.4.1.120"}, {5, "N/A"}};
   for (const auto& [parts, text] : cases)
-    EXPECT_EQ(FormatVersionText(2, 4, 1, 120, parts), QString::fromLatin1(text));
+    EXPECT_EQ(formatVersionText(2, 4, 1, 120, parts), QString::fromLatin1(text));
 }
 
 TEST(SelfLib, OpenGoesToTheDesktopAndOnlyForExistingFiles) {
@@ -71,8 +71,8 @@ TEST(SelfLib, OpenGoesToTheDesktopAndOnlyForExistingFiles) {
   f.close();
   ShellOpenFile(file, QString());
   ShellOpen(QString::fromLatin1(kFeedbackUrl));
-  ExecuteAdvertisingClick();
-  ExecuteCheckUpdate();
+  executeAdvertisingClick();
+  executeCheckUpdate();
   ASSERT_EQ(sink.urls.size(), 3);
   EXPECT_EQ(sink.urls[0], QUrl::fromLocalFile(file));
   EXPECT_EQ(sink.urls[1], QUrl(QString::fromLatin1(kFeedbackUrl)));

@@ -71,7 +71,7 @@ TEST(CliExportIntervals, RowsUnderTheReportAndThirdPictureReadBack) {
   // Eleven values, USL 11, LSL 9: Cpm 0.77, AD 0.351, p 0.400 (scipy.stats.anderson and the
   // D'Agostino-Stephens formula).
   TDataFileRec r;
-  r.Config = InitialFileConfig();
+  r.Config = initialFileConfig();
   r.Config.USL = {11, true};
   r.Config.LSL = {9, true};
   r.Config.ConfidenceLevel = 0.9;
@@ -82,14 +82,14 @@ TEST(CliExportIntervals, RowsUnderTheReportAndThirdPictureReadBack) {
   for (const char* t : texts) r.Cells[0].push_back({t});
   const std::string cpk = dir.filePath("example.cpk").toStdString();
   std::string error;
-  ASSERT_TRUE(cpkfile::WriteDataFile(cpk, r, error)) << error;
+  ASSERT_TRUE(cpkfile::writeDataFile(cpk, r, error)) << error;
 
   for (const char* name : {"out.xls", "out.xlsx"}) {
     const bool xls = std::string(name) == "out.xls";
     if (!PythonHas(xls ? "xlrd" : "openpyxl")) GTEST_SKIP() << "python3 reader missing";
     const std::string out = dir.filePath(name).toStdString();
     std::ostringstream o, e;
-    ASSERT_EQ(RunCommandLine({"export", cpk, out}, o, e), 0) << e.str();
+    ASSERT_EQ(runCommandLine({"export", cpk, out}, o, e), 0) << e.str();
     const ReadBack rb = Read(out);
     const int stdev = rb.RowOf("STDEV");
     ASSERT_GE(stdev, 6) << name;

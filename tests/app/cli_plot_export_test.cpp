@@ -17,7 +17,7 @@ const std::string kDemo = std::string(CAPAVIEW_SOURCE_DIR) + "/resources/Demo.cp
 
 int Cli(const std::vector<std::string>& args, std::string* err = nullptr) {
   std::ostringstream out, errs;
-  const int code = RunCommandLine(args, out, errs);
+  const int code = runCommandLine(args, out, errs);
   if (err) *err = errs.str();
   return code;
 }

@@ -28,7 +28,7 @@ struct CliRun {
 
 CliRun Cli(const std::vector<std::string>& args) {
   std::ostringstream out, err;
-  const int code = RunCommandLine(args, out, err);
+  const int code = runCommandLine(args, out, err);
   return {code, out.str(), err.str()};
 }
 
@@ -40,7 +40,7 @@ class CliReport : public ::testing::Test {
     dir_ = new fs::path(fs::temp_directory_path() / ("cli_report_" + std::to_string(::getpid())));
     fs::create_directories(*dir_);
     TDataFileRec r;
-    r.Config = InitialFileConfig();
+    r.Config = initialFileConfig();
     r.Config.USL = {11, true};
     r.Config.Target = {10, false};
     r.Config.LSL = {9, true};
@@ -51,7 +51,7 @@ class CliReport : public ::testing::Test {
     r.Cells.resize(1);
     for (const char* t : texts) r.Cells[0].push_back({t});
     std::string error;
-    ASSERT_TRUE(cpkfile::WriteDataFile(File(), r, error)) << error;
+    ASSERT_TRUE(cpkfile::writeDataFile(File(), r, error)) << error;
   }
   static void TearDownTestSuite() {
     fs::remove_all(*dir_);
@@ -297,16 +297,16 @@ namespace {
 
 std::string WriteValuesDocument(const fs::path& path, const std::vector<double>& values) {
   TDataFileRec r;
-  r.Config = InitialFileConfig();
+  r.Config = initialFileConfig();
   r.Config.USL = {12, true};
   r.Config.LSL = {0.3, true};
   r.Config.SubGroupSize = r.Config.SampleSize = 1;
   r.ColCount = 1;
   r.RowCount = static_cast<int>(values.size());
   r.Cells.resize(1);
-  for (double v : values) r.Cells[0].push_back({cpkfile::FormatFileFloat(v)});
+  for (double v : values) r.Cells[0].push_back({cpkfile::formatFileFloat(v)});
   std::string error;
-  EXPECT_TRUE(cpkfile::WriteDataFile(path.string(), r, error)) << error;
+  EXPECT_TRUE(cpkfile::writeDataFile(path.string(), r, error)) << error;
   return path.string();
 }
 
@@ -399,10 +399,10 @@ TEST_F(CliReport, DistributionOptionIsCheckedAndOverridesTheDocument) {
   // A document that stores Weibull is reported with it unless the option says otherwise.
   TDataFileRec r;
   std::string warning, error;
-  ASSERT_TRUE(cpkfile::ReadDataFile(WriteValuesDocument(*dir_ / "stored.cpk", kSkewed), r, warning, error));
+  ASSERT_TRUE(cpkfile::readDataFile(WriteValuesDocument(*dir_ / "stored.cpk", kSkewed), r, warning, error));
   r.Config.Distribution = dmWeibull;
   const std::string stored = (*dir_ / "stored.cpk").string();
-  ASSERT_TRUE(cpkfile::WriteDataFile(stored, r, error)) << error;
+  ASSERT_TRUE(cpkfile::writeDataFile(stored, r, error)) << error;
   EXPECT_EQ(JsonOf({"report", stored, "--format", "json"})["distribution"].toObject()["chosen"].toString(), "weibull");
   EXPECT_EQ(JsonOf({"report", stored, "--format", "json", "--distribution", "normal"})["distribution"]
                 .toObject()["chosen"]

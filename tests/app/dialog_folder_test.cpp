@@ -63,7 +63,7 @@ TEST_F(DialogFolderTest, StartFolderRules) {
     QFile::remove(QString::fromStdString(Ini()));
     TDialogFolder folder(Ini(), Path(c.documents));
     if (c.remembered) folder.Remember(Path(c.remembered) + "/x.cpk");
-    EXPECT_EQ(TDialogFolder(Ini(), Path(c.documents)).StartFolder(), c.expected)
+    EXPECT_EQ(TDialogFolder(Ini(), Path(c.documents)).startFolder(), c.expected)
         << (c.remembered ? c.remembered : "-") << " / " << c.documents;
   }
 }
@@ -76,8 +76,8 @@ TEST_F(DialogFolderTest, RememberedAcrossRunsAndBesideOtherSettings) {
     f.write("[Normal]\nLngKind=0\n");
   }
   TDialogFolder(Ini(), Path("Documents")).Remember(Path("data/测量 2026 /a.cpk"));
-  EXPECT_EQ(TDialogFolder(Ini(), Path("Documents")).StartFolder(), Path("data/测量 2026 "));
-  EXPECT_EQ(ProfileIni(Ini()).ReadInteger("Normal", "LngKind", 1), 0);  // the language setting stays
+  EXPECT_EQ(TDialogFolder(Ini(), Path("Documents")).startFolder(), Path("data/测量 2026 "));
+  EXPECT_EQ(ProfileIni(Ini()).readInteger("Normal", "LngKind", 1), 0);  // the language setting stays
 }
 
 TEST_F(DialogFolderTest, AFailedWriteIsNotAnError) {
@@ -87,25 +87,25 @@ TEST_F(DialogFolderTest, AFailedWriteIsNotAnError) {
   blocker.close();
   TDialogFolder folder(Ini(), Path("Documents"));
   EXPECT_NO_THROW(folder.Remember(Path("data/测量 2026 /a.cpk")));
-  EXPECT_EQ(folder.StartFolder(), Path("Documents"));
+  EXPECT_EQ(folder.startFolder(), Path("Documents"));
 }
 
 TEST_F(DialogFolderTest, DocumentDialogsStartInDocumentsWithTheCpkTypeAndRememberTheFolder) {
   QDir(tmp.path()).mkpath("appdata");
   TDialogFolder folder(Ini(), Path("Documents"));
   TDialogs dialogs;
-  dialogs.SetFolder(&folder);
+  dialogs.setFolder(&folder);
 
   // Saving a new document: documents folder, .cpk type, the extension added to a bare name.
   const QString target = Path("data/测量 2026 ");
   AnswerNextFileDialog(
       [&](QFileDialog* d) {
         EXPECT_EQ(d->directory().absolutePath(), Path("Documents"));
-        EXPECT_EQ(d->selectedNameFilter(), TDataFileMng::FileFilter());
+        EXPECT_EQ(d->selectedNameFilter(), TDataFileMng::fileFilter());
         EXPECT_EQ(d->defaultSuffix(), "cpk");
       },
       target + "/run1");
-  const QString saved = dialogs.GetSaveFileName(nullptr, TDataFileMng::FileFilter(), "cpk");
+  const QString saved = dialogs.GetSaveFileName(nullptr, TDataFileMng::fileFilter(), "cpk");
   EXPECT_EQ(saved, target + "/run1.cpk");
   {
     QFile f(saved);
@@ -116,13 +116,13 @@ TEST_F(DialogFolderTest, DocumentDialogsStartInDocumentsWithTheCpkTypeAndRemembe
   AnswerNextFileDialog(
       [&](QFileDialog* d) {
         EXPECT_EQ(d->directory().absolutePath(), target);
-        EXPECT_EQ(d->selectedNameFilter(), TDataFileMng::FileFilter());
+        EXPECT_EQ(d->selectedNameFilter(), TDataFileMng::fileFilter());
       },
       saved);
-  EXPECT_EQ(dialogs.GetOpenFileName(nullptr, TDataFileMng::FileFilter()), saved);
+  EXPECT_EQ(dialogs.GetOpenFileName(nullptr, TDataFileMng::fileFilter()), saved);
 
   // A cancelled dialog changes nothing.
   AnswerNextFileDialog([](QFileDialog*) {}, QString());
-  EXPECT_EQ(dialogs.GetOpenFileName(nullptr, TDataFileMng::FileFilter()), QString());
-  EXPECT_EQ(folder.StartFolder(), target);
+  EXPECT_EQ(dialogs.GetOpenFileName(nullptr, TDataFileMng::fileFilter()), QString());
+  EXPECT_EQ(folder.startFolder(), target);
 }

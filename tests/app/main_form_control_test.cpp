@@ -65,7 +65,7 @@ class MainFormControlTest : public ::testing::Test {
   void OpenDoc() {
     const QString p = tmp.filePath("doc.cpk");
     std::ofstream(p.toStdString(), std::ios::binary) << kDoc;
-    ASSERT_TRUE(form->OpenDocument(p, false));
+    ASSERT_TRUE(form->openDocument(p, false));
   }
 
   QTemporaryDir tmp;
@@ -77,9 +77,9 @@ class MainFormControlTest : public ::testing::Test {
 TEST_F(MainFormControlTest, SwitchShowsTheControlChartsAndIsRememberedPerUser) {
   OpenDoc();
   form->action("actCalculateCPK")->trigger();
-  EXPECT_FALSE(form->ControlChartsShown());  // the run chart until the user switches
+  EXPECT_FALSE(form->controlChartsShown());  // the run chart until the user switches
   form->btnControlCharts()->click();
-  ASSERT_TRUE(form->ControlChartsShown());
+  ASSERT_TRUE(form->controlChartsShown());
   const TControlChartModel& m = form->chtControl()->Model();
   ASSERT_EQ(m.Status, ccsDrawn);
   EXPECT_EQ(m.Primary.Kind, cckXBar);
@@ -89,10 +89,10 @@ TEST_F(MainFormControlTest, SwitchShowsTheControlChartsAndIsRememberedPerUser) {
 
   // A new window (the next start) shows what the user chose last.
   EXPECT_TRUE(form->btnControlCharts()->defaultAction()->isChecked());
-  EXPECT_TRUE(MakeForm()->ControlChartsShown());
+  EXPECT_TRUE(MakeForm()->controlChartsShown());
   form->btnRunChart()->click();
-  EXPECT_FALSE(form->ControlChartsShown());
-  EXPECT_FALSE(MakeForm()->ControlChartsShown());
+  EXPECT_FALSE(form->controlChartsShown());
+  EXPECT_FALSE(MakeForm()->controlChartsShown());
 }
 
 TEST_F(MainFormControlTest, KeyboardReachesTheSwitch) {
@@ -101,15 +101,15 @@ TEST_F(MainFormControlTest, KeyboardReachesTheSwitch) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
   QTest::keyClick(focus, Qt::Key_2, Qt::ControlModifier);
-  EXPECT_TRUE(form->ControlChartsShown());
+  EXPECT_TRUE(form->controlChartsShown());
   focus = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
   QTest::keyClick(focus, Qt::Key_1, Qt::ControlModifier);
-  EXPECT_FALSE(form->ControlChartsShown());
+  EXPECT_FALSE(form->controlChartsShown());
   // The buttons take the focus by Tab and switch by Space.
   EXPECT_EQ(form->btnControlCharts()->focusPolicy(), Qt::StrongFocus);
   form->btnControlCharts()->setFocus();
   QTest::keyClick(form->btnControlCharts(), Qt::Key_Space);
-  EXPECT_TRUE(form->ControlChartsShown());
+  EXPECT_TRUE(form->controlChartsShown());
 }
 
 TEST_F(MainFormControlTest, SixpackWindowShowsTheAnalysisAndSavesPng) {
@@ -120,7 +120,7 @@ TEST_F(MainFormControlTest, SixpackWindowShowsTheAnalysisAndSavesPng) {
   TSixpackWindow* six = form->sixpackWindow();
   ASSERT_NE(six, nullptr);
   EXPECT_TRUE(six->isVisible());
-  EXPECT_EQ(six->View()->ControlCharts()->Model().Primary.Points.size(), 3u);
+  EXPECT_EQ(six->View()->controlCharts()->Model().Primary.Points.size(), 3u);
   EXPECT_TRUE(six->View()->Title().contains(QStringLiteral("doc.cpk")));
   const QString png = tmp.filePath("six.png");
   QString error;
@@ -128,7 +128,7 @@ TEST_F(MainFormControlTest, SixpackWindowShowsTheAnalysisAndSavesPng) {
   EXPECT_EQ(QImage(png).size(), QSize(1000, 700));
   // A new calculation reaches the open sixpack.
   form->action("actCalculateCPK")->trigger();
-  EXPECT_EQ(six->View()->ControlCharts()->Model().Primary.Points.size(), 3u);
+  EXPECT_EQ(six->View()->controlCharts()->Model().Primary.Points.size(), 3u);
 }
 
 }  // namespace

@@ -111,9 +111,9 @@ const char* kDoc =
 
 TEST_F(MainFormTest, NewKeepsSettingsAndClearsOnlyTheDataArea) {
   form->FFileData.Config.USL = {7, true};
-  Sheet().SetNumber(0, 0, 1);
-  Sheet().SetNumber(0, 26, 5);  // AA1 lies outside the cleared area
-  Sheet().SetNumber(1, 26, 6);
+  Sheet().setNumber(0, 0, 1);
+  Sheet().setNumber(0, 26, 5);  // AA1 lies outside the cleared area
+  Sheet().setNumber(1, 26, 6);
   Trigger("actNewFile");
   EXPECT_TRUE(form->FFileData.FileName.empty());
   EXPECT_EQ(form->FFileData.Config.USL.Value, 7);
@@ -143,7 +143,7 @@ TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
 
 TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
   const QString good = WriteFile("good.cpk", kDoc);
-  ASSERT_TRUE(form->OpenDocument(good, true));
+  ASSERT_TRUE(form->openDocument(good, true));
   const TDataFileRec before = form->FFileData;
   const auto items = form->FChartData.Data.Values;
   struct Case {
@@ -196,8 +196,8 @@ TEST_F(MainFormTest, DamagedFileOpensWithWarningAndMarksChanged) {
 
 TEST_F(MainFormTest, SaveNamedWritesWithoutDialogAndRoundTrips) {
   const QString path = WriteFile("doc.cpk", kDoc);
-  ASSERT_TRUE(form->OpenDocument(path, false));
-  Sheet().SetEntry(3, 0, "7.5");
+  ASSERT_TRUE(form->openDocument(path, false));
+  Sheet().setEntry(3, 0, "7.5");
   form->FChanged = true;
   Trigger("actSaveToFile");
   EXPECT_EQ(dialogs.saveDialogs, 0);
@@ -205,7 +205,7 @@ TEST_F(MainFormTest, SaveNamedWritesWithoutDialogAndRoundTrips) {
 
   auto other = std::make_unique<TMainForm>(options.get(), &dialogs, nullptr, false);
   other->FormCreate();
-  ASSERT_TRUE(other->OpenDocument(path, false));
+  ASSERT_TRUE(other->openDocument(path, false));
   EXPECT_EQ(other->FFileData.Cells, form->FFileData.Cells);
   EXPECT_EQ(other->FFileData.Config, form->FFileData.Config);
   EXPECT_EQ(other->shtDataInput()->workbook().Active().DisplayText(3, 0), "7.5");
@@ -213,14 +213,14 @@ TEST_F(MainFormTest, SaveNamedWritesWithoutDialogAndRoundTrips) {
 
 TEST_F(MainFormTest, FailedSaveLeavesOldFileAndState) {
   const QString path = WriteFile("doc.cpk", kDoc);
-  ASSERT_TRUE(form->OpenDocument(path, false));
+  ASSERT_TRUE(form->openDocument(path, false));
   const std::string old = ReadAll(path);
   form->FChanged = true;
-  Sheet().SetEntry(5, 5, "42");
+  Sheet().setEntry(5, 5, "42");
   // The disk fills up half-way through the new file.
-  form->FDataFileMng->SetWriter([](const std::string& p, const TDataFileRec& rec, reason::Reason& error) {
+  form->FDataFileMng->setWriter([](const std::string& p, const TDataFileRec& rec, reason::Reason& error) {
     std::string text;
-    cpkfile::FormatDataFile(rec, text, error);
+    cpkfile::formatDataFile(rec, text, error);
     std::ofstream(p + ".partial", std::ios::binary) << text.substr(0, text.size() / 2);
     error = reason::Data("No space left on device");
     return false;
@@ -261,8 +261,8 @@ TEST_F(MainFormTest, CloseQuery) {
 }
 
 TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
-  Sheet().SetNumber(0, 0, 1);
-  Sheet().SetNumber(1, 0, 2);
+  Sheet().setNumber(0, 0, 1);
+  Sheet().setNumber(1, 0, 2);
   Trigger("actCalculateCPK");
   form->FChanged = false;
   // A cancelled "decimals = 7" reaches neither the dialog, nor the next calculation, nor the next save.
@@ -280,7 +280,7 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   Trigger("actSaveToFile");
   TDataFileRec rec;
   std::string error, warning;
-  ASSERT_TRUE(cpkfile::ReadDataFile(saved.toStdString(), rec, warning, error)) << error;
+  ASSERT_TRUE(cpkfile::readDataFile(saved.toStdString(), rec, warning, error)) << error;
   EXPECT_EQ(rec.Config.DecimalSize, 2);
   form->FChanged = false;
 
@@ -308,7 +308,7 @@ class MainFormKeysTest : public MainFormTest {
     form->show();
     form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->shtDataInput()->GoToFirstCell();
+    form->shtDataInput()->goToFirstCell();
   }
   QWidget* Focus() { return QApplication::focusWidget() ? QApplication::focusWidget() : form->shtDataInput(); }
   void Type(const char* text) {
@@ -330,7 +330,7 @@ TEST_F(MainFormKeysTest, TypedColumnIsSavedByCtrlSWithTheLastEditStillOpen) {
   ASSERT_TRUE(QFileInfo::exists(path));
   TDataFileRec saved;
   std::string error, warning;
-  ASSERT_TRUE(cpkfile::ReadDataFile(path.toStdString(), saved, warning, error)) << error;
+  ASSERT_TRUE(cpkfile::readDataFile(path.toStdString(), saved, warning, error)) << error;
   ASSERT_GE(saved.Cells.size(), 1u);
   ASSERT_GE(saved.Cells[0].size(), 3u);
   EXPECT_EQ(saved.Cells[0][0].Value, "5");
@@ -365,7 +365,7 @@ TEST_F(MainFormKeysTest, F5OnAnOpenEditCountsIt) {
   Type("2.5");
   Key(Qt::Key_F5);
   EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.5, 2.5}));
-  EXPECT_FALSE(form->shtDataInput()->IsEditing());
+  EXPECT_FALSE(form->shtDataInput()->isEditing());
 }
 
 TEST_F(MainFormKeysTest, UndoAfterNewChangesNothing) {
@@ -397,7 +397,7 @@ TEST_F(MainFormTest, PastePastTheLastRowOrColumnSaysHowManyCellsWereLeftOut) {
 TEST_F(MainFormTest, ReportTextsAreNeverCutOff) {
   // Every value outside tight limits: the observed PPM has 7 digits before the point,
   // the count lines are long.
-  for (int r = 0; r < 20; ++r) Sheet().SetNumber(r, 0, 100000.5 + r);
+  for (int r = 0; r < 20; ++r) Sheet().setNumber(r, 0, 100000.5 + r);
   TFileConfig c = form->FFileData.Config;
   c.USL = {1.25, true};
   c.LSL = {0.75, true};
@@ -434,8 +434,8 @@ TEST_F(MainFormTest, UserEditMarksChanged) {
 namespace {
 
 TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
-  Sheet().SetNumber(0, 0, 1);
-  Sheet().SetNumber(1, 0, 2);
+  Sheet().setNumber(0, 0, 1);
+  Sheet().setNumber(1, 0, 2);
   Trigger("actCalculateCPK");
   form->FChanged = false;
   const auto items = form->FChartData.Data.Values;
@@ -462,10 +462,10 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
 // texts, colours, merges, sizes and bands alike.
 TEST_F(MainFormTest, GridShowsTheSnapshotTheExportWrites) {
   const QString path = WriteFile("doc.cpk", kDoc);
-  ASSERT_TRUE(form->OpenDocument(path, false));
+  ASSERT_TRUE(form->openDocument(path, false));
   ASSERT_TRUE(form->reportGrid().Figures.Computed);
-  const TGridSnapshot shown = SnapshotFromTableWidget(form->grdCPKInfo());
-  const TGridSnapshot snap = ReportGridSnapshot(form->reportGrid());
+  const TGridSnapshot shown = snapshotFromTableWidget(form->grdCPKInfo());
+  const TGridSnapshot snap = reportGridSnapshot(form->reportGrid());
   ASSERT_EQ(shown.ColCount, snap.ColCount);
   ASSERT_EQ(shown.RowCount, snap.RowCount);
   EXPECT_EQ(shown.Cells, snap.Cells);
@@ -493,7 +493,7 @@ TEST_F(MainFormTest, GridShowsTheSnapshotTheExportWrites) {
 
 TEST_F(MainFormTest, ExportWritesWorkbookAndAsksToOpenIt) {
   const QString path = WriteFile("doc.cpk", kDoc);
-  ASSERT_TRUE(form->OpenDocument(path, false));
+  ASSERT_TRUE(form->openDocument(path, false));
   for (const char* name : {"out.xls", "out.xlsx"}) {
     const QString target = tmp.filePath(name);
     dialogs.shown.clear();
@@ -573,7 +573,7 @@ TEST_F(MainFormTest, OddSettingsFromAFileReachTheDialogAsItShowsThem) {
   shown.CalculateSTDKind = gtRange;
   options->SetData(shown);  // the method buttons show "range" before the open
 
-  ASSERT_TRUE(form->OpenDocument(WriteFile("odd.cpk", doc), true));
+  ASSERT_TRUE(form->openDocument(WriteFile("odd.cpk", doc), true));
   EXPECT_EQ(form->FFileData.Config.SubGroupSize, 0);
   EXPECT_EQ(static_cast<int>(form->FFileData.Config.CalculateSTDKind), 7);
   const TFileConfig read = options->Data();
@@ -583,7 +583,7 @@ TEST_F(MainFormTest, OddSettingsFromAFileReachTheDialogAsItShowsThem) {
 
   std::string doc3 = kDoc;
   doc3.replace(doc3.find("CalculateSTDKind=\"1\""), 20, "CalculateSTDKind=\"7\"");
-  ASSERT_TRUE(form->OpenDocument(WriteFile("odd3.cpk", doc3), true));
+  ASSERT_TRUE(form->openDocument(WriteFile("odd3.cpk", doc3), true));
   EXPECT_EQ(Cell(6, 1), QStringLiteral("0"));     // no known method: within sigma 0
   EXPECT_EQ(Cell(7, 1), QStringLiteral("N/A"));   // and no within indices
 }
@@ -596,7 +596,7 @@ namespace {
 
 TEST_F(MainFormKeysTest, IntervalRowsAndProbabilityViewByKeyboard) {
   const double values[] = {10.0, 10.25, 10.5, 9.75, 10.5, 10.25, 10.0, 10.75, 10.25, 9.75, 10.5};
-  for (int r = 0; r < 11; ++r) Sheet().SetNumber(r, 0, values[r]);
+  for (int r = 0; r < 11; ++r) Sheet().setNumber(r, 0, values[r]);
   TFileConfig c = form->FFileData.Config;
   c.USL = {11, true};
   c.LSL = {9, true};
@@ -702,7 +702,7 @@ namespace {
 // row per part of the reason.
 TEST_F(MainFormTest, ModelReasonsInTheReportSpeakTheInterfaceLanguage) {
   const double values[] = {-1, 2, 3, 4, 5, 3.5, 2.5, 4.5, 3.2, 2.8};
-  for (int r = 0; r < 10; ++r) Sheet().SetNumber(r, 0, values[r]);
+  for (int r = 0; r < 10; ++r) Sheet().setNumber(r, 0, values[r]);
   Trigger("actCalculateCPK");
   QStringList texts;
   for (int r = 0; r < form->grdCPKInfo()->rowCount(); ++r) texts << Cell(r, 0);

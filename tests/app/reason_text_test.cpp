@@ -28,20 +28,20 @@ TEST(ReasonText, EveryIdHasAChineseTemplateAndTheEnglishModuleGivesTheCatalogue)
   ASSERT_TRUE(english.load(QStringLiteral(CAPAVIEW_BUILD_DIR "/capaview.ENU")));
   for (std::size_t i = static_cast<std::size_t>(Id::Data) + 1; i < reason::kIdCount; ++i) {
     const auto id = static_cast<Id>(i);
-    const char* chinese = ReasonChineseTemplate(id);
-    ASSERT_NE(chinese, nullptr) << reason::IdName(id);
-    const QString zh = QString::fromUtf8(chinese), en = QString::fromUtf8(reason::EnglishTemplate(id));
-    EXPECT_EQ(Placeholders(zh), Placeholders(en)) << reason::IdName(id);
+    const char* chinese = reasonChineseTemplate(id);
+    ASSERT_NE(chinese, nullptr) << reason::idName(id);
+    const QString zh = QString::fromUtf8(chinese), en = QString::fromUtf8(reason::englishTemplate(id));
+    EXPECT_EQ(Placeholders(zh), Placeholders(en)) << reason::idName(id);
     // composing ids ("%1: %2") hold no words of their own
     if (!zh.contains(QRegularExpression(QStringLiteral("^[%0-9：；（）]+$")))) {
-      EXPECT_TRUE(HasChinese(zh)) << reason::IdName(id);
+      EXPECT_TRUE(HasChinese(zh)) << reason::idName(id);
     }
-    EXPECT_EQ(english.translate("TMainForm", chinese), en) << reason::IdName(id);
+    EXPECT_EQ(english.translate("TMainForm", chinese), en) << reason::idName(id);
   }
 }
 
 TEST(ReasonText, DataPassesThroughAndCountsKeepTheirGrouping) {
-  const reason::Reason why(Id::InFile,
+  const reason::Reason why(Id::inFile,
                            {reason::Data("/d/测试 50%1.cpk"),
                             reason::Reason(Id::CpkReadAsFarAsItGoes,
                                            {reason::Reason(Id::XmlDamagedAt, {reason::Count(1234567), reason::Count(1),

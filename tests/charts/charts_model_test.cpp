@@ -23,10 +23,10 @@ TSChartDataRec RecordOf(const std::vector<double>& Values, int SampleSize = 1) {
 // The model from the engine's result with the sigmas replaced, to place the lines and
 // curves for chosen sigmas.
 THistogramModel ModelWithSigmas(const TSChartDataRec& R, double SigmaOverall, double SigmaWithin) {
-  TAnalysisResult Result = CalcAnalysis(R);
+  TAnalysisResult Result = calcAnalysis(R);
   Result.Report.SigmaOverall = SigmaOverall;
   Result.Report.SigmaWithin = SigmaWithin;
-  return BuildHistogramModel(R, Result);
+  return buildHistogramModel(R, Result);
 }
 
 
@@ -51,7 +51,7 @@ struct BinCountCase {
   int Expected;
 };
 
-TEST(CalcHistogramBinCount, AutomaticOddCountsAndSetCounts) {
+TEST(calcHistogramBinCount, AutomaticOddCountsAndSetCounts) {
   const BinCountCase Cases[] = {
       {10, false, 0, 5},     {25, false, 0, 7},       {100, false, 0, 9},   {500, false, 0, 11},
       {1000, false, 0, 11},  {2000, false, 0, 13},    {100, true, 4, 4},    {10, true, 50, 50},
@@ -60,7 +60,7 @@ TEST(CalcHistogramBinCount, AutomaticOddCountsAndSetCounts) {
   for (const auto& c : Cases) {
     TSChartDataRec R;
     R.Options.GeneralInfoViewerConfig.CPK.GroupCount = {c.GroupCount, c.Enabled};
-    EXPECT_EQ(CalcHistogramBinCount(c.n, R), c.Expected) << "n=" << c.n << " group count " << c.GroupCount;
+    EXPECT_EQ(calcHistogramBinCount(c.n, R), c.Expected) << "n=" << c.n << " group count " << c.GroupCount;
   }
 }
 
@@ -70,7 +70,7 @@ TEST(HistogramModel, OneToTenExample) {
   TSChartDataRec R = RecordOf(OneToTen());
   SetLimit(R.Spec_Ctrl.Spec.LSL, 0.5);
   SetLimit(R.Spec_Ctrl.Spec.USL, 10.5);
-  const THistogramModel M = BuildHistogramModel(R);
+  const THistogramModel M = buildHistogramModel(R);
   ASSERT_TRUE(M.Drawn);
   ASSERT_EQ(M.Bins.size(), 5u);
   const double Bounds[] = {1, 2.8, 4.6, 6.4, 8.2, 10};
@@ -92,8 +92,8 @@ TEST(HistogramModel, OneToTenExample) {
 }
 
 TEST(HistogramModel, SharedBoundGoesToLowerBin) {
-  auto Bins = BuildHistogramBins(0, 3, 3);
-  CountHistogramValues(Bins, {1, 2, 3, 0, 0.5, 2.5, -1, 4});
+  auto Bins = buildHistogramBins(0, 3, 3);
+  countHistogramValues(Bins, {1, 2, 3, 0, 0.5, 2.5, -1, 4});
   EXPECT_EQ(Bins[0].NumInRange, 3);  // 0, 0.5, 1
   EXPECT_EQ(Bins[1].NumInRange, 1);  // 2
   EXPECT_EQ(Bins[2].NumInRange, 2);  // 2.5, 3; -1 and 4 lie in no bin
@@ -108,9 +108,9 @@ TEST(HistogramModel, CountingMatchesBinWalkAndCountsEveryValue) {
     std::vector<double> v(2000);
     for (auto& x : v) x = U(Gen);
     const auto [Lo, Hi] = std::minmax_element(v.begin(), v.end());
-    auto Bins = BuildHistogramBins(*Lo, *Hi, k);
+    auto Bins = buildHistogramBins(*Lo, *Hi, k);
     for (int i = 0; i < k; i += 3) v.push_back(Bins[i].High);  // values on shared bounds
-    CountHistogramValues(Bins, v);
+    countHistogramValues(Bins, v);
     std::vector<int> Walk(k, 0);
     for (double x : v)
       for (int i = 0; i < k; ++i)
@@ -131,7 +131,7 @@ TEST(HistogramModel, CountingMatchesBinWalkAndCountsEveryValue) {
 TEST(HistogramModel, SetGroupCountLargerThanValueCount) {
   TSChartDataRec R = RecordOf(OneToTen());
   R.Options.GeneralInfoViewerConfig.CPK.GroupCount = {40, true};
-  const THistogramModel M = BuildHistogramModel(R);
+  const THistogramModel M = buildHistogramModel(R);
   ASSERT_EQ(M.Bins.size(), 40u);
   int Total = 0, Empty = 0;
   for (const auto& b : M.Bins) {
@@ -149,7 +149,7 @@ TEST(HistogramModel, NothingDrawnForEmptyTooFewOrEqualValues) {
   };
   const Case Cases[] = {{{}, 1}, {{1, 2, 3}, 5}, {{5, 5, 5, 5, 5, 5, 5, 5, 5, 5}, 1}, {{4}, 1}};
   for (const auto& c : Cases) {
-    const THistogramModel M = BuildHistogramModel(RecordOf(c.Values, c.SampleSize));
+    const THistogramModel M = buildHistogramModel(RecordOf(c.Values, c.SampleSize));
     EXPECT_FALSE(M.Drawn) << c.Values.size() << " values";
     EXPECT_TRUE(M.Bins.empty());
   }
@@ -219,11 +219,11 @@ TEST(FormatChartValue, ThreeDecimalsFromTheFirstSignificantOne) {
   EXPECT_EQ(FormatChartValue(12.3456, ','), "12,346");
 }
 
-TEST(FormatRunAxisValue, ThousandsAndFourDecimals) {
+TEST(formatRunAxisValue, ThousandsAndFourDecimals) {
   const std::pair<double, const char*> Cases[] = {
       {0, "0"}, {9.5, "9.5"}, {1234567.891234, "1,234,567.8912"}, {-1234.5, "-1,234.5"}, {-0.00001, "0"}, {100, "100"}};
-  for (const auto& [x, Text] : Cases) EXPECT_EQ(FormatRunAxisValue(x), Text) << x;
-  EXPECT_EQ(FormatRunAxisValue(1234.5, ',', '.'), "1.234,5");
+  for (const auto& [x, Text] : Cases) EXPECT_EQ(formatRunAxisValue(x), Text) << x;
+  EXPECT_EQ(formatRunAxisValue(1234.5, ',', '.'), "1.234,5");
 }
 
 // ---- run chart ----
@@ -260,10 +260,10 @@ TEST(RunChartModel, PointsSkipDeletedItemsAndLimitsWidenTheAxis) {
   SetLimit(R.Spec_Ctrl.Spec.USL, 8.5);
   SetLimit(R.Spec_Ctrl.Spec.LSL, -20);
   R.Options.ChartPageConfig.XGridLineVisible = true;
-  const TRunChartModel M = BuildRunChartModel(R);
+  const TRunChartModel M = buildRunChartModel(R);
   EXPECT_EQ(M.Values, (std::vector<double>{5, 7, 9}));
-  EXPECT_EQ(RunChartPointLabel(0), "1");
-  EXPECT_EQ(RunChartPointLabel(2), "3");
+  EXPECT_EQ(runChartPointLabel(0), "1");
+  EXPECT_EQ(runChartPointLabel(2), "3");
   EXPECT_EQ(M.OutOfSpec, (std::vector<std::int64_t>{2}));
   EXPECT_TRUE(M.LimitPoints[0].Enabled);
   EXPECT_FALSE(M.LimitPoints[1].Enabled);
@@ -278,7 +278,7 @@ TEST(RunChartModel, NoValuesStillCarryEnabledLimits) {
   TSChartDataRec R = RecordOf({});
   SetLimit(R.Spec_Ctrl.Spec.USL, 3);
   SetLimit(R.Spec_Ctrl.Spec.LSL, 1);
-  const TRunChartModel M = BuildRunChartModel(R);
+  const TRunChartModel M = buildRunChartModel(R);
   EXPECT_TRUE(M.Values.empty());
   EXPECT_TRUE(M.HasY);
   EXPECT_DOUBLE_EQ(M.YMin, 1);
@@ -286,9 +286,9 @@ TEST(RunChartModel, NoValuesStillCarryEnabledLimits) {
 }
 
 TEST(HistogramPalette, BarColoursRepeatEveryTwelve) {
-  EXPECT_EQ(HistogramBarColor(0), ChartRGB(68, 102, 163));
-  EXPECT_EQ(HistogramBarColor(11), ChartRGB(180, 180, 180));
-  EXPECT_EQ(HistogramBarColor(12), HistogramBarColor(0));
+  EXPECT_EQ(histogramBarColor(0), chartRGB(68, 102, 163));
+  EXPECT_EQ(histogramBarColor(11), chartRGB(180, 180, 180));
+  EXPECT_EQ(histogramBarColor(12), histogramBarColor(0));
 }
 
 }  // namespace
@@ -301,15 +301,15 @@ TEST(HistogramModelDistribution, FittedDensityReplacesTheNormalOverallCurve) {
                               2.205, 2.017, 1.863, 1.557, 2.872, 2.004, 9.495, 2.655, 6.151, 2.041, 8.54,  1.366,
                               2.292, 1.486, 5.285, 1.252, 1.486, 0.986, 0.514, 1.51,  1.131, 2.488, 6.144};
   auto model = [&](TDistributionModel m, std::vector<double> values) {
-    TFileConfig cfg = InitialFileConfig();
+    TFileConfig cfg = initialFileConfig();
     cfg.SubGroupSize = cfg.SampleSize = 1;
     cfg.USL = {12, true};
     cfg.LSL = {0.3, true};
     cfg.Distribution = m;
     TSChartDataRec rec;
-    CopyConfigToChartData(cfg, rec);
+    copyConfigToChartData(cfg, rec);
     rec.Data.Values.Values = std::move(values);
-    return BuildHistogramModel(rec);
+    return buildHistogramModel(rec);
   };
   const THistogramModel w = model(dmWeibull, B);
   ASSERT_TRUE(w.Drawn);

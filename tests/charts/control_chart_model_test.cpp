@@ -61,7 +61,7 @@ TEST(ControlChartLimits, PistonRingsAsQcc) {
   const double RBar = 0.02276;
   const double Sigma = RBar / GetSPCFactor("d2x", 5);
   EXPECT_NEAR(Sigma, 0.009785039, 5e-8);
-  const TControlChartModel M = BuildControlChartModel(SubgroupInput(5, gtRange, 25, 74.00118, Sigma, RBar));
+  const TControlChartModel M = buildControlChartModel(SubgroupInput(5, gtRange, 25, 74.00118, Sigma, RBar));
   ASSERT_EQ(M.Status, ccsDrawn);
   EXPECT_EQ(M.Primary.Kind, cckXBar);
   EXPECT_EQ(M.Dispersion.Kind, cckRange);
@@ -109,7 +109,7 @@ TEST(ControlChartLimits, DispersionChartsAgreeWithPublishedFactors) {
   };
   for (const auto& c : Cases) {
     const double RBar = c.Method == gtRange ? c.Centre * Sigma : NAValue;
-    const TControlChartModel M = BuildControlChartModel(SubgroupInput(c.n, c.Method, 10, 50, Sigma, RBar));
+    const TControlChartModel M = buildControlChartModel(SubgroupInput(c.n, c.Method, 10, 50, Sigma, RBar));
     ASSERT_EQ(M.Status, ccsDrawn);
     EXPECT_EQ(M.Dispersion.Kind, c.Method == gtRange ? cckRange : cckStdev) << c.n;
     EXPECT_NEAR(M.Dispersion.Center, c.Centre * Sigma, 1e-9) << c.n;
@@ -122,14 +122,14 @@ TEST(ControlChartLimits, DispersionChartsAgreeWithPublishedFactors) {
 }
 
 TEST(ControlChartLimits, RChartWithoutRBarTakesD2Sigma) {
-  const TControlChartModel M = BuildControlChartModel(SubgroupInput(4, gtRange, 3, 0, 1.0));
+  const TControlChartModel M = buildControlChartModel(SubgroupInput(4, gtRange, 3, 0, 1.0));
   EXPECT_NEAR(M.Dispersion.Center, 2.059, 1e-12);
 }
 
 // Individuals 1, 3, 2: moving ranges 2 and 1, MR-bar 1.5; limits mean +- E2 MR-bar with
 // the published E2 = 2.660, moving-range limit D4 MR-bar = 3.267 MR-bar.
 TEST(ControlChartLimits, IndividualsAndMovingRanges) {
-  const TControlChartModel M = BuildControlChartModel(IndividualsInput({1, 3, 2}));
+  const TControlChartModel M = buildControlChartModel(IndividualsInput({1, 3, 2}));
   ASSERT_EQ(M.Status, ccsDrawn);
   EXPECT_EQ(M.Primary.Kind, cckIndividuals);
   EXPECT_EQ(M.Dispersion.Kind, cckMovingRange);
@@ -148,28 +148,28 @@ TEST(ControlChartLimits, IndividualsAndMovingRanges) {
 }
 
 TEST(ControlChartModel, KeysOfTheReport) {
-  EXPECT_STREQ(ControlChartKey(cckXBar), "xbar");
-  EXPECT_STREQ(ControlChartKey(cckIndividuals), "x");
-  EXPECT_STREQ(ControlChartKey(cckRange), "r");
-  EXPECT_STREQ(ControlChartKey(cckStdev), "s");
-  EXPECT_STREQ(ControlChartKey(cckMovingRange), "mr");
+  EXPECT_STREQ(controlChartKey(cckXBar), "xbar");
+  EXPECT_STREQ(controlChartKey(cckIndividuals), "x");
+  EXPECT_STREQ(controlChartKey(cckRange), "r");
+  EXPECT_STREQ(controlChartKey(cckStdev), "s");
+  EXPECT_STREQ(controlChartKey(cckMovingRange), "mr");
 }
 
 TEST(ControlChartModel, NothingToChartAndDisagreeingLists) {
-  EXPECT_EQ(BuildControlChartModel(SubgroupInput(5, gtStd, 0, 1, 1)).Status, ccsNoPoints);
-  EXPECT_EQ(BuildControlChartModel(IndividualsInput({7})).Status, ccsNoPoints);
-  EXPECT_EQ(BuildControlChartModel(IndividualsInput({})).Status, ccsNoPoints);
+  EXPECT_EQ(buildControlChartModel(SubgroupInput(5, gtStd, 0, 1, 1)).Status, ccsNoPoints);
+  EXPECT_EQ(buildControlChartModel(IndividualsInput({7})).Status, ccsNoPoints);
+  EXPECT_EQ(buildControlChartModel(IndividualsInput({})).Status, ccsNoPoints);
 
   TControlChartInput Short = SubgroupInput(5, gtRange, 4, 1, 1, 2);
   Short.SubgroupRanges.pop_back();
-  const TControlChartModel M = BuildControlChartModel(Short);
+  const TControlChartModel M = buildControlChartModel(Short);
   EXPECT_EQ(M.Status, ccsBadInput);
   EXPECT_FALSE(M.Problem.empty());
   EXPECT_TRUE(M.Primary.Points.empty());
 
   TControlChartInput Mr = IndividualsInput({1, 2, 3});
   Mr.MovingRanges.push_back(0);  // N ranges with a leading 0 are not N - 1
-  EXPECT_EQ(BuildControlChartModel(Mr).Status, ccsBadInput);
+  EXPECT_EQ(buildControlChartModel(Mr).Status, ccsBadInput);
 }
 
 // A within sigma of 0 (all ranges 0) or not available gives no limits: the centre line
@@ -178,7 +178,7 @@ TEST(ControlChartModel, NoSpreadNoLimits) {
   for (double Sigma : {0.0, NAValue, -1.0, std::nan("")}) {
     TControlChartInput In = SubgroupInput(5, gtRange, 10, 5, Sigma, 0);
     for (std::size_t i = 0; i < 10; ++i) In.SubgroupMeans[i] = i < 9 ? 6 : 4;
-    const TControlChartModel M = BuildControlChartModel(In);
+    const TControlChartModel M = buildControlChartModel(In);
     ASSERT_EQ(M.Status, ccsDrawn);
     EXPECT_FALSE(M.Primary.HasLimits);
     EXPECT_FALSE(M.Dispersion.HasLimits);
@@ -214,7 +214,7 @@ TEST(RunRules, EachSeriesBreaksItsRuleExactlyOnce) {
       {"7 in a row is no run", {0.5, 0.5, 0.5, 0.5, 0.5, 0.5, 0.5, -0.5, -0.5, -0.5}, 0, 0},
   };
   for (const auto& c : Cases) {
-    const auto V = CheckRunRules(c.Points, 0, 1, cckIndividuals);
+    const auto V = checkRunRules(c.Points, 0, 1, cckIndividuals);
     if (c.Rule == 0) {
       EXPECT_TRUE(V.empty()) << c.Name;
       continue;
@@ -229,12 +229,12 @@ TEST(RunRules, EachSeriesBreaksItsRuleExactlyOnce) {
 TEST(RunRules, OverlappingBreaksAreEachReported) {
   // Nine in a row above: the run completes at points 8 and 9.
   const std::vector<double> Run(9, 0.5);
-  EXPECT_EQ(CheckRunRules(Run, 0, 1, cckXBar),
+  EXPECT_EQ(checkRunRules(Run, 0, 1, cckXBar),
             (std::vector<TControlViolation>{{cckXBar, 4, 8}, {cckXBar, 4, 9}}));
   // One point breaking rules 1 and 2 at once, numbered from 5.
-  EXPECT_EQ(CheckRunRules({2.5, 3.5}, 0, 1, cckXBar, 5),
+  EXPECT_EQ(checkRunRules({2.5, 3.5}, 0, 1, cckXBar, 5),
             (std::vector<TControlViolation>{{cckXBar, 1, 6}}));  // rule 2 needs three points
-  EXPECT_EQ(CheckRunRules({0, 2.5, 3.5}, 0, 1, cckXBar),
+  EXPECT_EQ(checkRunRules({0, 2.5, 3.5}, 0, 1, cckXBar),
             (std::vector<TControlViolation>{{cckXBar, 1, 3}, {cckXBar, 2, 3}}));
 }
 
@@ -248,7 +248,7 @@ TEST(RunRules, ModelUsesTheSigmaOfTheMeans) {
   In.SubgroupStdevs[9] = 100;  // far beyond the S chart's upper limit
   for (std::size_t i = 0; i < In.SubgroupMeans.size(); ++i)
     if (i != 4 && i != 6) In.SubgroupMeans[i] = 10 + (i % 2 ? -0.1 : 0.1);
-  const TControlChartModel M = BuildControlChartModel(In);
+  const TControlChartModel M = buildControlChartModel(In);
   EXPECT_EQ(M.Violations, (std::vector<TControlViolation>{{cckXBar, 2, 7}, {cckStdev, 1, 10}}));
   ASSERT_EQ(M.Primary.Marks.size(), 1u);
   EXPECT_EQ(M.Primary.Marks[0].Index, 6u);
@@ -265,7 +265,7 @@ TEST(RunRules, MarkTextListsEveryRuleOfThePoint) {
   In.GrandMean = 0;
   In.SigmaWithin = 1;
   In.MRBar = 1.128;
-  const TControlChartModel M = BuildControlChartModel(In);
+  const TControlChartModel M = buildControlChartModel(In);
   const auto& Marks = M.Primary.Marks;
   auto It = std::find_if(Marks.begin(), Marks.end(), [](const auto& m) { return m.Index == 8; });
   ASSERT_NE(It, Marks.end());
@@ -282,7 +282,7 @@ TEST(ControlChartThinning, ManyPointsKeepShapeAndEveryViolation) {
   for (auto& v : x) v = N(Gen);
   x[123457] = 9;   // rule 1 in the middle of a slice
   x[299999] = -9;  // and at the very end
-  const TControlChartModel M = BuildControlChartModel(IndividualsInput(x));
+  const TControlChartModel M = buildControlChartModel(IndividualsInput(x));
   ASSERT_TRUE(M.Primary.Thinned);
   const auto& D = M.Primary.DrawIndices;
   EXPECT_LE(D.size(), ControlDrawSlices * 4 + M.Primary.Marks.size());
@@ -304,11 +304,11 @@ TEST(ControlChartThinning, ManyPointsKeepShapeAndEveryViolation) {
 }
 
 TEST(ControlChartThinning, FewPointsAreAllDrawn) {
-  const TControlChartModel M = BuildControlChartModel(IndividualsInput({1, 2, 3, 2, 1}));
+  const TControlChartModel M = buildControlChartModel(IndividualsInput({1, 2, 3, 2, 1}));
   EXPECT_FALSE(M.Primary.Thinned);
   EXPECT_TRUE(M.Primary.DrawIndices.empty());
-  EXPECT_EQ(ThinForDrawing({5, 1, 7}, 10, {}), (std::vector<std::size_t>{0, 1, 2}));
-  EXPECT_EQ(ThinForDrawing({5, 1, 7, 2, 2, 2, 2, 0}, 2, {5}), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 7}));
+  EXPECT_EQ(thinForDrawing({5, 1, 7}, 10, {}), (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(thinForDrawing({5, 1, 7, 2, 2, 2, 2, 0}, 2, {5}), (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 7}));
 }
 
 // ---- sixpack ----
@@ -316,15 +316,15 @@ TEST(ControlChartThinning, FewPointsAreAllDrawn) {
 TEST(SixpackModel, LastSubgroupsLeaveOutLeftOverValues) {
   std::vector<double> v(133);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<double>(i);
-  const TLastSubgroupSelection S = SelectLastSubgroups(v, 5);
+  const TLastSubgroupSelection S = selectLastSubgroups(v, 5);
   EXPECT_EQ(S.FirstNumber, 2);  // 26 complete subgroups: 2 .. 26
   ASSERT_EQ(S.Values.size(), 125u);
   EXPECT_EQ(S.Values.front(), 5);
   EXPECT_EQ(S.Values.back(), 129);
-  const TLastSubgroupSelection Few = SelectLastSubgroups({1, 2, 3}, 2);
+  const TLastSubgroupSelection Few = selectLastSubgroups({1, 2, 3}, 2);
   EXPECT_EQ(Few.FirstNumber, 1);
   EXPECT_EQ(Few.Values, (std::vector<double>{1, 2}));
-  EXPECT_TRUE(SelectLastSubgroups({1}, 2).Values.empty());
+  EXPECT_TRUE(selectLastSubgroups({1}, 2).Values.empty());
 }
 
 TEST(SixpackModel, PanelsFromTheFigures) {
@@ -343,7 +343,7 @@ TEST(SixpackModel, PanelsFromTheFigures) {
   In.Pp = 5.0 / 3.6;
   In.Ppk = NAValue;
   In.Decimals = 2;
-  const TSixpackModel M = BuildSixpackModel(In, ',');
+  const TSixpackModel M = buildSixpackModel(In, ',');
   EXPECT_EQ(M.Control.Status, ccsDrawn);
   const auto& L = M.LastSubgroups;
   ASSERT_TRUE(L.Drawn);

@@ -15,8 +15,8 @@ TEST(ProbabilityPlotModel, PointsAreValuesAgainstMedianRankQuantiles) {
   // norm.ppf((i - 0.3) / 5.4) by scipy.
   const double Z[] = {-1.1281436452787637, -0.48224821483792329, 0, 0.48224821483792302, 1.1281436452787637};
   const std::vector<double> Sorted{2.0, 3.5, 4.0, 4.5, 7.0};
-  const TValueStats s = CalcValueStats(Sorted.data(), Sorted.size());
-  const TProbabilityPlotModel m = BuildProbabilityPlotModel(Sorted, s.Mean, s.Stdev, CalcNormality(Sorted, s.Mean, s.Stdev));
+  const TValueStats s = calcValueStats(Sorted.data(), Sorted.size());
+  const TProbabilityPlotModel m = buildProbabilityPlotModel(Sorted, s.Mean, s.Stdev, calcNormality(Sorted, s.Mean, s.Stdev));
   ASSERT_TRUE(m.Drawn);
   ASSERT_EQ(m.Points.size(), 5u);
   for (int i = 0; i < 5; ++i) {
@@ -63,9 +63,9 @@ TEST(ProbabilityPlotModel, CornerTexts) {
   for (auto& c : Cases) {
     SCOPED_TRACE(c.Name);
     std::sort(c.Values.begin(), c.Values.end());
-    const TValueStats s = CalcValueStats(c.Values.data(), c.Values.size());
-    const TNormalityRec Nr = CalcNormalitySorted(c.Values, s.Mean, s.Stdev);
-    const TProbabilityPlotModel m = BuildProbabilityPlotModel(c.Values, s.Mean, s.Stdev, Nr, {}, ',');
+    const TValueStats s = calcValueStats(c.Values.data(), c.Values.size());
+    const TNormalityRec Nr = calcNormalitySorted(c.Values, s.Mean, s.Stdev);
+    const TProbabilityPlotModel m = buildProbabilityPlotModel(c.Values, s.Mean, s.Stdev, Nr, {}, ',');
     ASSERT_EQ(m.Corner.size(), 5u);
     EXPECT_EQ(m.Corner[0].Label, "N");
     EXPECT_EQ(m.Corner[0].Value, std::to_string(c.Values.size()));
@@ -80,17 +80,17 @@ TEST(ProbabilityPlotModel, CornerTexts) {
 }
 
 TEST(ProbabilityPlotModel, PValueTexts) {
-  EXPECT_EQ(FormatPValue(0.0755256), "0.076");
-  EXPECT_EQ(FormatPValue(0.0755256, "N/A", ','), "0,076");
-  EXPECT_EQ(FormatPValue(2.83e-7), "< 0.005");
-  EXPECT_EQ(FormatPValue(NAValue, "-"), "-");
+  EXPECT_EQ(formatPValue(0.0755256), "0.076");
+  EXPECT_EQ(formatPValue(0.0755256, "N/A", ','), "0,076");
+  EXPECT_EQ(formatPValue(2.83e-7), "< 0.005");
+  EXPECT_EQ(formatPValue(NAValue, "-"), "-");
   // Skewed data: p below 0.05 is marked (scipy: A^2 2.8289316781442153, p 2.83e-7).
   std::vector<double> B{1.211, 2.396, 1.451, 2.896, 4.385, 1.064, 1.011, 2.104, 3.222, 1.272, 2.71,  5.313,
                         2.205, 2.017, 1.863, 1.557, 2.872, 2.004, 9.495, 2.655, 6.151, 2.041, 8.54,  1.366,
                         2.292, 1.486, 5.285, 1.252, 1.486, 0.986, 0.514, 1.51,  1.131, 2.488, 6.144};
   std::sort(B.begin(), B.end());
-  const TValueStats s = CalcValueStats(B.data(), B.size());
-  const TProbabilityPlotModel m = BuildProbabilityPlotModel(B, s.Mean, s.Stdev, CalcNormalitySorted(B, s.Mean, s.Stdev));
+  const TValueStats s = calcValueStats(B.data(), B.size());
+  const TProbabilityPlotModel m = buildProbabilityPlotModel(B, s.Mean, s.Stdev, calcNormalitySorted(B, s.Mean, s.Stdev));
   EXPECT_EQ(m.Corner[3].Value, "2.829");
   EXPECT_EQ(m.Corner[4].Value, "< 0.005");
   EXPECT_TRUE(m.Corner[4].Marked);
@@ -98,8 +98,8 @@ TEST(ProbabilityPlotModel, PValueTexts) {
 
 TEST(ProbabilityPlotModel, NotDrawnWithoutSpread) {
   const std::vector<double> One{3.0}, Equal(10, 2.0);
-  EXPECT_FALSE(BuildProbabilityPlotModel(One, 3, 1, {}).Drawn);
-  const TProbabilityPlotModel m = BuildProbabilityPlotModel(Equal, 2, 0, {});
+  EXPECT_FALSE(buildProbabilityPlotModel(One, 3, 1, {}).Drawn);
+  const TProbabilityPlotModel m = buildProbabilityPlotModel(Equal, 2, 0, {});
   EXPECT_FALSE(m.Drawn);
   EXPECT_EQ(m.Reason, "all values are equal");
   EXPECT_TRUE(m.Points.empty());
@@ -114,8 +114,8 @@ TEST(ProbabilityPlotModel, MillionValuesThinnedWithoutVisibleChange) {
   std::vector<double> v(1000000);
   for (auto& x : v) x = G(Gen);
   std::sort(v.begin(), v.end());
-  const TValueStats s = CalcValueStats(v.data(), v.size());
-  const TProbabilityPlotModel m = BuildProbabilityPlotModel(v, s.Mean, s.Stdev, {});
+  const TValueStats s = calcValueStats(v.data(), v.size());
+  const TProbabilityPlotModel m = buildProbabilityPlotModel(v, s.Mean, s.Stdev, {});
   ASSERT_TRUE(m.Drawn);
   EXPECT_EQ(m.N, v.size());
   EXPECT_EQ(m.Corner[0].Value, "1000000");
@@ -127,7 +127,7 @@ TEST(ProbabilityPlotModel, MillionValuesThinnedWithoutVisibleChange) {
   const double StepZ = (m.ZMax - m.ZMin) / ProbabilityPlotResolution;
   std::size_t k = 0, Far = 0;
   for (std::size_t r = 1; r <= v.size(); ++r) {
-    const double z = StandardNormalQuantile(ProbabilityPlotPosition(r, v.size()));
+    const double z = standardNormalQuantile(probabilityPlotPosition(r, v.size()));
     while (k + 1 < m.Points.size() && m.Points[k + 1].Y <= z) ++k;
     if (v[r - 1] - m.Points[k].X >= StepX * (1 + 1e-12) || z - m.Points[k].Y >= StepZ * (1 + 1e-12)) ++Far;
   }

@@ -14,12 +14,12 @@ namespace {
 TSChartDataRec Record(const std::vector<double>& Values, double Lsl, double Usl, int SampleSize = 5) {
   TSChartDataRec R;
   R.Data.Values.Values = Values;
-  TFileConfig C = InitialFileConfig();
+  TFileConfig C = initialFileConfig();
   C.USL = {Usl, true};
   C.LSL = {Lsl, true};
   C.Target = {(Lsl + Usl) / 2, false};
   C.SubGroupSize = C.SampleSize = SampleSize;
-  CopyConfigToChartData(C, R);
+  copyConfigToChartData(C, R);
   return R;
 }
 
@@ -69,13 +69,13 @@ TEST(ChartSetup, SeriesInTheirPositions) {
   EXPECT_EQ(Run.axisRect()->margins().right(), 23);
 }
 
-TEST(RunChartPicture, RedDiamondOnlyAboveTheLimit) {
+TEST(runChartPicture, RedDiamondOnlyAboveTheLimit) {
   TChartWidget Chart;
   SetupRunChart(&Chart);
   Chart.resize(410, 185);
   // Point 1 sits exactly on USL, point 2 above it, point 4 below LSL.
   DrawRunChart(&Chart, Record({9.6, 10.0, 10.4, 9.8, 8.8, 9.7}, 9.0, 10.0));
-  const QImage Image = RenderChartImage(&Chart);
+  const QImage Image = renderChartImage(&Chart);
   Keep(Image, "run_small.png");
   EXPECT_GT(CountPixels(Image, PixelOf(&Chart, 2, 10.4), 3, IsRed), 8);
   EXPECT_GT(CountPixels(Image, PixelOf(&Chart, 4, 8.8), 3, IsRed), 8);  // the lowest point, not cut by the plot edge
@@ -83,43 +83,43 @@ TEST(RunChartPicture, RedDiamondOnlyAboveTheLimit) {
   EXPECT_EQ(CountPixels(Image, PixelOf(&Chart, 0, 9.6), 4, IsRed), 0);
 }
 
-TEST(RunChartPicture, RightMarginFitsTheWidestValueText) {
+TEST(runChartPicture, RightMarginFitsTheWidestValueText) {
   TChartWidget Chart;
   SetupRunChart(&Chart);
   Chart.resize(410, 185);
   DrawRunChart(&Chart, Record({1, 2, 3}, 0.5, 123456.789));
-  QImage Image = RenderChartImage(&Chart);
+  QImage Image = renderChartImage(&Chart);
   Keep(Image, "run_wide_label.png");
   const QFontMetrics Metrics(Chart.yAxis->tickLabelFont());
   const int Widest = Metrics.horizontalAdvance(QString::fromStdString(FormatChartValue(123456.789)));
   EXPECT_EQ(Chart.SpecLabelMaxWidth, Widest);
   EXPECT_EQ(Chart.axisRect()->margins().right(), Widest + 5);
-  EXPECT_EQ(Chart.PlotRight(), 410 - 1 - (Widest + 5));
+  EXPECT_EQ(Chart.plotRight(), 410 - 1 - (Widest + 5));
   // The right side of the frame is black halfway down the plot.
-  EXPECT_EQ(Image.pixel(Chart.PlotRight(), (Chart.PlotTop() + Chart.PlotBottom()) / 2), qRgb(0, 0, 0));
+  EXPECT_EQ(Image.pixel(Chart.plotRight(), (Chart.plotTop() + Chart.plotBottom()) / 2), qRgb(0, 0, 0));
   // A second picture keeps the settled margin; without texts it becomes 5 pixels.
-  RenderChartImage(&Chart);
+  renderChartImage(&Chart);
   EXPECT_EQ(Chart.axisRect()->margins().right(), Widest + 5);
   TSChartDataRec NoTexts = Record({1, 2, 3}, 0.5, 123456.789);
   NoTexts.Spec_Ctrl.Spec.TextVisable = false;
   DrawRunChart(&Chart, NoTexts);
-  RenderChartImage(&Chart);
+  renderChartImage(&Chart);
   EXPECT_EQ(Chart.axisRect()->margins().right(), 5);
 }
 
-TEST(HistogramPicture, BarsInPaletteColoursInsideABlackFrame) {
+TEST(histogramPicture, BarsInPaletteColoursInsideABlackFrame) {
   TChartWidget Chart;
   SetupHistogramChart(&Chart);
   Chart.resize(410, 361);
   std::vector<double> v(10);
   for (int i = 0; i < 10; ++i) v[i] = i + 1;
   ASSERT_TRUE(DrawHistogramChart(&Chart, Record(v, 0.5, 10.5, 1)));
-  const QImage Image = RenderChartImage(&Chart);
+  const QImage Image = renderChartImage(&Chart);
   EXPECT_EQ(Image.pixel(PixelOf(&Chart, 1.9, 1)), qRgb(68, 102, 163));
   EXPECT_EQ(Image.pixel(PixelOf(&Chart, 3.7, 1)), qRgb(243, 156, 53));
-  EXPECT_EQ(Image.pixel(Chart.PlotLeft() + 20, Chart.PlotTop()), qRgb(0, 0, 0));
+  EXPECT_EQ(Image.pixel(Chart.plotLeft() + 20, Chart.plotTop()), qRgb(0, 0, 0));
   // 20 pixels of room above the tallest line (the limits at 1.2 m = 2.4).
-  EXPECT_NEAR(Chart.yAxis->coordToPixel(2.4), Chart.PlotTop() + 20, 1.0);
+  EXPECT_NEAR(Chart.yAxis->coordToPixel(2.4), Chart.plotTop() + 20, 1.0);
 
   EXPECT_FALSE(DrawHistogramChart(&Chart, Record({5, 5, 5, 5, 5}, 0, 10, 1)));
   for (int i = 0; i < Chart.plottableCount(); ++i) EXPECT_EQ(Chart.plottable(i)->interface1D()->dataCount(), 0);
@@ -127,7 +127,7 @@ TEST(HistogramPicture, BarsInPaletteColoursInsideABlackFrame) {
 
 // The limit and centre lines are crisp one-pixel columns in their own colour over most
 // of their height (solid limits all of it, dashed centre lines their dashes).
-TEST(HistogramPicture, VerticalLinesInTheirOwnColour) {
+TEST(histogramPicture, VerticalLinesInTheirOwnColour) {
   TChartWidget Chart;
   SetupHistogramChart(&Chart);
   Chart.resize(410, 361);
@@ -135,8 +135,8 @@ TEST(HistogramPicture, VerticalLinesInTheirOwnColour) {
   for (int i = 0; i < 10; ++i) v[i] = i + 1;
   const TSChartDataRec R = Record(v, 0.37, 10.61, 1);
   ASSERT_TRUE(DrawHistogramChart(&Chart, R));
-  const QImage Image = RenderChartImage(&Chart);
-  const THistogramModel M = BuildHistogramModel(R);
+  const QImage Image = renderChartImage(&Chart);
+  const THistogramModel M = buildHistogramModel(R);
   struct Case {
     int Series;
     QRgb Colour;
@@ -184,7 +184,7 @@ TEST(ChartPictures, SampleDataOneSidedLimitAndOutOfSpecPoints) {
     R.Spec_Ctrl.Spec.SL.Enabled = true;
     EXPECT_TRUE(DrawHistogramChart(&Histogram, R));
     DrawRunChart(&Run, R);
-    const QImage H = RenderChartImage(&Histogram), Rn = RenderChartImage(&Run);
+    const QImage H = renderChartImage(&Histogram), Rn = renderChartImage(&Run);
     EXPECT_EQ(H.size(), QSize(410, 361));
     Keep(H, (std::string(c.Name) + "_histogram.png").c_str());
     Keep(Rn, (std::string(c.Name) + "_run.png").c_str());

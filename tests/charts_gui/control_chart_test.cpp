@@ -58,7 +58,7 @@ TControlChartInput Summarise(const std::vector<double>& x, int n, TGsCPKStdType 
   long double MeanSum = 0, RSum = 0, SSum = 0;
   for (std::size_t g = 0; g + n <= x.size(); g += n) {
     const std::vector<double> Sub(x.begin() + g, x.begin() + g + n);
-    const TValueStats S = CalcValueStats(Sub.data(), Sub.size());
+    const TValueStats S = calcValueStats(Sub.data(), Sub.size());
     In.SubgroupMeans.push_back(S.Mean);
     In.SubgroupRanges.push_back(S.Max - S.Min);
     In.SubgroupStdevs.push_back(S.Stdev);
@@ -83,8 +83,8 @@ std::vector<double> Normal(std::size_t Count, double Mean, double Sigma, unsigne
 }
 
 QPoint PixelOf(const TControlChartPlot& Plot, int Which, double x, double y) {
-  return QPoint(static_cast<int>(std::lround(Plot.ChartRect(Which)->axis(QCPAxis::atBottom)->coordToPixel(x))),
-                static_cast<int>(std::lround(Plot.ChartRect(Which)->axis(QCPAxis::atLeft)->coordToPixel(y))));
+  return QPoint(static_cast<int>(std::lround(Plot.chartRect(Which)->axis(QCPAxis::atBottom)->coordToPixel(x))),
+                static_cast<int>(std::lround(Plot.chartRect(Which)->axis(QCPAxis::atLeft)->coordToPixel(y))));
 }
 
 // 25 subgroups of 5 with subgroup 9 pushed far up (rule 1 on the x-bar chart) and one
@@ -93,10 +93,10 @@ TControlChartModel PairWithBreaks() {
   std::vector<double> x = Normal(125, 74.0, 0.01, 7);
   for (int j = 0; j < 5; ++j) x[8 * 5 + j] += 0.05;
   x[20 * 5] += 0.06;
-  return BuildControlChartModel(Summarise(x, 5));
+  return buildControlChartModel(Summarise(x, 5));
 }
 
-TEST(ControlChartPicture, RedPointsWhereRulesBreakAndLabelledLines) {
+TEST(controlChartPicture, RedPointsWhereRulesBreakAndLabelledLines) {
   const TControlChartModel M = PairWithBreaks();
   ASSERT_EQ(M.Status, ccsDrawn);
   ASSERT_FALSE(M.Primary.Marks.empty());
@@ -105,9 +105,9 @@ TEST(ControlChartPicture, RedPointsWhereRulesBreakAndLabelledLines) {
   TControlChartPlot Plot;
   Plot.resize(Size);
   Plot.SetModel(M);
-  const QImage Image = RenderControlChartImage(&Plot, Size);
+  const QImage Image = renderControlChartImage(&Plot, Size);
   Keep(Image, "control_pair.png");
-  EXPECT_TRUE(Plot.MarkersShown(0));
+  EXPECT_TRUE(Plot.markersShown(0));
   for (int Which = 0; Which < 2; ++Which) {
     const TControlChart& C = Which == 0 ? M.Primary : M.Dispersion;
     for (const auto& Mark : C.Marks) {
@@ -120,39 +120,39 @@ TEST(ControlChartPicture, RedPointsWhereRulesBreakAndLabelledLines) {
     const QPoint P = PixelOf(Plot, Which, static_cast<double>(C.FirstNumber + Plain), C.Points[Plain]);
     EXPECT_EQ(CountPixels(Image, P, 1, IsRed), 0) << "chart " << Which;
     // The centre line is green across the plot, and the texts fit right of the plot.
-    const QCPAxisRect* R = Plot.ChartRect(Which);
+    const QCPAxisRect* R = Plot.chartRect(Which);
     const int yc = static_cast<int>(std::lround(R->axis(QCPAxis::atLeft)->coordToPixel(C.Center)));
     EXPECT_GE(CountPixels(Image, QPoint((R->left() + R->right()) / 2, yc), 0, IsGreen) +
                   CountPixels(Image, QPoint((R->left() + R->right()) / 2 + 7, yc), 0, IsGreen), 1);
-    const QFontMetrics Metrics(ChartFont(QStringLiteral("Verdana"), 11));
+    const QFontMetrics Metrics(chartFont(QStringLiteral("Verdana"), 11));
     for (const auto& L : C.Lines)
       EXPECT_LE(R->right() + TControlChartPlot::LabelGap + Metrics.horizontalAdvance(QString::fromStdString(L.Text)),
                 Size.width())
           << L.Text;
   }
   // Both plots start at the same column, so the points of one subgroup stand one above the other.
-  EXPECT_EQ(Plot.ChartRect(0)->left(), Plot.ChartRect(1)->left());
-  EXPECT_EQ(Plot.ChartRect(0)->right(), Plot.ChartRect(1)->right());
+  EXPECT_EQ(Plot.chartRect(0)->left(), Plot.chartRect(1)->left());
+  EXPECT_EQ(Plot.chartRect(0)->right(), Plot.chartRect(1)->right());
 }
 
-TEST(ControlChartPicture, IndividualsWithManyPointsDropOrdinaryMarkers) {
+TEST(controlChartPicture, IndividualsWithManyPointsDropOrdinaryMarkers) {
   std::vector<double> x = Normal(5000, 10, 1, 5);
   x[2500] = 30;
-  const TControlChartModel M = BuildControlChartModel(Summarise(x, 1));
+  const TControlChartModel M = buildControlChartModel(Summarise(x, 1));
   TControlChartPlot Plot;
   const QSize Size(700, 480);
   Plot.resize(Size);
   Plot.SetModel(M);
-  const QImage Image = RenderControlChartImage(&Plot, Size);
+  const QImage Image = renderControlChartImage(&Plot, Size);
   Keep(Image, "control_individuals_5000.png");
-  EXPECT_FALSE(Plot.MarkersShown(0));
+  EXPECT_FALSE(Plot.markersShown(0));
   EXPECT_EQ(M.Dispersion.Kind, cckMovingRange);
   EXPECT_GE(CountPixels(Image, PixelOf(Plot, 0, 2501, 30), 2, IsRed), 12);
 }
 
-TEST(ControlChartPicture, NothingToDrawSaysSo) {
+TEST(controlChartPicture, NothingToDrawSaysSo) {
   TControlChartPlot Plot;
-  const QImage Image = ControlChartPicture(BuildControlChartModel(TControlChartInput()), QSize(500, 400));
+  const QImage Image = controlChartPicture(buildControlChartModel(TControlChartInput()), QSize(500, 400));
   EXPECT_EQ(Image.size(), QSize(500, 400));
   Keep(Image, "control_empty.png");
 }
@@ -162,10 +162,10 @@ TSixpackModel Sixpack(int n, unsigned Seed, bool WithLimits = true) {
   x[14] += 1.2;
   TSixpackInput In;
   In.Control = Summarise(x, n, n == 1 ? gtRange : gtStd);
-  const TLastSubgroupSelection Last = SelectLastSubgroups(x, n);
+  const TLastSubgroupSelection Last = selectLastSubgroups(x, n);
   In.LastSubgroupValues = Last.Values;
   In.FirstLastSubgroup = Last.FirstNumber;
-  const TValueStats S = CalcValueStats(x.data(), x.size());
+  const TValueStats S = calcValueStats(x.data(), x.size());
   In.Mean = S.Mean;
   In.SigmaWithin = In.Control.SigmaWithin;
   In.SigmaOverall = S.Stdev;
@@ -181,17 +181,17 @@ TSixpackModel Sixpack(int n, unsigned Seed, bool WithLimits = true) {
   In.Decimals = 2;
   TSChartDataRec R;
   R.Data.Values.Values = x;
-  TFileConfig C = InitialFileConfig();
+  TFileConfig C = initialFileConfig();
   C.USL = In.USL;
   C.LSL = In.LSL;
   C.Target = In.Target;
   C.SubGroupSize = C.SampleSize = n;
-  CopyConfigToChartData(C, R);
-  In.Histogram = BuildHistogramModel(R);
-  return BuildSixpackModel(In);
+  copyConfigToChartData(C, R);
+  In.Histogram = buildHistogramModel(R);
+  return buildSixpackModel(In);
 }
 
-TEST(SixpackPicture, SixPanelsWithThePlaceholderAndTheProbabilityChartPluggedIn) {
+TEST(sixpackPicture, SixPanelsWithThePlaceholderAndTheProbabilityChartPluggedIn) {
   const QSize Size(1400, 1000);
   for (int n : {5, 1}) {
     const TSixpackModel M = Sixpack(n, 11);
@@ -200,12 +200,12 @@ TEST(SixpackPicture, SixPanelsWithThePlaceholderAndTheProbabilityChartPluggedIn)
     TSixpackView View;
     View.resize(Size);
     View.SetModel(M);
-    const QImage Image = View.RenderImage(Size);
+    const QImage Image = View.renderImage(Size);
     Keep(Image, n == 1 ? "sixpack_n1.png" : "sixpack_n5.png");
     EXPECT_EQ(Image.size(), Size);
-    const TSixpackLayout L = SixpackLayout(QRect(QPoint(), Size), 30, 20);
+    const TSixpackLayout L = sixpackLayout(QRect(QPoint(), Size), 30, 20);
     // The probability panel is the grey note until a chart is plugged in.
-    EXPECT_EQ(View.ProbabilityChart(), nullptr);
+    EXPECT_EQ(View.probabilityChart(), nullptr);
     const QRect Prob = L.Panel[spProbability];
     // The histogram's bars and the capability panel's bars are there.
     int Red = 0;
@@ -216,53 +216,53 @@ TEST(SixpackPicture, SixPanelsWithThePlaceholderAndTheProbabilityChartPluggedIn)
     // A chart plugged into the probability slot is drawn there.
     auto* Chart = new QCustomPlot;
     Chart->setBackground(QColor(250, 240, 200));
-    View.SetProbabilityChart(Chart);
-    EXPECT_EQ(View.ProbabilityChart(), Chart);
+    View.setProbabilityChart(Chart);
+    EXPECT_EQ(View.probabilityChart(), Chart);
     EXPECT_EQ(Chart->parent(), &View);
-    const QImage With = View.RenderImage(Size);
+    const QImage With = View.renderImage(Size);
     EXPECT_EQ(With.pixel(Prob.center()), QColor(250, 240, 200).rgb());
     EXPECT_NE(Image.pixel(Prob.center()), QColor(250, 240, 200).rgb());
     if (n == 5) Keep(With, "sixpack_n5_probability_slot.png");
-    View.SetProbabilityChart(nullptr);  // back to the note; the chart is gone with it
-    EXPECT_EQ(View.ProbabilityChart(), nullptr);
+    View.setProbabilityChart(nullptr);  // back to the note; the chart is gone with it
+    EXPECT_EQ(View.probabilityChart(), nullptr);
   }
 }
 
-TEST(SixpackPicture, TheProbabilityPlotFillsItsPanel) {
+TEST(sixpackPicture, TheProbabilityPlotFillsItsPanel) {
   TSixpackModel M = Sixpack(5, 11);
   std::vector<double> Sorted = Normal(133, 10, 0.2, 11);
   std::sort(Sorted.begin(), Sorted.end());
-  const TValueStats S = CalcValueStats(Sorted.data(), Sorted.size());
+  const TValueStats S = calcValueStats(Sorted.data(), Sorted.size());
   M.HasProbability = true;
-  M.Probability = BuildProbabilityPlotModel(Sorted, S.Mean, S.Stdev, CalcNormalitySorted(Sorted, S.Mean, S.Stdev));
+  M.Probability = buildProbabilityPlotModel(Sorted, S.Mean, S.Stdev, calcNormalitySorted(Sorted, S.Mean, S.Stdev));
   ASSERT_TRUE(M.Probability.Drawn);
   const QSize Size(1400, 1000);
   TSixpackView View;
   View.resize(Size);
   View.SetModel(M);
-  ASSERT_NE(View.ProbabilityChart(), nullptr);
-  EXPECT_EQ(View.ProbabilityChart()->plottableCount(), ProbabilitySeriesCount);
-  const QImage Image = View.RenderImage(Size);
+  ASSERT_NE(View.probabilityChart(), nullptr);
+  EXPECT_EQ(View.probabilityChart()->plottableCount(), ProbabilitySeriesCount);
+  const QImage Image = View.renderImage(Size);
   Keep(Image, "sixpack_n5_probability.png");
   // The fitted line (red) runs through the panel.
-  const QRect Prob = SixpackLayout(QRect(QPoint(), Size), 30, 20).Panel[spProbability];
+  const QRect Prob = sixpackLayout(QRect(QPoint(), Size), 30, 20).Panel[spProbability];
   int Red = 0;
   for (int y = Prob.top(); y < Prob.bottom(); ++y)
     for (int x = Prob.left(); x < Prob.right(); ++x) Red += IsRed(Image.pixel(x, y));
   EXPECT_GT(Red, 100);
 
   // A plot that cannot be drawn leaves its reason in the panel.
-  M.Probability = BuildProbabilityPlotModel(std::vector<double>{1.0}, 1, 0, TNormalityRec());
+  M.Probability = buildProbabilityPlotModel(std::vector<double>{1.0}, 1, 0, TNormalityRec());
   ASSERT_FALSE(M.Probability.Drawn);
   View.SetModel(M);
-  EXPECT_EQ(View.ProbabilityChart(), nullptr);
+  EXPECT_EQ(View.probabilityChart(), nullptr);
 }
 
-TEST(SixpackPicture, WithoutLimitsTheFiguresAreNotAvailable) {
+TEST(sixpackPicture, WithoutLimitsTheFiguresAreNotAvailable) {
   const TSixpackModel M = Sixpack(5, 3, false);
   EXPECT_EQ(M.Capability.CpText, "N/A");
   EXPECT_EQ(M.Capability.PpkText, "N/A");
-  const QImage Image = SixpackPicture(M, QSize(1200, 860), QStringLiteral("Demo.cpk"));
+  const QImage Image = sixpackPicture(M, QSize(1200, 860), QStringLiteral("Demo.cpk"));
   Keep(Image, "sixpack_no_limits.png");
   EXPECT_EQ(Image.size(), QSize(1200, 860));
 }
@@ -276,10 +276,10 @@ TEST(SixpackWindow, SavesPngAndKeepsAnOldFileWhenItCannot) {
   QApplication::processEvents();
   const QImage Screen = Window.grab().toImage();
   Keep(Screen, "sixpack_window.png");
-  const TSixpackLayout L = SixpackLayout(Window.View()->rect(), 30, 20);
-  EXPECT_EQ(Window.View()->ControlCharts()->geometry(), L.Control);
-  EXPECT_EQ(Window.View()->CapabilityPanel()->geometry(), L.Panel[spCapability]);
-  EXPECT_EQ(Window.View()->HistogramChart()->geometry(), L.Panel[spHistogram]);
+  const TSixpackLayout L = sixpackLayout(Window.View()->rect(), 30, 20);
+  EXPECT_EQ(Window.View()->controlCharts()->geometry(), L.Control);
+  EXPECT_EQ(Window.View()->capabilityPanel()->geometry(), L.Panel[spCapability]);
+  EXPECT_EQ(Window.View()->histogramChart()->geometry(), L.Panel[spHistogram]);
 
   QTemporaryDir Dir;
   ASSERT_TRUE(Dir.isValid());

@@ -28,20 +28,20 @@ void Keep(const QImage& Image, const char* Name) {
 
 TProbabilityPlotModel ModelOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
-  const TValueStats s = CalcValueStats(v.data(), v.size());
-  return BuildProbabilityPlotModel(v, s.Mean, s.Stdev, CalcNormalitySorted(v, s.Mean, s.Stdev));
+  const TValueStats s = calcValueStats(v.data(), v.size());
+  return buildProbabilityPlotModel(v, s.Mean, s.Stdev, calcNormalitySorted(v, s.Mean, s.Stdev));
 }
 
-TEST(ProbabilityChart, PointsLineAndCornerWhereTheModelPutsThem) {
+TEST(probabilityChart, PointsLineAndCornerWhereTheModelPutsThem) {
   // Normal scores: as normal as 200 values can be.
   std::vector<double> v;
-  for (int i = 1; i <= 200; ++i) v.push_back(50 + 2 * StandardNormalQuantile((i - 0.5) / 200));
+  for (int i = 1; i <= 200; ++i) v.push_back(50 + 2 * standardNormalQuantile((i - 0.5) / 200));
   const TProbabilityPlotModel m = ModelOf(v);
   TChartWidget Chart;
-  SetupProbabilityChart(&Chart);
+  setupProbabilityChart(&Chart);
   Chart.resize(QSize(410, 361));
-  ASSERT_TRUE(DrawProbabilityChart(&Chart, m));
-  const QImage Image = RenderChartImage(&Chart);
+  ASSERT_TRUE(drawProbabilityChart(&Chart, m));
+  const QImage Image = renderChartImage(&Chart);
   Keep(Image, "probability_normal.png");
   auto Pixel = [&](double x, double z) {
     return QPoint(int(std::lround(Chart.xAxis->coordToPixel(x))), int(std::lround(Chart.yAxis->coordToPixel(z))));
@@ -58,27 +58,27 @@ TEST(ProbabilityChart, PointsLineAndCornerWhereTheModelPutsThem) {
   EXPECT_EQ(Ticker->ticks().first(), QString::fromStdString(m.Ticks.front().Label));
   // Normal data: p above 0.05, so nothing red in the corner box.
   EXPECT_FALSE(m.Corner[4].Marked);
-  EXPECT_EQ(Count(Image, QRect(Chart.PlotLeft() + 7, Chart.PlotTop() + 7, 110, 80), IsRedPixel), 0);
+  EXPECT_EQ(Count(Image, QRect(Chart.plotLeft() + 7, Chart.plotTop() + 7, 110, 80), IsRedPixel), 0);
 }
 
-TEST(ProbabilityChart, SkewedDataMarksThePValueAndBendsAwayFromTheLine) {
+TEST(probabilityChart, SkewedDataMarksThePValueAndBendsAwayFromTheLine) {
   std::mt19937 Gen(5);
   std::lognormal_distribution<double> L(0, 0.8);
   std::vector<double> v(1000000);
   for (auto& x : v) x = L(Gen);
   const TProbabilityPlotModel m = ModelOf(v);
   ASSERT_TRUE(m.Corner[4].Marked);
-  const QImage Image = ProbabilityPlotPicture(m, QSize(520, 400));
+  const QImage Image = probabilityPlotPicture(m, QSize(520, 400));
   Keep(Image, "probability_lognormal_1m.png");
   EXPECT_EQ(Image.size(), QSize(520, 400));
   // The p-value's text is red in the corner box.
   EXPECT_GT(Count(Image, QRect(0, 0, 200, 120), IsRedPixel), 3);
 }
 
-TEST(ProbabilityChart, EmptyModelLeavesTheChartEmpty) {
+TEST(probabilityChart, EmptyModelLeavesTheChartEmpty) {
   TChartWidget Chart;
-  SetupProbabilityChart(&Chart);
-  EXPECT_FALSE(DrawProbabilityChart(&Chart, ModelOf({1.0, 1.0, 1.0})));
+  setupProbabilityChart(&Chart);
+  EXPECT_FALSE(drawProbabilityChart(&Chart, ModelOf({1.0, 1.0, 1.0})));
   EXPECT_EQ(Chart.graph(psPoints)->dataCount(), 0);
   EXPECT_EQ(Chart.graph(psFittedLine)->dataCount(), 0);
 }

@@ -40,14 +40,14 @@ TEST(LangIds, LocaleNamesAndAbbreviations) {
       {"en_GB", 2057},       {"de_DE@euro", 1031},  {"C.UTF-8", 1033}, {"POSIX", 1033},
       {"", 1033},            {"xx_YY", 1033},       {"de_LU", 1031},
   };
-  for (const auto& [name, id] : cases) EXPECT_EQ(LangIdFromLocaleName(name), id) << name;
-  EXPECT_EQ(LangAbbreviation(2052), "CHS");
-  EXPECT_EQ(LangAbbreviation(1033), "ENU");
-  EXPECT_EQ(LangAbbreviation(12345), "");
+  for (const auto& [name, id] : cases) EXPECT_EQ(langIdFromLocaleName(name), id) << name;
+  EXPECT_EQ(langAbbreviation(2052), "CHS");
+  EXPECT_EQ(langAbbreviation(1033), "ENU");
+  EXPECT_EQ(langAbbreviation(12345), "");
   auto env = [](const char* n) -> const char* {
     return std::string(n) == "LANG" ? "zh_CN.UTF-8" : std::string(n) == "LC_ALL" ? "" : nullptr;
   };
-  EXPECT_EQ(SystemDefaultLangId(env), 2052);
+  EXPECT_EQ(systemDefaultLangId(env), 2052);
 }
 
 TEST(StartupLanguage, Decision) {
@@ -66,32 +66,32 @@ TEST(StartupLanguage, Decision) {
       {256, 1033, 2052, lkCHS, false},          // only the low byte counts
   };
   for (const auto& c : cases) {
-    const TStartupLanguage d = DecideStartupLanguage(c.stored, c.systemId);
+    const TStartupLanguage d = decideStartupLanguage(c.stored, c.systemId);
     EXPECT_EQ(d.LangId, c.langId);
     EXPECT_EQ(d.LngKind, c.kind);
     EXPECT_EQ(d.StoreLngKind, c.store);
   }
-  EXPECT_EQ(DecideStartupLanguage(7, 1033).LangId, 2052);  // unknown kind: built-in language
+  EXPECT_EQ(decideStartupLanguage(7, 1033).LangId, 2052);  // unknown kind: built-in language
 }
 
 TEST_F(TempDir, StartupWritesOnFirstRunOnly) {
   const std::string path = (dir / "Config.ini").string();
   {
     TPublicConfig cfg(path);
-    EXPECT_EQ(ApplyStartupLanguage(cfg, 2052), 2052);
-    EXPECT_EQ(ProfileIni(path).ReadInteger("Normal", "LngKind", 9), 0);
+    EXPECT_EQ(applyStartupLanguage(cfg, 2052), 2052);
+    EXPECT_EQ(ProfileIni(path).readInteger("Normal", "LngKind", 9), 0);
   }
   fs::remove(path);
   {
     TPublicConfig cfg(path);
-    EXPECT_EQ(ApplyStartupLanguage(cfg, 1028), 1033);
-    EXPECT_EQ(ProfileIni(path).ReadInteger("Normal", "LngKind", 9), 1);
+    EXPECT_EQ(applyStartupLanguage(cfg, 1028), 1033);
+    EXPECT_EQ(ProfileIni(path).readInteger("Normal", "LngKind", 9), 1);
   }
   // An existing file without the key starts in English and is not rewritten.
   File("Config.ini", "[Other]\nA=1\n");
   TPublicConfig cfg(path);
-  EXPECT_EQ(ApplyStartupLanguage(cfg, 2052), 1033);
-  EXPECT_FALSE(ProfileIni(path).ValueExists("Normal", "LngKind"));
+  EXPECT_EQ(applyStartupLanguage(cfg, 2052), 1033);
+  EXPECT_FALSE(ProfileIni(path).valueExists("Normal", "LngKind"));
 }
 
 TEST_F(TempDir, ConfigMngReadsTheWholeRecord) {
@@ -126,7 +126,7 @@ TEST_F(TempDir, ConfigMngReadsTheWholeRecord) {
 
   // Save writes the record back so that it reads the same.
   TConfigMng copy((dir / "copy.ini").string(), 1033);
-  copy.SetConfig(r);
+  copy.setConfig(r);
   EXPECT_EQ(TConfigMng((dir / "copy.ini").string(), 1033).Config(), r);
 }
 
@@ -135,22 +135,22 @@ TEST_F(TempDir, TextsByIdentifierFollowActiveLanguage) {
                                "[Simplified Chinese]\nIDS_5=样本%d\nuChart_RS1=样本数\n"
                                "[English]\nIDS_5=Sample%d\nuChart_RS1=Values\n");
   TMultiLangDataModule module;
-  EXPECT_EQ(MultiLangDataModuleCreate(module, sil, "English"), "");
+  EXPECT_EQ(multiLangDataModuleCreate(module, sil, "English"), "");
   EXPECT_EQ(module.IDToText("IDS_5"), "Sample%d");
   EXPECT_EQ(module.IDToText("uChart_RS1"), "Values");
-  EXPECT_EQ(MultiLangChanged(module, "Simplified Chinese"), "");
+  EXPECT_EQ(multiLangChanged(module, "Simplified Chinese"), "");
   EXPECT_EQ(module.IDToText("IDS_5"), "样本%d");
   EXPECT_EQ(module.IDToText("uChart_RS1"), "样本数");
 
   // An unknown name is refused with the message and keeps the language.
-  EXPECT_EQ(MultiLangChanged(module, "Klingon"), kLanguageNameError);
+  EXPECT_EQ(multiLangChanged(module, "Klingon"), kLanguageNameError);
   EXPECT_EQ(module.ActiveLanguage(), "Simplified Chinese");
 
   // Without the file: the built-in table, Chinese active; no report labels.
   TMultiLangDataModule builtIn;
-  EXPECT_EQ(MultiLangDataModuleCreate(builtIn, (dir / "none.sil").string(), "English"), "");
+  EXPECT_EQ(multiLangDataModuleCreate(builtIn, (dir / "none.sil").string(), "English"), "");
   EXPECT_EQ(builtIn.IDToText("IDS_5"), "样本%d");
   EXPECT_EQ(builtIn.IDToText("uChart_RS1"), "");
-  EXPECT_EQ(MultiLangChanged(builtIn, "English"), "");
+  EXPECT_EQ(multiLangChanged(builtIn, "English"), "");
   EXPECT_EQ(builtIn.IDToText("IDS_5"), "Sample%d");
 }

@@ -10,20 +10,20 @@
 
 #include "report/report_text.h"
 
-TEST(MultiLang, BuiltInTable) {
+TEST(multiLang, BuiltInTable) {
   TMultiLangDataModule m;
-  ASSERT_TRUE(m.SetActiveLanguage("Simplified Chinese"));
+  ASSERT_TRUE(m.setActiveLanguage("Simplified Chinese"));
   EXPECT_EQ(m.IDToText("IDS_5"), "样本%d");
-  ASSERT_TRUE(m.SetActiveLanguage("English"));
+  ASSERT_TRUE(m.setActiveLanguage("English"));
   EXPECT_EQ(m.IDToText("IDS_5"), "Sample%d");
   EXPECT_EQ(m.IDToText("IDS_11"), "S");
   EXPECT_EQ(m.IDToText("uChart_RS1"), "");  // only the translation file has these
   EXPECT_EQ(m.IDToText(""), "");
-  EXPECT_FALSE(m.SetActiveLanguage("Klingon"));
+  EXPECT_FALSE(m.setActiveLanguage("Klingon"));
   EXPECT_EQ(m.ActiveLanguage(), "English");
 }
 
-TEST(MultiLang, DefaultLanguageFollowsLang) {
+TEST(multiLang, DefaultLanguageFollowsLang) {
   const char* old = std::getenv("LANG");
   const std::string saved = old ? old : "";
   const struct {
@@ -38,14 +38,14 @@ TEST(MultiLang, DefaultLanguageFollowsLang) {
   if (old) setenv("LANG", saved.c_str(), 1); else unsetenv("LANG");
 }
 
-TEST(MultiLang, ShippedFileHasEveryReportLabel) {
+TEST(multiLang, ShippedFileHasEveryReportLabel) {
   TMultiLangDataModule m;
-  ASSERT_TRUE(m.SetLanguageFile(CAPAVIEW_SOURCE_DIR "/resources/RTLng.sil")) << m.LastError();
-  EXPECT_EQ(m.LanguageNames(), (std::vector<std::string>{"Simplified Chinese", "English"}));
+  ASSERT_TRUE(m.setLanguageFile(CAPAVIEW_SOURCE_DIR "/resources/RTLng.sil")) << m.LastError();
+  EXPECT_EQ(m.languageNames(), (std::vector<std::string>{"Simplified Chinese", "English"}));
   for (const char* lang : {"Simplified Chinese", "English"}) {
-    ASSERT_TRUE(m.SetActiveLanguage(lang));
+    ASSERT_TRUE(m.setActiveLanguage(lang));
     for (int i = 1; i <= 12; ++i) EXPECT_NE(m.IDToText("uChart_RS" + std::to_string(i)), "") << lang << i;
-    const std::string line = FormatArgs(m.IDToText("uChart_RS12"), {3LL, 1.5});
+    const std::string line = formatArgs(m.IDToText("uChart_RS12"), {3LL, 1.5});
     EXPECT_NE(line.find("3"), std::string::npos) << line;
     EXPECT_NE(line.find("%1.50"), std::string::npos) << line;
     // The report's labels are these texts, in this language.
@@ -55,12 +55,12 @@ TEST(MultiLang, ShippedFileHasEveryReportLabel) {
   EXPECT_EQ(m.IDToText("IDS_5"), "Sample%d");
 }
 
-TEST(MultiLang, FileRulesAndFallback) {
+TEST(multiLang, FileRulesAndFallback) {
   TMultiLangDataModule m;
-  ASSERT_TRUE(m.LoadFromText("\xEF\xBB\xBF; comment\r\nstray=ignored\r\n[Simplified Chinese]\r\n"
+  ASSERT_TRUE(m.loadFromText("\xEF\xBB\xBF; comment\r\nstray=ignored\r\n[Simplified Chinese]\r\n"
                              "A = 甲 \r\nB=乙\r\nQ=\"  padded \"\r\nE=one\\ntwo\r\n"
                              "[English]\r\nA=alpha\r\nB=\r\n"));
-  ASSERT_TRUE(m.SetActiveLanguage("English"));
+  ASSERT_TRUE(m.setActiveLanguage("English"));
   EXPECT_EQ(m.IDToText("A"), "alpha");
   EXPECT_EQ(m.IDToText("B"), "乙");  // empty in English: the first language stands in
   EXPECT_EQ(m.IDToText("Q"), "  padded ");
@@ -68,10 +68,10 @@ TEST(MultiLang, FileRulesAndFallback) {
   EXPECT_EQ(m.IDToText("stray"), "");
   EXPECT_EQ(m.IDToText("IDS_0"), "");  // the file replaced the built-in table
   // a language the new table lacks is refused
-  EXPECT_FALSE(m.SetActiveLanguage("Deutsch"));
+  EXPECT_FALSE(m.setActiveLanguage("Deutsch"));
 }
 
-TEST(MultiLang, BadFilesLeaveTheTableAsItWas) {
+TEST(multiLang, BadFilesLeaveTheTableAsItWas) {
   const auto dir = std::filesystem::temp_directory_path() / "capaview_multilang_test";
   std::filesystem::create_directories(dir);
   const auto write = [&](const char* name, const std::string& content) {
@@ -90,28 +90,28 @@ TEST(MultiLang, BadFilesLeaveTheTableAsItWas) {
       write("longline.sil", "[X]\nA=" + std::string(200000, 'x') + "\n"),
   };
   TMultiLangDataModule m;
-  ASSERT_TRUE(m.SetActiveLanguage("English"));
+  ASSERT_TRUE(m.setActiveLanguage("English"));
   for (const auto& p : paths) {
-    m.SetLanguageFile(p);  // may or may not find a language in garbage: must not crash
-    m.ResetToBuiltIn();
+    m.setLanguageFile(p);  // may or may not find a language in garbage: must not crash
+    m.resetToBuiltIn();
   }
   for (const char* p : {"missing.sil", "", "empty.sil", "nolang.sil"}) {
-    EXPECT_FALSE(m.SetLanguageFile((dir / p).string())) << p;
+    EXPECT_FALSE(m.setLanguageFile((dir / p).string())) << p;
     EXPECT_FALSE(m.LastError().empty());
     EXPECT_EQ(m.IDToText("IDS_1"), "Normal");
   }
   // a line too long to be a text is skipped, the rest of the file is read
-  ASSERT_TRUE(m.SetLanguageFile(paths[5]));
+  ASSERT_TRUE(m.setLanguageFile(paths[5]));
   EXPECT_EQ(m.IDToText("A"), "");
   std::filesystem::remove_all(dir);
 }
 
-TEST(MultiLang, ProcessWideInstance) {
-  EXPECT_EQ(&MultiLang(), &MultiLang());
+TEST(multiLang, ProcessWideInstance) {
+  EXPECT_EQ(&multiLang(), &multiLang());
 }
 
 // Mutated translation files and format texts: read and used without a crash.
-TEST(MultiLang, SurvivesMutatedInput) {
+TEST(multiLang, SurvivesMutatedInput) {
   std::ifstream in(CAPAVIEW_SOURCE_DIR "/resources/RTLng.sil", std::ios::binary);
   const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(original.empty());
@@ -129,11 +129,11 @@ TEST(MultiLang, SurvivesMutatedInput) {
         case 3: text.insert(at, text.substr(rng() % text.size(), rng() % 64)); break;
       }
     }
-    if (m.LoadFromText(text)) m.SetActiveLanguage(m.LanguageNames().back());
+    if (m.loadFromText(text)) m.setActiveLanguage(m.languageNames().back());
     for (int i = 1; i <= 12; ++i) {
       const std::string t = m.IDToText("uChart_RS" + std::to_string(i));
-      FormatArgs(t, {3LL, 1.5});
+      formatArgs(t, {3LL, 1.5});
     }
-    m.ResetToBuiltIn();
+    m.resetToBuiltIn();
   }
 }

@@ -51,39 +51,39 @@ TEST_F(IniFile, IntegerReadingRules) {
   };
   for (const auto& c : cases) {
     Write(std::string("[Normal]\nValue=") + c.text + "\n");
-    EXPECT_EQ(ProfileIni(path).ReadInteger("Normal", "Value", -7), c.expected) << c.text;
+    EXPECT_EQ(ProfileIni(path).readInteger("Normal", "Value", -7), c.expected) << c.text;
   }
 }
 
 TEST_F(IniFile, BooleansAreNonZeroIntegersAndDateTimesText) {
   Write("[A]\nT1=1\nT2=-3\nT3=0x10\nF=0\nBad=yes\nWhen=2024-03-01 12:00:00\nDay=2024-02-30\n");
   ProfileIni ini(path);
-  EXPECT_TRUE(ini.ReadBool("A", "T1", false));
-  EXPECT_TRUE(ini.ReadBool("A", "T2", false));
-  EXPECT_TRUE(ini.ReadBool("A", "T3", false));
-  EXPECT_FALSE(ini.ReadBool("A", "F", true));
-  EXPECT_TRUE(ini.ReadBool("A", "Bad", true));
-  EXPECT_FALSE(ini.ReadBool("A", "Bad", false));
-  EXPECT_DOUBLE_EQ(ini.ReadDateTime("A", "When", -1), 45352.5);  // days from 1899-12-30
-  EXPECT_DOUBLE_EQ(ini.ReadDateTime("A", "Day", -1), -1);         // no such date
-  EXPECT_EQ(FormatIniDateTime(45352.5), "2024-03-01 12:00:00");
+  EXPECT_TRUE(ini.readBool("A", "T1", false));
+  EXPECT_TRUE(ini.readBool("A", "T2", false));
+  EXPECT_TRUE(ini.readBool("A", "T3", false));
+  EXPECT_FALSE(ini.readBool("A", "F", true));
+  EXPECT_TRUE(ini.readBool("A", "Bad", true));
+  EXPECT_FALSE(ini.readBool("A", "Bad", false));
+  EXPECT_DOUBLE_EQ(ini.readDateTime("A", "When", -1), 45352.5);  // days from 1899-12-30
+  EXPECT_DOUBLE_EQ(ini.readDateTime("A", "Day", -1), -1);         // no such date
+  EXPECT_EQ(formatIniDateTime(45352.5), "2024-03-01 12:00:00");
 }
 
 TEST_F(IniFile, MissingOrEmptyFileAndCaseInsensitiveNames) {
   ProfileIni missing((dir / "none.ini").string());
-  EXPECT_EQ(missing.ReadInteger("Normal", "LngKind", 1), 1);
+  EXPECT_EQ(missing.readInteger("Normal", "LngKind", 1), 1);
   EXPECT_EQ(missing.ReadString("Normal", "X", "def"), "def");
-  EXPECT_FALSE(missing.FileExists());
+  EXPECT_FALSE(missing.fileExists());
 
   Write("");
-  EXPECT_EQ(ProfileIni(path).ReadInteger("Normal", "LngKind", 1), 1);
+  EXPECT_EQ(ProfileIni(path).readInteger("Normal", "LngKind", 1), 1);
 
   Write("\xEF\xBB\xBF; comment\r\n[normal]\r\n lngkind = 0 \r\nName=样本\r\n");
   ProfileIni ini(path);
-  EXPECT_EQ(ini.ReadInteger("Normal", "LngKind", 1), 0);
+  EXPECT_EQ(ini.readInteger("Normal", "LngKind", 1), 0);
   EXPECT_EQ(ini.ReadString("NORMAL", "name", ""), "样本");
-  EXPECT_TRUE(ini.ValueExists("Normal", "LngKind"));
-  EXPECT_FALSE(ini.ValueExists("Other", "LngKind"));
+  EXPECT_TRUE(ini.valueExists("Normal", "LngKind"));
+  EXPECT_FALSE(ini.valueExists("Other", "LngKind"));
 }
 
 TEST_F(IniFile, OddFilesGiveDefaults) {
@@ -98,28 +98,28 @@ TEST_F(IniFile, OddFilesGiveDefaults) {
   };
   for (const auto& text : cases) {
     Write(text);
-    EXPECT_EQ(ProfileIni(path).ReadInteger("Normal", "LngKind", 1), 1) << text.substr(0, 30);
+    EXPECT_EQ(ProfileIni(path).readInteger("Normal", "LngKind", 1), 1) << text.substr(0, 30);
   }
 }
 
 TEST_F(IniFile, WriteKeepsOtherSectionsAndKeys) {
   Write("; keep me\n[Normal]\nLngKind=1\nOther=x\n\n[Viewer]\nHeight=200\n");
   ProfileIni ini(path);
-  ini.WriteInteger("Normal", "LngKind", 0);
-  ini.WriteString("Viewer", "Width", "5");
-  ini.WriteBool("New", "Flag", true);
+  ini.writeInteger("Normal", "LngKind", 0);
+  ini.writeString("Viewer", "Width", "5");
+  ini.writeBool("New", "Flag", true);
   EXPECT_EQ(Read(),
             "; keep me\n[Normal]\nLngKind=0\nOther=x\n\n[Viewer]\nHeight=200\nWidth=5\n\n[New]\nFlag=1\n");
-  EXPECT_EQ(ini.ReadInteger("Normal", "LngKind", 1), 0);
-  ini.WriteDateTime("New", "When", 45352.25);
-  EXPECT_DOUBLE_EQ(ini.ReadDateTime("New", "When", 0), 45352.25);
+  EXPECT_EQ(ini.readInteger("Normal", "LngKind", 1), 0);
+  ini.writeDateTime("New", "When", 45352.25);
+  EXPECT_DOUBLE_EQ(ini.readDateTime("New", "When", 0), 45352.25);
 }
 
 TEST_F(IniFile, FailedWriteRaisesUnableToWrite) {
   const std::string bad = (dir / "no_such_folder" / "Config.ini").string();
   ProfileIni ini(bad);
   try {
-    ini.WriteInteger("Normal", "LngKind", 1);
+    ini.writeInteger("Normal", "LngKind", 1);
     FAIL() << "no error";
   } catch (const EIniFileException& e) {
     EXPECT_EQ(std::string(e.what()), "Unable to write to " + bad);
@@ -129,7 +129,7 @@ TEST_F(IniFile, FailedWriteRaisesUnableToWrite) {
   // A folder in the file's place is reported, not replaced.
   fs::create_directories(dir / "Folder.ini");
   ProfileIni folder((dir / "Folder.ini").string());
-  EXPECT_THROW(folder.WriteInteger("Normal", "LngKind", 1), EIniFileException);
+  EXPECT_THROW(folder.writeInteger("Normal", "LngKind", 1), EIniFileException);
   EXPECT_TRUE(fs::is_directory(dir / "Folder.ini"));
 }
 
@@ -145,5 +145,5 @@ TEST_F(IniFile, PublicConfigTakesTheLowByte) {
   }
   TPublicConfig cfg(path);
   cfg.SetData({lkCHS});
-  EXPECT_EQ(ProfileIni(path).ReadInteger("Normal", "LngKind", 9), 0);
+  EXPECT_EQ(ProfileIni(path).readInteger("Normal", "LngKind", 9), 0);
 }

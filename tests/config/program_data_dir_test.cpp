@@ -5,15 +5,15 @@
 #include <set>
 #include <string>
 
-TEST(ProgramDataDir, CandidatesInOrder) {
+TEST(programDataDir, CandidatesInOrder) {
   const std::vector<std::string> expected = {"/opt/cv/share/capaview/", "/usr/share/capaview/", "/opt/cv/bin/"};
-  EXPECT_EQ(ProgramDataDirCandidates("/opt/cv/bin/"), expected);
-  EXPECT_EQ(ProgramDataDirCandidates("/opt/cv/bin"), expected);  // a missing slash is added
+  EXPECT_EQ(programDataDirCandidates("/opt/cv/bin/"), expected);
+  EXPECT_EQ(programDataDirCandidates("/opt/cv/bin"), expected);  // a missing slash is added
   // A program at the top of the disk still gets a folder under it, not above it.
-  EXPECT_EQ(ProgramDataDirCandidates("/").front(), "/share/capaview/");
+  EXPECT_EQ(programDataDirCandidates("/").front(), "/share/capaview/");
 }
 
-TEST(ProgramDataDir, FirstFolderThatExists) {
+TEST(programDataDir, FirstFolderThatExists) {
   const struct {
     const char* programDir;
     std::set<std::string> dirs;
@@ -32,13 +32,13 @@ TEST(ProgramDataDir, FirstFolderThatExists) {
   };
   for (const auto& c : cases) {
     const auto isDir = [&c](const std::string& d) { return c.dirs.count(d) > 0; };
-    EXPECT_EQ(ChooseProgramDataDir(c.programDir, isDir), c.expected) << c.programDir;
+    EXPECT_EQ(chooseProgramDataDir(c.programDir, isDir), c.expected) << c.programDir;
   }
 }
 
-TEST(ProgramDataDir, RunningProgramsFolderEndsInASlashAndNamesTheFile) {
-  const std::string& dir = ProgramDataDir();
+TEST(programDataDir, RunningProgramsFolderEndsInASlashAndNamesTheFile) {
+  const std::string& dir = programDataDir();
   ASSERT_FALSE(dir.empty());
   EXPECT_EQ(dir.back(), '/');
-  EXPECT_EQ(ProgramDataFile("Demo.cpk"), dir + "Demo.cpk");
+  EXPECT_EQ(programDataFile("Demo.cpk"), dir + "Demo.cpk");
 }

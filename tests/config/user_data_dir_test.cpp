@@ -25,7 +25,7 @@ TEST(UserDataDir, ProgramBaseNameRemovesTheFirstOccurrenceOfTheExtension) {
       {"/p/tool.bin.bin", "tool.bin"},
       {"/p/Tool.EXE.exe", "Tool.EXE"},  // compared case-sensitively
   };
-  for (const auto& [path, base] : cases) EXPECT_EQ(ProgramBaseName(path), base) << path;
+  for (const auto& [path, base] : cases) EXPECT_EQ(programBaseName(path), base) << path;
 }
 
 TEST(UserDataDir, BaseFolderRules) {
@@ -41,11 +41,11 @@ TEST(UserDataDir, BaseFolderRules) {
        "/home/u/.local/share/ab.exe/"},
       {{{"APPDATA", "/"}, {"HOME", "/home/u"}}, "/home/u/.local/share/ab.exe/"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ComposeUserDataDir("/opt/a.exeb.exe", Env(c.env)), c.expected);
+  for (const auto& c : cases) EXPECT_EQ(composeUserDataDir("/opt/a.exeb.exe", Env(c.env)), c.expected);
 }
 
 TEST(UserDataDir, NeverAtTheRootOfTheDisk) {
-  const std::string dir = ComposeUserDataDir("/opt/capaview", Env({}));
+  const std::string dir = composeUserDataDir("/opt/capaview", Env({}));
   EXPECT_NE(dir, "/capaview/");
   EXPECT_GT(dir.size(), std::string("/capaview/").size());
   EXPECT_EQ(dir.substr(dir.size() - 10), "/capaview/");

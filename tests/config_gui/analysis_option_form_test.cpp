@@ -36,7 +36,7 @@ TFileConfig Config(TDoubleEnabled usl, TDoubleEnabled target, TDoubleEnabled lsl
 
 class AnalysisOptionFormTest : public ::testing::Test {
  protected:
-  AnalysisOptionFormTest() { form.SetNumberLocale(QLocale::c()); }
+  AnalysisOptionFormTest() { form.setNumberLocale(QLocale::c()); }
 
   template <class T>
   T* W(const char* name) {
@@ -56,7 +56,7 @@ class AnalysisOptionFormTest : public ::testing::Test {
 };
 
 TEST_F(AnalysisOptionFormTest, StartsWithTheInitialSettings) {
-  EXPECT_EQ(form.Data(), InitialFileConfig());
+  EXPECT_EQ(form.Data(), initialFileConfig());
 }
 
 TEST_F(AnalysisOptionFormTest, DataRoundTrips) {
@@ -81,8 +81,8 @@ TEST(AnalysisOptionFormat, GeneralNumberFormat) {
       {1e15, "1E15"},   {100, "100"},          {1.0 / 3, "0.333333333333333"},
   };
   for (const auto& k : cases)
-    EXPECT_EQ(TAnalysisOptionForm::FormatLimit(k.v, c).toStdString(), k.text) << k.v;
-  EXPECT_EQ(TAnalysisOptionForm::FormatLimit(-1.5, QLocale(QLocale::German)).toStdString(), "-1,5");
+    EXPECT_EQ(TAnalysisOptionForm::formatLimit(k.v, c).toStdString(), k.text) << k.v;
+  EXPECT_EQ(TAnalysisOptionForm::formatLimit(-1.5, QLocale(QLocale::German)).toStdString(), "-1,5");
 }
 
 TEST_F(AnalysisOptionFormTest, UnparsableLimitsReadAsZeroAndKeepTheirFlag) {
@@ -102,7 +102,7 @@ TEST_F(AnalysisOptionFormTest, UnparsableLimitsReadAsZeroAndKeepTheirFlag) {
 }
 
 TEST_F(AnalysisOptionFormTest, LimitsFollowTheLocaleSeparator) {
-  form.SetNumberLocale(QLocale(QLocale::German));
+  form.setNumberLocale(QLocale(QLocale::German));
   form.SetData(Config({1.25, true}, {0, false}, {0, false}, 5, 0, 2, gtStd));
   EXPECT_EQ(W<QLineEdit>("edtUSL")->text(), QStringLiteral("1,25"));
   W<QLineEdit>("edtTarget")->setText("2,5");
@@ -123,7 +123,7 @@ TEST_F(AnalysisOptionFormTest, TypedSpinTextIsRoundedAndClamped) {
       {"edtA_DecimalSize", "100000", 99999},
   };
   for (const auto& k : cases) {
-    form.SetData(InitialFileConfig());
+    form.SetData(initialFileConfig());
     SpinText(k.spin)->setText(QString::fromUtf8(k.text));
     const TFileConfig d = form.Data();
     const std::string spin = k.spin;
@@ -138,7 +138,7 @@ TEST_F(AnalysisOptionFormTest, TypedSpinTextIsRoundedAndClamped) {
 }
 
 TEST_F(AnalysisOptionFormTest, WrittenValuesOutsideTheRangesShowTheNearerBound) {
-  TFileConfig c = InitialFileConfig();
+  TFileConfig c = initialFileConfig();
   c.SubGroupSize = 0;
   c.DataGroupSize = -5;
   c.SampleSize = 3000000;
@@ -156,7 +156,7 @@ TEST_F(AnalysisOptionFormTest, WrittenValuesOutsideTheRangesShowTheNearerBound) 
 
 TEST_F(AnalysisOptionFormTest, UnknownMethodLeavesTheRadioButtons) {
   for (TGsCPKStdType before : {gtStd, gtRange, gtMergeStd}) {
-    TFileConfig c = InitialFileConfig();
+    TFileConfig c = initialFileConfig();
     c.CalculateSTDKind = before;
     form.SetData(c);
     c.CalculateSTDKind = static_cast<TGsCPKStdType>(7);
@@ -191,7 +191,7 @@ TEST_F(AnalysisOptionFormTest, LimitEditsAreEnabledWithTheirCheckBoxes) {
 
 TEST_F(AnalysisOptionFormTest, CancelAndEscapeWriteNothing) {
   int writes = 0;
-  form.SetLngKindStore({[] { return int(lkCHS); }, [&](TLngKind) { ++writes; }});
+  form.setLngKindStore({[] { return int(lkCHS); }, [&](TLngKind) { ++writes; }});
   const TFileConfig c = Config({3, true}, {2, true}, {1, true}, 4, 0, 3, gtRange);
   form.SetData(c);
   EXPECT_EQ(ExecWith([&] {
@@ -220,8 +220,8 @@ TEST_F(AnalysisOptionFormTest, CancelAndEscapeWriteNothing) {
 TEST_F(AnalysisOptionFormTest, ShowReadsTheLanguageAndOkWritesItOnlyWhenChanged) {
   int stored = lkCHS;
   std::vector<TLngKind> written;
-  form.SetLngKindStore({[&] { return stored; }, [&](TLngKind k) { written.push_back(k); }});
-  TFileConfig c = InitialFileConfig();
+  form.setLngKindStore({[&] { return stored; }, [&](TLngKind k) { written.push_back(k); }});
+  TFileConfig c = initialFileConfig();
   c.CalculateSTDKind = gtRange;
   form.SetData(c);
   EXPECT_EQ(ExecWith([&] {
@@ -249,7 +249,7 @@ TEST_F(AnalysisOptionFormTest, ShowReadsTheLanguageAndOkWritesItOnlyWhenChanged)
 }
 
 TEST_F(AnalysisOptionFormTest, FailedLanguageWriteStillTakesTheOtherSettings) {
-  form.SetLngKindStore({[] { return int(lkENU); }, [&](TLngKind) {
+  form.setLngKindStore({[] { return int(lkENU); }, [&](TLngKind) {
                           throw std::runtime_error("Unable to write to /x/Config.ini");
                         }});
   QString shown;
@@ -268,13 +268,13 @@ TEST_F(AnalysisOptionFormTest, FailedLanguageWriteStillTakesTheOtherSettings) {
   EXPECT_EQ(form.Data().DecimalSize, 4);
   EXPECT_TRUE(shown.contains(QStringLiteral("Unable to write to /x/Config.ini"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("界面语言"))) << shown.toStdString();
-  EXPECT_FALSE(form.LngKindNotStored().isEmpty());
+  EXPECT_FALSE(form.lngKindNotStored().isEmpty());
 }
 
 // The settings file's own failure comes with its reason as data: the message is Chinese
 // throughout in the Chinese interface (the file name passes through).
 TEST_F(AnalysisOptionFormTest, FailedLanguageWriteSaysWhyInTheInterfaceLanguage) {
-  form.SetLngKindStore({[] { return int(lkENU); }, [&](TLngKind) {
+  form.setLngKindStore({[] { return int(lkENU); }, [&](TLngKind) {
                           throw EIniFileException(reason::Reason(reason::Id::IniCannotWrite,
                                                                  {reason::Data("/x/Config.ini")}));
                         }});
@@ -290,7 +290,7 @@ TEST_F(AnalysisOptionFormTest, FailedLanguageWriteSaysWhyInTheInterfaceLanguage)
     form.actOKExecute();
   });
   EXPECT_TRUE(shown.endsWith(QStringLiteral("原因：无法写入 /x/Config.ini"))) << shown.toStdString();
-  EXPECT_EQ(form.LngKindNotStored(), QStringLiteral("无法写入 /x/Config.ini"));
+  EXPECT_EQ(form.lngKindNotStored(), QStringLiteral("无法写入 /x/Config.ini"));
 }
 
 TEST_F(AnalysisOptionFormTest, LimitsInTheWrongOrderAreRefused) {
@@ -307,7 +307,7 @@ TEST_F(AnalysisOptionFormTest, LimitsInTheWrongOrderAreRefused) {
   for (const Case& c : cases) {
     form.SetData(Config(c.usl, {0, false}, c.lsl, 5, 0, 2, gtStd));
     EXPECT_EQ(ok->isEnabled(), !c.refused) << c.lsl.Value;
-    EXPECT_EQ(form.LimitsProblem().isEmpty(), !c.refused);
+    EXPECT_EQ(form.limitsProblem().isEmpty(), !c.refused);
     EXPECT_EQ(why->isHidden(), !c.refused);
     if (c.refused) {
       EXPECT_TRUE(why->text().contains(QStringLiteral("下规格"))) << why->text().toStdString();
@@ -368,12 +368,12 @@ TEST_F(AnalysisOptionFormTest, GrowsWhenTranslatedCaptionsNeedRoom) {
 }
 
 TEST(AnalysisOptionFormInstance, CreatedOnceAndFreed) {
-  EXPECT_EQ(AnalysisOptionForm(), nullptr);
-  TAnalysisOptionForm* f = CreateAnalysisOptionForm();
-  EXPECT_EQ(CreateAnalysisOptionForm(), f);
-  EXPECT_EQ(AnalysisOptionForm(), f);
-  FreeAnalysisOptionForm();
-  EXPECT_EQ(AnalysisOptionForm(), nullptr);
+  EXPECT_EQ(analysisOptionForm(), nullptr);
+  TAnalysisOptionForm* f = createAnalysisOptionForm();
+  EXPECT_EQ(createAnalysisOptionForm(), f);
+  EXPECT_EQ(analysisOptionForm(), f);
+  freeAnalysisOptionForm();
+  EXPECT_EQ(analysisOptionForm(), nullptr);
 }
 
 }  // namespace
@@ -385,7 +385,7 @@ TEST(AnalysisOptionFormDistribution, ChoiceFollowsTheSettings) {
   auto* combo = form.findChild<QComboBox*>(QStringLiteral("cbDistribution"));
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->count(), 6);
-  TFileConfig c = InitialFileConfig();
+  TFileConfig c = initialFileConfig();
   for (TDistributionModel m : {dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEmpirical, dmBestFit}) {
     c.Distribution = m;
     form.SetData(c);

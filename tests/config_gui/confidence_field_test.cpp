@@ -19,7 +19,7 @@ TEST(OptionsConfidenceField, ShowsTakesAndKeepsTheLevel) {
   EXPECT_FALSE(label->text().isEmpty());
   EXPECT_NE(field->focusPolicy() & Qt::TabFocus, 0);
 
-  TFileConfig c = InitialFileConfig();
+  TFileConfig c = initialFileConfig();
   c.ConfidenceLevel = 0.9;
   form.SetData(c);
   EXPECT_DOUBLE_EQ(field->value(), 0.9);

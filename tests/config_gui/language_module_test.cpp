@@ -58,7 +58,7 @@ TEST(LanguageModuleNames, AbbreviationThenFirstTwoLetters) {
       {"/opt/cv/capaview", 4242, {}},  // no abbreviation
   };
   for (const auto& c : cases)
-    EXPECT_EQ(LanguageModuleFileNames(QString::fromUtf8(c.path), c.langId), c.expected) << c.path;
+    EXPECT_EQ(languageModuleFileNames(QString::fromUtf8(c.path), c.langId), c.expected) << c.path;
 }
 
 TEST_F(LanguageModules, TriesEnuThenEn) {
@@ -71,7 +71,7 @@ TEST_F(LanguageModules, TriesEnuThenEn) {
   m = LoadLanguageModule(1033, program);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->FileName(), program + QStringLiteral(".ENU"));
-  EXPECT_EQ(CurrentResourceModule(), m);
+  EXPECT_EQ(currentResourceModule(), m);
 }
 
 TEST_F(LanguageModules, UnreadableModuleChangesNothing) {
@@ -83,7 +83,7 @@ TEST_F(LanguageModules, UnreadableModuleChangesNothing) {
   bad.write("not a translation");
   bad.close();
   EXPECT_EQ(LoadLanguageModule(2052, program), nullptr);
-  EXPECT_EQ(CurrentResourceModule(), m);
+  EXPECT_EQ(currentResourceModule(), m);
 }
 
 TEST_F(LanguageModules, SwitchBothWays) {
@@ -92,21 +92,21 @@ TEST_F(LanguageModules, SwitchBothWays) {
   form.show();
   EXPECT_EQ(form.label->text(), QStringLiteral("关闭"));
 
-  EXPECT_TRUE(SwitchLanguage(lkENU, program));
+  EXPECT_TRUE(switchLanguage(lkENU, program));
   EXPECT_EQ(form.label->text(), QStringLiteral("Close"));  // retranslated before the call returns
   EXPECT_EQ(hidden.label->text(), QStringLiteral("Close"));  // hidden windows too
   const int afterEnglish = form.retranslations;
 
   // Back to Chinese without a Chinese module: the built-in texts return.
-  EXPECT_TRUE(SwitchLanguage(lkCHS, program));
-  EXPECT_EQ(CurrentResourceModule(), nullptr);
+  EXPECT_TRUE(switchLanguage(lkCHS, program));
+  EXPECT_EQ(currentResourceModule(), nullptr);
   EXPECT_EQ(form.label->text(), QStringLiteral("关闭"));
   EXPECT_EQ(hidden.label->text(), QStringLiteral("关闭"));
   EXPECT_GT(form.retranslations, afterEnglish);
 
   // Chinese again changes nothing; English without any module changes nothing.
-  EXPECT_FALSE(SwitchLanguage(lkCHS, program));
-  EXPECT_FALSE(SwitchLanguage(lkENU, dir.filePath(QStringLiteral("other"))));
+  EXPECT_FALSE(switchLanguage(lkCHS, program));
+  EXPECT_FALSE(switchLanguage(lkENU, dir.filePath(QStringLiteral("other"))));
   EXPECT_EQ(form.label->text(), QStringLiteral("关闭"));
 }
 
@@ -115,7 +115,7 @@ TEST(LuBaseForm, DefaultsAndTaskbarWindow) {
   EXPECT_FALSE(form.FullScreen());
   EXPECT_EQ(form.windowTitle(), QStringLiteral("LuBaseForm"));
   EXPECT_EQ(form.size(), QSize(825, 497));
-  form.SetFullScreen(true);
+  form.setFullScreen(true);
   EXPECT_TRUE(form.property("FullScreen").toBool());
   QWidget owner;
   TLuBaseForm child(&owner);

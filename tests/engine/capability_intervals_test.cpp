@@ -13,8 +13,8 @@ constexpr std::size_t kN = 125;
 constexpr double kPrinted = 0.0006;  // three printed decimals, and the mean given to five
 
 TEST(CapabilityIntervals, PistonRingTableOfQcc) {
-  const TCapabilityRec Within = CalcCapability(kMean, kSigma, kLSL, kUSL);
-  const TCapabilityIntervals CI = CalcCapabilityIntervals(Within, kN, 0.95);
+  const TCapabilityRec Within = calcCapability(kMean, kSigma, kLSL, kUSL);
+  const TCapabilityIntervals CI = calcCapabilityIntervals(Within, kN, 0.95);
   struct Row {
     const char* Name;
     double Index;
@@ -44,8 +44,8 @@ TEST(CapabilityIntervals, PistonRingCpmWithTwoTargets) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Target);
-    const double Cpm = CalcCpm(kMean, kSigma, kLSL, kUSL, c.Target);
-    const TConfidenceInterval CI = CpmInterval(Cpm, kN, kMean, kSigma, kLSL, kUSL, c.Target, 0.95);
+    const double Cpm = calcCpm(kMean, kSigma, kLSL, kUSL, c.Target);
+    const TConfidenceInterval CI = cpmInterval(Cpm, kN, kMean, kSigma, kLSL, kUSL, c.Target, 0.95);
     EXPECT_NEAR(Cpm, c.Cpm, kPrinted);
     EXPECT_NEAR(CI.Lo, c.Lo, kPrinted);
     EXPECT_NEAR(CI.Hi, c.Hi, kPrinted);
@@ -62,9 +62,9 @@ TEST(CapabilityIntervals, FormulasAtAnotherLevel) {
     TConfidenceInterval (*Interval)(double, std::size_t, double);
     double Lo, Hi;
   } Cases[] = {
-      {"chi-square", ChiSquareIndexInterval, 1.1721454527747519, 1.8170948541432126},
-      {"Bissell z(1-a/2)", BissellIndexInterval, 1.160917475516662, 1.839082524483338},
-      {"one-sided z(L)", OneSidedIndexInterval, 1.2358113007867919, 1.7641886992132081},
+      {"chi-square", chiSquareIndexInterval, 1.1721454527747519, 1.8170948541432126},
+      {"Bissell z(1-a/2)", bissellIndexInterval, 1.160917475516662, 1.839082524483338},
+      {"one-sided z(L)", oneSidedIndexInterval, 1.2358113007867919, 1.7641886992132081},
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
@@ -73,18 +73,18 @@ TEST(CapabilityIntervals, FormulasAtAnotherLevel) {
     EXPECT_NEAR(CI.Hi, c.Hi, 1e-10);
   }
   // Cpm off centre with the target given: mean 10.2, sigma 0.3, limits 9 and 12, T 10.5, N 50.
-  const double Cpm = CalcCpm(10.2, 0.3, 9, 12, 10.5);
+  const double Cpm = calcCpm(10.2, 0.3, 9, 12, 10.5);
   EXPECT_NEAR(Cpm, 1.1785113019775779, 1e-12);
-  const TConfidenceInterval CI = CpmInterval(Cpm, 50, 10.2, 0.3, 9, 12, 10.5, 0.90);
+  const TConfidenceInterval CI = cpmInterval(Cpm, 50, 10.2, 0.3, 9, 12, 10.5, 0.90);
   EXPECT_NEAR(CI.Lo, 0.93835204081488188, 1e-10);
   EXPECT_NEAR(CI.Hi, 1.4112797621903561, 1e-10);
 }
 
 TEST(CapabilityIntervals, CpmTargetDefaultsToTheMiddle) {
   // Without a target the middle of the limits (10.5) is the target.
-  EXPECT_DOUBLE_EQ(CalcCpm(10.2, 0.3, 9, 12, NAValue), CalcCpm(10.2, 0.3, 9, 12, 10.5));
+  EXPECT_DOUBLE_EQ(calcCpm(10.2, 0.3, 9, 12, NAValue), calcCpm(10.2, 0.3, 9, 12, 10.5));
   // Centred: Cpm = Cp.
-  EXPECT_NEAR(CalcCpm(10.5, 0.3, 9, 12, NAValue), 3.0 / 1.8, 1e-15);
+  EXPECT_NEAR(calcCpm(10.5, 0.3, 9, 12, NAValue), 3.0 / 1.8, 1e-15);
 }
 
 TEST(CapabilityIntervals, NotAvailableCases) {
@@ -99,32 +99,32 @@ TEST(CapabilityIntervals, NotAvailableCases) {
   };
   for (const Case& c : CpmCases) {
     SCOPED_TRACE(c.Name);
-    EXPECT_FALSE(IsAvailable(CalcCpm(c.Mean, c.Sigma, c.LSL, c.USL, c.Target)));
+    EXPECT_FALSE(IsAvailable(calcCpm(c.Mean, c.Sigma, c.LSL, c.USL, c.Target)));
   }
   // An index that is N/A has no interval; nor has anything with N < 2 or a level outside (0, 1).
-  const TCapabilityRec OneSided = CalcCapability(10, 1, NAValue, 13);  // Cp and Cpl N/A
-  const TCapabilityIntervals CI = CalcCapabilityIntervals(OneSided, 50, 0.95);
+  const TCapabilityRec OneSided = calcCapability(10, 1, NAValue, 13);  // Cp and Cpl N/A
+  const TCapabilityIntervals CI = calcCapabilityIntervals(OneSided, 50, 0.95);
   EXPECT_FALSE(IsAvailable(CI.P.Lo));
   EXPECT_FALSE(IsAvailable(CI.L.Hi));
   EXPECT_TRUE(IsAvailable(CI.U.Lo));
   EXPECT_TRUE(IsAvailable(CI.K.Hi));
-  for (auto Fn : {ChiSquareIndexInterval, BissellIndexInterval, OneSidedIndexInterval}) {
+  for (auto Fn : {chiSquareIndexInterval, bissellIndexInterval, oneSidedIndexInterval}) {
     EXPECT_FALSE(IsAvailable(Fn(1.2, 1, 0.95).Lo));
     EXPECT_FALSE(IsAvailable(Fn(1.2, 50, 1.0).Lo));
     EXPECT_FALSE(IsAvailable(Fn(1.2, 50, 0.0).Hi));
     EXPECT_FALSE(IsAvailable(Fn(NAValue, 50, 0.95).Hi));
   }
-  EXPECT_FALSE(IsAvailable(CpmInterval(NAValue, 50, 10, 1, 8, 12, 10, 0.95).Lo));
+  EXPECT_FALSE(IsAvailable(cpmInterval(NAValue, 50, 10, 1, 8, 12, 10, 0.95).Lo));
 }
 
 TEST(CapabilityIntervals, ReportBundleUsesEachColumnsIndices) {
-  const TCapabilityRec Within = CalcCapability(kMean, kSigma, kLSL, kUSL);
-  const TCapabilityRec Overall = CalcCapability(kMean, 0.0102, kLSL, kUSL);
-  const TCpmAndIntervals r = CalcCpmAndIntervals(Within, Overall, kN, kMean, kSigma, kLSL, kUSL, 74.0);
+  const TCapabilityRec Within = calcCapability(kMean, kSigma, kLSL, kUSL);
+  const TCapabilityRec Overall = calcCapability(kMean, 0.0102, kLSL, kUSL);
+  const TCpmAndIntervals r = calcCpmAndIntervals(Within, Overall, kN, kMean, kSigma, kLSL, kUSL, 74.0);
   EXPECT_EQ(r.Level, DefaultConfidenceLevel);
   EXPECT_NEAR(r.Cpm, 1.6910290470562552, 1e-12);
-  EXPECT_NEAR(r.Within.P.Lo, ChiSquareIndexInterval(Within.P, kN, 0.95).Lo, 1e-15);
-  EXPECT_NEAR(r.Overall.P.Lo, ChiSquareIndexInterval(Overall.P, kN, 0.95).Lo, 1e-15);
+  EXPECT_NEAR(r.Within.P.Lo, chiSquareIndexInterval(Within.P, kN, 0.95).Lo, 1e-15);
+  EXPECT_NEAR(r.Overall.P.Lo, chiSquareIndexInterval(Overall.P, kN, 0.95).Lo, 1e-15);
   EXPECT_LT(r.Overall.P.Hi, r.Within.P.Hi);
 }
 

@@ -25,7 +25,7 @@ class Indices : public testing::TestWithParam<IndexCase> {};
 
 TEST_P(Indices, OneSidedTwoSidedAndNone) {
   const auto& c = GetParam();
-  const TCapabilityRec r = CalcCapability(c.Mean, c.Sigma, c.LSL, c.USL);
+  const TCapabilityRec r = calcCapability(c.Mean, c.Sigma, c.LSL, c.USL);
   const auto same = [](double got, double want) { return want == NA ? got == NA : std::fabs(got - want) < 1e-12; };
   EXPECT_TRUE(same(r.K, c.Expected.K)) << "K " << r.K;
   EXPECT_TRUE(same(r.P, c.Expected.P)) << "P " << r.P;
@@ -47,28 +47,28 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST(Centring, SignAndGuards) {
-  EXPECT_DOUBLE_EQ(CalcCA(11, 8, 12), 0.5);
-  EXPECT_DOUBLE_EQ(CalcCA(9, 8, 12), -0.5);
-  EXPECT_EQ(CalcCA(10, 8, 12), 0);
-  EXPECT_DOUBLE_EQ(CalcCA(13, 8, 12), 1.5);
-  EXPECT_EQ(CalcCA(10, NA, 12), NA);
-  EXPECT_EQ(CalcCA(10, 8, NA), NA);
-  EXPECT_EQ(CalcCA(10, 12, 12), NA);
+  EXPECT_DOUBLE_EQ(calcCA(11, 8, 12), 0.5);
+  EXPECT_DOUBLE_EQ(calcCA(9, 8, 12), -0.5);
+  EXPECT_EQ(calcCA(10, 8, 12), 0);
+  EXPECT_DOUBLE_EQ(calcCA(13, 8, 12), 1.5);
+  EXPECT_EQ(calcCA(10, NA, 12), NA);
+  EXPECT_EQ(calcCA(10, 8, NA), NA);
+  EXPECT_EQ(calcCA(10, 12, 12), NA);
 }
 
 TEST(ObservedPPM, ValuesOnTheLimitsAreInside) {
   const std::vector<double> v{9, 10, 10.5, 11, 12};
-  TPPMRec r = CalcObservedPPM(v, 10, 11);
+  TPPMRec r = calcObservedPPM(v, 10, 11);
   EXPECT_EQ(r.Below, 200000);
   EXPECT_EQ(r.Above, 200000);
   EXPECT_EQ(r.Total, 400000);
-  r = CalcObservedPPM(v, NA, 11);
+  r = calcObservedPPM(v, NA, 11);
   EXPECT_EQ(r.Below, NA);
   EXPECT_EQ(r.Above, 200000);
   EXPECT_EQ(r.Total, NA);
   std::vector<double> many(10000, 1.0);
   for (int i = 0; i < 3000; ++i) many[i] = 5.0;
-  EXPECT_EQ(CalcObservedPPM(many, NA, 4.0).Above, 300000);
+  EXPECT_EQ(calcObservedPPM(many, NA, 4.0).Above, 300000);
 }
 
 struct ExpectedCase {
@@ -81,7 +81,7 @@ class ExpectedPPM : public testing::TestWithParam<ExpectedCase> {};
 
 TEST_P(ExpectedPPM, TailsInDoublePrecision) {
   const auto& c = GetParam();
-  const TPPMRec r = CalcExpectedPPM(c.Sigma, c.Mean, c.LSL, c.USL);
+  const TPPMRec r = calcExpectedPPM(c.Sigma, c.Mean, c.LSL, c.USL);
   EXPECT_NEAR(r.Below, c.Below, c.Tolerance);
   EXPECT_NEAR(r.Above, c.Above, c.Tolerance);
   EXPECT_NEAR(r.Total, c.Below + c.Above, 2 * c.Tolerance);
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.Name; });
 
 TEST(ExpectedPPM, SigmaZeroIsNotAvailable) {
-  const TPPMRec r = CalcExpectedPPM(0, 10, 8, 12);
+  const TPPMRec r = calcExpectedPPM(0, 10, 8, 12);
   EXPECT_EQ(r.Below, NA);
   EXPECT_EQ(r.Above, NA);
   EXPECT_EQ(r.Total, NA);
@@ -107,8 +107,8 @@ TEST(ExpectedPPM, SigmaZeroIsNotAvailable) {
 
 TEST(NormalModel, DistributionAndClassicErfc) {
   EXPECT_DOUBLE_EQ(NormalCDF(0), 0.5);
-  EXPECT_NEAR(NormalDist(2, 10, 12), 0.841344746068543, 1e-15);
-  EXPECT_NEAR(NormalUpperTail(2, 10, 12), 0.158655253931457, 1e-15);
+  EXPECT_NEAR(normalDist(2, 10, 12), 0.841344746068543, 1e-15);
+  EXPECT_NEAR(normalUpperTail(2, 10, 12), 0.158655253931457, 1e-15);
   for (double x : {-2.5, -0.3, 0.0, 0.7, 1.9, 4.0})
     EXPECT_NEAR(Erfc(x), std::erfc(x), 1.2e-7 * std::erfc(x)) << x;
 }

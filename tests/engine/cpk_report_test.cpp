@@ -22,17 +22,17 @@ TEST(CPKReport, SameFiguresAsTheSeparateFunctions) {
         for (std::size_t i = 60; i < 70; ++i) FlagValue(rec, i, svOutOfSpec);
         rec.MTSIItem.Config.Analysis.A_SkipOutOfSpecData = skip;
         const std::vector<double> values = GetSampleValues(rec.Data.Values, skip);
-        const TCPKReportRec r = CalcCPKReport(rec);
+        const TCPKReportRec r = calcCPKReport(rec);
         SCOPED_TRACE(testing::Message() << "s=" << s << " method=" << int(m) << " skip=" << skip);
         EXPECT_EQ(r.N, values.size());
         EXPECT_NEAR(r.SigmaOverall, CalcOverallStdev(values), 1e-15 * r.SigmaOverall);
         EXPECT_EQ(r.SigmaWithin, EstimateWithinStdev(rec));
         EXPECT_EQ(r.Max, *std::max_element(values.begin(), values.end()));
         EXPECT_EQ(r.Min, *std::min_element(values.begin(), values.end()));
-        const TPPMRec observed = CalcObservedPPM(values, r.LSL, r.USL);
+        const TPPMRec observed = calcObservedPPM(values, r.LSL, r.USL);
         EXPECT_EQ(r.Observed.Below, observed.Below);
         EXPECT_EQ(r.Observed.Above, observed.Above);
-        const TCPKReportRec again = CalcCPKReport(rec, values);
+        const TCPKReportRec again = calcCPKReport(rec, values);
         EXPECT_EQ(again.Mean, r.Mean);
         // unflagged values form their subgroups from the sample itself
         if (!skip) {

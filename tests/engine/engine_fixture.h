@@ -24,7 +24,7 @@ struct RecordSpec {
 };
 
 inline TSChartDataRec MakeRecord(const RecordSpec& s) {
-  TFileConfig cfg = InitialFileConfig();
+  TFileConfig cfg = initialFileConfig();
   cfg.SampleSize = s.SampleSize;
   cfg.SubGroupSize = s.SubGroupSize;
   cfg.CalculateSTDKind = s.Method;
@@ -33,7 +33,7 @@ inline TSChartDataRec MakeRecord(const RecordSpec& s) {
   cfg.LSL = {s.LSL.value_or(0), s.LSL.has_value()};
   cfg.Target = {s.Target.value_or(0), s.Target.has_value()};
   TSChartDataRec rec;
-  CopyConfigToChartData(cfg, rec);
+  copyConfigToChartData(cfg, rec);
   rec.Data.Values.Values = s.Values;
   return rec;
 }

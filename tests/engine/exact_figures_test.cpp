@@ -87,7 +87,7 @@ TEST(ExactFigures, AgainstRationalArithmetic) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const double tol = c.tolerance;
-    const TCPKReportRec r = CalcCPKReport(MakeRecord({.Values = c.values, .USL = c.usl, .LSL = c.lsl}));
+    const TCPKReportRec r = calcCPKReport(MakeRecord({.Values = c.values, .USL = c.usl, .LSL = c.lsl}));
     ASSERT_TRUE(r.Computed);
     EXPECT_TRUE(Near(r.Mean, c.mean, 1e-16));
     EXPECT_TRUE(Near(r.SigmaOverall, c.sigmaOverall, tol));
@@ -111,7 +111,7 @@ TEST(ExactFigures, AgainstRationalArithmetic) {
 // A spread whose squares overflow a double still gives a finite sigma.
 TEST(ExactFigures, HugeSpreadIsNotInfinite) {
   const std::vector<double> v{0, 1e200, 2e200, 3e200, 4e200, 5e200};
-  const TCPKReportRec r = CalcCPKReport(MakeRecord({.Values = v, .SampleSize = 3, .SubGroupSize = 3}));
+  const TCPKReportRec r = calcCPKReport(MakeRecord({.Values = v, .SampleSize = 3, .SubGroupSize = 3}));
   // sqrt(sum((k - 2.5)^2) / 5) * 1e200 = sqrt(3.5) * 1e200
   EXPECT_TRUE(Near(r.SigmaOverall, std::sqrt(3.5) * 1e200, 1e-14));
   EXPECT_TRUE(Near(r.SigmaWithin, 1e200 / 0.8862, 1e-14));  // S-bar 1e200, c4(3)
@@ -122,7 +122,7 @@ TEST(ExactFigures, HugeSpreadIsNotInfinite) {
 TEST(ExactFigures, ZeroSpreadGivesNoIndex) {
   for (int n : {1, 5, 10}) {
     const std::vector<double> same(static_cast<std::size_t>(n), 10.0);
-    const TCPKReportRec r = CalcCPKReport(MakeRecord({.Values = same, .SampleSize = 1, .SubGroupSize = 1,
+    const TCPKReportRec r = calcCPKReport(MakeRecord({.Values = same, .SampleSize = 1, .SubGroupSize = 1,
                                                       .USL = 11, .LSL = 9}));
     SCOPED_TRACE(n);
     EXPECT_EQ(r.SigmaOverall, 0);
@@ -143,24 +143,24 @@ TEST(LimitOrder, LowerMustBeBelowUpper) {
   } cases[] = {{true, 11, true, 9, true},  {true, 9, true, 11, false}, {true, 10, true, 10, false},
                {false, 9, true, 11, true}, {true, 9, false, 11, true}, {true, NAN, true, 1, false}};
   for (const auto& c : cases) {
-    EXPECT_EQ(LimitsInOrder(c.uOn, c.u, c.lOn, c.l), c.ok) << c.u << " " << c.l;
-    EXPECT_EQ(LimitOrderProblem(c.uOn, c.u, c.lOn, c.l).empty(), c.ok);
+    EXPECT_EQ(limitsInOrder(c.uOn, c.u, c.lOn, c.l), c.ok) << c.u << " " << c.l;
+    EXPECT_EQ(limitOrderProblem(c.uOn, c.u, c.lOn, c.l).empty(), c.ok);
   }
-  EXPECT_EQ(LimitOrderProblem(true, 9, true, 11),
+  EXPECT_EQ(limitOrderProblem(true, 9, true, 11),
             "the lower specification limit (LSL 11) must be below the upper one (USL 9)");
 }
 
 // A decimal count from a hand-made file is held at 15.
 TEST(Decimals, HeldAtFifteen) {
-  TFileConfig cfg = InitialFileConfig();
+  TFileConfig cfg = initialFileConfig();
   cfg.DecimalSize = INT_MAX;
   TSChartDataRec rec;
-  CopyConfigToChartData(cfg, rec);
+  copyConfigToChartData(cfg, rec);
   EXPECT_EQ(rec.Options.ChartPageConfig.DeciPlaces, 15);
   rec.Data.Values.Values = kWorkedExample;
-  EXPECT_EQ(CalcCPKReport(rec).DecimalPlaces, 15);
+  EXPECT_EQ(calcCPKReport(rec).DecimalPlaces, 15);
   cfg.DecimalSize = -4;
-  CopyConfigToChartData(cfg, rec);
+  copyConfigToChartData(cfg, rec);
   EXPECT_EQ(rec.Options.ChartPageConfig.DeciPlaces, 0);
 }
 
@@ -197,7 +197,7 @@ TEST(ExactFigures, LongSamplesWalkedInHalves) {
                          .USL = 1e9 + 0.004,
                          .LSL = 1e9 - 0.0045});
     };
-    const TAnalysisResult a = CalcAnalysis(record(c.subgroup == 1 ? gtRange : gtStd));
+    const TAnalysisResult a = calcAnalysis(record(c.subgroup == 1 ? gtRange : gtStd));
     const TCPKReportRec& r = a.Report;
     ASSERT_TRUE(r.Computed);
     EXPECT_TRUE(Near(r.Mean, c.mean, 1e-16));
@@ -211,8 +211,8 @@ TEST(ExactFigures, LongSamplesWalkedInHalves) {
       continue;
     }
     EXPECT_TRUE(Near(r.SigmaWithin, c.std, 1e-12));
-    EXPECT_TRUE(Near(CalcCPKReport(record(gtRange)).SigmaWithin, c.range, 1e-12));
-    EXPECT_TRUE(Near(CalcCPKReport(record(gtMergeStd)).SigmaWithin, c.pooled, 1e-12));
+    EXPECT_TRUE(Near(calcCPKReport(record(gtRange)).SigmaWithin, c.range, 1e-12));
+    EXPECT_TRUE(Near(calcCPKReport(record(gtMergeStd)).SigmaWithin, c.pooled, 1e-12));
     ASSERT_EQ(a.Subgroups.Mean.size(), c.n / 5);
   }
 }

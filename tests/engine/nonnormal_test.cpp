@@ -84,8 +84,8 @@ TEST(NonNormalWeibull, TableAgainstScipy) {
        16257.40159318521, 0.14161149286630964, 0.72070696174686333, NA},
   };
   for (const PercentileRow& r : Rows) {
-    const std::vector<double> Sorted = SortedCopy(*r.Data);
-    const TFittedCapability f = CalcWeibullCapability(Sorted, r.Lim.LSL, r.Lim.USL);
+    const std::vector<double> Sorted = sortedCopy(*r.Data);
+    const TFittedCapability f = calcWeibullCapability(Sorted, r.Lim.LSL, r.Lim.USL);
     CheckPercentileModel(r, f);
     EXPECT_FALSE(f.PReason.empty());
   }
@@ -104,8 +104,8 @@ TEST(NonNormalLognormal, TableAgainstScipy) {
        1.1218728692084587, 367.42976919646179, 981.87906424152004, 0.3564888629998002, 0.42898666365309618},
   };
   for (const PercentileRow& r : Rows) {
-    const std::vector<double> Sorted = SortedCopy(*r.Data);
-    CheckPercentileModel(r, CalcLognormalCapability(Sorted, r.Lim.LSL, r.Lim.USL));
+    const std::vector<double> Sorted = sortedCopy(*r.Data);
+    CheckPercentileModel(r, calcLognormalCapability(Sorted, r.Lim.LSL, r.Lim.USL));
   }
 }
 
@@ -115,7 +115,7 @@ TWithinSigmaFn MovingRangeWithin(const std::vector<double>& Values) {
   return [&Values](double Lambda) {
     double Sum = 0;
     for (std::size_t i = 1; i < Values.size(); ++i)
-      Sum += std::fabs(BoxCoxTransform(Values[i], Lambda) - BoxCoxTransform(Values[i - 1], Lambda));
+      Sum += std::fabs(boxCoxTransform(Values[i], Lambda) - boxCoxTransform(Values[i - 1], Lambda));
     return Sum / (Values.size() - 1) / 1.128;
   };
 }
@@ -146,8 +146,8 @@ TEST(NonNormalBoxCox, TableAgainstScipy) {
   };
   for (const Row& r : Rows) {
     SCOPED_TRACE(r.Name);
-    const std::vector<double> Sorted = SortedCopy(*r.Data);
-    const TBoxCoxCapability b = CalcBoxCoxCapability(Sorted, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
+    const std::vector<double> Sorted = sortedCopy(*r.Data);
+    const TBoxCoxCapability b = calcBoxCoxCapability(Sorted, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
     ASSERT_TRUE(b.Available) << b.Reason;
     EXPECT_TRUE(Rel(b.Lambda, r.Lambda, 1e-9));
     EXPECT_TRUE(Rel(b.Lambda, r.ScipyBoxcoxLambda, 1e-6));
@@ -176,18 +176,18 @@ TEST(NonNormalBoxCox, WithinSigmaByTheRecordsMethod) {
   // Subgroups of 5 by range: mean range of the transformed subgroups / d2(5) = 2.326
   // (numpy on boxcox(C, lambda)).
   const TSChartDataRec Rec = MakeRecord({kDataC, 5, 5, gtRange, 10.6, 9.5, std::nullopt, 3});
-  const TWithinSigmaFn Fn = BoxCoxWithinSigmaOfRecord(Rec);
+  const TWithinSigmaFn Fn = boxCoxWithinSigmaOfRecord(Rec);
   EXPECT_TRUE(Rel(Fn(1.9336346845320114), 1.3310879215827369, 1e-12));
   // A value <= 0 among the items: no within sigma on the transformed scale.
   std::vector<double> WithZero = kDataC;
   WithZero[3] = 0;
   const TSChartDataRec Bad = MakeRecord({WithZero, 1, 1, gtRange, 10.6, 9.5, std::nullopt, 3});
-  EXPECT_FALSE(IsAvailable(BoxCoxWithinSigmaOfRecord(Bad)(1.0)));
+  EXPECT_FALSE(IsAvailable(boxCoxWithinSigmaOfRecord(Bad)(1.0)));
 }
 
 TEST(NonNormalBoxCox, LimitAtOrBelowZeroIsLeftOutAndSaid) {
-  const std::vector<double> Sorted = SortedCopy(kDataB);
-  const TBoxCoxCapability b = CalcBoxCoxCapability(Sorted, 0.0, 12.0, NA, MovingRangeWithin(kDataB));
+  const std::vector<double> Sorted = sortedCopy(kDataB);
+  const TBoxCoxCapability b = calcBoxCoxCapability(Sorted, 0.0, 12.0, NA, MovingRangeWithin(kDataB));
   ASSERT_TRUE(b.Available);
   EXPECT_FALSE(IsAvailable(b.LSL));
   EXPECT_NE(b.LimitNote.find("LSL <= 0"), std::string::npos) << b.LimitNote;
@@ -198,14 +198,14 @@ TEST(NonNormalBoxCox, LimitAtOrBelowZeroIsLeftOutAndSaid) {
 }
 
 TEST(NonNormalBoxCox, TransformAndLambdaBasics) {
-  EXPECT_DOUBLE_EQ(BoxCoxTransform(std::exp(1.0), 0), 1.0);
-  EXPECT_NEAR(BoxCoxTransform(4.0, 0.5), 2.0, 1e-15);    // (2 - 1) / 0.5
-  EXPECT_NEAR(BoxCoxTransform(2.0, -1.0), 0.5, 1e-15);   // (1/2 - 1) / -1
-  EXPECT_NEAR(BoxCoxTransform(3.0, 1e-12), std::log(3.0), 1e-11);
+  EXPECT_DOUBLE_EQ(boxCoxTransform(std::exp(1.0), 0), 1.0);
+  EXPECT_NEAR(boxCoxTransform(4.0, 0.5), 2.0, 1e-15);    // (2 - 1) / 0.5
+  EXPECT_NEAR(boxCoxTransform(2.0, -1.0), 0.5, 1e-15);   // (1/2 - 1) / -1
+  EXPECT_NEAR(boxCoxTransform(3.0, 1e-12), std::log(3.0), 1e-11);
   // Lambda does not change with the unit of the data.
   std::vector<double> Scaled;
   for (double x : kDataB) Scaled.push_back(x * 1000);
-  EXPECT_TRUE(Rel(FitBoxCoxLambda(Scaled).Lambda, FitBoxCoxLambda(kDataB).Lambda, 1e-10));
+  EXPECT_TRUE(Rel(fitBoxCoxLambda(Scaled).Lambda, fitBoxCoxLambda(kDataB).Lambda, 1e-10));
 }
 
 TEST(NonNormalEmpirical, Type6PercentilesAgainstNumpy) {
@@ -218,7 +218,7 @@ TEST(NonNormalEmpirical, Type6PercentilesAgainstNumpy) {
     SCOPED_TRACE(r.N);
     std::vector<double> v;
     for (std::size_t i = 1; i <= r.N; ++i) v.push_back(static_cast<double>(i) / 10.0);
-    const TEmpiricalCapability e = CalcEmpiricalCapability(v, 1.0, 99.0);
+    const TEmpiricalCapability e = calcEmpiricalCapability(v, 1.0, 99.0);
     ASSERT_TRUE(e.Available) << e.Reason;
     EXPECT_TRUE(Rel(e.X00135, r.X00135, 1e-13));
     EXPECT_TRUE(Rel(e.X50, r.X50, 1e-13));
@@ -237,7 +237,7 @@ TEST(NonNormalEmpirical, Type6PercentilesAgainstNumpy) {
 TEST(NonNormalEmpirical, TooFewValuesIsNotAvailableWithReason) {
   std::vector<double> v;
   for (int i = 1; i <= 739; ++i) v.push_back(i);
-  const TEmpiricalCapability e = CalcEmpiricalCapability(v, 10, 700);
+  const TEmpiricalCapability e = calcEmpiricalCapability(v, 10, 700);
   EXPECT_FALSE(e.Available);
   EXPECT_NE(e.Reason.find("739 values"), std::string::npos) << e.Reason;
   EXPECT_FALSE(IsAvailable(e.Overall.K));
@@ -251,8 +251,8 @@ TEST(NonNormal, ValuesAtOrBelowZeroMakeThePositiveModelsNotAvailable) {
     SCOPED_TRACE(Bad);
     std::vector<double> v = kDataA;
     v[5] = Bad;
-    const TValueStats s = CalcValueStats(v.data(), v.size());
-    const TNonNormalReport r = CalcNonNormalReport(v, s.Mean, s.Stdev, NA, 0.15, NA, MovingRangeWithin(v));
+    const TValueStats s = calcValueStats(v.data(), v.size());
+    const TNonNormalReport r = calcNonNormalReport(v, s.Mean, s.Stdev, NA, 0.15, NA, MovingRangeWithin(v));
     for (const std::string* Reason : {&r.Weibull.Reason, &r.Lognormal.Reason, &r.BoxCox.Reason})
       EXPECT_NE(Reason->find("1 of 40 values are <= 0"), std::string::npos) << *Reason;
     EXPECT_FALSE(r.Weibull.Available);
@@ -268,10 +268,10 @@ TEST(NonNormal, ValuesAtOrBelowZeroMakeThePositiveModelsNotAvailable) {
 TEST(NonNormal, FitInputsThatCannotBeFitted) {
   const std::vector<double> Equal(20, 2.5), One{3.0};
   for (const auto* v : {&Equal, &One}) {
-    EXPECT_FALSE(FitWeibull(*v).Available);
-    EXPECT_FALSE(FitLognormal(*v).Available);
-    EXPECT_FALSE(FitBoxCoxLambda(*v).Available);
-    EXPECT_FALSE(FitWeibull(*v).Reason.empty());
+    EXPECT_FALSE(fitWeibull(*v).Available);
+    EXPECT_FALSE(fitLognormal(*v).Available);
+    EXPECT_FALSE(fitBoxCoxLambda(*v).Available);
+    EXPECT_FALSE(fitWeibull(*v).Reason.empty());
   }
 }
 
@@ -284,9 +284,9 @@ TEST(NonNormal, BestFitIsTheSmallestAD) {
   } Rows[] = {{"A", &kDataA, kLimitsA, dmBoxCox}, {"B", &kDataB, kLimitsB, dmBoxCox}, {"C", &kDataC, kLimitsC, dmLognormal}};
   for (const Row& r : Rows) {
     SCOPED_TRACE(r.Name);
-    const TValueStats s = CalcValueStats(r.Data->data(), r.Data->size());
+    const TValueStats s = calcValueStats(r.Data->data(), r.Data->size());
     const TNonNormalReport rep =
-        CalcNonNormalReport(*r.Data, s.Mean, s.Stdev, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
+        calcNonNormalReport(*r.Data, s.Mean, s.Stdev, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
     EXPECT_EQ(rep.BestFit, r.Best);
     EXPECT_TRUE(rep.BestFitReason.empty());
     EXPECT_FALSE(rep.Empirical.Available);  // fewer than 740 values
@@ -296,11 +296,11 @@ TEST(NonNormal, BestFitIsTheSmallestAD) {
 TEST(NonNormal, ModelNames) {
   for (int m = dmNormal; m <= dmBestFit; ++m) {
     TDistributionModel Back = dmNormal;
-    ASSERT_TRUE(ParseDistributionModel(DistributionModelName(static_cast<TDistributionModel>(m)), Back));
+    ASSERT_TRUE(parseDistributionModel(distributionModelName(static_cast<TDistributionModel>(m)), Back));
     EXPECT_EQ(Back, m);
   }
   TDistributionModel Unchanged = dmWeibull;
-  EXPECT_FALSE(ParseDistributionModel("gamma", Unchanged));
+  EXPECT_FALSE(parseDistributionModel("gamma", Unchanged));
   EXPECT_EQ(Unchanged, dmWeibull);
 }
 

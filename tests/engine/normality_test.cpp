@@ -23,8 +23,8 @@ TEST(Normality, AgainstScipyOnThreeDataSets) {
   };
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Name);
-    const TValueStats s = CalcValueStats(c.Values->data(), c.Values->size());
-    const TNormalityRec r = CalcNormality(*c.Values, s.Mean, s.Stdev);
+    const TValueStats s = calcValueStats(c.Values->data(), c.Values->size());
+    const TNormalityRec r = calcNormality(*c.Values, s.Mean, s.Stdev);
     ASSERT_TRUE(r.Available) << r.Reason;
     EXPECT_EQ(r.N, c.Values->size());
     EXPECT_NEAR(r.AD, c.AD, 1e-12 * c.AD);
@@ -43,10 +43,10 @@ TEST(Normality, PValueBranches) {
                {20.0, 3.7e-24}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.A2);
-    EXPECT_NEAR(AndersonDarlingPValue(c.A2, 50), c.P, 1e-13 * c.P);
+    EXPECT_NEAR(andersonDarlingPValue(c.A2, 50), c.P, 1e-13 * c.P);
   }
-  EXPECT_FALSE(IsAvailable(AndersonDarlingPValue(0.5, 7)));
-  EXPECT_FALSE(IsAvailable(AndersonDarlingPValue(NAValue, 50)));
+  EXPECT_FALSE(IsAvailable(andersonDarlingPValue(0.5, 7)));
+  EXPECT_FALSE(IsAvailable(andersonDarlingPValue(NAValue, 50)));
 }
 
 // ln of both normal tails, each as its own tail, against scipy's norm.logcdf / norm.logsf.
@@ -62,7 +62,7 @@ TEST(Normality, LogTailsStayExactInTheFarTails) {
                {45.0, -0.0, -1017.2260942419525}};
   for (const Case& c : Cases) {
     SCOPED_TRACE(c.Z);
-    const TLogTails t = NormalLogTails(c.Z);
+    const TLogTails t = normalLogTails(c.Z);
     EXPECT_NEAR(t.LogCdf, c.LogCdf, 1e-12 * std::fabs(c.LogCdf) + 1e-300);
     EXPECT_NEAR(t.LogSf, c.LogSf, 1e-12 * std::fabs(c.LogSf) + 1e-300);
   }
@@ -70,32 +70,32 @@ TEST(Normality, LogTailsStayExactInTheFarTails) {
 
 TEST(Normality, NotAvailableWithReason) {
   const std::vector<double> Seven{1, 2, 3, 4, 5, 6, 7};
-  TNormalityRec r = CalcNormality(Seven, 4, 2.16);
+  TNormalityRec r = calcNormality(Seven, 4, 2.16);
   EXPECT_FALSE(r.Available);
   EXPECT_FALSE(IsAvailable(r.AD));
   EXPECT_EQ(r.Reason, "fewer than 8 values");
 
   const std::vector<double> Equal(10, 3.5);
-  r = CalcNormality(Equal, 3.5, 0);
+  r = calcNormality(Equal, 3.5, 0);
   EXPECT_FALSE(r.Available);
   EXPECT_EQ(r.Reason, "all values are equal");
 
   // Eight values are enough (scipy.stats.anderson of 1, 4, 9, ..., 64).
   std::vector<double> Squares;
   for (int i = 1; i <= 8; ++i) Squares.push_back(i * i);
-  const TValueStats s = CalcValueStats(Squares.data(), Squares.size());
-  r = CalcNormality(Squares, s.Mean, s.Stdev);
+  const TValueStats s = calcValueStats(Squares.data(), Squares.size());
+  r = calcNormality(Squares, s.Mean, s.Stdev);
   ASSERT_TRUE(r.Available);
   EXPECT_NEAR(r.AD, 0.26843486018558949, 1e-12);
 }
 
 TEST(Normality, OrderOfTheValuesDoesNotMatter) {
   std::vector<double> Reversed(kDataC.rbegin(), kDataC.rend());
-  const TValueStats s = CalcValueStats(kDataC.data(), kDataC.size());
-  EXPECT_DOUBLE_EQ(CalcNormality(kDataC, s.Mean, s.Stdev).AD, CalcNormality(Reversed, s.Mean, s.Stdev).AD);
-  const std::vector<double> Sorted = SortedCopy(kDataC);
+  const TValueStats s = calcValueStats(kDataC.data(), kDataC.size());
+  EXPECT_DOUBLE_EQ(calcNormality(kDataC, s.Mean, s.Stdev).AD, calcNormality(Reversed, s.Mean, s.Stdev).AD);
+  const std::vector<double> Sorted = sortedCopy(kDataC);
   EXPECT_TRUE(std::is_sorted(Sorted.begin(), Sorted.end()));
-  EXPECT_DOUBLE_EQ(CalcNormalitySorted(Sorted, s.Mean, s.Stdev).AD, CalcNormality(kDataC, s.Mean, s.Stdev).AD);
+  EXPECT_DOUBLE_EQ(calcNormalitySorted(Sorted, s.Mean, s.Stdev).AD, calcNormality(kDataC, s.Mean, s.Stdev).AD);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST(Subgroups, TwentyThreeValuesOfSizeFiveMakeFourGroups) {
   std::vector<double> v(23);
   std::iota(v.begin(), v.end(), 1.0);
   TSChartDataRec rec = MakeRecord({.Values = v});
-  const TSubgroupStats groups = CalcAnalysis(rec).Subgroups;
+  const TSubgroupStats groups = calcAnalysis(rec).Subgroups;
   ASSERT_EQ(groups.Mean.size(), 4u);
   ASSERT_EQ(groups.Range.size(), 4u);
   ASSERT_EQ(groups.Stdev.size(), 4u);
@@ -66,7 +66,7 @@ TEST(Subgroups, TwentyThreeValuesOfSizeFiveMakeFourGroups) {
 TEST(Subgroups, DeletedValuesAreSkipped) {
   TSChartDataRec rec = MakeRecord({.Values = {5, 1, 2, 9}, .SampleSize = 2, .SubGroupSize = 2});
   FlagValue(rec, 1, svDeleted);
-  const TSubgroupStats groups = CalcAnalysis(rec).Subgroups;
+  const TSubgroupStats groups = calcAnalysis(rec).Subgroups;
   ASSERT_EQ(groups.Mean.size(), 1u);
   EXPECT_EQ(groups.Mean[0], 3.5);  // 5 and 2
   EXPECT_EQ(groups.Range[0], 3);
@@ -76,7 +76,7 @@ TEST(Subgroups, DeletedValuesAreSkipped) {
 TEST(Subgroups, SizeOneGivesMovingRanges) {
   for (TGsCPKStdType method : {gtStd, gtRange, gtMergeStd}) {
     const TSChartDataRec rec = MakeRecord({.Values = {1, 3, 2}, .SampleSize = 1, .SubGroupSize = 1, .Method = method});
-    const TSubgroupStats groups = CalcAnalysis(rec).Subgroups;
+    const TSubgroupStats groups = calcAnalysis(rec).Subgroups;
     EXPECT_EQ(groups.Mean, (std::vector<double>{1, 3, 2}));
     EXPECT_EQ(groups.MovingRange, (std::vector<double>{2, 1}));
     EXPECT_TRUE(groups.Stdev.empty());
@@ -91,7 +91,7 @@ TEST(Subgroups, SizeOneGivesMovingRanges) {
 
 TEST(Subgroups, SizesBelowOneAreTakenAsOne) {
   const TSChartDataRec rec = MakeRecord({.Values = {1, 3, 2}, .SampleSize = 0, .SubGroupSize = -3});
-  EXPECT_EQ(CalcAnalysis(rec).Subgroups.MovingRange.size(), 2u);
+  EXPECT_EQ(calcAnalysis(rec).Subgroups.MovingRange.size(), 2u);
   EXPECT_DOUBLE_EQ(EstimateWithinStdev(rec), 1.5 / 1.128);
 }
 
@@ -103,7 +103,7 @@ TEST(WithinStdev, AllEqualValues) {
   EXPECT_EQ(within(gtStd), 0);
   EXPECT_EQ(within(gtMergeStd), 0);
   EXPECT_EQ(within(gtRange), 0);
-  const TSubgroupStats groups = CalcAnalysis(MakeRecord({.Values = same})).Subgroups;
+  const TSubgroupStats groups = calcAnalysis(MakeRecord({.Values = same})).Subgroups;
   EXPECT_EQ(groups.Stdev, (std::vector<double>{0, 0}));
   EXPECT_EQ(groups.Range, (std::vector<double>{0, 0}));
 }
@@ -113,7 +113,7 @@ TEST(WithinStdev, WorkedExampleByEachMethod) {
     TGsCPKStdType Method;
     const char* Expected;
   } cases[] = {{gtStd, "0.370622"}, {gtRange, "0.376182"}, {gtMergeStd, "0.349106"}};
-  const TSubgroupStats groups = CalcAnalysis(MakeRecord({.Values = kWorkedExample})).Subgroups;
+  const TSubgroupStats groups = calcAnalysis(MakeRecord({.Values = kWorkedExample})).Subgroups;
   ASSERT_EQ(groups.Stdev.size(), 2u);
   EXPECT_TRUE(HasDigits(groups.Stdev[0], "0.325960"));
   EXPECT_NEAR(groups.Stdev[1], 0.370810, 5e-7);  // 0.3708099...
@@ -135,7 +135,7 @@ TEST(WithinStdev, NoSubgroupsOrUnknownMethodGiveZero) {
 TEST(WithinStdev, LargeSubgroupsUseComputedFactors) {
   std::vector<double> v(60);
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = std::sin(double(i));
-  const TSubgroupStats groups = CalcAnalysis(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})).Subgroups;
+  const TSubgroupStats groups = calcAnalysis(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})).Subgroups;
   ASSERT_EQ(groups.Stdev.size(), 2u);
   const double sbar = (groups.Stdev[0] + groups.Stdev[1]) / 2, rbar = (groups.Range[0] + groups.Range[1]) / 2;
   EXPECT_NEAR(EstimateWithinStdev(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})),
@@ -145,10 +145,10 @@ TEST(WithinStdev, LargeSubgroupsUseComputedFactors) {
 }
 
 TEST(FactorDivision, KindsAndPooling) {
-  EXPECT_DOUBLE_EQ(StdevByFactor(1, 5, 2.326), 1.0);
-  EXPECT_DOUBLE_EQ(StdevByFactor(2, 5, 0.94), 1.0);
-  EXPECT_DOUBLE_EQ(StdevByFactor(2, 1, 1.128), 1.0);  // n = 1 always uses d2
-  EXPECT_EQ(StdevByFactor(3, 5, 1.0), NAValue);
+  EXPECT_DOUBLE_EQ(stdevByFactor(1, 5, 2.326), 1.0);
+  EXPECT_DOUBLE_EQ(stdevByFactor(2, 5, 0.94), 1.0);
+  EXPECT_DOUBLE_EQ(stdevByFactor(2, 1, 1.128), 1.0);  // n = 1 always uses d2
+  EXPECT_EQ(stdevByFactor(3, 5, 1.0), NAValue);
   EXPECT_DOUBLE_EQ(PooledStdev({3, 4}, 5), std::sqrt(12.5));
   EXPECT_EQ(PooledStdev({}, 5), 0);
   EXPECT_EQ(PooledStdev({1, 2}, 1), 0);

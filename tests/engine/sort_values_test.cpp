@@ -45,7 +45,7 @@ TEST(SortValues, AscendingAsAComparisonSortGivesThem) {
       std::vector<double> expected = in;
       std::sort(expected.begin(), expected.end());
       std::vector<double> got{1.0, 2.0};  // whatever it held before is replaced
-      SortValuesInto(in, got);
+      sortValuesInto(in, got);
       ASSERT_EQ(got.size(), n);
       for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(got[i], expected[i]) << "at " << i;
       EXPECT_TRUE(std::is_sorted(got.begin(), got.end()));
@@ -74,8 +74,8 @@ TEST(Normality, LargeSamplesAgainstScipy) {
       x[i] = c.Offset + c.Scale * (q + c.Square * q * q + c.Cube * q * q * q);
     }
     std::shuffle(x.begin(), x.end(), std::mt19937(5));
-    const TValueStats s = CalcValueStats(x.data(), x.size());
-    const TNormalityRec r = CalcNormality(x, s.Mean, s.Stdev);
+    const TValueStats s = calcValueStats(x.data(), x.size());
+    const TNormalityRec r = calcNormality(x, s.Mean, s.Stdev);
     ASSERT_TRUE(r.Available) << r.Reason;
     EXPECT_NEAR(r.AD, c.AD, 1e-8 * c.AD);
   }

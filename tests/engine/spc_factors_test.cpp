@@ -45,9 +45,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FactorLookup, FormulasBeyondTheTables) {
   const int n = 50;
-  EXPECT_DOUBLE_EQ(ApproxC4(n), 196.0 / 197.0);
+  EXPECT_DOUBLE_EQ(approxC4(n), 196.0 / 197.0);
   const double c4 = 0.9949113046697328245;  // sqrt(2/49) * 24! * 2^24 / (47!! * sqrt(pi)), 40 digits
-  EXPECT_NEAR(ExactC4(n), c4, 1e-15);
+  EXPECT_NEAR(exactC4(n), c4, 1e-15);
   EXPECT_NEAR(GetSPCFactor("A3", n), 3 / (c4 * std::sqrt(50.0)), 1e-14);
   EXPECT_NEAR(GetSPCFactor("B3", n), 1 - 3 * std::sqrt(1 - c4 * c4) / c4, 1e-13);
   EXPECT_NEAR(GetSPCFactor("B4", n), 1 + 3 * std::sqrt(1 - c4 * c4) / c4, 1e-13);

@@ -30,8 +30,8 @@ TEST(ExportConversion, HeightsAndBackToPixels) {
   EXPECT_EQ(ExcelWidthToPixels(1.0, 7), 12);
   EXPECT_EQ(ExcelHeightToPixels(15.0, 96), 20);
   EXPECT_EQ(ExcelHeightToPixels(12.75, 96), 17);
-  EXPECT_EQ(RoundHalfEven(2.5L), 2.0L);
-  EXPECT_EQ(RoundHalfEven(3.5L), 4.0L);
+  EXPECT_EQ(roundHalfEven(2.5L), 2.0L);
+  EXPECT_EQ(roundHalfEven(3.5L), 4.0L);
 }
 
 TEST(ExportPalette, ExistingColourReusedHighestSlotWins) {
@@ -44,13 +44,13 @@ TEST(ExportPalette, ExistingColourReusedHighestSlotWins) {
 
 TEST(ExportPalette, NewColoursTakeFreeSlotsFrom56Down) {
   TKwAdvStringGridExporter ex;
-  const TColor slot55 = ex.WorkBook().palette[54];
+  const TColor slot55 = ex.workBook().palette[54];
   EXPECT_EQ(ex.ColorToPaletteIndex(slot55), 55);  // a cell now uses slot 55's colour
   EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(1, 2, 3)), 56);
   EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(4, 5, 6)), 54);  // 55 is in use: skipped
   EXPECT_EQ(ex.ColorToPaletteIndex(Rgb(1, 2, 3)), 56);  // now an existing colour
-  EXPECT_EQ(ex.WorkBook().palette[54], slot55);
-  EXPECT_EQ(ex.WorkBook().palette[55], Rgb(1, 2, 3));
+  EXPECT_EQ(ex.workBook().palette[54], slot55);
+  EXPECT_EQ(ex.workBook().palette[55], Rgb(1, 2, 3));
 }
 
 TEST(ExportPalette, NoRecolouringBeyond56Colours) {
@@ -62,7 +62,7 @@ TEST(ExportPalette, NoRecolouringBeyond56Colours) {
     ASSERT_GE(slot, 1);
     ASSERT_LE(slot, 56);
     if (i < 56) {
-      EXPECT_EQ(ex.WorkBook().palette[slot - 1], c) << i;  // a slot of its own
+      EXPECT_EQ(ex.workBook().palette[slot - 1], c) << i;  // a slot of its own
       EXPECT_TRUE(slots.insert(slot).second) << i;
     }
   }
@@ -74,7 +74,7 @@ TEST(ExportPalette, NoRecolouringBeyond56Colours) {
   }
   // A 57th colour maps to the nearest one that is there.
   const int near = ex.ColorToPaletteIndex(Rgb(11, 200, 1));
-  EXPECT_EQ(ex.WorkBook().palette[near - 1], Rgb(10, 200, 0));
+  EXPECT_EQ(ex.workBook().palette[near - 1], Rgb(10, 200, 0));
 }
 
 TEST(ExportText, NumbersAndSheetNames) {
@@ -89,19 +89,19 @@ TEST(ExportText, NumbersAndSheetNames) {
   };
   for (const auto& c : cases) {
     double v = 0;
-    EXPECT_EQ(TryTextToFloat(c.text, c.sep, v), c.number) << c.text;
+    EXPECT_EQ(tryTextToFloat(c.text, c.sep, v), c.number) << c.text;
     if (c.number) {
       EXPECT_DOUBLE_EQ(v, c.value) << c.text;
     }
   }
-  EXPECT_EQ(LegalSheetName("Demo.cpk"), "Demo.cpk");
-  EXPECT_EQ(LegalSheetName("a[b]:c*?/\\d"), "a_b__c____d");
-  EXPECT_EQ(LegalSheetName(""), "Sheet1");
-  EXPECT_EQ(LegalSheetName("'quoted'"), "quoted");
-  EXPECT_EQ(LegalSheetName(std::string(40, 'x')), std::string(31, 'x'));
+  EXPECT_EQ(legalSheetName("Demo.cpk"), "Demo.cpk");
+  EXPECT_EQ(legalSheetName("a[b]:c*?/\\d"), "a_b__c____d");
+  EXPECT_EQ(legalSheetName(""), "Sheet1");
+  EXPECT_EQ(legalSheetName("'quoted'"), "quoted");
+  EXPECT_EQ(legalSheetName(std::string(40, 'x')), std::string(31, 'x'));
   std::string chinese;
   for (int i = 0; i < 40; ++i) chinese += "数";
-  EXPECT_EQ(LegalSheetName(chinese).size(), 31u * 3);
+  EXPECT_EQ(legalSheetName(chinese).size(), 31u * 3);
 }
 
 TEST(ExportGrid, BlockLayoutFillsAndMerges) {
@@ -121,9 +121,9 @@ TEST(ExportGrid, BlockLayoutFillsAndMerges) {
   TKwAdvStringGridExporter ex;
   EXPECT_EQ(ex.AddAdvGridToXLS(g, " S ", 2, 5), (TPoint{4, 3}));
   ex.AddAdvGridToXLS(g, "S", 2, 10);  // same sheet (blanks around the name ignored)
-  ASSERT_EQ(ex.WorkBook().sheets.size(), 1u);
-  const xls::Sheet& sh = ex.WorkBook().sheets[0];
-  const auto& pal = ex.WorkBook().palette;
+  ASSERT_EQ(ex.workBook().sheets.size(), 1u);
+  const xls::Sheet& sh = ex.workBook().sheets[0];
+  const auto& pal = ex.workBook().palette;
   auto fill = [&](int r, int c) { return pal[sh.Find(r, c)->style.FillSlot - 1]; };
   EXPECT_EQ(fill(4, 2), Rgb(200, 200, 200));  // fixed row
   EXPECT_EQ(fill(5, 3), Rgb(236, 233, 216));  // grid row 1: secondary band
@@ -168,7 +168,7 @@ TEST(ExportPicture, AnchoredAtItsOwnSizeOverDefaultColumns) {
     p.widthPx = c.width;
     p.heightPx = c.height;
     wb.sheets[0].pictures.push_back(p);
-    const std::string s = xls::BuildBiff8Stream(wb);
+    const std::string s = xls::buildBiff8Stream(wb);
     auto u16 = [&](std::size_t at) { return unsigned(std::uint8_t(s[at])) | unsigned(std::uint8_t(s[at + 1])) << 8; };
     const std::size_t a = s.find(std::string("\x00\x00\x10\xF0\x12\x00\x00\x00", 8));
     ASSERT_NE(a, std::string::npos);

@@ -88,7 +88,7 @@ class ExportWorkbook : public ::testing::Test {
   std::string Export(const std::string& name, const std::string& sheet = "Demo.cpk") {
     const std::string path = (dir_ / name).string();
     TKwAdvStringGridListExporter ex;
-    report_ = ReportGridSnapshot(SampleReport());
+    report_ = reportGridSnapshot(SampleReport());
     data_ = SampleData();
     ex.Add({&report_, sheet, 0, 21});
     ex.Add({&data_, sheet, 6, 14});
@@ -176,10 +176,10 @@ TEST_F(ExportWorkbook, XlsxReadBackByOpenpyxl) {
 // cells, not 40 million (before: bad_alloc after 3.9 GB).
 TEST_F(ExportWorkbook, DataCopyFollowsTheCellsPresent) {
   sheet::Sheet s;
-  s.SetNumber(0, 0, 1.5);
+  s.setNumber(0, 0, 1.5);
   s.SetText(199999, 199, "far");  // GR200000
-  s.TouchUsedRange();             // a calculation reads the whole used range
-  const TGridSnapshot d = DataSheetSnapshot(s);
+  s.touchUsedRange();             // a calculation reads the whole used range
+  const TGridSnapshot d = dataSheetSnapshot(s);
   EXPECT_TRUE(d.Sparse);
   EXPECT_EQ(d.RowCount, 200000);
   EXPECT_EQ(d.ColCount, 200);
@@ -190,10 +190,10 @@ TEST_F(ExportWorkbook, DataCopyFollowsTheCellsPresent) {
   const std::string path = (dir_ / "far.xlsx").string();
   std::string why;
   ASSERT_TRUE(ex.Save(path, &why)) << why;
-  EXPECT_EQ(ex.WorkBook().sheets.at(0).cells.size(), 2u);  // no framed blanks in a mostly empty block
+  EXPECT_EQ(ex.workBook().sheets.at(0).cells.size(), 2u);  // no framed blanks in a mostly empty block
   // Read back: the value at G14, the text at GX200013 (column 6 + 199, row 13 + 199999).
   sheet::Workbook back;
-  ASSERT_TRUE(exchange::ImportWorkbookFile(path, back, why)) << why;
+  ASSERT_TRUE(exchange::importWorkbookFile(path, back, why)) << why;
   EXPECT_EQ(back.Active().Number(13, 6), 1.5);
   EXPECT_EQ(back.Active().DisplayText(200012, 205), "far");
   if (PythonHas("openpyxl")) {
@@ -207,12 +207,12 @@ TEST_F(ExportWorkbook, DataCopyFollowsTheCellsPresent) {
 // A small or mostly filled sparse block is framed whole, as a dense grid is.
 TEST_F(ExportWorkbook, DenseDataCopyIsFramedWhole) {
   sheet::Sheet s;
-  s.SetNumber(0, 0, 1);
-  s.SetNumber(2, 1, 2);  // A1 and B3: B1, A2, B2, A3 hold no cell
-  const TGridSnapshot d = DataSheetSnapshot(s);
+  s.setNumber(0, 0, 1);
+  s.setNumber(2, 1, 2);  // A1 and B3: B1, A2, B2, A3 hold no cell
+  const TGridSnapshot d = dataSheetSnapshot(s);
   TKwAdvStringGridExporter ex;
   ex.AddAdvGridToXLS(d, "S", 6, 14);
-  const xls::Sheet& sh = ex.WorkBook().sheets.at(0);
+  const xls::Sheet& sh = ex.workBook().sheets.at(0);
   ASSERT_EQ(sh.cells.size(), 6u);
   for (const auto& [rc, cell] : sh.cells) EXPECT_GT(cell.style.BorderSlot, 0) << rc.first << "," << rc.second;
   EXPECT_EQ(sh.Find(15, 7)->number, 2);
@@ -222,9 +222,9 @@ TEST_F(ExportWorkbook, DenseDataCopyIsFramedWhole) {
 // 70,000 rows go to .xlsx whole (rows written one at a time): every value in its place.
 TEST_F(ExportWorkbook, LargeXlsxKeepsEveryRow) {
   TGridSnapshot d;
-  d.ResizeSparse(1, 70000);
+  d.resizeSparse(1, 70000);
   for (int r = 0; r < 70000; ++r) d.Present.push_back({r, 0, std::to_string(r) + ".5"});
-  report_ = ReportGridSnapshot(SampleReport());
+  report_ = reportGridSnapshot(SampleReport());
   TKwAdvStringGridListExporter ex;
   ex.Add({&report_, "Sheet1", 0, 21});
   ex.Add({&d, "Sheet1", 6, 14});
@@ -232,7 +232,7 @@ TEST_F(ExportWorkbook, LargeXlsxKeepsEveryRow) {
   std::string why;
   ASSERT_TRUE(ex.Save(path, &why)) << why;
   sheet::Workbook back;
-  ASSERT_TRUE(exchange::ImportWorkbookFile(path, back, why)) << why;
+  ASSERT_TRUE(exchange::importWorkbookFile(path, back, why)) << why;
   const sheet::Sheet& s = back.Active();
   int wrong = 0;
   for (int r = 0; r < 70000; ++r) wrong += s.Number(13 + r, 6) != r + 0.5;
@@ -251,7 +251,7 @@ TEST_F(ExportWorkbook, PictureCopiesAreRemovedAfterSave) {
   ASSERT_TRUE(fs::exists(fs::path(ex.TempPath()) / "P1.jpg"));
   ASSERT_TRUE(ex.Save((dir_ / "p.xls").string()));
   EXPECT_FALSE(fs::exists(fs::path(ex.TempPath()) / "P1.jpg"));
-  EXPECT_EQ(ex.WorkBook().sheets.at(0).pictures.size(), 1u);
+  EXPECT_EQ(ex.workBook().sheets.at(0).pictures.size(), 1u);
 }
 
 TEST_F(ExportWorkbook, FailedSaveKeepsWhatWasThere) {

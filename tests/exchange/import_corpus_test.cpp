@@ -75,13 +75,13 @@ TEST(ImportCorpus, EveryFileImportsOrIsRefusedWithAReason) {
     sheet::Workbook wb;
     std::string error;
     auto t0 = std::chrono::steady_clock::now();
-    bool ok = exchange::ImportWorkbookFile(f.string(), wb, error);
+    bool ok = exchange::importWorkbookFile(f.string(), wb, error);
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     if (secs > 5) ADD_FAILURE() << "took " << secs << " s";
     if (ok) {
       ++imported;
-      EXPECT_GE(wb.SheetCount(), 1);
-      EXPECT_LT(wb.ActiveIndex(), wb.SheetCount());
+      EXPECT_GE(wb.sheetCount(), 1);
+      EXPECT_LT(wb.activeIndex(), wb.sheetCount());
     } else {
       ++refused;
       EXPECT_NE(error.find(f.string()), std::string::npos) << error;
@@ -109,12 +109,12 @@ TEST(ImportCorpus, NumbersAgreeWithXlrd) {
     SCOPED_TRACE(f.filename().string());
     sheet::Workbook wb;
     std::string error;
-    if (!exchange::ImportWorkbookFile(f.string(), wb, error)) {
+    if (!exchange::importWorkbookFile(f.string(), wb, error)) {
       ADD_FAILURE() << "xlrd reads it: " << error;
       continue;
     }
     std::map<std::string, int> byName;
-    for (int i = 0; i < wb.SheetCount(); ++i) byName.emplace(wb.At(i).Name(), i);
+    for (int i = 0; i < wb.sheetCount(); ++i) byName.emplace(wb.At(i).Name(), i);
     std::istringstream in(dump);
     std::string line;
     int mismatches = 0;

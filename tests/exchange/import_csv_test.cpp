@@ -17,7 +17,7 @@ struct SepCase {
 class CsvSeparator : public ::testing::TestWithParam<SepCase> {};
 
 TEST_P(CsvSeparator, IsTheMostConsistentOne) {
-  EXPECT_EQ(exchange::DetectCsvSeparator(GetParam().text), GetParam().sep) << GetParam().text;
+  EXPECT_EQ(exchange::detectCsvSeparator(GetParam().text), GetParam().sep) << GetParam().text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -42,7 +42,7 @@ TEST_P(CsvParse, EntersEveryField) {
   const ParseCase& c = GetParam();
   sheet::Workbook wb;
   std::string reason;
-  ASSERT_TRUE(exchange::ReadCsvBytes(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(), wb,
+  ASSERT_TRUE(exchange::readCsvBytes(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(), wb,
                                      reason, {}, c.decimalSep, "data"))
       << reason;
   const sheet::Sheet& s = wb.At(0);
@@ -89,7 +89,7 @@ TEST_P(CsvDecimal, IsTheFilesOwnOrSaysItCouldNotTell) {
   sheet::Workbook wb;
   std::string reason;
   exchange::ImportWarnings warnings;
-  ASSERT_TRUE(exchange::ReadCsvBytes(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(), wb,
+  ASSERT_TRUE(exchange::readCsvBytes(reinterpret_cast<const std::uint8_t*>(c.text.data()), c.text.size(), wb,
                                      reason, {}, c.locale, "data", &warnings))
       << reason;
   for (std::size_t k = 0; k < c.firstRow.size(); ++k)
@@ -117,7 +117,7 @@ TEST(CsvReader, RefusesBinaryData) {
   std::string bin("PK\x01\x02\0\0\0\0garbage", 15);
   sheet::Workbook wb;
   std::string reason;
-  EXPECT_FALSE(exchange::ReadCsvBytes(reinterpret_cast<const std::uint8_t*>(bin.data()), bin.size(), wb, reason));
+  EXPECT_FALSE(exchange::readCsvBytes(reinterpret_cast<const std::uint8_t*>(bin.data()), bin.size(), wb, reason));
   EXPECT_NE(reason.find("binary"), std::string::npos) << reason;
 }
 

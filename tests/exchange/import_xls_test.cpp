@@ -110,7 +110,7 @@ class BiffBuilder {
 };
 
 bool Read(const Bytes& b, sheet::Workbook& wb, std::string& reason) {
-  return exchange::ReadBiffStream(b.data(), b.size(), wb, reason);
+  return exchange::readBiffStream(b.data(), b.size(), wb, reason);
 }
 
 sheet::Workbook ReadOk(const Bytes& b) {
@@ -129,7 +129,7 @@ struct RkCase {
 
 class RkDecoding : public ::testing::TestWithParam<RkCase> {};
 
-TEST_P(RkDecoding, GivesTheNumber) { EXPECT_DOUBLE_EQ(exchange::DecodeRk(GetParam().rk), GetParam().value); }
+TEST_P(RkDecoding, GivesTheNumber) { EXPECT_DOUBLE_EQ(exchange::decodeRk(GetParam().rk), GetParam().value); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RkDecoding,
@@ -275,10 +275,10 @@ TEST(XlsReader, NamesSheetsAndTakesTheActiveTab) {
   b.BeginSheet().Rec(0x0203, Cat({Cell(0, 0, 0), F64(1)})).EndSheet();
   b.BeginSheet().Rec(0x0203, Cat({Cell(0, 0, 0), F64(2)})).EndSheet();
   sheet::Workbook wb = ReadOk(b.Data());
-  ASSERT_EQ(wb.SheetCount(), 2);
+  ASSERT_EQ(wb.sheetCount(), 2);
   EXPECT_EQ(wb.At(0).Name(), "One");
   EXPECT_EQ(wb.At(1).Name(), "Two");
-  EXPECT_EQ(wb.ActiveIndex(), 1);
+  EXPECT_EQ(wb.activeIndex(), 1);
   EXPECT_EQ(wb.Active().Number(0, 0), 2);
 }
 
@@ -352,12 +352,12 @@ class XlsRefusals : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(XlsRefusals, SayWhyAndLeaveTheWorkbookAlone) {
   const RefusalCase& c = GetParam();
   sheet::Workbook wb;
-  wb.At(0).SetNumber(0, 0, 42);
+  wb.At(0).setNumber(0, 0, 42);
   std::string reason;
-  EXPECT_FALSE(exchange::ImportWorkbookBytes(c.stream.data(), c.stream.size(), ".xls", wb, reason))
+  EXPECT_FALSE(exchange::importWorkbookBytes(c.stream.data(), c.stream.size(), ".xls", wb, reason))
       << c.what;
   EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << c.what << ": " << reason;
-  ASSERT_EQ(wb.SheetCount(), 1);
+  ASSERT_EQ(wb.sheetCount(), 1);
   EXPECT_EQ(wb.At(0).Number(0, 0), 42) << c.what;
 }
 
@@ -471,10 +471,10 @@ TEST(XlsReader, ActiveChartSheetGivesTheFirstWorksheetWithAWarning) {
   sheet::Workbook wb;
   std::string reason;
   exchange::ImportWarnings warnings;
-  ASSERT_TRUE(exchange::ImportWorkbookBytes(b.Data().data(), b.Data().size(), ".xls", wb, reason, {}, '.', "S",
+  ASSERT_TRUE(exchange::importWorkbookBytes(b.Data().data(), b.Data().size(), ".xls", wb, reason, {}, '.', "S",
                                             &warnings))
       << reason;
-  EXPECT_EQ(wb.ActiveIndex(), 1);  // before: the empty chart sheet
+  EXPECT_EQ(wb.activeIndex(), 1);  // before: the empty chart sheet
   EXPECT_EQ(wb.Active().Number(0, 0), 7.5);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("\"Chart1\" is a chart sheet"), std::string::npos) << warnings[0];
@@ -521,7 +521,7 @@ TEST(XlsFile, ImportsTheWorkbookStreamOfACompoundFile) {
     TempFile f(Ole2(b.Data(), name), std::string("ole2.") + name);
     sheet::Workbook wb;
     std::string error;
-    ASSERT_TRUE(exchange::ImportWorkbookFile(f.Path(), wb, error)) << error;
+    ASSERT_TRUE(exchange::importWorkbookFile(f.Path(), wb, error)) << error;
     EXPECT_EQ(wb.Active().Number(2, 1), 9.5);
   }
 }
@@ -537,7 +537,7 @@ TEST(XlsFile, RefusalsNameTheFile) {
   for (auto& c : cases) {
     sheet::Workbook wb;
     std::string error;
-    EXPECT_FALSE(exchange::ImportWorkbookFile(c.path, wb, error));
+    EXPECT_FALSE(exchange::importWorkbookFile(c.path, wb, error));
     EXPECT_NE(error.find("\"" + c.path + "\""), std::string::npos) << error;
     EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
   }
@@ -553,7 +553,7 @@ TEST(XlsFile, CancelStopsAndKeepsTheTarget) {
   wb.At(0).SetText(0, 0, "old");
   std::string error;
   int calls = 0;
-  EXPECT_FALSE(exchange::ImportWorkbookFile(f.Path(), wb, error, [&](double) { return ++calls < 2; }));
+  EXPECT_FALSE(exchange::importWorkbookFile(f.Path(), wb, error, [&](double) { return ++calls < 2; }));
   EXPECT_EQ(error, "cancelled");
   EXPECT_EQ(wb.At(0).Get(0, 0).text, "old");
 }

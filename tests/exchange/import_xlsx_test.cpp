@@ -84,7 +84,7 @@ sheet::Workbook ReadOk(const Parts& parts) {
   auto zip = Zip(parts);
   sheet::Workbook wb;
   std::string reason;
-  EXPECT_TRUE(exchange::ReadXlsxBytes(zip.data(), zip.size(), wb, reason)) << reason;
+  EXPECT_TRUE(exchange::readXlsxBytes(zip.data(), zip.size(), wb, reason)) << reason;
   return wb;
 }
 
@@ -95,9 +95,9 @@ TEST(XlsxReader, ReadsSheetsValuesAndFormats) {
       "<row r=\"3\"><c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"e\"><v>#DIV/0!</v></c>"
       "<c r=\"C3\" t=\"str\"><f>A1&amp;\"x\"</f><v>0.3x</v></c><c r=\"D3\"><f>1+1</f><v>2</v></c>"
       "<c r=\"E3\" s=\"2\"><v>0.5</v></c><c s=\"3\"/></row>"));
-  ASSERT_EQ(wb.SheetCount(), 2);
+  ASSERT_EQ(wb.sheetCount(), 2);
   EXPECT_EQ(wb.At(0).Name(), "First");
-  EXPECT_EQ(wb.ActiveIndex(), 1);
+  EXPECT_EQ(wb.activeIndex(), 1);
   const sheet::Sheet& s = wb.Active();
   EXPECT_EQ(s.Name(), "Data");
   EXPECT_EQ(s.DisplayText(0, 0), "0.333");
@@ -141,9 +141,9 @@ class XlsxRefusals : public ::testing::TestWithParam<RefusalCase> {};
 TEST_P(XlsxRefusals, SayWhyAndLeaveTheWorkbookAlone) {
   auto zip = Zip(GetParam().parts);
   sheet::Workbook wb;
-  wb.At(0).SetNumber(0, 0, 42);
+  wb.At(0).setNumber(0, 0, 42);
   std::string reason;
-  EXPECT_FALSE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason));
+  EXPECT_FALSE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason));
   EXPECT_NE(reason.find(GetParam().reasonPart), std::string::npos) << GetParam().what << ": " << reason;
   EXPECT_EQ(wb.At(0).Number(0, 0), 42);
 }
@@ -198,10 +198,10 @@ TEST(XlsxReader, ActiveChartSheetGivesTheFirstWorksheetWithAWarning) {
   sheet::Workbook wb;
   std::string reason;
   exchange::ImportWarnings warnings;
-  ASSERT_TRUE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason, {}, '.', "S", &warnings))
+  ASSERT_TRUE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason, {}, '.', "S", &warnings))
       << reason;
-  ASSERT_EQ(wb.SheetCount(), 2);
-  EXPECT_EQ(wb.ActiveIndex(), 1);  // before: the empty chart sheet was the one analysed
+  ASSERT_EQ(wb.sheetCount(), 2);
+  EXPECT_EQ(wb.activeIndex(), 1);  // before: the empty chart sheet was the one analysed
   EXPECT_EQ(wb.Active().Number(0, 0), 5);
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("\"Chart1\" is a chart sheet"), std::string::npos) << warnings[0];
@@ -215,7 +215,7 @@ TEST(XlsxReader, ActiveChartSheetGivesTheFirstWorksheetWithAWarning) {
       "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
       "<sheet name=\"Chart1\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
   zip = Zip(p);
-  EXPECT_FALSE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason));
+  EXPECT_FALSE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason));
   EXPECT_NE(reason.find("no worksheet"), std::string::npos) << reason;
 }
 
@@ -229,7 +229,7 @@ TEST(XlsxReader, FormulaWithoutAStoredResultIsMarked) {
   sheet::Workbook wb;
   std::string reason;
   exchange::ImportWarnings warnings;
-  ASSERT_TRUE(exchange::ImportWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason, {}, '.', "S", &warnings))
+  ASSERT_TRUE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason, {}, '.', "S", &warnings))
       << reason;
   const sheet::Sheet& s = wb.At(1);
   EXPECT_EQ(s.Type(0, 0), sheet::CellType::Number);
@@ -241,22 +241,22 @@ TEST(XlsxReader, FormulaWithoutAStoredResultIsMarked) {
   EXPECT_EQ(s.Type(0, 6), sheet::CellType::Empty);            // a plain empty cell stays empty
   EXPECT_EQ(s.DisplayText(0, 1), "");
   double v;
-  EXPECT_FALSE(s.DisplayNumber(0, 1, '.', v));
+  EXPECT_FALSE(s.displayNumber(0, 1, '.', v));
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("3 formula cells have no stored result"), std::string::npos) << warnings[0];
 }
 
 TEST(XlsxReader, ResolvesTargetsAndReferences) {
-  EXPECT_EQ(exchange::ResolvePartTarget("xl/workbook.xml", "worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");
-  EXPECT_EQ(exchange::ResolvePartTarget("xl/workbook.xml", "/xl/s.xml"), "xl/s.xml");
-  EXPECT_EQ(exchange::ResolvePartTarget("xl/worksheets/sheet1.xml", "../drawings/d.xml"), "xl/drawings/d.xml");
+  EXPECT_EQ(exchange::resolvePartTarget("xl/workbook.xml", "worksheets/sheet1.xml"), "xl/worksheets/sheet1.xml");
+  EXPECT_EQ(exchange::resolvePartTarget("xl/workbook.xml", "/xl/s.xml"), "xl/s.xml");
+  EXPECT_EQ(exchange::resolvePartTarget("xl/worksheets/sheet1.xml", "../drawings/d.xml"), "xl/drawings/d.xml");
   int r = 0, c = 0;
-  EXPECT_TRUE(exchange::ParseCellReference("AB12", r, c));
+  EXPECT_TRUE(exchange::parseCellReference("AB12", r, c));
   EXPECT_EQ(r, 11);
   EXPECT_EQ(c, 27);
-  EXPECT_TRUE(exchange::ParseCellReference("$XFD$1048576", r, c));
+  EXPECT_TRUE(exchange::parseCellReference("$XFD$1048576", r, c));
   EXPECT_EQ(c, 16383);
-  for (const char* bad : {"", "A", "12", "A0", "ABCD1", "A1B"}) EXPECT_FALSE(exchange::ParseCellReference(bad, r, c)) << bad;
+  for (const char* bad : {"", "A", "12", "A0", "ABCD1", "A1B"}) EXPECT_FALSE(exchange::parseCellReference(bad, r, c)) << bad;
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST(ExportSnapshot, TableWidgetTextsColoursAndSpans) {
   t.setItem(1, 2, red);
   t.setSpan(0, 1, 1, 2);
   t.setSpan(1, 3, 2, 1);
-  const TGridSnapshot g = SnapshotFromTableWidget(&t);
+  const TGridSnapshot g = snapshotFromTableWidget(&t);
   ASSERT_EQ(g.ColCount, 4);
   ASSERT_EQ(g.RowCount, 3);
   EXPECT_EQ(g.Text(0, 0), "CPK");
@@ -69,17 +69,17 @@ TEST(ExportSnapshot, StyleSheetBandColours) {
   QTableWidget t(2, 2);
   t.setAlternatingRowColors(true);
   t.setStyleSheet("QTableWidget { background: white; alternate-background-color: rgb(236,233,216); }");
-  const TGridSnapshot g = SnapshotFromTableWidget(&t);
+  const TGridSnapshot g = snapshotFromTableWidget(&t);
   EXPECT_TRUE(g.Bands);
   EXPECT_EQ(g.BandPrimary, 0x00FFFFFFu);
   EXPECT_EQ(g.BandSecondary, 0x00D8E9ECu);
 }
 
-TEST(ExportSheetName, FromTheDocument) {
-  EXPECT_EQ(ExportSheetName(""), "Sheet1");
-  EXPECT_EQ(ExportSheetName("/home/u/.local/share/capaview/Demo.cpk"), "Demo.cpk");
-  EXPECT_EQ(ExportSheetName("/tmp/a[1]?.cpk"), "a_1__.cpk");
-  EXPECT_EQ(ExportSheetName("/tmp/" + QString(40, 'n') + ".cpk").size(), 31);
+TEST(exportSheetName, FromTheDocument) {
+  EXPECT_EQ(exportSheetName(""), "Sheet1");
+  EXPECT_EQ(exportSheetName("/home/u/.local/share/capaview/Demo.cpk"), "Demo.cpk");
+  EXPECT_EQ(exportSheetName("/tmp/a[1]?.cpk"), "a_1__.cpk");
+  EXPECT_EQ(exportSheetName("/tmp/" + QString(40, 'n') + ".cpk").size(), 31);
 }
 
 class BuildExport : public ::testing::Test {
@@ -146,7 +146,7 @@ TEST_F(BuildExport, XlsLimitsRefusedBeforeAnythingIsWritten) {
       {1, 70000, "70,013 rows"}, {1, 65524, "65,537 rows"}, {251, 1, "257 columns"}};
   for (const auto& c : cases) {
     TExportContent content = Content();
-    content.Data.ResizeSparse(c.cols, c.rows);
+    content.Data.resizeSparse(c.cols, c.rows);
     content.Data.Present = {{c.rows - 1, c.cols - 1, "1.5"}};
     QString why;
     EXPECT_FALSE(BuildExportWorkbook(content, dir.filePath("big.xls"), &why)) << c.need;
@@ -159,7 +159,7 @@ TEST_F(BuildExport, XlsLimitsRefusedBeforeAnythingIsWritten) {
   }
   // The last row that fits: 65,523 data rows from row 14.
   TExportContent fits = Content();
-  fits.Data.ResizeSparse(1, 65523);
+  fits.Data.resizeSparse(1, 65523);
   fits.Data.Present = {{65522, 0, "2.5"}};
   QString why;
   EXPECT_TRUE(BuildExportWorkbook(fits, dir.filePath("fits.xls"), &why)) << why.toStdString();

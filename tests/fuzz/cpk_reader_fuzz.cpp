@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   TDataFileRec rec;
   std::string error, warning;
-  if (!cpkfile::ReadDataFileFromBuffer(reinterpret_cast<const char*>(data), size, rec, warning, error)) {
+  if (!cpkfile::readDataFileFromBuffer(reinterpret_cast<const char*>(data), size, rec, warning, error)) {
     if (error.empty() || rec != TDataFileRec{}) std::abort();
     return 0;
   }
@@ -19,11 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Numbers keep 15 digits and attribute texts are normalised once when read; from then
   // on a document must write and read back to the very same text.
   std::string text, again;
-  if (!cpkfile::FormatDataFile(rec, text, error)) std::abort();
+  if (!cpkfile::formatDataFile(rec, text, error)) std::abort();
   TDataFileRec back;
-  if (!cpkfile::ReadDataFileFromBuffer(text.data(), text.size(), back, warning, error) || !warning.empty())
+  if (!cpkfile::readDataFileFromBuffer(text.data(), text.size(), back, warning, error) || !warning.empty())
     std::abort();
   if (back.ColCount != rec.ColCount || back.RowCount != rec.RowCount) std::abort();
-  if (!cpkfile::FormatDataFile(back, again, error) || again != text) std::abort();
+  if (!cpkfile::formatDataFile(back, again, error) || again != text) std::abort();
   return 0;
 }

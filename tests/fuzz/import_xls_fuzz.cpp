@@ -10,9 +10,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   sheet::Workbook wb;
   std::string reason;
-  if (exchange::LooksLikeOle2(data, size))
-    exchange::ReadXlsBytes(data, size, wb, reason);
+  if (exchange::looksLikeOle2(data, size))
+    exchange::readXlsBytes(data, size, wb, reason);
   else
-    exchange::ReadBiffStream(data, size, wb, reason);
+    exchange::readBiffStream(data, size, wb, reason);
   return 0;
 }

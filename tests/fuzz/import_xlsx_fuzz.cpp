@@ -9,6 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   sheet::Workbook wb;
   std::string reason;
-  exchange::ReadXlsxBytes(data, size, wb, reason);
+  exchange::readXlsxBytes(data, size, wb, reason);
   return 0;
 }

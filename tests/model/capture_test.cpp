@@ -10,13 +10,13 @@ namespace {
 
 std::vector<double> Values(const TSampleValues& items) { return items.Values; }
 
-TEST(CaptureSheetValues, RowByRowLeftToRight) {
+TEST(captureSheetValues, RowByRowLeftToRight) {
   sheet::Sheet s;
   // A1:C2 filled column by column; capture reads row by row
   for (int c = 0; c < 3; ++c)
-    for (int r = 0; r < 2; ++r) s.SetNumber(r, c, 10 * (r + 1) + c);  // A1=10 B1=11 C1=12 A2=20 ...
+    for (int r = 0; r < 2; ++r) s.setNumber(r, c, 10 * (r + 1) + c);  // A1=10 B1=11 C1=12 A2=20 ...
   TSampleValues items{{1, 2, 3, 4, 5}, {1, 1, 1, 1, 1}};  // emptied first
-  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
+  const TCaptureInfo info = captureSheetValues(s, '.', items);
   EXPECT_EQ(Values(items), (std::vector<double>{10, 11, 12, 20, 21, 22}));
   EXPECT_TRUE(items.Flags.empty());
   EXPECT_EQ(info.Values, 6u);
@@ -24,17 +24,17 @@ TEST(CaptureSheetValues, RowByRowLeftToRight) {
   EXPECT_TRUE(info.FirstSkipped.empty());
   // a second run gives the same list
   TSampleValues again;
-  CaptureSheetValues(s, '.', again);
+  captureSheetValues(s, '.', again);
   EXPECT_EQ(again, items);
 }
 
-TEST(CaptureSheetValues, DataStartingAtC5CreatesTheCellsBefore) {
+TEST(captureSheetValues, DataStartingAtC5CreatesTheCellsBefore) {
   sheet::Sheet s;
-  s.SetEntry(4, 2, "1.5");
-  s.SetEntry(5, 2, "2.5");
-  s.SetEntry(5, 3, "n/a");
+  s.setEntry(4, 2, "1.5");
+  s.setEntry(5, 2, "2.5");
+  s.setEntry(5, 3, "n/a");
   TSampleValues items;
-  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
+  const TCaptureInfo info = captureSheetValues(s, '.', items);
   EXPECT_EQ(Values(items), (std::vector<double>{1.5, 2.5}));
   EXPECT_EQ(info.Skipped, 1u);
   EXPECT_EQ(info.FirstSkipped, "D6: \"n/a\"");
@@ -44,59 +44,59 @@ TEST(CaptureSheetValues, DataStartingAtC5CreatesTheCellsBefore) {
   EXPECT_EQ(s.ColCount(), 4);
 }
 
-TEST(CaptureSheetValues, EmptySheetCreatesA1) {
+TEST(captureSheetValues, EmptySheetCreatesA1) {
   sheet::Sheet s;
   TSampleValues items;
-  CaptureSheetValues(s, '.', items);
+  captureSheetValues(s, '.', items);
   EXPECT_TRUE(items.Values.empty());
   EXPECT_TRUE(s.Exists(0, 0));
   EXPECT_FALSE(s.IsEmpty());
 }
 
-TEST(CaptureSheetValues, TakesWhatTheCellShows) {
+TEST(captureSheetValues, TakesWhatTheCellShows) {
   sheet::Sheet s;
-  s.SetNumber(0, 0, 1.0 / 3);
+  s.setNumber(0, 0, 1.0 / 3);
   s.SetFormat(0, 0, "0.00");          // 0.33
   s.SetText(1, 0, "1.5");             // text that reads as a number
   s.SetText(2, 0, "1,5");             // not on a '.' system
-  s.SetNumber(3, 0, 0.5);
+  s.setNumber(3, 0, 0.5);
   s.SetFormat(3, 0, "0%");            // 50%
-  s.SetNumber(4, 0, 45292);
+  s.setNumber(4, 0, 45292);
   s.SetFormat(4, 0, "yyyy-mm-dd");    // a date
-  s.SetNumber(5, 0, 1234.5);
+  s.setNumber(5, 0, 1234.5);
   s.SetFormat(5, 0, "#,##0.0");       // 1,234.5
-  s.SetNumber(6, 0, 1.7E308);
+  s.setNumber(6, 0, 1.7E308);
   s.SetText(7, 0, "2E308");
-  s.SetBoolean(8, 0, true);
-  s.SetNumber(9, 0, 1.0 / 3);         // General: 15 significant digits
+  s.setBoolean(8, 0, true);
+  s.setNumber(9, 0, 1.0 / 3);         // General: 15 significant digits
   TSampleValues items;
-  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
+  const TCaptureInfo info = captureSheetValues(s, '.', items);
   EXPECT_EQ(Values(items), (std::vector<double>{0.33, 1.5, 1.7E308, 0.333333333333333}));
   // "1,5", 50%, the date, 1,234.5, 2E308 and TRUE are not numbers here
   EXPECT_EQ(info.Skipped, 6u);
   EXPECT_EQ(info.FirstSkipped, "A3: \"1,5\"");
-  CaptureSheetValues(s, ',', items);
+  captureSheetValues(s, ',', items);
   EXPECT_EQ(Values(items), (std::vector<double>{0.33, 1.5, 1.7E308, 0.333333333333333}));
 }
 
 // The count of skipped cells names the first one with what it shows, or the reason.
-TEST(CaptureSheetValues, CountsWhatWasNotANumber) {
+TEST(captureSheetValues, CountsWhatWasNotANumber) {
   struct Case {
     const char* name;
     void (*fill)(sheet::Sheet&);
     std::size_t values, skipped;
     const char* first;
   } cases[] = {
-      {"comma decimals", [](sheet::Sheet& s) { s.SetEntry(0, 0, "2"); s.SetEntry(6, 1, "1,5"); s.SetEntry(9, 1, "x"); },
+      {"comma decimals", [](sheet::Sheet& s) { s.setEntry(0, 0, "2"); s.setEntry(6, 1, "1,5"); s.setEntry(9, 1, "x"); },
        1, 2, "B7: \"1,5\""},
       {"formula without result",
-       [](sheet::Sheet& s) { s.SetNumber(0, 0, 1); s.SetFormulaWithoutResult(1, 0, "=A1*2"); s.SetText(2, 0, "3"); },
+       [](sheet::Sheet& s) { s.setNumber(0, 0, 1); s.setFormulaWithoutResult(1, 0, "=A1*2"); s.SetText(2, 0, "3"); },
        2, 1, "A2: formula without a stored result"},
       {"formula cell imported without its result",
-       [](sheet::Sheet& s) { s.SetFormulaNoResult(0, 0); s.SetNumber(1, 0, 7); },
+       [](sheet::Sheet& s) { s.setFormulaNoResult(0, 0); s.setNumber(1, 0, 7); },
        1, 1, "A1: formula without a stored result"},
       {"empty cells are not counted",
-       [](sheet::Sheet& s) { s.Touch(0, 0); s.SetEntry(1, 1, "4"); s.SetText(2, 2, "5"); s.SetText(3, 0, ""); },
+       [](sheet::Sheet& s) { s.Touch(0, 0); s.setEntry(1, 1, "4"); s.SetText(2, 2, "5"); s.SetText(3, 0, ""); },
        2, 0, ""},
       {"long text quoted briefly",
        [](sheet::Sheet& s) { s.SetText(0, 0, std::string(100, 'z')); },
@@ -106,7 +106,7 @@ TEST(CaptureSheetValues, CountsWhatWasNotANumber) {
     sheet::Sheet s;
     c.fill(s);
     TSampleValues items;
-    const TCaptureInfo info = CaptureSheetValues(s, '.', items);
+    const TCaptureInfo info = captureSheetValues(s, '.', items);
     EXPECT_EQ(info.Values, c.values) << c.name;
     EXPECT_EQ(info.Skipped, c.skipped) << c.name;
     EXPECT_EQ(info.FirstSkipped, c.first) << c.name;
@@ -114,19 +114,19 @@ TEST(CaptureSheetValues, CountsWhatWasNotANumber) {
 }
 
 // One stray cell far away costs nothing: only the cells present are walked, in row order.
-TEST(CaptureSheetValues, StrayCellFarAwayIsCheap) {
+TEST(captureSheetValues, StrayCellFarAwayIsCheap) {
   sheet::Sheet s;
-  s.SetNumber(0, 0, 1);
-  s.SetNumber(0, 2, 2);
-  s.SetNumber(1, 1, 3);
-  s.SetNumber(1048575, 16383, 4);  // XFD1048576
+  s.setNumber(0, 0, 1);
+  s.setNumber(0, 2, 2);
+  s.setNumber(1, 1, 3);
+  s.setNumber(1048575, 16383, 4);  // XFD1048576
   TSampleValues items;
-  const TCaptureInfo info = CaptureSheetValues(s, '.', items);
+  const TCaptureInfo info = captureSheetValues(s, '.', items);
   EXPECT_EQ(items.Values, (std::vector<double>{1, 2, 3, 4}));
   EXPECT_EQ(info.Skipped, 0u);
-  EXPECT_EQ(CellName(1048575, 16383), "XFD1048576");
-  EXPECT_EQ(CellName(0, 25), "Z1");
-  EXPECT_EQ(CellName(0, 26), "AA1");
+  EXPECT_EQ(cellName(1048575, 16383), "XFD1048576");
+  EXPECT_EQ(cellName(0, 25), "Z1");
+  EXPECT_EQ(cellName(0, 26), "AA1");
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ TEST(TextCapture, SameAsTheSheetCapture) {
         direct.Cell(col, row, c.cols[col][row]);
       }
     TSampleValues fromSheet, fromTexts;
-    const TCaptureInfo a = CaptureSheetValues(s, '.', fromSheet);
+    const TCaptureInfo a = captureSheetValues(s, '.', fromSheet);
     const TCaptureInfo b = direct.Finish(fromTexts);
     EXPECT_EQ(fromTexts.Values, fromSheet.Values) << c.name;
     EXPECT_EQ(b.Values, a.Values) << c.name;

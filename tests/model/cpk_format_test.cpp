@@ -63,11 +63,11 @@ TDataFileRec ExampleRecord() {
 
 bool Read(const std::string& text, TDataFileRec& out, std::string& error) {
   std::string warning;
-  return ReadDataFileFromBuffer(text.data(), text.size(), out, warning, error);
+  return readDataFileFromBuffer(text.data(), text.size(), out, warning, error);
 }
 
 bool Read(const std::string& text, TDataFileRec& out, std::string& warning, std::string& error) {
-  return ReadDataFileFromBuffer(text.data(), text.size(), out, warning, error);
+  return readDataFileFromBuffer(text.data(), text.size(), out, warning, error);
 }
 
 std::string Replace(std::string s, const std::string& from, const std::string& to) {
@@ -105,7 +105,7 @@ std::string Slurp(const fs::path& p) {
 
 TEST(CpkFormat, WritesTheExampleExactlyOnOneLine) {
   std::string text, error;
-  ASSERT_TRUE(FormatDataFile(ExampleRecord(), text, error)) << error;
+  ASSERT_TRUE(formatDataFile(ExampleRecord(), text, error)) << error;
   EXPECT_EQ(text, kExample);
 }
 
@@ -127,7 +127,7 @@ TEST(CpkFormat, FloatsUseFifteenDigitGeneralFormat) {
       {9.9999999999999999e14, "1E15"},          {100, "100"},
       {std::numeric_limits<double>::max(), "1.79769313486232E308"},
   };
-  for (auto [x, want] : cases) EXPECT_EQ(FormatFileFloat(x), want) << x;
+  for (auto [x, want] : cases) EXPECT_EQ(formatFileFloat(x), want) << x;
 }
 
 TEST(CpkFormat, ValueGrammars) {
@@ -144,7 +144,7 @@ TEST(CpkFormat, ValueGrammars) {
   };
   for (auto& c : floats) {
     double v = -99;
-    EXPECT_EQ(ParseFileFloat(c.text, v), c.ok) << c.text;
+    EXPECT_EQ(parseFileFloat(c.text, v), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(v, c.v) << c.text;
     }
@@ -156,18 +156,18 @@ TEST(CpkFormat, ValueGrammars) {
   };
   for (auto& c : bools) {
     bool v = !c.v;
-    EXPECT_EQ(ParseFileBoolean(c.text, v), c.ok) << c.text;
+    EXPECT_EQ(parseFileBoolean(c.text, v), c.ok) << c.text;
     if (c.ok) {
       EXPECT_EQ(v, c.v) << c.text;
     }
   }
   std::int32_t i = 0;
-  EXPECT_TRUE(ParseFileInteger("-12", i));
+  EXPECT_TRUE(parseFileInteger("-12", i));
   EXPECT_EQ(i, -12);
-  EXPECT_TRUE(ParseFileInteger("+7", i));
+  EXPECT_TRUE(parseFileInteger("+7", i));
   EXPECT_EQ(i, 7);
   for (const char* bad : {"", "1.0", "2147483648", "12a", "+", "+-1"})
-    EXPECT_FALSE(ParseFileInteger(bad, i)) << bad;
+    EXPECT_FALSE(parseFileInteger(bad, i)) << bad;
 }
 
 TEST(CpkFormat, RoundTripKeepsAwkwardTexts) {
@@ -182,7 +182,7 @@ TEST(CpkFormat, RoundTripKeepsAwkwardTexts) {
              {{"测量值"}, {"数据 10.5"}, {""}, {"line\nbreak\ttab\r"}},
              {{"]]>"}, {"&amp;"}, {"  lead and trail  "}, {""}}};
   std::string text, error;
-  ASSERT_TRUE(FormatDataFile(r, text, error)) << error;
+  ASSERT_TRUE(formatDataFile(r, text, error)) << error;
   EXPECT_EQ(text.find('\n'), std::string::npos);
   TDataFileRec back;
   ASSERT_TRUE(Read(text, back, error)) << error;
@@ -191,9 +191,9 @@ TEST(CpkFormat, RoundTripKeepsAwkwardTexts) {
 
 TEST(CpkFormat, EmptyDocumentRoundTrips) {
   TDataFileRec r;
-  r.Config = InitialFileConfig();
+  r.Config = initialFileConfig();
   std::string text, error;
-  ASSERT_TRUE(FormatDataFile(r, text, error));
+  ASSERT_TRUE(formatDataFile(r, text, error));
   EXPECT_NE(text.find("<ColCount>0</ColCount><RowCount>0</RowCount></Cells>"), std::string::npos);
   TDataFileRec back;
   back.Cells = {{{"old"}}};
@@ -338,21 +338,21 @@ TEST(CpkFormat, WriterRefusesInconsistentRecords) {
   std::string text = "keep", error;
   TDataFileRec r = ExampleRecord();
   r.RowCount = 4;
-  EXPECT_FALSE(FormatDataFile(r, text, error));
+  EXPECT_FALSE(formatDataFile(r, text, error));
   r = ExampleRecord();
   r.Config.USL.Value = std::numeric_limits<double>::infinity();
-  EXPECT_FALSE(FormatDataFile(r, text, error));
+  EXPECT_FALSE(formatDataFile(r, text, error));
   EXPECT_EQ(text, "keep");
 }
 
 TEST_F(TempDir, FileRoundTripSetsFileName) {
   const std::string path = (dir_ / "doc.cpk").string();
   std::string error;
-  ASSERT_TRUE(WriteDataFile(path, ExampleRecord(), error)) << error;
+  ASSERT_TRUE(writeDataFile(path, ExampleRecord(), error)) << error;
   EXPECT_EQ(Slurp(path), kExample);
   TDataFileRec r;
   std::string warning;
-  ASSERT_TRUE(ReadDataFile(path, r, warning, error)) << error;
+  ASSERT_TRUE(readDataFile(path, r, warning, error)) << error;
   EXPECT_EQ(warning, "");
   TDataFileRec want = ExampleRecord();
   want.FileName = path;
@@ -367,7 +367,7 @@ TEST_F(TempDir, FailedWriteLeavesOldFile) {
   TDataFileRec unstorable = ExampleRecord();
   unstorable.Config.LSL.Value = std::nan("");
   std::string error;
-  EXPECT_FALSE(WriteDataFile(path.string(), unstorable, error));
+  EXPECT_FALSE(writeDataFile(path.string(), unstorable, error));
   EXPECT_NE(error.find(path.string()), std::string::npos) << error;
   EXPECT_EQ(Slurp(path), "old content");
 
@@ -376,7 +376,7 @@ TEST_F(TempDir, FailedWriteLeavesOldFile) {
   const fs::path folder = dir_ / "folder.cpk";
   fs::create_directories(folder);
   std::ofstream(folder / "inside") << "x";
-  EXPECT_FALSE(WriteDataFile(folder.string(), ExampleRecord(), error));
+  EXPECT_FALSE(writeDataFile(folder.string(), ExampleRecord(), error));
   EXPECT_EQ(Slurp(folder / "inside"), "x");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
@@ -385,12 +385,12 @@ TEST_F(TempDir, ReadErrorsNameTheFile) {
   const std::string missing = (dir_ / "missing.cpk").string();
   TDataFileRec r;
   std::string error, warning;
-  EXPECT_FALSE(ReadDataFile(missing, r, warning, error));
+  EXPECT_FALSE(readDataFile(missing, r, warning, error));
   EXPECT_EQ(error.rfind(missing, 0), 0u) << error;
-  EXPECT_FALSE(ReadDataFile(dir_.string(), r, warning, error));
+  EXPECT_FALSE(readDataFile(dir_.string(), r, warning, error));
   const fs::path bad = dir_ / "bad.cpk";
   std::ofstream(bad) << "<a/>";
-  EXPECT_FALSE(ReadDataFile(bad.string(), r, warning, error));
+  EXPECT_FALSE(readDataFile(bad.string(), r, warning, error));
   EXPECT_NE(error.find("bad.cpk: "), std::string::npos) << error;
   EXPECT_EQ(r, TDataFileRec{});
 }
@@ -456,12 +456,12 @@ TEST(CpkFormat, WriterAndReaderAgreeOnLimits) {
   // every cell costs the file at least the 6 bytes of ' R0=""', so a written file always
   // has at least as many bytes as cells, as the reader asks
   TDataFileRec big;
-  big.Config = InitialFileConfig();
+  big.Config = initialFileConfig();
   big.ColCount = 1;
   big.RowCount = static_cast<std::int32_t>(kMaxCells + 1);
   big.Cells.assign(1, TArrCellData());  // refused on the counts before the cells are looked at
   std::string text, error;
-  EXPECT_FALSE(FormatDataFile(big, text, error));
+  EXPECT_FALSE(formatDataFile(big, text, error));
   EXPECT_NE(error.find("a .cpk file holds at most 33,554,432"), std::string::npos) << error;
 
   // the reader's words for the same counts
@@ -480,7 +480,7 @@ TEST_F(TempDir, ReadsIntoSheetCells) {
   TDataFileRec r;
   sheet::Sheet cells;
   cells.SetText(50, 50, "old");
-  ASSERT_TRUE(ReadDataFile(path, r, cells, warning, error)) << error;
+  ASSERT_TRUE(readDataFile(path, r, cells, warning, error)) << error;
   EXPECT_EQ(warning.rfind(path + ": the XML is damaged at byte ", 0), 0u) << warning;
   EXPECT_NE(warning.find("3 of 3 rows complete"), std::string::npos) << warning;
   EXPECT_EQ(r.FileName, path);
@@ -506,11 +506,11 @@ TEST(CpkFormat, DistributionAttributeRoundTripAndOlderFiles) {
     TDataFileRec r = ExampleRecord();
     r.Config.Distribution = m;
     std::string text;
-    ASSERT_TRUE(FormatDataFile(r, text, error)) << error;
+    ASSERT_TRUE(formatDataFile(r, text, error)) << error;
     EXPECT_EQ(text.find("Distribution=") != std::string::npos, m != dmNormal) << text;
     TDataFileRec back;
     ASSERT_TRUE(Read(text, back, error)) << error;
-    EXPECT_EQ(back, r) << DistributionModelName(m);
+    EXPECT_EQ(back, r) << distributionModelName(m);
   }
   const std::string weibull = Replace(kExample, R"( LngKind="0")", R"( LngKind="0" distribution=" Weibull ")");
   TDataFileRec w;
@@ -542,7 +542,7 @@ TEST(CpkFormatConfidence, RoundTripsAndOlderFilesGetTheDefault) {
     TDataFileRec r = ExampleRecord();
     r.Config.ConfidenceLevel = level;
     std::string text, error;
-    ASSERT_TRUE(FormatDataFile(r, text, error)) << error;
+    ASSERT_TRUE(formatDataFile(r, text, error)) << error;
     EXPECT_NE(text.find("ConfidenceLevel=\""), std::string::npos);
     TDataFileRec back;
     ASSERT_TRUE(Read(text, back, error)) << error;
@@ -574,7 +574,7 @@ TEST(CpkFormatConfidence, UnusableLevelsAreRefusedWithTheirName) {
     TDataFileRec r = ExampleRecord();
     r.Config.ConfidenceLevel = level;
     std::string text, error;
-    EXPECT_FALSE(FormatDataFile(r, text, error)) << level;
+    EXPECT_FALSE(formatDataFile(r, text, error)) << level;
     EXPECT_NE(error.find("confidence level"), std::string::npos) << error;
   }
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(CopyConfigToChartData, LinesCarryValuesFlagsColoursAndStyles) {
+TEST(copyConfigToChartData, LinesCarryValuesFlagsColoursAndStyles) {
   struct Case {
     TDoubleEnabled usl, target, lsl;
   } cases[] = {
@@ -13,12 +13,12 @@ TEST(CopyConfigToChartData, LinesCarryValuesFlagsColoursAndStyles) {
       {{-3, false}, {0, true}, {7, false}},  // a disabled limit keeps its value
   };
   for (const Case& c : cases) {
-    TFileConfig cfg = InitialFileConfig();
+    TFileConfig cfg = initialFileConfig();
     cfg.USL = c.usl;
     cfg.Target = c.target;
     cfg.LSL = c.lsl;
     TSChartDataRec rec;
-    CopyConfigToChartData(cfg, rec);
+    copyConfigToChartData(cfg, rec);
     const TSpecGroupItemRec& s = rec.Spec_Ctrl.Spec;
     EXPECT_EQ(s.USL.Value, c.usl.Value);
     EXPECT_EQ(s.USL.Enabled, c.usl.Enabled);
@@ -39,16 +39,16 @@ TEST(CopyConfigToChartData, LinesCarryValuesFlagsColoursAndStyles) {
   }
 }
 
-TEST(CopyConfigToChartData, GroupCountEnabledOnlyAboveZero) {
+TEST(copyConfigToChartData, GroupCountEnabledOnlyAboveZero) {
   for (int groups : {-4, 0, 1, 12}) {
-    TFileConfig cfg = InitialFileConfig();
+    TFileConfig cfg = initialFileConfig();
     cfg.DataGroupSize = groups;
     cfg.SubGroupSize = 3;
     cfg.SampleSize = 4;
     cfg.DecimalSize = 5;
     cfg.CalculateSTDKind = gtMergeStd;
     TSChartDataRec rec;
-    CopyConfigToChartData(cfg, rec);
+    copyConfigToChartData(cfg, rec);
     const TCPKConfig& cpk = rec.Options.GeneralInfoViewerConfig.CPK;
     EXPECT_EQ(cpk.GroupCount.Value, groups);
     EXPECT_EQ(cpk.GroupCount.Enabled, groups > 0) << groups;
@@ -61,22 +61,22 @@ TEST(CopyConfigToChartData, GroupCountEnabledOnlyAboveZero) {
   }
 }
 
-TEST(CopyConfigToChartData, TouchesNothingElseAndIsRepeatable) {
+TEST(copyConfigToChartData, TouchesNothingElseAndIsRepeatable) {
   TSChartDataRec rec;
   rec.Title = "kept";
   rec.Data.Items.resize(3);
   rec.Data.Items[1].Value = 2.5;
-  CopyConfigToChartData(InitialFileConfig(), rec);
+  copyConfigToChartData(initialFileConfig(), rec);
   const TSChartDataRec once = rec;
-  CopyConfigToChartData(InitialFileConfig(), rec);
+  copyConfigToChartData(initialFileConfig(), rec);
   EXPECT_EQ(rec, once);
   EXPECT_EQ(rec.Title, "kept");
   EXPECT_EQ(rec.Data.Items[1].Value, 2.5);
   EXPECT_EQ(rec.CPKData, TCPKDataRec{});
 }
 
-TEST(InitialFileConfig, StartsAsTheOptionsDialogDoes) {
-  const TFileConfig c = InitialFileConfig();
+TEST(initialFileConfig, StartsAsTheOptionsDialogDoes) {
+  const TFileConfig c = initialFileConfig();
   EXPECT_FALSE(c.USL.Enabled || c.Target.Enabled || c.LSL.Enabled);
   EXPECT_EQ(c.SubGroupSize, 5);
   EXPECT_EQ(c.DataGroupSize, 0);

@@ -24,7 +24,7 @@ Made MakeGrid(std::vector<double> values, TDistributionModel model, TAnalysisPar
                                    .USL = 12.0, .LSL = 0.3, .Decimals = 2});
   rec.Options.GeneralInfoViewerConfig.CPK.Distribution = model;
   Made m;
-  m.Result = CalcAnalysis(rec, parts);
+  m.Result = calcAnalysis(rec, parts);
   ReportLabels labels;
   for (int i = 0; i < ReportLabels::kCount; ++i) labels.texts[i] = "RS" + std::to_string(i + 1);
   m.Grid = makeReportGrid(m.Result.Report, labels);
@@ -61,7 +61,7 @@ TEST(DistributionRows, ChosenModelFillsTheOverallColumnWithItsName) {
   };
   const Made normal = MakeGrid(kDataB, dmNormal);
   for (const auto& c : cases) {
-    SCOPED_TRACE(DistributionModelName(c.Model));
+    SCOPED_TRACE(distributionModelName(c.Model));
     const Made m = MakeGrid(kDataB, c.Model);
     EXPECT_EQ(m.Grid.Text(3, 5), c.Heading);
     EXPECT_EQ(m.Grid.Text(3, 7), c.Ppk);

@@ -41,19 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberText, SeparatorAndFixedDecimals) {
   EXPECT_EQ(FormatValue(2, 1.5, ','), "1,5");
   EXPECT_EQ(FormatValue(2, 3.0, ','), "3");
-  EXPECT_EQ(FormatFixed(1.5, 2), "1.50");
-  EXPECT_EQ(FormatFixed(0, 2, ','), "0,00");
-  EXPECT_EQ(FormatFixed(-0.004, 2), "0.00");
+  EXPECT_EQ(formatFixed(1.5, 2), "1.50");
+  EXPECT_EQ(formatFixed(0, 2, ','), "0,00");
+  EXPECT_EQ(formatFixed(-0.004, 2), "0.00");
 }
 
 TEST(SafeFormat, FillsKnownDirectivesOnly) {
-  EXPECT_EQ(FormatArgs("[n=%d] out  %%%.2f", {3LL, 1.5}), "[n=3] out  %1.50");
-  EXPECT_EQ(FormatArgs("%5d|%-4d|", {42LL, 7LL}), "   42|7   |");
-  EXPECT_EQ(FormatArgs("%.2f", {2.0}, ','), "2,00");
+  EXPECT_EQ(formatArgs("[n=%d] out  %%%.2f", {3LL, 1.5}), "[n=3] out  %1.50");
+  EXPECT_EQ(formatArgs("%5d|%-4d|", {42LL, 7LL}), "   42|7   |");
+  EXPECT_EQ(formatArgs("%.2f", {2.0}, ','), "2,00");
   // directives with no argument write nothing; unknown ones are copied; widths are bounded
-  EXPECT_EQ(FormatArgs("%s%s%s%p%n", {1LL}), "1%p");
-  EXPECT_EQ(FormatArgs("%999999999d", {1LL}).size(), 256u);
-  EXPECT_EQ(FormatArgs("100%", {}), "100%");
+  EXPECT_EQ(formatArgs("%s%s%s%p%n", {1LL}), "1%p");
+  EXPECT_EQ(formatArgs("%999999999d", {1LL}).size(), 256u);
+  EXPECT_EQ(formatArgs("100%", {}), "100%");
 }
 
 // Labels "L1" ... "L11" and a count-line format for the grid tests.
@@ -101,7 +101,7 @@ TEST_F(ReportGridTest, WorkedExample) {
       }
 
   // the expected PPM figures, at full precision
-  const TCPKReportRec r = CalcCPKReport(MakeRecord(Worked()));
+  const TCPKReportRec r = calcCPKReport(MakeRecord(Worked()));
   EXPECT_NEAR(r.ExpectedWithin.Below, 464.2, 0.1);
   EXPECT_NEAR(r.ExpectedWithin.Above, 18537.2, 0.1);
   EXPECT_NEAR(r.ExpectedOverall.Below, 79.9, 0.1);
@@ -230,7 +230,7 @@ TEST_F(ReportGridTest, LabelsAreTheArgument) {
 // grid grows downwards with every per-cell table in step.
 TEST_F(ReportGridTest, SnapshotHoldsTheFiguresAndGrowsBelow) {
   ReportGrid g = Fill(Worked());
-  const TCPKReportRec r = CalcCPKReport(MakeRecord(Worked()));
+  const TCPKReportRec r = calcCPKReport(MakeRecord(Worked()));
   EXPECT_TRUE(g.Figures.Computed);
   EXPECT_EQ(g.Figures.N, r.N);
   EXPECT_EQ(g.Figures.SigmaWithin, r.SigmaWithin);

@@ -4,8 +4,8 @@
 
 #include "sheet/number_format.h"
 
-using sheet::FormatGeneral;
-using sheet::FormatNumber;
+using sheet::formatGeneral;
+using sheet::formatNumber;
 
 namespace {
 
@@ -16,7 +16,7 @@ struct GeneralCase {
 
 class GeneralFormat : public ::testing::TestWithParam<GeneralCase> {};
 
-TEST_P(GeneralFormat, Text) { EXPECT_EQ(FormatGeneral(GetParam().v), GetParam().shown); }
+TEST_P(GeneralFormat, Text) { EXPECT_EQ(formatGeneral(GetParam().v), GetParam().shown); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, GeneralFormat,
@@ -30,14 +30,14 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneralCase{12345.678, "12345.678"}, GeneralCase{100, "100"}));
 
 TEST(GeneralFormat, DecimalSeparatorIsAParameter) {
-  EXPECT_EQ(FormatGeneral(1.5, ','), "1,5");
-  EXPECT_EQ(FormatGeneral(2.5e-6, ','), "2,5E-06");
+  EXPECT_EQ(formatGeneral(1.5, ','), "1,5");
+  EXPECT_EQ(formatGeneral(2.5e-6, ','), "2,5E-06");
 }
 
 TEST(GeneralFormat, ExactnessMatchesText) {
   for (double v : {1.5, 0.1, 1.0 / 3, 123456.789, 1e20, 2.0 / 3 * 1e-9}) {
-    const bool exact = std::stod(FormatGeneral(v)) == v;
-    EXPECT_EQ(sheet::GeneralIsExact(v), exact) << v;
+    const bool exact = std::stod(formatGeneral(v)) == v;
+    EXPECT_EQ(sheet::generalIsExact(v), exact) << v;
   }
 }
 
@@ -51,7 +51,7 @@ class NumberFormats : public ::testing::TestWithParam<FormatCase> {};
 
 TEST_P(NumberFormats, Text) {
   const FormatCase& c = GetParam();
-  EXPECT_EQ(FormatNumber(c.v, c.code), c.shown) << c.code << " of " << c.v;
+  EXPECT_EQ(formatNumber(c.v, c.code), c.shown) << c.code << " of " << c.v;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,32 +121,32 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-45, "[DBNum1]General", "-四十五"}, FormatCase{100000001, "[DBNum2]General", "壹亿零壹"}));
 
 TEST(NumberFormats, DateSystem1904) {
-  EXPECT_EQ(FormatNumber(0, "yyyy-mm-dd", '.', true), "1904-01-01");
-  EXPECT_EQ(FormatNumber(43830, "yyyy-mm-dd", '.', true), "2024-01-01");
-  EXPECT_EQ(FormatNumber(45292, "yyyy-mm-dd", '.', false), "2024-01-01");
+  EXPECT_EQ(formatNumber(0, "yyyy-mm-dd", '.', true), "1904-01-01");
+  EXPECT_EQ(formatNumber(43830, "yyyy-mm-dd", '.', true), "2024-01-01");
+  EXPECT_EQ(formatNumber(45292, "yyyy-mm-dd", '.', false), "2024-01-01");
 }
 
 TEST(NumberFormats, DecimalSeparatorParameter) {
-  EXPECT_EQ(FormatNumber(1234.5, "#,##0.00", ','), "1.234,50");
-  EXPECT_EQ(FormatNumber(1.0 / 3, "0.00", ','), "0,33");
+  EXPECT_EQ(formatNumber(1234.5, "#,##0.00", ','), "1.234,50");
+  EXPECT_EQ(formatNumber(1.0 / 3, "0.00", ','), "0,33");
 }
 
 TEST(NumberFormats, TextSection) {
-  EXPECT_EQ(sheet::NumberFormat("0;-0;0;\"<\"@\">\"").FormatText("ab"), "<ab>");
-  EXPECT_EQ(sheet::NumberFormat("@").FormatText("ab"), "ab");
-  EXPECT_EQ(sheet::NumberFormat("0.00").FormatText("ab"), "ab");
+  EXPECT_EQ(sheet::NumberFormat("0;-0;0;\"<\"@\">\"").formatText("ab"), "<ab>");
+  EXPECT_EQ(sheet::NumberFormat("@").formatText("ab"), "ab");
+  EXPECT_EQ(sheet::NumberFormat("0.00").formatText("ab"), "ab");
 }
 
 TEST(BuiltinFormats, Ids) {
-  EXPECT_EQ(sheet::BuiltinFormatCode(0), "General");
-  EXPECT_EQ(sheet::BuiltinFormatCode(2), "0.00");
-  EXPECT_EQ(sheet::BuiltinFormatCode(10), "0.00%");
-  EXPECT_EQ(sheet::BuiltinFormatCode(14), "m/d/yy");
-  EXPECT_EQ(sheet::BuiltinFormatCode(49), "@");
-  EXPECT_EQ(sheet::BuiltinFormatCode(200), "General");
+  EXPECT_EQ(sheet::builtinFormatCode(0), "General");
+  EXPECT_EQ(sheet::builtinFormatCode(2), "0.00");
+  EXPECT_EQ(sheet::builtinFormatCode(10), "0.00%");
+  EXPECT_EQ(sheet::builtinFormatCode(14), "m/d/yy");
+  EXPECT_EQ(sheet::builtinFormatCode(49), "@");
+  EXPECT_EQ(sheet::builtinFormatCode(200), "General");
   // every built-in date id formats as a date, never as a capturable number
   for (int id : {14, 15, 16, 17, 18, 19, 20, 21, 22, 27, 30, 31, 32, 33, 45, 46, 47, 57, 58})
-    EXPECT_TRUE(sheet::NumberFormat(sheet::BuiltinFormatCode(id)).IsDateTime()) << id;
+    EXPECT_TRUE(sheet::NumberFormat(sheet::builtinFormatCode(id)).IsDateTime()) << id;
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "sheet/number_parse.h"
 
-using sheet::TryParseCaptureNumber;
+using sheet::tryParseCaptureNumber;
 
 namespace {
 
@@ -20,7 +20,7 @@ class CaptureGrammarAccepts : public ::testing::TestWithParam<Accepted> {};
 TEST_P(CaptureGrammarAccepts, Value) {
   const Accepted& a = GetParam();
   double v = -12345;
-  ASSERT_TRUE(TryParseCaptureNumber(a.text, a.sep, v)) << '"' << a.text << '"';
+  ASSERT_TRUE(tryParseCaptureNumber(a.text, a.sep, v)) << '"' << a.text << '"';
   EXPECT_EQ(v, a.value) << '"' << a.text << '"';
 }
 
@@ -38,7 +38,7 @@ class CaptureGrammarRejects : public ::testing::TestWithParam<std::pair<const ch
 
 TEST_P(CaptureGrammarRejects, Text) {
   double v = 42;
-  EXPECT_FALSE(TryParseCaptureNumber(GetParam().first, GetParam().second, v)) << '"' << GetParam().first << '"';
+  EXPECT_FALSE(tryParseCaptureNumber(GetParam().first, GetParam().second, v)) << '"' << GetParam().first << '"';
   EXPECT_EQ(v, 42);  // untouched
 }
 
@@ -57,10 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CaptureGrammar, LongDigitRun) {
   std::string digits(300, '1');
   double v = 0;
-  ASSERT_TRUE(TryParseCaptureNumber("0." + digits, '.', v));
+  ASSERT_TRUE(tryParseCaptureNumber("0." + digits, '.', v));
   EXPECT_DOUBLE_EQ(v, 0.1111111111111111);
-  EXPECT_TRUE(TryParseCaptureNumber(std::string(309, '1'), '.', v));   // 1.1E308
-  EXPECT_FALSE(TryParseCaptureNumber(std::string(309, '2'), '.', v));  // 2.2E308
+  EXPECT_TRUE(tryParseCaptureNumber(std::string(309, '1'), '.', v));   // 1.1E308
+  EXPECT_FALSE(tryParseCaptureNumber(std::string(309, '2'), '.', v));  // 2.2E308
 }
 
 }  // namespace

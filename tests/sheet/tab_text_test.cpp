@@ -2,9 +2,9 @@
 
 #include "sheet/tab_text.h"
 
-using sheet::ParseTabSeparated;
+using sheet::parseTabSeparated;
 using sheet::TextBlock;
-using sheet::ToTabSeparated;
+using sheet::toTabSeparated;
 
 namespace {
 
@@ -15,7 +15,7 @@ struct TabCase {
 
 class TabSeparatedParse : public ::testing::TestWithParam<TabCase> {};
 
-TEST_P(TabSeparatedParse, Block) { EXPECT_EQ(ParseTabSeparated(GetParam().text), GetParam().block); }
+TEST_P(TabSeparatedParse, Block) { EXPECT_EQ(parseTabSeparated(GetParam().text), GetParam().block); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TabSeparatedParse,
@@ -29,9 +29,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TabSeparated, RoundTrip) {
   const TextBlock block{{"1.5", "", "a\tb"}, {"x\"y", "line\r\nbreak", "3"}};
-  const std::string text = ToTabSeparated(block);
+  const std::string text = toTabSeparated(block);
   EXPECT_EQ(text, "1.5\t\t\"a\tb\"\r\n\"x\"\"y\"\t\"line\r\nbreak\"\t3\r\n");
-  EXPECT_EQ(ParseTabSeparated(text), block);
+  EXPECT_EQ(parseTabSeparated(text), block);
 }
 
 }  // namespace

@@ -19,16 +19,16 @@ TEST(SheetUsedRange, EmptySheetIsA1) {
 
 TEST(SheetUsedRange, ClearedCellsStillCount) {
   Sheet s;
-  s.SetNumber(4, 2, 1);    // C5
+  s.setNumber(4, 2, 1);    // C5
   s.SetText(1999, 26, "x");  // AA2000
   s.SetComment(0, 0, "note");
-  s.ClearArea(0, 0, 1999, 25);  // A1:Z2000
+  s.clearArea(0, 0, 1999, 25);  // A1:Z2000
   EXPECT_EQ(s.RowCount(), 2000);
   EXPECT_EQ(s.ColCount(), 27);  // column AA survives
   EXPECT_TRUE(s.Exists(4, 2));
   EXPECT_EQ(s.Type(4, 2), CellType::Empty);
   EXPECT_EQ(s.Comment(0, 0), "note");
-  s.ClearArea(0, 0, 1999, 26);
+  s.clearArea(0, 0, 1999, 26);
   EXPECT_EQ(s.ColCount(), 27);
   EXPECT_EQ(s.DisplayText(1999, 26), "");
   s.Reset();
@@ -41,7 +41,7 @@ TEST(SheetUsedRange, TouchAndTouchArea) {
   EXPECT_EQ(s.RowCount(), 10);
   EXPECT_EQ(s.ColCount(), 4);
   EXPECT_FALSE(s.Exists(0, 0));
-  s.TouchUsedRange();
+  s.touchUsedRange();
   EXPECT_TRUE(s.Exists(0, 0));
   EXPECT_TRUE(s.Exists(5, 2));
   EXPECT_FALSE(s.Exists(10, 0));
@@ -61,7 +61,7 @@ TEST_P(SheetEntry, TypedText) {
   const EntryCase& c = GetParam();
   Sheet s;
   s.SetText(0, 0, "old");
-  s.SetEntry(0, 0, c.entry, c.sep);
+  s.setEntry(0, 0, c.entry, c.sep);
   EXPECT_EQ(s.Type(0, 0), c.type);
   EXPECT_EQ(s.DisplayText(0, 0, c.sep), c.shown);
   EXPECT_TRUE(s.Exists(0, 0));
@@ -77,13 +77,13 @@ INSTANTIATE_TEST_SUITE_P(Table, SheetEntry,
 
 TEST(SheetDisplay, ValueKinds) {
   Sheet s;
-  s.SetBoolean(0, 0, true);
-  s.SetBoolean(0, 1, false);
+  s.setBoolean(0, 0, true);
+  s.setBoolean(0, 1, false);
   s.SetError(0, 2, 0x07);
   s.SetError(0, 3, 0x2A);
-  s.SetNumber(1, 0, 1.0 / 3);
+  s.setNumber(1, 0, 1.0 / 3);
   s.SetFormat(1, 0, "0.00");
-  s.SetNumber(1, 1, 45292);
+  s.setNumber(1, 1, 45292);
   s.SetFormat(1, 1, "yyyy-mm-dd");
   EXPECT_EQ(s.DisplayText(0, 0), "TRUE");
   EXPECT_EQ(s.DisplayText(0, 1), "FALSE");
@@ -95,41 +95,41 @@ TEST(SheetDisplay, ValueKinds) {
   EXPECT_EQ(s.Format(1, 1), "yyyy-mm-dd");
   EXPECT_EQ(s.Get(1, 0).format, "0.00");
   EXPECT_EQ(s.Get(5, 5).format, "General");
-  s.SetDateSystem1904(true);
+  s.setDateSystem1904(true);
   EXPECT_EQ(s.DisplayText(1, 1), "2028-01-02");
 }
 
 TEST(SheetDisplay, DisplayNumberFollowsTheText) {
   Sheet s;
-  s.SetNumber(0, 0, 1.0 / 3);                  // General: 15 digits
-  s.SetNumber(0, 1, 1.0 / 3);
+  s.setNumber(0, 0, 1.0 / 3);                  // General: 15 digits
+  s.setNumber(0, 1, 1.0 / 3);
   s.SetFormat(0, 1, "0.00");
-  s.SetNumber(0, 2, 0.25);
+  s.setNumber(0, 2, 0.25);
   s.SetFormat(0, 2, "0%");                     // "25%": not a number
   s.SetText(0, 3, " 7.5 ");                    // number stored as text
-  s.SetNumber(0, 4, 1.7E308);
-  s.SetNumber(0, 5, 1.75E308);                 // shown as 1.75E+308: out of range
-  s.SetBoolean(0, 6, true);
+  s.setNumber(0, 4, 1.7E308);
+  s.setNumber(0, 5, 1.75E308);                 // shown as 1.75E+308: out of range
+  s.setBoolean(0, 6, true);
   double v = 0;
-  ASSERT_TRUE(s.DisplayNumber(0, 0, '.', v));
+  ASSERT_TRUE(s.displayNumber(0, 0, '.', v));
   EXPECT_EQ(v, 0.333333333333333);
-  ASSERT_TRUE(s.DisplayNumber(0, 1, '.', v));
+  ASSERT_TRUE(s.displayNumber(0, 1, '.', v));
   EXPECT_EQ(v, 0.33);
-  EXPECT_FALSE(s.DisplayNumber(0, 2, '.', v));
-  ASSERT_TRUE(s.DisplayNumber(0, 3, '.', v));
+  EXPECT_FALSE(s.displayNumber(0, 2, '.', v));
+  ASSERT_TRUE(s.displayNumber(0, 3, '.', v));
   EXPECT_EQ(v, 7.5);
-  ASSERT_TRUE(s.DisplayNumber(0, 4, '.', v));
+  ASSERT_TRUE(s.displayNumber(0, 4, '.', v));
   EXPECT_EQ(v, 1.7E308);
-  EXPECT_FALSE(s.DisplayNumber(0, 5, '.', v));
-  EXPECT_FALSE(s.DisplayNumber(0, 6, '.', v));
-  EXPECT_FALSE(s.DisplayNumber(9, 9, '.', v));
+  EXPECT_FALSE(s.displayNumber(0, 5, '.', v));
+  EXPECT_FALSE(s.displayNumber(0, 6, '.', v));
+  EXPECT_FALSE(s.displayNumber(9, 9, '.', v));
 }
 
 TEST(SheetCopy, IndependentCopies) {
   Sheet a("Data");
   a.SetText(0, 0, "x");
   a.SetFormat(1, 0, "0.0");
-  a.SetNumber(1, 0, 2);
+  a.setNumber(1, 0, 2);
   Sheet b = a;
   b.SetText(0, 0, "y");
   b.SetText(2, 0, "x");  // interned again in the copy's pool
@@ -142,33 +142,33 @@ TEST(SheetCopy, IndependentCopies) {
 
 TEST(Workbook, SheetsAndActive) {
   sheet::Workbook wb;
-  EXPECT_EQ(wb.SheetCount(), 1);
+  EXPECT_EQ(wb.sheetCount(), 1);
   EXPECT_EQ(wb.Active().Name(), "Sheet1");
-  wb.RemoveAllSheets();
-  wb.SetDateSystem1904(true);
-  wb.AddSheet("A");
-  wb.AddSheet("B").SetNumber(0, 0, 0);
-  wb.SetActiveIndex(1);
+  wb.removeAllSheets();
+  wb.setDateSystem1904(true);
+  wb.addSheet("A");
+  wb.addSheet("B").setNumber(0, 0, 0);
+  wb.setActiveIndex(1);
   EXPECT_EQ(wb.Active().Name(), "B");
   EXPECT_TRUE(wb.Active().DateSystem1904());
-  wb.SetActiveIndex(7);  // ignored
-  EXPECT_EQ(wb.ActiveIndex(), 1);
+  wb.setActiveIndex(7);  // ignored
+  EXPECT_EQ(wb.activeIndex(), 1);
 }
 
 TEST(ColumnNames, Letters) {
-  EXPECT_EQ(sheet::ColumnName(0), "A");
-  EXPECT_EQ(sheet::ColumnName(25), "Z");
-  EXPECT_EQ(sheet::ColumnName(26), "AA");
-  EXPECT_EQ(sheet::ColumnName(701), "ZZ");
-  EXPECT_EQ(sheet::ColumnName(702), "AAA");
-  EXPECT_EQ(sheet::ColumnName(16383), "XFD");
+  EXPECT_EQ(sheet::columnName(0), "A");
+  EXPECT_EQ(sheet::columnName(25), "Z");
+  EXPECT_EQ(sheet::columnName(26), "AA");
+  EXPECT_EQ(sheet::columnName(701), "ZZ");
+  EXPECT_EQ(sheet::columnName(702), "AAA");
+  EXPECT_EQ(sheet::columnName(16383), "XFD");
 }
 
 TEST(SheetMemory, NumericColumnUnder100BytesPerCell) {
   Sheet s;
   constexpr int kRows = 1000000;
-  for (int r = 0; r < kRows; ++r) s.SetNumber(r, 0, r * 0.5);
-  const double perCell = static_cast<double>(s.MemoryUsage()) / kRows;
+  for (int r = 0; r < kRows; ++r) s.setNumber(r, 0, r * 0.5);
+  const double perCell = static_cast<double>(s.memoryUsage()) / kRows;
   RecordProperty("bytes_per_numeric_cell", std::to_string(perCell));
   EXPECT_LT(perCell, 100.0);
   EXPECT_EQ(s.RowCount(), kRows);
@@ -181,33 +181,33 @@ namespace {
 
 std::vector<double> DisplayNumbers(const Sheet& s) {
   std::vector<double> got;
-  s.ForEachDisplayNumber(s.RowCount(), s.ColCount(), '.', [&got](double v) { got.push_back(v); });
+  s.forEachDisplayNumber(s.RowCount(), s.ColCount(), '.', [&got](double v) { got.push_back(v); });
   return got;
 }
 
 // Row by row, left to right, whether the range is dense or holds one far stray cell.
 TEST(SheetDisplayNumbers, RowMajorOverCellsPresent) {
   Sheet dense;
-  dense.SetNumber(0, 0, 1);
-  dense.SetNumber(0, 2, 3);
+  dense.setNumber(0, 0, 1);
+  dense.setNumber(0, 2, 3);
   dense.SetText(1, 1, "5");
   dense.SetText(1, 0, "x");  // not a number: skipped
-  dense.SetNumber(2, 0, 6);
+  dense.setNumber(2, 0, 6);
   EXPECT_EQ(DisplayNumbers(dense), (std::vector<double>{1, 3, 5, 6}));
 
   // A1, B3, a value at XFD1048576 and one at C2: the walk visits four cells, not 17e9
   Sheet sparse;
-  sparse.SetNumber(0, 0, 1);
-  sparse.SetNumber(1048575, 16383, 4);
-  sparse.SetNumber(2, 1, 3);
-  sparse.SetNumber(1, 2, 2);
-  sparse.TouchUsedRange();
+  sparse.setNumber(0, 0, 1);
+  sparse.setNumber(1048575, 16383, 4);
+  sparse.setNumber(2, 1, 3);
+  sparse.setNumber(1, 2, 2);
+  sparse.touchUsedRange();
   EXPECT_EQ(sparse.RowCount(), 1048576);
   EXPECT_EQ(sparse.ColCount(), 16384);
   EXPECT_EQ(DisplayNumbers(sparse), (std::vector<double>{1, 2, 3, 4}));
   // a smaller range stops before the far cell
   std::vector<double> upper;
-  sparse.ForEachDisplayNumber(3, 3, '.', [&upper](double v) { upper.push_back(v); });
+  sparse.forEachDisplayNumber(3, 3, '.', [&upper](double v) { upper.push_back(v); });
   EXPECT_EQ(upper, (std::vector<double>{1, 2, 3}));
 }
 
@@ -236,10 +236,10 @@ TEST(SheetDisplay, CapturedValueFollowsExcelsShownText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
     Sheet s;
-    s.SetNumber(0, 0, c.v);
+    s.setNumber(0, 0, c.v);
     s.SetFormat(0, 0, c.format);
     double v = -1;
-    EXPECT_EQ(s.DisplayNumber(0, 0, '.', v), c.isNumber) << s.DisplayText(0, 0);
+    EXPECT_EQ(s.displayNumber(0, 0, '.', v), c.isNumber) << s.DisplayText(0, 0);
     if (c.isNumber) {
       EXPECT_EQ(v, c.taken);
     }

@@ -62,7 +62,7 @@ TEST_F(SpreadSheetTest, EditThroughTheDelegateSignalsHistory) {
   EXPECT_EQ(Shown(1, 1), "2.5");
   EXPECT_EQ(changed.count(), 1);
   // editing shows the display text
-  view.activeSheet().SetNumber(2, 1, 1.0 / 3);
+  view.activeSheet().setNumber(2, 1, 1.0 / 3);
   view.activeSheet().SetFormat(2, 1, "0.00");
   EXPECT_EQ(view.sheetModel()->data(view.sheetModel()->index(2, 1), Qt::EditRole).toString(), "0.33");
 }
@@ -106,15 +106,15 @@ TEST(TabFieldWalk, GivesTheFieldsOfTheBlockParser) {
   };
   for (const char* text : cases) {
     sheet::TextBlock walked;
-    sheet::ForEachTabField(text, [&](int r, int c, std::string_view f) {
+    sheet::forEachTabField(text, [&](int r, int c, std::string_view f) {
       if (static_cast<int>(walked.size()) <= r) walked.resize(static_cast<std::size_t>(r) + 1);
       auto& row = walked[static_cast<std::size_t>(r)];
       ASSERT_EQ(static_cast<int>(row.size()), c) << text;  // fields arrive in order
       row.emplace_back(f);
     });
-    EXPECT_EQ(walked, sheet::ParseTabSeparated(text)) << text;
+    EXPECT_EQ(walked, sheet::parseTabSeparated(text)) << text;
   }
-  const auto shape = sheet::MeasureTabBlock("1\t2\t3\n4\t\t\n", 9, 8, 10, 10);
+  const auto shape = sheet::measureTabBlock("1\t2\t3\n4\t\t\n", 9, 8, 10, 10);
   EXPECT_EQ(shape.rows, 2);
   EXPECT_EQ(shape.cols, 3);
   EXPECT_EQ(shape.cellsBeyond, 2);  // "3" beyond the last column, "4" beyond the last row; empty fields do not count
@@ -149,7 +149,7 @@ TEST_F(SpreadSheetTest, EditorKeysCommitAndMoveLikeASpreadsheet) {
     EXPECT_EQ(Shown(at.row(), at.column()), c.text);
     EXPECT_EQ(view.currentIndex().row(), c.row) << c.text;
     EXPECT_EQ(view.currentIndex().column(), c.col) << c.text;
-    EXPECT_FALSE(view.IsEditing()) << c.text;  // no editor opened on the next cell
+    EXPECT_FALSE(view.isEditing()) << c.text;  // no editor opened on the next cell
   }
   EXPECT_EQ(Shown(0, 0), "5");
   EXPECT_EQ(Shown(1, 0), "6");
@@ -176,7 +176,7 @@ TEST_F(SpreadSheetTest, EditorKeysCommitAndMoveLikeASpreadsheet) {
   // the program reads the sheet: the open edit is taken first
   { TSpreadSheet::UpdateGuard guard(view); }
   EXPECT_EQ(Shown(0, 0), "50");
-  EXPECT_FALSE(view.IsEditing());
+  EXPECT_FALSE(view.isEditing());
 
   // Ctrl+A and Delete empty the sheet in one undo step.
   SendKey(&view, Qt::Key_A, Qt::ControlModifier);
@@ -188,9 +188,9 @@ TEST_F(SpreadSheetTest, EditorKeysCommitAndMoveLikeASpreadsheet) {
 }
 
 TEST_F(SpreadSheetTest, ClipboardKeysCopyAndPaste) {
-  view.activeSheet().SetNumber(0, 0, 1.25);
+  view.activeSheet().setNumber(0, 0, 1.25);
   view.activeSheet().SetText(0, 1, "t");
-  view.activeSheet().SetNumber(1, 0, 3);
+  view.activeSheet().setNumber(1, 0, 3);
   auto* m = view.sheetModel();
   view.selectionModel()->select(QItemSelection(m->index(0, 0), m->index(1, 1)), QItemSelectionModel::ClearAndSelect);
   SendKey(&view, Qt::Key_C, Qt::ControlModifier);
@@ -205,9 +205,9 @@ TEST_F(SpreadSheetTest, ClipboardKeysCopyAndPaste) {
 TEST_F(SpreadSheetTest, DeleteClearsTheSelectionAndKeepsCells) {
   Counter changed(view);
   auto& s = view.activeSheet();
-  s.SetNumber(0, 0, 1);
-  s.SetNumber(5, 1, 2);
-  s.SetNumber(5, 2, 3);
+  s.setNumber(0, 0, 1);
+  s.setNumber(5, 1, 2);
+  s.setNumber(5, 2, 3);
   auto* m = view.sheetModel();
   view.selectionModel()->select(QItemSelection(m->index(0, 0), m->index(5, 1)), QItemSelectionModel::ClearAndSelect);
   SendKey(&view, Qt::Key_Delete);
@@ -230,21 +230,21 @@ TEST_F(SpreadSheetTest, ProgramFillsRecordNoHistory) {
   ASSERT_EQ(changed.count(), 1);
   {
     TSpreadSheet::UpdateGuard guard(view);
-    for (int r = 0; r < 5000; ++r) view.activeSheet().SetNumber(r, 0, r);
-    view.activeSheet().TouchUsedRange();
+    for (int r = 0; r < 5000; ++r) view.activeSheet().setNumber(r, 0, r);
+    view.activeSheet().touchUsedRange();
   }
   EXPECT_EQ(changed.count(), 1);
   EXPECT_GE(view.sheetModel()->rowCount(), 5000);
   EXPECT_EQ(view.sheetModel()->data(view.sheetModel()->index(4999, 0)).toString(), "4999");
 
   sheet::Workbook wb;
-  wb.RemoveAllSheets();
-  wb.AddSheet("First").SetText(0, 0, "a");
-  wb.AddSheet("Second").SetNumber(0, 0, 9);
-  wb.SetActiveIndex(1);
-  view.ReplaceWorkbook(std::move(wb));
+  wb.removeAllSheets();
+  wb.addSheet("First").SetText(0, 0, "a");
+  wb.addSheet("Second").setNumber(0, 0, 9);
+  wb.setActiveIndex(1);
+  view.replaceWorkbook(std::move(wb));
   EXPECT_EQ(changed.count(), 1);
-  EXPECT_EQ(view.workbook().SheetCount(), 2);
+  EXPECT_EQ(view.workbook().sheetCount(), 2);
   EXPECT_EQ(view.sheetModel()->data(view.sheetModel()->index(0, 0)).toString(), "9");
   EXPECT_FALSE(view.undoStack()->canUndo());
 }
@@ -259,7 +259,7 @@ TEST(SpreadSheetLarge, MillionRowsOpenAndScroll) {
   view.show();
   {
     TSpreadSheet::UpdateGuard guard(view);
-    for (int r = 0; r < 1000000; ++r) view.activeSheet().SetNumber(r, 0, r + 0.5);
+    for (int r = 0; r < 1000000; ++r) view.activeSheet().setNumber(r, 0, r + 0.5);
   }
   auto* m = view.sheetModel();
   EXPECT_EQ(m->rowCount(), 1000000);

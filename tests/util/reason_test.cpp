@@ -26,15 +26,15 @@ TEST(ReasonCatalogue, EveryIdHasItsEnglishWithPlaceholdersFromOneUp) {
   std::set<std::string> names;
   for (std::size_t i = static_cast<std::size_t>(Id::Data) + 1; i < reason::kIdCount; ++i) {
     const auto id = static_cast<Id>(i);
-    const std::string english = reason::EnglishTemplate(id);
-    EXPECT_FALSE(english.empty()) << reason::IdName(id);
-    EXPECT_TRUE(names.insert(reason::IdName(id)).second) << reason::IdName(id);
+    const std::string english = reason::englishTemplate(id);
+    EXPECT_FALSE(english.empty()) << reason::idName(id);
+    EXPECT_TRUE(names.insert(reason::idName(id)).second) << reason::idName(id);
     // %1..%n without gaps, so every argument shows
     const std::set<int> used = Placeholders(english);
     int expect = 1;
-    for (int n : used) EXPECT_EQ(n, expect++) << reason::IdName(id) << ": " << english;
+    for (int n : used) EXPECT_EQ(n, expect++) << reason::idName(id) << ": " << english;
   }
-  EXPECT_EQ(std::string(reason::EnglishTemplate(Id::Data)), "%1");
+  EXPECT_EQ(std::string(reason::englishTemplate(Id::Data)), "%1");
   EXPECT_TRUE(Reason().empty());
   EXPECT_EQ(Reason().english(), "");
 }
@@ -48,7 +48,7 @@ TEST(ReasonCatalogue, EnglishIsTheProgramsOwnText) {
     Reason why;
     const char* english;
   } cases[] = {
-      {Reason(Id::InFile, {Data("/d/x.cpk"), Reason(Id::CpkElementMissing, {Data("RowCount")})}),
+      {Reason(Id::inFile, {Data("/d/x.cpk"), Reason(Id::CpkElementMissing, {Data("RowCount")})}),
        "/d/x.cpk: the element RowCount is missing"},
       {Reason(Id::CpkReadAsFarAsItGoes, {damage, Count(2), Count(1000000)}),
        "the XML is damaged at byte 1,234 (line 1, column 1,235): the file ends inside the element <Item>; "
@@ -90,8 +90,8 @@ TEST(ReasonCatalogue, ArgumentsGoInOnceAndInPlace) {
   EXPECT_EQ(reason::Substitute("%2 of %1 (%3, 100%)", {"a", "b"}), "b of a (%3, 100%)");
   EXPECT_EQ(Reason(Id::CpkElementMissing, {Data("%1")}).english(), "the element %1 is missing");
   // A template of another language, nested arguments rendered with it too.
-  const Reason r(Id::InFile, {Data("a.cpk"), Reason(Id::CpkElementMissing, {Data("Cells")})});
-  EXPECT_EQ(r.render([](Id id) { return id == Id::InFile ? std::string("[%2] %1") : std::string("<%1>"); }),
+  const Reason r(Id::inFile, {Data("a.cpk"), Reason(Id::CpkElementMissing, {Data("Cells")})});
+  EXPECT_EQ(r.render([](Id id) { return id == Id::inFile ? std::string("[%2] %1") : std::string("<%1>"); }),
             "[<Cells>] a.cpk");
   EXPECT_EQ(reason::Grouped(-1234567), "-1,234,567");
   EXPECT_EQ(reason::Grouped(999), "999");

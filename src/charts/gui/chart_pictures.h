@@ -9,5 +9,5 @@
 #include "model/records.h"
 
 // Result: the engine's result for the record (its bins, mean and sigmas are drawn).
-QImage HistogramPicture(const TSChartDataRec& ChartData, const TAnalysisResult& Result, QSize Size);
-QImage RunChartPicture(const TSChartDataRec& ChartData, QSize Size);
+QImage histogramPicture(const TSChartDataRec& ChartData, const TAnalysisResult& Result, QSize Size);
+QImage runChartPicture(const TSChartDataRec& ChartData, QSize Size);

@@ -15,7 +15,7 @@ class TChartAxisRect : public QCPAxisRect {
     if (Phase != upLayout) return;
     const QCPRange Before[4] = {axis(QCPAxis::atBottom)->range(), axis(QCPAxis::atLeft)->range(),
                                 axis(QCPAxis::atTop)->range(), axis(QCPAxis::atRight)->range()};
-    FChart->ApplyAxisRoom();
+    FChart->applyAxisRoom();
     const QCPRange After[4] = {axis(QCPAxis::atBottom)->range(), axis(QCPAxis::atLeft)->range(),
                                axis(QCPAxis::atTop)->range(), axis(QCPAxis::atRight)->range()};
     bool Changed = false;
@@ -43,7 +43,7 @@ class TAfterDrawLayerable : public QCPLayerable {
 
  protected:
   void applyDefaultAntialiasingHint(QCPPainter* Painter) const override { Painter->setAntialiasing(false); }
-  void draw(QCPPainter* Painter) override { FChart->EmitAfterDraw(Painter); }
+  void draw(QCPPainter* Painter) override { FChart->emitAfterDraw(Painter); }
 
  private:
   TChartWidget* FChart;
@@ -71,12 +71,12 @@ TChartWidget::TChartWidget(QWidget* parent) : QCustomPlot(parent) {
   setNoAntialiasingOnDrag(true);
 }
 
-int TChartWidget::PlotLeft() const { return axisRect()->left(); }
-int TChartWidget::PlotRight() const { return axisRect()->right(); }
-int TChartWidget::PlotTop() const { return axisRect()->top(); }
-int TChartWidget::PlotBottom() const { return axisRect()->bottom(); }
+int TChartWidget::plotLeft() const { return axisRect()->left(); }
+int TChartWidget::plotRight() const { return axisRect()->right(); }
+int TChartWidget::plotTop() const { return axisRect()->top(); }
+int TChartWidget::plotBottom() const { return axisRect()->bottom(); }
 
-void TChartWidget::ApplyAxisRoom() {
+void TChartWidget::applyAxisRoom() {
   const QRect R = axisRect()->rect();
   const double H = std::max(R.height(), 21);
   const double W = std::max(R.width(), 21);
@@ -104,7 +104,7 @@ void TChartWidget::ApplyAxisRoom() {
   }
 }
 
-QFont ChartFont(const QString& Family, int PixelSize) {
+QFont chartFont(const QString& Family, int PixelSize) {
   static const QStringList Installed = QFontDatabase::families();
   QFont Font;
   if (Installed.contains(Family, Qt::CaseInsensitive))
@@ -126,7 +126,7 @@ void ClearChartSeries(TChartWidget* Chart) {
   Chart->SpecLabelMaxWidth = 0;
 }
 
-QImage RenderChartImage(TChartWidget* Chart, QSize Size) {
+QImage renderChartImage(TChartWidget* Chart, QSize Size) {
   if (!Size.isValid() || Size.isEmpty()) Size = Chart->size();
   QImage Image;
   // The run chart's right margin follows the widest value text of the painting; a
@@ -146,4 +146,4 @@ QImage RenderChartImage(TChartWidget* Chart, QSize Size) {
   return Image;
 }
 
-QColor ToQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }
+QColor toQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }

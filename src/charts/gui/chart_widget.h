@@ -37,15 +37,15 @@ class TChartWidget : public QCustomPlot {
 
   // Plot area in pixels as laid out for the drawing that just ended: first and last
   // column of the bottom axis, first and last row of the left axis.
-  int PlotLeft() const;
-  int PlotRight() const;
-  int PlotTop() const;
-  int PlotBottom() const;
+  int plotLeft() const;
+  int plotRight() const;
+  int plotTop() const;
+  int plotBottom() const;
 
   // Called by the chart's top layer while it paints.
-  void EmitAfterDraw(QCPPainter* painter) { Q_EMIT afterDraw(painter); }
+  void emitAfterDraw(QCPPainter* painter) { Q_EMIT afterDraw(painter); }
   // Called by the axis rect each time it has laid itself out.
-  void ApplyAxisRoom();
+  void applyAxisRoom();
 
  Q_SIGNALS:
   // Emitted at the end of every drawing of the chart (on screen and into pictures),
@@ -60,15 +60,15 @@ inline constexpr QSize HistogramDesignSize(410, 361);
 inline constexpr QSize RunChartDesignSize(577, 180);
 
 // A colour value of the records (0x00BBGGRR) as Qt's colour.
-QColor ToQColor(TColor C);
+QColor toQColor(TColor C);
 
 // The font named by the chart's looks when installed, else the nearest installed one
 // (Liberation Sans for Arial, Tahoma and Verdana).
-QFont ChartFont(const QString& Family, int PixelSize);
+QFont chartFont(const QString& Family, int PixelSize);
 
 // Removes all points from every series (last to first); the series stay. Resets SpecLabelMaxWidth.
 void ClearChartSeries(TChartWidget* Chart);
 
 // The chart with its after-draw paintings as a picture: at the chart's current size,
 // or at Size when given (the widget itself keeps its size).
-QImage RenderChartImage(TChartWidget* Chart, QSize Size = QSize());
+QImage renderChartImage(TChartWidget* Chart, QSize Size = QSize());

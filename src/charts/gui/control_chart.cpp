@@ -24,7 +24,7 @@ class TControlAxisRect : public QCPAxisRect {
     QCPAxisRect::update(Phase);
     if (Phase == upLayout) {
       // The ranges depend on the plot's pixel size, known only now; the ticks follow them.
-      FPlot->ApplyRanges(FWhich);
+      FPlot->applyRanges(FWhich);
       QCPAxisRect::update(upPreparation);
     }
   }
@@ -40,7 +40,7 @@ class TControlAfterDraw : public QCPLayerable {
 
  protected:
   void applyDefaultAntialiasingHint(QCPPainter* Painter) const override { Painter->setAntialiasing(false); }
-  void draw(QCPPainter* Painter) override { FPlot->PaintAfterDraw(Painter); }
+  void draw(QCPPainter* Painter) override { FPlot->paintAfterDraw(Painter); }
 
  private:
   TControlChartPlot* FPlot;
@@ -62,7 +62,7 @@ QCPGraph* AddGraph(TControlChartPlot* Plot, QCPAxisRect* Rect) {
   return G;
 }
 
-const TControlChart& ChartOf(const TControlChartModel& M, int Which) { return Which == 0 ? M.Primary : M.Dispersion; }
+const TControlChart& chartOf(const TControlChartModel& M, int Which) { return Which == 0 ? M.Primary : M.Dispersion; }
 
 }  // namespace
 
@@ -70,8 +70,8 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
   setAutoAddPlottableToLegend(false);
   plotLayout()->clear();
   legend = nullptr;
-  FLabelFont = ChartFont(QStringLiteral("Verdana"), 11);
-  QFont TitleFont = ChartFont(QStringLiteral("Verdana"), 12);
+  FLabelFont = chartFont(QStringLiteral("Verdana"), 11);
+  QFont TitleFont = chartFont(QStringLiteral("Verdana"), 12);
   TitleFont.setBold(true);
   auto* Group = new QCPMarginGroup(this);
   addLayer(QStringLiteral("afterdraw"), layer(QStringLiteral("overlay")), QCustomPlot::limAbove);
@@ -89,9 +89,9 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
       Axis->setLayer(QStringLiteral("axes"));
       Axis->grid()->setLayer(QStringLiteral("grid"));
       Axis->grid()->setVisible(false);
-      Axis->setBasePen(QPen(ToQColor(clAxisLine), 1));
-      Axis->setTickPen(QPen(ToQColor(clAxisLine), 1));
-      Axis->setSubTickPen(QPen(ToQColor(clAxisLine), 1));
+      Axis->setBasePen(QPen(toQColor(clAxisLine), 1));
+      Axis->setTickPen(QPen(toQColor(clAxisLine), 1));
+      Axis->setSubTickPen(QPen(toQColor(clAxisLine), 1));
       Axis->setTickLabelFont(FLabelFont);
       Axis->setTickLabelColor(Qt::black);
     }
@@ -104,17 +104,17 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
     Rect->axis(QCPAxis::atLeft)->setPadding(4);
 
     FLines[i] = AddGraph(this, Rect);
-    FLines[i]->setPen(QPen(ToQColor(clControlPoint), 1));
+    FLines[i]->setPen(QPen(toQColor(clControlPoint), 1));
     FLines[i]->setLineStyle(QCPGraph::lsLine);
     FLines[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
     FMarkers[i] = AddGraph(this, Rect);
     FMarkers[i]->setLineStyle(QCPGraph::lsNone);
-    FMarkers[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, ToQColor(clControlPoint),
-                                                 ToQColor(clControlPoint), MarkerSize));
+    FMarkers[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, toQColor(clControlPoint),
+                                                 toQColor(clControlPoint), MarkerSize));
     FMarked[i] = AddGraph(this, Rect);
     FMarked[i]->setLineStyle(QCPGraph::lsNone);
-    FMarked[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, ToQColor(clControlBreak),
-                                                ToQColor(clControlBreak), MarkedSize));
+    FMarked[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, toQColor(clControlBreak),
+                                                toQColor(clControlBreak), MarkedSize));
   }
   // The x-bar chart takes a little more height than its companion.
   plotLayout()->setRowStretchFactor(1, 1.15);
@@ -126,7 +126,7 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
   SetModel(TControlChartModel());
 }
 
-QString TControlChartPlot::ChartTitle(TControlChartKind Kind) {
+QString TControlChartPlot::chartTitle(TControlChartKind Kind) {
   switch (Kind) {
     case cckXBar: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "Xbar 控制图"));
     case cckIndividuals: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "单值控制图"));
@@ -142,8 +142,8 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
   const QFontMetrics Metrics(FLabelFont);
   int Widest = 0;
   for (int i = 0; i < 2; ++i) {
-    const TControlChart& C = ChartOf(FModel, i);
-    FTitles[i]->setText(ChartTitle(C.Kind));
+    const TControlChart& C = chartOf(FModel, i);
+    FTitles[i]->setText(chartTitle(C.Kind));
     const auto n = static_cast<qsizetype>(C.Points.size());
     const double First = static_cast<double>(C.FirstNumber);
     QVector<QCPGraphData> Data;
@@ -180,18 +180,18 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
   replot(QCustomPlot::rpQueuedReplot);
 }
 
-void TControlChartPlot::LayOutAt(QSize Size) {
+void TControlChartPlot::layOutAt(QSize Size) {
   const QRect Old = viewport();
   setViewport(QRect(QPoint(0, 0), Size));
   updateLayout();
   setViewport(Old);
 }
 
-bool TControlChartPlot::MarkersShown(int Which) const { return FMarkers[Which]->visible(); }
+bool TControlChartPlot::markersShown(int Which) const { return FMarkers[Which]->visible(); }
 
-void TControlChartPlot::ApplyRanges(int i) {
+void TControlChartPlot::applyRanges(int i) {
   {
-    const TControlChart& C = ChartOf(FModel, i);
+    const TControlChart& C = chartOf(FModel, i);
     const QRect R = FRects[i]->rect();
     QCPAxis* X = FRects[i]->axis(QCPAxis::atBottom);
     QCPAxis* Y = FRects[i]->axis(QCPAxis::atLeft);
@@ -213,17 +213,17 @@ void TControlChartPlot::ApplyRanges(int i) {
   }
 }
 
-void TControlChartPlot::PaintAfterDraw(QCPPainter* Painter) {
+void TControlChartPlot::paintAfterDraw(QCPPainter* Painter) {
   Painter->save();
   Painter->setAntialiasing(false);
   Painter->setFont(FLabelFont);
-  for (int i = 0; i < 2; ++i) PaintChart(Painter, i);
-  PaintMessage(Painter);
+  for (int i = 0; i < 2; ++i) paintChart(Painter, i);
+  paintMessage(Painter);
   Painter->restore();
 }
 
-void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
-  const TControlChart& C = ChartOf(FModel, Which);
+void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
+  const TControlChart& C = chartOf(FModel, Which);
   QCPAxisRect* Rect = FRects[Which];
   QCPAxis* X = Rect->axis(QCPAxis::atBottom);
   QCPAxis* Y = Rect->axis(QCPAxis::atLeft);
@@ -243,7 +243,7 @@ void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
   };
   std::vector<TLabel> Labels;
   for (const auto& Line : C.Lines) {
-    const QColor Color = ToQColor(Line.Kind == clkCenter ? clControlCenter : clControlLimit);
+    const QColor Color = toQColor(Line.Kind == clkCenter ? clControlCenter : clControlLimit);
     const double y = std::round(Y->coordToPixel(Line.Value));
     Painter->setPen(QPen(Color, 1, Line.Kind == clkCenter ? Qt::SolidLine : Qt::DashLine, Qt::FlatCap));
     Painter->drawLine(QLineF(L + 1, y, R - 1, y));
@@ -267,7 +267,7 @@ void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
   }
 
   // Rule numbers above and right of their points; a text that would cover an earlier one is left out.
-  Painter->setPen(ToQColor(clControlBreak));
+  Painter->setPen(toQColor(clControlBreak));
   std::vector<QRectF> Drawn;
   const double First = static_cast<double>(C.FirstNumber);
   for (const auto& Mark : C.Marks) {
@@ -288,7 +288,7 @@ void TControlChartPlot::PaintChart(QCPPainter* Painter, int Which) {
   }
 }
 
-void TControlChartPlot::PaintMessage(QCPPainter* Painter) {
+void TControlChartPlot::paintMessage(QCPPainter* Painter) {
   QString Text;
   if (FModel.Status == ccsNoPoints)
     Text = FModel.SubgroupSize <= 1 ? Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "少于两个数值，无法绘制控制图")) : Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "没有完整的子组，无法绘制控制图"));
@@ -304,11 +304,11 @@ void TControlChartPlot::PaintMessage(QCPPainter* Painter) {
                     Text);
 }
 
-QImage RenderControlChartImage(TControlChartPlot* Plot, QSize Size) {
+QImage renderControlChartImage(TControlChartPlot* Plot, QSize Size) {
   if (!Size.isValid() || Size.isEmpty()) Size = Plot->size();
   QImage Image(Size, QImage::Format_RGB32);
   Image.fill(Qt::white);
-  Plot->LayOutAt(Size);
+  Plot->layOutAt(Size);
   {
     QCPPainter Painter(&Image);
     Plot->toPainter(&Painter, Size.width(), Size.height());
@@ -317,9 +317,9 @@ QImage RenderControlChartImage(TControlChartPlot* Plot, QSize Size) {
   return Image;
 }
 
-QImage ControlChartPicture(const TControlChartModel& Model, QSize Size) {
+QImage controlChartPicture(const TControlChartModel& Model, QSize Size) {
   TControlChartPlot Plot;
   Plot.resize(Size);
   Plot.SetModel(Model);
-  return RenderControlChartImage(&Plot, Size);
+  return renderControlChartImage(&Plot, Size);
 }

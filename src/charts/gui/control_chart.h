@@ -22,27 +22,27 @@ class TControlChartPlot : public QCustomPlot {
   const TControlChartModel& Model() const { return FModel; }
 
   // 0: the x-bar / individuals chart, 1: the R / S / moving-range chart.
-  QCPAxisRect* ChartRect(int Which) const { return FRects[Which]; }
+  QCPAxisRect* chartRect(int Which) const { return FRects[Which]; }
   // Whether the chart's ordinary points carry a marker (they do while each has room).
-  bool MarkersShown(int Which) const;
+  bool markersShown(int Which) const;
 
   // The title of a chart: "Xbar 控制图", "R 控制图", "S 控制图", "单值控制图", "移动极差控制图".
-  static QString ChartTitle(TControlChartKind Kind);
+  static QString chartTitle(TControlChartKind Kind);
   // Pixels between a limit line's value text and the plot, and between a marked point and its rule numbers.
   static constexpr int LabelGap = 5;
 
   // Lays both charts out at Size without drawing (ranges, ticks and margins settle), so
   // that one drawing at that size comes out right.
-  void LayOutAt(QSize Size);
+  void layOutAt(QSize Size);
 
   // Called by chart Which's axis rect after it has laid itself out.
-  void ApplyRanges(int Which);
+  void applyRanges(int Which);
   // Called by the top layer while it paints: lines, their texts, rule numbers, frames.
-  void PaintAfterDraw(QCPPainter* Painter);
+  void paintAfterDraw(QCPPainter* Painter);
 
  private:
-  void PaintChart(QCPPainter* Painter, int Which);
-  void PaintMessage(QCPPainter* Painter);
+  void paintChart(QCPPainter* Painter, int Which);
+  void paintMessage(QCPPainter* Painter);
 
   TControlChartModel FModel;
   QCPAxisRect* FRects[2] = {nullptr, nullptr};
@@ -57,12 +57,12 @@ class TControlChartPlot : public QCustomPlot {
 };
 
 // The pair drawn at Size into a picture (the widget keeps its own size).
-QImage RenderControlChartImage(TControlChartPlot* Plot, QSize Size);
+QImage renderControlChartImage(TControlChartPlot* Plot, QSize Size);
 // The pair of a model as a picture, drawn off screen (the command line, the export).
-QImage ControlChartPicture(const TControlChartModel& Model, QSize Size);
+QImage controlChartPicture(const TControlChartModel& Model, QSize Size);
 
 // Colours of the control charts.
-inline constexpr TColor clControlCenter = ChartRGB(0, 128, 0);
-inline constexpr TColor clControlLimit = ChartRGB(255, 0, 0);
+inline constexpr TColor clControlCenter = chartRGB(0, 128, 0);
+inline constexpr TColor clControlLimit = chartRGB(255, 0, 0);
 inline constexpr TColor clControlPoint = clRunSeries;  // as the run chart's points
-inline constexpr TColor clControlBreak = ChartRGB(255, 0, 0);
+inline constexpr TColor clControlBreak = chartRGB(255, 0, 0);

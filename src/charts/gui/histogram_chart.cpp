@@ -47,7 +47,7 @@ class THistogramBars : public QCPBars {
         FlushColumn();
         if (R.height() < 0.5) continue;
         Painter->setPen(Outline);
-        Painter->setBrush(ToQColor(HistogramBarColor(Index)));
+        Painter->setBrush(toQColor(histogramBarColor(Index)));
         Painter->drawRect(R.adjusted(0, 0, -1, 0));
         continue;
       }
@@ -60,7 +60,7 @@ class THistogramBars : public QCPBars {
       if (!ColumnFilled || R.top() < ColumnTop) {
         ColumnTop = R.top();
         ColumnBottom = R.bottom();
-        ColumnColor = ToQColor(HistogramBarColor(Index));
+        ColumnColor = toQColor(histogramBarColor(Index));
         ColumnFilled = true;
       }
     }
@@ -87,14 +87,14 @@ class TDensityTicker : public QCPAxisTicker {
 QCPGraph* AddLine(TChartWidget* Chart, const QString& Name, TColor Color, Qt::PenStyle Style, QCPAxis* ValueAxis) {
   auto* G = Chart->addGraph(Chart->xAxis, ValueAxis);
   G->setName(Name);
-  G->setPen(QPen(ToQColor(Color), 1, Style));
+  G->setPen(QPen(toQColor(Color), 1, Style));
   G->setLineStyle(QCPGraph::lsLine);
   G->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
   G->setAdaptiveSampling(false);
   return G;
 }
 
-void SetupAxis(QCPAxis* Axis, const QFont& Font, bool Visible) {
+void setupAxis(QCPAxis* Axis, const QFont& Font, bool Visible) {
   Axis->setVisible(Visible);
   Axis->setBasePen(QPen(QColor(64, 64, 64), 1));
   Axis->setTickPen(QPen(QColor(64, 64, 64), 1));
@@ -104,7 +104,7 @@ void SetupAxis(QCPAxis* Axis, const QFont& Font, bool Visible) {
   Axis->grid()->setVisible(false);
 }
 
-void SetVerticalLine(QCPGraph* G, const THistogramLine& Line) {
+void setVerticalLine(QCPGraph* G, const THistogramLine& Line) {
   G->data()->clear();
   if (!Line.Visible) return;
   G->addData(QVector<double>{Line.X, Line.X}, QVector<double>{0, Line.Top}, true);
@@ -113,15 +113,15 @@ void SetVerticalLine(QCPGraph* G, const THistogramLine& Line) {
 }  // namespace
 
 void SetupHistogramChart(TChartWidget* Chart) {
-  const QFont Font = ChartFont(QStringLiteral("Verdana"), 11);
+  const QFont Font = chartFont(QStringLiteral("Verdana"), 11);
   // Left axis: bar counts, from 0.
-  SetupAxis(Chart->yAxis, Font, true);
+  setupAxis(Chart->yAxis, Font, true);
   Chart->yAxis->setSubTicks(false);
   Chart->yAxis->setRange(0, 1);
   // Bottom axis: values; its range is set by each drawing.
-  SetupAxis(Chart->xAxis, Font, true);
+  setupAxis(Chart->xAxis, Font, true);
   // Right axis: density, lower 85 % of the plot.
-  SetupAxis(Chart->yAxis2, Font, true);
+  setupAxis(Chart->yAxis2, Font, true);
   Chart->yAxis2->setSubTicks(false);
   Chart->yAxis2->setTickLabels(true);
   Chart->yAxis2->setTicker(QSharedPointer<QCPAxisTicker>(new TDensityTicker));
@@ -129,8 +129,8 @@ void SetupHistogramChart(TChartWidget* Chart) {
 
   auto* Bars = new THistogramBars(Chart->xAxis, Chart->yAxis);
   Bars->setName(QStringLiteral("HistogramSeries"));
-  Bars->setPen(QPen(ToQColor(clHistogramSeries)));
-  Bars->setBrush(ToQColor(clHistogramSeries));
+  Bars->setPen(QPen(toQColor(clHistogramSeries)));
+  Bars->setBrush(toQColor(clHistogramSeries));
   Bars->setWidthType(QCPBars::wtPlotCoords);
   AddLine(Chart, QStringLiteral("lnsrsSpecLCL"), clSpecGreen, Qt::DashLine, Chart->yAxis);
   AddLine(Chart, QStringLiteral("lnsrsSpecTarget"), clSpecGreen, Qt::DashLine, Chart->yAxis);
@@ -156,7 +156,7 @@ void SetupHistogramChart(TChartWidget* Chart) {
 }
 
 bool DrawHistogramChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
-  return DrawHistogramChart(Chart, BuildHistogramModel(ChartData));
+  return DrawHistogramChart(Chart, buildHistogramModel(ChartData));
 }
 
 bool DrawHistogramChart(TChartWidget* Chart, const THistogramModel& Model) {
@@ -178,8 +178,8 @@ bool DrawHistogramChart(TChartWidget* Chart, const THistogramModel& Model) {
     auto* G = static_cast<QCPGraph*>(Chart->plottable(hsSpecLCL + i));
     const THistogramLine& Line = Model.Lines[i];
     if (i < 3 && Line.Visible)
-      G->setPen(QPen(ToQColor(Line.Color), 1, Line.nType == ltDot ? Qt::DotLine : Qt::SolidLine));
-    SetVerticalLine(G, Line);
+      G->setPen(QPen(toQColor(Line.Color), 1, Line.nType == ltDot ? Qt::DotLine : Qt::SolidLine));
+    setVerticalLine(G, Line);
   }
   const std::vector<TChartPoint>* Curves[2] = {&Model.OverallCurve, &Model.WithinCurve};
   for (int i = 0; i < 2; ++i) {
@@ -202,7 +202,7 @@ void PaintHistogramFrame(TChartWidget* Chart, QCPPainter* Painter) {
   Painter->save();
   Painter->setAntialiasing(false);
   Painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
-  const int L = Chart->PlotLeft(), R = Chart->PlotRight(), T = Chart->PlotTop(), B = Chart->PlotBottom();
+  const int L = Chart->plotLeft(), R = Chart->plotRight(), T = Chart->plotTop(), B = Chart->plotBottom();
   Painter->drawLine(QLineF(L, T, L, B + 1));
   Painter->drawLine(QLineF(L, T, R, T));
   Painter->drawLine(QLineF(R, T, R, B + 1));

@@ -10,11 +10,11 @@ namespace {
 
 const char* const kCornerProperty = "capaviewProbabilityCorner";
 
-void SetupAxis(QCPAxis* Axis, const QFont& Font) {
+void setupAxis(QCPAxis* Axis, const QFont& Font) {
   Axis->setVisible(true);
-  Axis->setBasePen(QPen(ToQColor(clAxisLine), 1));
-  Axis->setTickPen(QPen(ToQColor(clAxisLine), 1));
-  Axis->setSubTickPen(QPen(ToQColor(clAxisLine), 1));
+  Axis->setBasePen(QPen(toQColor(clAxisLine), 1));
+  Axis->setTickPen(QPen(toQColor(clAxisLine), 1));
+  Axis->setSubTickPen(QPen(toQColor(clAxisLine), 1));
   Axis->setTickLabelFont(Font);
   Axis->setTickLabelColor(Qt::black);
   Axis->setLabelFont(Font);
@@ -33,10 +33,10 @@ struct TCornerText {
 
 Q_DECLARE_METATYPE(TCornerText)
 
-void SetupProbabilityChart(TChartWidget* Chart) {
-  const QFont Font = ChartFont(QStringLiteral("Verdana"), 11);
-  SetupAxis(Chart->xAxis, Font);
-  SetupAxis(Chart->yAxis, Font);
+void setupProbabilityChart(TChartWidget* Chart) {
+  const QFont Font = chartFont(QStringLiteral("Verdana"), 11);
+  setupAxis(Chart->xAxis, Font);
+  setupAxis(Chart->yAxis, Font);
   Chart->yAxis->setLabel(QStringLiteral("%"));
   Chart->yAxis->setTicker(QSharedPointer<QCPAxisTickerText>(new QCPAxisTickerText));
   Chart->yAxis->setSubTicks(false);
@@ -46,14 +46,14 @@ void SetupProbabilityChart(TChartWidget* Chart) {
   auto* Points = Chart->addGraph(Chart->xAxis, Chart->yAxis);
   Points->setName(QStringLiteral("ProbabilityPoints"));
   Points->setLineStyle(QCPGraph::lsNone);
-  Points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, ToQColor(clRunSeries), 5));
-  Points->setPen(QPen(ToQColor(clRunSeries), 1));
+  Points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, toQColor(clRunSeries), 5));
+  Points->setPen(QPen(toQColor(clRunSeries), 1));
   Points->setAdaptiveSampling(false);
   auto* Line = Chart->addGraph(Chart->xAxis, Chart->yAxis);
   Line->setName(QStringLiteral("ProbabilityFit"));
   Line->setLineStyle(QCPGraph::lsLine);
   Line->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
-  Line->setPen(QPen(ToQColor(clCentreRed), 1.5));
+  Line->setPen(QPen(toQColor(clCentreRed), 1.5));
 
   Chart->setBackground(Qt::white);
   Chart->setInteractions(QCP::Interactions());
@@ -62,10 +62,10 @@ void SetupProbabilityChart(TChartWidget* Chart) {
   Chart->xAxis->setPadding(4);
   Chart->yAxis->setPadding(6);
   QObject::connect(Chart, &TChartWidget::afterDraw, Chart,
-                   [Chart](QCPPainter* Painter) { PaintProbabilityCorner(Chart, Painter); });
+                   [Chart](QCPPainter* Painter) { paintProbabilityCorner(Chart, Painter); });
 }
 
-bool DrawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Model) {
+bool drawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Model) {
   ClearChartSeries(Chart);
   Chart->AxisRoom = {};
   Chart->setProperty(kCornerProperty, QVariant());
@@ -101,10 +101,10 @@ bool DrawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Mode
   return true;
 }
 
-void PaintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter) {
+void paintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter) {
   Painter->save();
   Painter->setAntialiasing(false);
-  const int L = Chart->PlotLeft(), R = Chart->PlotRight(), T = Chart->PlotTop(), B = Chart->PlotBottom();
+  const int L = Chart->plotLeft(), R = Chart->plotRight(), T = Chart->plotTop(), B = Chart->plotBottom();
   Painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
   Painter->setBrush(Qt::NoBrush);
   Painter->drawRect(QRect(L, T, R - L, B - T + 1));
@@ -119,14 +119,14 @@ void PaintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter) {
     for (const auto& s : C.Values) ValueW = std::max(ValueW, M.horizontalAdvance(s));
     const int Pad = 4, Gap = 8, LineH = M.height();
     const QRect Box(L + 6, T + 6, Pad + LabelW + Gap + ValueW + Pad, Pad + LineH * int(C.Labels.size()) + Pad);
-    Painter->setPen(QPen(ToQColor(clAxisLine), 0));
+    Painter->setPen(QPen(toQColor(clAxisLine), 0));
     Painter->setBrush(QColor(255, 255, 255, 235));
     Painter->drawRect(Box);
     for (int i = 0; i < C.Labels.size(); ++i) {
       const int y = Box.top() + Pad + i * LineH;
       Painter->setPen(Qt::black);
       Painter->drawText(QRect(Box.left() + Pad, y, LabelW, LineH), Qt::AlignLeft | Qt::AlignVCenter, C.Labels[i]);
-      Painter->setPen(C.Marked.value(i) ? ToQColor(clOutOfSpec) : QColor(Qt::black));
+      Painter->setPen(C.Marked.value(i) ? toQColor(clOutOfSpec) : QColor(Qt::black));
       Painter->drawText(QRect(Box.left() + Pad + LabelW + Gap, y, ValueW, LineH), Qt::AlignRight | Qt::AlignVCenter,
                         C.Values[i]);
     }
@@ -134,10 +134,10 @@ void PaintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter) {
   Painter->restore();
 }
 
-QImage ProbabilityPlotPicture(const TProbabilityPlotModel& Model, QSize Size) {
+QImage probabilityPlotPicture(const TProbabilityPlotModel& Model, QSize Size) {
   TChartWidget Chart;
-  SetupProbabilityChart(&Chart);
+  setupProbabilityChart(&Chart);
   Chart.resize(Size);
-  DrawProbabilityChart(&Chart, Model);
-  return RenderChartImage(&Chart, Size);
+  drawProbabilityChart(&Chart, Model);
+  return renderChartImage(&Chart, Size);
 }

@@ -15,13 +15,13 @@ enum TProbabilitySeries : int { psPoints = 0, psFittedLine = 1, ProbabilitySerie
 
 // Creates the two series, the percent axis and the looks, and connects afterDraw to
 // PaintProbabilityCorner.
-void SetupProbabilityChart(TChartWidget* Chart);
+void setupProbabilityChart(TChartWidget* Chart);
 
 // Refills the chart from the model; false when it was left empty.
-bool DrawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Model);
+bool drawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Model);
 
 // Paints the frame and the corner box of the last drawn model (top left of the plot).
-void PaintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter);
+void paintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter);
 
 // The plot of a model as a picture, drawn off screen.
-QImage ProbabilityPlotPicture(const TProbabilityPlotModel& Model, QSize Size);
+QImage probabilityPlotPicture(const TProbabilityPlotModel& Model, QSize Size);

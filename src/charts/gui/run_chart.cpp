@@ -7,7 +7,7 @@
 
 namespace {
 
-QString LocaleText(const std::string& S, const QLocale& Locale) {
+QString localeText(const std::string& S, const QLocale& Locale) {
   QString T = QString::fromStdString(S);
   T.replace(QChar(1), Locale.decimalPoint());
   T.replace(QChar(2), Locale.groupSeparator());
@@ -18,7 +18,7 @@ QString LocaleText(const std::string& S, const QLocale& Locale) {
 class TRunValueTicker : public QCPAxisTicker {
  protected:
   QString getTickLabel(double Tick, const QLocale& Locale, QChar, int) override {
-    return LocaleText(FormatRunAxisValue(Tick, '\1', '\2'), Locale);
+    return localeText(formatRunAxisValue(Tick, '\1', '\2'), Locale);
   }
 };
 
@@ -34,11 +34,11 @@ class TRunPointTicker : public QCPAxisTicker {
   QString getTickLabel(double Tick, const QLocale&, QChar, int) override {
     const double r = std::round(Tick);
     if (std::abs(Tick - r) > 1e-6 || r < 0 || r > PointCount - 1) return QString();
-    return QString::fromStdString(RunChartPointLabel(static_cast<long long>(r)));
+    return QString::fromStdString(runChartPointLabel(static_cast<long long>(r)));
   }
 };
 
-QCPRange AutoRange(bool Has, double Lo, double Hi) {
+QCPRange autoRange(bool Has, double Lo, double Hi) {
   if (!Has) return QCPRange(0, 1);
   if (Hi > Lo) return QCPRange(Lo, Hi);
   const double d = Lo != 0 ? std::abs(Lo) * 0.1 : 1;
@@ -48,7 +48,7 @@ QCPRange AutoRange(bool Has, double Lo, double Hi) {
 }  // namespace
 
 void SetupRunChart(TChartWidget* Chart) {
-  const QFont Font = ChartFont(QStringLiteral("Verdana"), 11);
+  const QFont Font = chartFont(QStringLiteral("Verdana"), 11);
   // Left axis: values.
   Chart->yAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TRunValueTicker));
   Chart->yAxis->setBasePen(QPen(Qt::black, 1));
@@ -69,7 +69,7 @@ void SetupRunChart(TChartWidget* Chart) {
 
   // Series 0: the values, a line with markers (drawn by series 7 and 8).
   auto* Values = Chart->addGraph(Chart->xAxis, Chart->yAxis);
-  Values->setPen(QPen(ToQColor(clRunSeries), 1));
+  Values->setPen(QPen(toQColor(clRunSeries), 1));
   Values->setLineStyle(QCPGraph::lsLine);
   Values->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
   Values->setAdaptiveSampling(true);
@@ -82,12 +82,12 @@ void SetupRunChart(TChartWidget* Chart) {
   }
   auto* Circles = Chart->addGraph(Chart->xAxis, Chart->yAxis);
   Circles->setLineStyle(QCPGraph::lsNone);
-  Circles->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(ToQColor(clRunSeries), 1), Qt::NoBrush, 7));
+  Circles->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(toQColor(clRunSeries), 1), Qt::NoBrush, 7));
   Circles->setAdaptiveSampling(true);
   auto* Diamonds = Chart->addGraph(Chart->xAxis, Chart->yAxis);
   Diamonds->setLineStyle(QCPGraph::lsNone);
-  Diamonds->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(ToQColor(clOutOfSpec), 1),
-                                            QBrush(ToQColor(clOutOfSpec)), 7));
+  Diamonds->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDiamond, QPen(toQColor(clOutOfSpec), 1),
+                                            QBrush(toQColor(clOutOfSpec)), 7));
   Diamonds->setAdaptiveSampling(true);
 
   // Margins in pixels: left 25 and bottom 5 beside the axis labels (paddings above),
@@ -105,7 +105,7 @@ void SetupRunChart(TChartWidget* Chart) {
 void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
   ClearChartSeries(Chart);
   if (Chart->plottableCount() < RunSeriesCount) return;
-  const TRunChartModel M = BuildRunChartModel(ChartData);
+  const TRunChartModel M = buildRunChartModel(ChartData);
   Chart->RunSpec = ChartData.Spec_Ctrl.Spec;
   for (int i = 0; i < 6; ++i)
     if (M.LimitPoints[i].Enabled) Chart->graph(rsUSL + i)->addData(0, M.LimitPoints[i].Value);
@@ -133,7 +133,7 @@ void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
   Chart->graph(rsDiamondMarkers)->data()->set(Out, true);
 
   static_cast<TRunPointTicker*>(Chart->xAxis->ticker().data())->PointCount = static_cast<double>(n);
-  const QCPRange X = AutoRange(M.HasX, M.XMin, M.XMax), Y = AutoRange(M.HasY, M.YMin, M.YMax);
+  const QCPRange X = autoRange(M.HasX, M.XMin, M.XMax), Y = autoRange(M.HasY, M.YMin, M.YMax);
   Chart->AxisRoom.RunActive = true;
   Chart->AxisRoom.RunXMin = X.lower;
   Chart->AxisRoom.RunXMax = X.upper;
@@ -148,7 +148,7 @@ void PaintRunChartFrame(TChartWidget* Chart, QCPPainter* Painter) {
   Painter->save();
   Painter->setAntialiasing(false);
   Painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
-  const int L = Chart->PlotLeft(), R = Chart->PlotRight(), T = Chart->PlotTop(), B = Chart->PlotBottom();
+  const int L = Chart->plotLeft(), R = Chart->plotRight(), T = Chart->plotTop(), B = Chart->plotBottom();
   Painter->drawLine(QLineF(L, T, R, T));
   Painter->drawLine(QLineF(R, T, R, B + 1));
   Painter->restore();
@@ -159,16 +159,16 @@ void PaintSpecLines(TChartWidget* Chart, QCPPainter* Painter, const TSpecGroupIt
   Painter->setAntialiasing(false);
   Painter->setFont(Chart->yAxis->tickLabelFont());
   const QFontMetrics Metrics(Painter->font());
-  const int L = Chart->PlotLeft(), R = Chart->PlotRight();
+  const int L = Chart->plotLeft(), R = Chart->plotRight();
   for (const TLinePropertyRec* Line : {&Spec.USL, &Spec.SL, &Spec.LSL}) {
     if (!Line->Enabled) continue;
-    QPen Pen(ToQColor(Line->Color), Line->nSize == lsThin ? 1 : 2, Line->nType == ltDot ? Qt::DashLine : Qt::SolidLine,
+    QPen Pen(toQColor(Line->Color), Line->nSize == lsThin ? 1 : 2, Line->nType == ltDot ? Qt::DashLine : Qt::SolidLine,
              Qt::FlatCap);
     Painter->setPen(Pen);
     const int y = static_cast<int>(std::lround(Chart->yAxis->coordToPixel(Line->Value)));
     Painter->drawLine(QLineF(L, y, R, y));
     if (Spec.TextVisable) {
-      const QString Text = LocaleText(FormatChartValue(Line->Value, '\1'), Chart->locale());
+      const QString Text = localeText(FormatChartValue(Line->Value, '\1'), Chart->locale());
       const int Width = Metrics.horizontalAdvance(Text);
       if (Width > Chart->SpecLabelMaxWidth) Chart->SpecLabelMaxWidth = Width;
       Painter->drawText(QRect(R + 5, y - 6, Width + 2, Metrics.height()), Qt::AlignLeft | Qt::AlignTop, Text);

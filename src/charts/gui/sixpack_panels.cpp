@@ -12,20 +12,20 @@ namespace {
 
 QString Tr(const char* Text) { return QCoreApplication::translate("TSixpackWindow", Text); }
 
-constexpr TColor clTargetOrange = ChartRGB(249, 168, 0);
-constexpr TColor clMeansLine = ChartRGB(64, 64, 64);
+constexpr TColor clTargetOrange = chartRGB(249, 168, 0);
+constexpr TColor clMeansLine = chartRGB(64, 64, 64);
 
 
 }  // namespace
 
 // ---- last subgroups ----
 
-void SetupLastSubgroupsChart(TChartWidget* Chart) {
-  const QFont Font = ChartFont(QStringLiteral("Verdana"), 11);
+void setupLastSubgroupsChart(TChartWidget* Chart) {
+  const QFont Font = chartFont(QStringLiteral("Verdana"), 11);
   for (QCPAxis* Axis : {Chart->xAxis, Chart->yAxis}) {
-    Axis->setBasePen(QPen(ToQColor(clAxisLine), 1));
-    Axis->setTickPen(QPen(ToQColor(clAxisLine), 1));
-    Axis->setSubTickPen(QPen(ToQColor(clAxisLine), 1));
+    Axis->setBasePen(QPen(toQColor(clAxisLine), 1));
+    Axis->setTickPen(QPen(toQColor(clAxisLine), 1));
+    Axis->setSubTickPen(QPen(toQColor(clAxisLine), 1));
     Axis->setTickLabelFont(Font);
     Axis->grid()->setVisible(false);
   }
@@ -34,14 +34,14 @@ void SetupLastSubgroupsChart(TChartWidget* Chart) {
   Chart->xAxis2->setVisible(false);
   Chart->yAxis2->setVisible(false);
   auto* Means = Chart->addGraph(Chart->xAxis, Chart->yAxis);
-  Means->setPen(QPen(ToQColor(clMeansLine), 1));
+  Means->setPen(QPen(toQColor(clMeansLine), 1));
   Means->setLineStyle(QCPGraph::lsLine);
   Means->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
   auto* Values = Chart->addGraph(Chart->xAxis, Chart->yAxis);
   Values->setLineStyle(QCPGraph::lsNone);
-  Values->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(ToQColor(clRunSeries), 1), Qt::NoBrush, 6));
+  Values->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(toQColor(clRunSeries), 1), Qt::NoBrush, 6));
   auto* Center = Chart->addGraph(Chart->xAxis, Chart->yAxis);
-  Center->setPen(QPen(ToQColor(ChartRGB(0, 128, 0)), 1, Qt::DashLine));
+  Center->setPen(QPen(toQColor(chartRGB(0, 128, 0)), 1, Qt::DashLine));
   Center->setLineStyle(QCPGraph::lsLine);
   Center->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
   Center->setAntialiased(false);
@@ -52,14 +52,14 @@ void SetupLastSubgroupsChart(TChartWidget* Chart) {
     Painter->save();
     Painter->setAntialiasing(false);
     Painter->setPen(QPen(Qt::black, 0));
-    const int L = Chart->PlotLeft(), R = Chart->PlotRight(), T = Chart->PlotTop(), B = Chart->PlotBottom();
+    const int L = Chart->plotLeft(), R = Chart->plotRight(), T = Chart->plotTop(), B = Chart->plotBottom();
     Painter->drawLine(QLineF(L, T, R, T));
     Painter->drawLine(QLineF(R, T, R, B + 1));
     Painter->restore();
   });
 }
 
-void DrawLastSubgroupsChart(TChartWidget* Chart, const TLastSubgroupsModel& Model) {
+void drawLastSubgroupsChart(TChartWidget* Chart, const TLastSubgroupsModel& Model) {
   ClearChartSeries(Chart);
   if (Chart->plottableCount() < LastSubgroupsSeriesCount) return;
   if (!Model.Drawn) {
@@ -113,7 +113,7 @@ void TCapabilityPanel::paintEvent(QPaintEvent*) {
 void TCapabilityPanel::Paint(QPainter& P, const QRect& Rect) const {
   P.save();
   P.fillRect(Rect, Qt::white);
-  const QFont Font = ChartFont(QStringLiteral("Verdana"), 11);
+  const QFont Font = chartFont(QStringLiteral("Verdana"), 11);
   QFont Bold = Font;
   Bold.setBold(true);
   P.setFont(Font);
@@ -198,7 +198,7 @@ void TCapabilityPanel::Paint(QPainter& P, const QRect& Rect) const {
   for (const auto& L : Limits) {
     if (!L.Value->Enabled) continue;
     const double x = std::round(Px(L.Value->Value));
-    P.setPen(QPen(ToQColor(L.Color), 1, L.Style));
+    P.setPen(QPen(toQColor(L.Color), 1, L.Style));
     P.drawLine(QLineF(x, Plot.top(), x, Plot.bottom()));
     const QString Text = L.Name + QStringLiteral(" ") + QString::fromStdString(*L.Text);
     const double W = M.horizontalAdvance(Text);
@@ -207,7 +207,7 @@ void TCapabilityPanel::Paint(QPainter& P, const QRect& Rect) const {
     // A text that would cover another goes one line lower.
     for (const auto& T : Texts)
       if (T.intersects(TextBox)) TextBox.moveTop(T.bottom() + 1);
-    P.setPen(ToQColor(L.Color));
+    P.setPen(toQColor(L.Color));
     P.drawText(TextBox, Qt::AlignCenter, Text);
     Texts.push_back(TextBox);
   }
@@ -218,13 +218,13 @@ void TCapabilityPanel::Paint(QPainter& P, const QRect& Rect) const {
     P.setPen(Qt::black);
     P.drawText(QRectF(Rect.left() + 6, y - H / 2.0, LabelW - 6, H), Qt::AlignLeft | Qt::AlignVCenter, Name);
     if (!Available) return;
-    P.setPen(QPen(ToQColor(Color), 2, Qt::SolidLine, Qt::FlatCap));
+    P.setPen(QPen(toQColor(Color), 2, Qt::SolidLine, Qt::FlatCap));
     const double a = Px(Low), b = Px(High);
     if (HasLow && HasHigh) P.drawLine(QLineF(a, y, b, y));
     if (HasLow) P.drawLine(QLineF(a, y - 6, a, y + 6));
     if (HasHigh) P.drawLine(QLineF(b, y - 6, b, y + 6));
     if (HasLow && HasHigh && Centre >= Low && Centre <= High) {
-      P.setPen(QPen(ToQColor(Color), 1));
+      P.setPen(QPen(toQColor(Color), 1));
       const double c = Px(Centre);
       P.drawLine(QLineF(c, y - 4, c, y + 4));
     }
@@ -260,7 +260,7 @@ void TPanelPlaceholder::Paint(QPainter& P, const QRect& Rect) const {
   P.fillRect(Rect, Qt::white);
   P.setPen(QPen(QColor(200, 200, 200), 1, Qt::DashLine));
   P.drawRect(Rect.adjusted(2, 2, -3, -3));
-  P.setFont(ChartFont(QStringLiteral("Verdana"), 11));
+  P.setFont(chartFont(QStringLiteral("Verdana"), 11));
   P.setPen(QColor(128, 128, 128));
   P.drawText(Rect.adjusted(8, 8, -8, -8), Qt::AlignCenter | Qt::TextWordWrap, FText);
   P.restore();

@@ -12,8 +12,8 @@
 // as points, the grand mean as a dashed line.
 enum TLastSubgroupsSeries : int { lsMeans = 0, lsValues = 1, lsCenter = 2, LastSubgroupsSeriesCount = 3 };
 
-void SetupLastSubgroupsChart(TChartWidget* Chart);
-void DrawLastSubgroupsChart(TChartWidget* Chart, const TLastSubgroupsModel& Model);
+void setupLastSubgroupsChart(TChartWidget* Chart);
+void drawLastSubgroupsChart(TChartWidget* Chart, const TLastSubgroupsModel& Model);
 
 // Within and overall intervals (mean +- 3 sigma) against the limits, with the figures.
 class TCapabilityPanel : public QWidget {

@@ -23,15 +23,15 @@ constexpr int TitleHeight = 30;
 constexpr int StripHeight = 20;
 
 QFont TitleFont(int PixelSize) {
-  QFont F = ChartFont(QStringLiteral("Verdana"), PixelSize);
+  QFont F = chartFont(QStringLiteral("Verdana"), PixelSize);
   F.setBold(true);
   return F;
 }
 
 // Any chart of the panels drawn at Size into its own picture.
-QImage PlotImage(QCustomPlot* Plot, QSize Size) {
-  if (auto* Chart = qobject_cast<TChartWidget*>(Plot)) return RenderChartImage(Chart, Size);
-  if (auto* Pair = qobject_cast<TControlChartPlot*>(Plot)) return RenderControlChartImage(Pair, Size);
+QImage plotImage(QCustomPlot* Plot, QSize Size) {
+  if (auto* Chart = qobject_cast<TChartWidget*>(Plot)) return renderChartImage(Chart, Size);
+  if (auto* Pair = qobject_cast<TControlChartPlot*>(Plot)) return renderControlChartImage(Pair, Size);
   QImage Image(Size, QImage::Format_RGB32);
   for (int Pass = 0; Pass < 2; ++Pass) {  // the first pass lays the chart out at this size
     Image.fill(Qt::white);
@@ -44,7 +44,7 @@ QImage PlotImage(QCustomPlot* Plot, QSize Size) {
 
 }  // namespace
 
-TSixpackLayout SixpackLayout(const QRect& Page, int TitleH, int StripH) {
+TSixpackLayout sixpackLayout(const QRect& Page, int TitleH, int StripH) {
   TSixpackLayout L;
   const int m = PageMargin;
   L.Title = QRect(Page.left() + m, Page.top() + m / 2, Page.width() - 2 * m, TitleH);
@@ -69,13 +69,13 @@ TSixpackView::TSixpackView(QWidget* parent) : QWidget(parent) {
   setMinimumSize(640, 480);
   FControl = new TControlChartPlot(this);
   FLast = new TChartWidget(this);
-  SetupLastSubgroupsChart(FLast);
+  setupLastSubgroupsChart(FLast);
   FHistogram = new TChartWidget(this);
   SetupHistogramChart(FHistogram);
   FCapability = new TCapabilityPanel(this);
   FPlaceholder = new TPanelPlaceholder(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "正态概率图不可用")), this);
   FTitle = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "过程能力六合一"));
-  PlacePanels();
+  placePanels();
 }
 
 QString TSixpackView::PanelTitle(TSixpackPanel Panel, int SubgroupSize) {
@@ -91,7 +91,7 @@ QString TSixpackView::PanelTitle(TSixpackPanel Panel, int SubgroupSize) {
 void TSixpackView::SetModel(const TSixpackModel& Model) {
   FModel = Model;
   FControl->SetModel(FModel.Control);
-  DrawLastSubgroupsChart(FLast, FModel.LastSubgroups);
+  drawLastSubgroupsChart(FLast, FModel.LastSubgroups);
   DrawHistogramChart(FHistogram, FModel.Histogram);
   FCapability->SetModel(FModel.Capability);
   if (FModel.HasProbability) {
@@ -99,12 +99,12 @@ void TSixpackView::SetModel(const TSixpackModel& Model) {
       auto* Chart = qobject_cast<TChartWidget*>(FProbability.data());
       if (!Chart || Chart->plottableCount() != ProbabilitySeriesCount) {
         Chart = new TChartWidget;
-        SetupProbabilityChart(Chart);
-        SetProbabilityChart(Chart);
+        setupProbabilityChart(Chart);
+        setProbabilityChart(Chart);
       }
-      DrawProbabilityChart(Chart, FModel.Probability);
+      drawProbabilityChart(Chart, FModel.Probability);
     } else {
-      SetProbabilityChart(nullptr);
+      setProbabilityChart(nullptr);
       const TProbabilityPlotModel& P = FModel.Probability;
       FPlaceholder->SetText(P.Reason.empty() ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "正态概率图不可用"))
                             : P.Why.empty()  ? QString::fromStdString(P.Reason)
@@ -119,7 +119,7 @@ void TSixpackView::SetTitle(const QString& Title) {
   update();
 }
 
-void TSixpackView::SetProbabilityChart(QCustomPlot* Chart) {
+void TSixpackView::setProbabilityChart(QCustomPlot* Chart) {
   if (FProbability == Chart) return;
   delete FProbability.data();
   FProbability = Chart;
@@ -128,28 +128,28 @@ void TSixpackView::SetProbabilityChart(QCustomPlot* Chart) {
     Chart->show();
   }
   FPlaceholder->setVisible(!Chart);
-  PlacePanels();
+  placePanels();
 }
 
-QWidget* TSixpackView::ProbabilityWidget() const {
+QWidget* TSixpackView::probabilityWidget() const {
   return FProbability ? static_cast<QWidget*>(FProbability.data()) : FPlaceholder;
 }
 
-void TSixpackView::PlacePanels() {
-  const TSixpackLayout L = SixpackLayout(rect(), TitleHeight, StripHeight);
+void TSixpackView::placePanels() {
+  const TSixpackLayout L = sixpackLayout(rect(), TitleHeight, StripHeight);
   FControl->setGeometry(L.Control);
   FLast->setGeometry(L.Panel[spLastSubgroups]);
   FHistogram->setGeometry(L.Panel[spHistogram]);
-  ProbabilityWidget()->setGeometry(L.Panel[spProbability]);
+  probabilityWidget()->setGeometry(L.Panel[spProbability]);
   FCapability->setGeometry(L.Panel[spCapability]);
 }
 
 void TSixpackView::resizeEvent(QResizeEvent* Event) {
   QWidget::resizeEvent(Event);
-  PlacePanels();
+  placePanels();
 }
 
-void TSixpackView::PaintTexts(QPainter& P, const TSixpackLayout& L) const {
+void TSixpackView::paintTexts(QPainter& P, const TSixpackLayout& L) const {
   P.setPen(Qt::black);
   P.setFont(TitleFont(16));
   P.drawText(L.Title, Qt::AlignCenter, FTitle);
@@ -162,21 +162,21 @@ void TSixpackView::PaintTexts(QPainter& P, const TSixpackLayout& L) const {
 void TSixpackView::paintEvent(QPaintEvent*) {
   QPainter P(this);
   P.fillRect(rect(), Qt::white);
-  PaintTexts(P, SixpackLayout(rect(), TitleHeight, StripHeight));
+  paintTexts(P, sixpackLayout(rect(), TitleHeight, StripHeight));
 }
 
-QImage TSixpackView::RenderImage(QSize Size) {
+QImage TSixpackView::renderImage(QSize Size) {
   if (!Size.isValid() || Size.isEmpty()) Size = size();
   QImage Image(Size, QImage::Format_RGB32);
   Image.fill(Qt::white);
-  const TSixpackLayout L = SixpackLayout(QRect(QPoint(0, 0), Size), TitleHeight, StripHeight);
+  const TSixpackLayout L = sixpackLayout(QRect(QPoint(0, 0), Size), TitleHeight, StripHeight);
   QPainter P(&Image);
-  PaintTexts(P, L);
-  P.drawImage(L.Control.topLeft(), RenderControlChartImage(FControl, L.Control.size()));
-  P.drawImage(L.Panel[spLastSubgroups].topLeft(), PlotImage(FLast, L.Panel[spLastSubgroups].size()));
-  P.drawImage(L.Panel[spHistogram].topLeft(), PlotImage(FHistogram, L.Panel[spHistogram].size()));
+  paintTexts(P, L);
+  P.drawImage(L.Control.topLeft(), renderControlChartImage(FControl, L.Control.size()));
+  P.drawImage(L.Panel[spLastSubgroups].topLeft(), plotImage(FLast, L.Panel[spLastSubgroups].size()));
+  P.drawImage(L.Panel[spHistogram].topLeft(), plotImage(FHistogram, L.Panel[spHistogram].size()));
   if (FProbability)
-    P.drawImage(L.Panel[spProbability].topLeft(), PlotImage(FProbability, L.Panel[spProbability].size()));
+    P.drawImage(L.Panel[spProbability].topLeft(), plotImage(FProbability, L.Panel[spProbability].size()));
   else
     FPlaceholder->Paint(P, L.Panel[spProbability]);
   FCapability->Paint(P, L.Panel[spCapability]);
@@ -196,7 +196,7 @@ TSixpackWindow::TSixpackWindow(QWidget* parent) : QMainWindow(parent) {
   auto* Save = Bar->addAction(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG...")));
   Save->setShortcut(QKeySequence::Save);
   Save->setToolTip(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "把六合一图保存为 PNG 图片 (Ctrl+S)")));
-  connect(Save, &QAction::triggered, this, &TSixpackWindow::SaveAsPng);
+  connect(Save, &QAction::triggered, this, &TSixpackWindow::saveAsPng);
   auto* Close = Bar->addAction(Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "关闭")));
   Close->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_W), QKeySequence(Qt::Key_Escape)});
   connect(Close, &QAction::triggered, this, &QWidget::close);
@@ -204,7 +204,7 @@ TSixpackWindow::TSixpackWindow(QWidget* parent) : QMainWindow(parent) {
 }
 
 bool TSixpackWindow::SavePng(const QString& FileName, QSize Size, QString* Error) {
-  const QImage Image = FView->RenderImage(Size);
+  const QImage Image = FView->renderImage(Size);
   QSaveFile File(FileName);
   bool Ok = File.open(QIODevice::WriteOnly);
   if (Ok) Ok = Image.save(&File, "PNG");
@@ -214,7 +214,7 @@ bool TSixpackWindow::SavePng(const QString& FileName, QSize Size, QString* Error
   return Ok;
 }
 
-void TSixpackWindow::SaveAsPng() {
+void TSixpackWindow::saveAsPng() {
   const QString Start = FLastFolder.isEmpty() ? QDir::homePath() : FLastFolder;
   QString Name = QFileDialog::getSaveFileName(this, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG")), Start + QStringLiteral("/sixpack.png"),
                                               Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "PNG 图片 (*.png)")));
@@ -226,10 +226,10 @@ void TSixpackWindow::SaveAsPng() {
     QMessageBox::warning(this, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG")), Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "无法保存 %1：%2")).arg(QDir::toNativeSeparators(Name), Error));
 }
 
-QImage SixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title) {
+QImage sixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title) {
   TSixpackView View;
   View.resize(Size);
   View.SetModel(Model);
   if (!Title.isEmpty()) View.SetTitle(Title);
-  return View.RenderImage(Size);
+  return View.renderImage(Size);
 }

@@ -19,7 +19,7 @@ struct TSixpackLayout {
   QRect Panel[4];
 };
 enum TSixpackPanel : int { spLastSubgroups = 0, spHistogram = 1, spProbability = 2, spCapability = 3 };
-TSixpackLayout SixpackLayout(const QRect& Page, int TitleHeight, int StripHeight);
+TSixpackLayout sixpackLayout(const QRect& Page, int TitleHeight, int StripHeight);
 
 // The page with its panels (the window's central widget).
 class TSixpackView : public QWidget {
@@ -37,26 +37,26 @@ class TSixpackView : public QWidget {
   // (a plot that could not be drawn shows its reason). Otherwise the panel shows the chart
   // set here, or a note that the plot is not available. The view takes ownership of Chart
   // (any QCustomPlot, drawn as it is set up; the caller fills it); nullptr brings the note back.
-  void SetProbabilityChart(QCustomPlot* Chart);
-  QCustomPlot* ProbabilityChart() const { return FProbability; }
+  void setProbabilityChart(QCustomPlot* Chart);
+  QCustomPlot* probabilityChart() const { return FProbability; }
 
-  TControlChartPlot* ControlCharts() const { return FControl; }
-  TChartWidget* LastSubgroupsChart() const { return FLast; }
-  TChartWidget* HistogramChart() const { return FHistogram; }
-  TCapabilityPanel* CapabilityPanel() const { return FCapability; }
+  TControlChartPlot* controlCharts() const { return FControl; }
+  TChartWidget* lastSubgroupsChart() const { return FLast; }
+  TChartWidget* histogramChart() const { return FHistogram; }
+  TCapabilityPanel* capabilityPanel() const { return FCapability; }
   static QString PanelTitle(TSixpackPanel Panel, int SubgroupSize);
 
   // The whole page drawn at Size into a picture (the view keeps its own size).
-  QImage RenderImage(QSize Size);
+  QImage renderImage(QSize Size);
 
  protected:
   void resizeEvent(QResizeEvent* Event) override;
   void paintEvent(QPaintEvent* Event) override;
 
  private:
-  void PlacePanels();
-  void PaintTexts(QPainter& Painter, const TSixpackLayout& Layout) const;
-  QWidget* ProbabilityWidget() const;
+  void placePanels();
+  void paintTexts(QPainter& Painter, const TSixpackLayout& Layout) const;
+  QWidget* probabilityWidget() const;
 
   TSixpackModel FModel;
   QString FTitle;
@@ -82,7 +82,7 @@ class TSixpackWindow : public QMainWindow {
 
  public Q_SLOTS:
   // Asks for a file name and saves the page at its size on screen.
-  void SaveAsPng();
+  void saveAsPng();
 
  private:
   TSixpackView* FView;
@@ -90,4 +90,4 @@ class TSixpackWindow : public QMainWindow {
 };
 
 // The page of a model as a picture, drawn off screen (the command line).
-QImage SixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title = QString());
+QImage sixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title = QString());

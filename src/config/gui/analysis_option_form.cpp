@@ -28,23 +28,23 @@
 namespace {
 
 // Numbers are typed as the locale writes them, without thousands separators.
-QLocale StrictLocale(QLocale Locale) {
+QLocale strictLocale(QLocale Locale) {
   Locale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
   return Locale;
 }
 
-bool ParseNumber(const QString& Text, const QLocale& Locale, double& Value) {
+bool parseNumber(const QString& Text, const QLocale& Locale, double& Value) {
   const QString t = Text.trimmed();
   if (t.isEmpty()) return false;
   bool ok = false;
-  const double v = StrictLocale(Locale).toDouble(t, &ok);
+  const double v = strictLocale(Locale).toDouble(t, &ok);
   if (!ok || !std::isfinite(v)) return false;
   Value = v;
   return true;
 }
 
 // Nearest integer, halves to the even neighbour, for a value already inside int range.
-int RoundHalfEven(double Value) {
+int roundHalfEven(double Value) {
   const int saved = std::fegetround();
   std::fesetround(FE_TONEAREST);
   const double r = std::nearbyint(Value);
@@ -52,12 +52,12 @@ int RoundHalfEven(double Value) {
   return static_cast<int>(r);
 }
 
-int SpinValueOf(const QString& Text, const QLocale& Locale, int Minimum, int Maximum) {
+int spinValueOf(const QString& Text, const QLocale& Locale, int Minimum, int Maximum) {
   double v = 0;
-  if (!ParseNumber(Text, Locale, v)) return Minimum;
+  if (!parseNumber(Text, Locale, v)) return Minimum;
   if (v <= Minimum) return Minimum;
   if (v >= Maximum) return Maximum;
-  return RoundHalfEven(v);
+  return roundHalfEven(v);
 }
 
 TAnalysisOptionForm* GAnalysisOptionForm = nullptr;
@@ -68,23 +68,23 @@ TAnalysisOptionForm* GAnalysisOptionForm = nullptr;
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent) {}
 
-int TSpinEdit::ReadValue() const {
-  return SpinValueOf(lineEdit()->text(), locale(), minimum(), maximum());
+int TSpinEdit::readValue() const {
+  return spinValueOf(lineEdit()->text(), locale(), minimum(), maximum());
 }
 
 QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const {
   double v = 0;
-  if (!ParseNumber(input, locale(), v)) return QValidator::Intermediate;
+  if (!parseNumber(input, locale(), v)) return QValidator::Intermediate;
   if (v < minimum() - 0.5 || v > maximum() + 0.5) return QValidator::Intermediate;
   return QValidator::Acceptable;
 }
 
 void TSpinEdit::fixup(QString& input) const {
-  input = textFromValue(SpinValueOf(input, locale(), minimum(), maximum()));
+  input = textFromValue(spinValueOf(input, locale(), minimum(), maximum()));
 }
 
 int TSpinEdit::valueFromText(const QString& text) const {
-  return SpinValueOf(text, locale(), minimum(), maximum());
+  return spinValueOf(text, locale(), minimum(), maximum());
 }
 
 // ---- TAnalysisOptionForm ----
@@ -92,7 +92,7 @@ int TSpinEdit::valueFromText(const QString& text) const {
 TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
     : TLuBaseForm(parent), ui(std::make_unique<Ui::TAnalysisOptionForm>()), FNumberLocale(QLocale::system()) {
   ui->setupUi(this);
-  SetupConfidenceField();
+  setupConfidenceField();
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setLocale(FNumberLocale);
@@ -113,14 +113,14 @@ TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
   lblLimitError->setWordWrap(true);
   ui->layButtons->insertWidget(0, lblLimitError, 1);
 
-  AddDistributionChoice();
+  addDistributionChoice();
   actlst1Update();
-  FitSize();
+  fitSize();
 }
 
 // ---- the distribution model ----
 
-void TAnalysisOptionForm::AddDistributionChoice() {
+void TAnalysisOptionForm::addDistributionChoice() {
   auto* row = new QHBoxLayout;
   lblDistribution = new QLabel(this);
   lblDistribution->setObjectName(QStringLiteral("lblDistribution"));
@@ -132,10 +132,10 @@ void TAnalysisOptionForm::AddDistributionChoice() {
   row->addWidget(cbDistribution);
   row->addStretch(1);
   ui->layGb12->addLayout(row);
-  RetranslateDistributionChoice();
+  retranslateDistributionChoice();
 }
 
-void TAnalysisOptionForm::RetranslateDistributionChoice() {
+void TAnalysisOptionForm::retranslateDistributionChoice() {
   if (!cbDistribution) return;
   lblDistribution->setText(tr("分布模型(&D)："));
   const QString names[] = {tr("正态（默认）"), tr("对数正态"),       tr("Weibull"),
@@ -149,7 +149,7 @@ TAnalysisOptionForm::~TAnalysisOptionForm() {
   if (GAnalysisOptionForm == this) GAnalysisOptionForm = nullptr;
 }
 
-QString TAnalysisOptionForm::FormatLimit(double Value, const QLocale& Locale) {
+QString TAnalysisOptionForm::formatLimit(double Value, const QLocale& Locale) {
   if (std::isnan(Value)) return QStringLiteral("NAN");
   if (std::isinf(Value)) return Value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
   if (Value == 0) return QStringLiteral("0");
@@ -188,30 +188,30 @@ QString TAnalysisOptionForm::FormatLimit(double Value, const QLocale& Locale) {
   return negative ? Locale.negativeSign() + text : text;
 }
 
-double TAnalysisOptionForm::ParseLimit(const QString& Text, const QLocale& Locale) {
+double TAnalysisOptionForm::parseLimit(const QString& Text, const QLocale& Locale) {
   double v = 0;
-  return ParseNumber(Text, Locale, v) ? v : 0.0;
+  return parseNumber(Text, Locale, v) ? v : 0.0;
 }
 
-void TAnalysisOptionForm::SetNumberLocale(const QLocale& Locale) {
+void TAnalysisOptionForm::setNumberLocale(const QLocale& Locale) {
   // Keep what the edits show: re-read the limits before the separator changes.
   const TFileConfig current = Data();
   FNumberLocale = Locale;
   setLocale(Locale);
-  ui->edtUSL->setText(FormatLimit(current.USL.Value, Locale));
-  ui->edtTarget->setText(FormatLimit(current.Target.Value, Locale));
-  ui->edtLSL->setText(FormatLimit(current.LSL.Value, Locale));
+  ui->edtUSL->setText(formatLimit(current.USL.Value, Locale));
+  ui->edtTarget->setText(formatLimit(current.Target.Value, Locale));
+  ui->edtLSL->setText(formatLimit(current.LSL.Value, Locale));
   for (TSpinEdit* spin :
        {ui->edtA_DecimalSize, ui->edtSampleSize, ui->edtA_SubGroupSize, ui->edtA_DataGroupSize})
     spin->setValue(spin->value());
 }
 
 void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
-  ui->edtUSL->setText(FormatLimit(Value.USL.Value, FNumberLocale));
+  ui->edtUSL->setText(formatLimit(Value.USL.Value, FNumberLocale));
   ui->chkUSL->setChecked(Value.USL.Enabled);
-  ui->edtTarget->setText(FormatLimit(Value.Target.Value, FNumberLocale));
+  ui->edtTarget->setText(formatLimit(Value.Target.Value, FNumberLocale));
   ui->chkTarget->setChecked(Value.Target.Enabled);
-  ui->edtLSL->setText(FormatLimit(Value.LSL.Value, FNumberLocale));
+  ui->edtLSL->setText(formatLimit(Value.LSL.Value, FNumberLocale));
   ui->chkLSL->setChecked(Value.LSL.Enabled);
 
   // setValue brings a value outside the range to the nearer bound.
@@ -244,13 +244,13 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
 
 TFileConfig TAnalysisOptionForm::Data() const {
   TFileConfig r;
-  r.USL = {ParseLimit(ui->edtUSL->text(), FNumberLocale), ui->chkUSL->isChecked()};
-  r.Target = {ParseLimit(ui->edtTarget->text(), FNumberLocale), ui->chkTarget->isChecked()};
-  r.LSL = {ParseLimit(ui->edtLSL->text(), FNumberLocale), ui->chkLSL->isChecked()};
-  r.SubGroupSize = ui->edtA_SubGroupSize->ReadValue();
-  r.DataGroupSize = ui->edtA_DataGroupSize->ReadValue();
+  r.USL = {parseLimit(ui->edtUSL->text(), FNumberLocale), ui->chkUSL->isChecked()};
+  r.Target = {parseLimit(ui->edtTarget->text(), FNumberLocale), ui->chkTarget->isChecked()};
+  r.LSL = {parseLimit(ui->edtLSL->text(), FNumberLocale), ui->chkLSL->isChecked()};
+  r.SubGroupSize = ui->edtA_SubGroupSize->readValue();
+  r.DataGroupSize = ui->edtA_DataGroupSize->readValue();
   r.SampleSize = r.SubGroupSize;  // the hidden sample size is never read
-  r.DecimalSize = ui->edtA_DecimalSize->ReadValue();
+  r.DecimalSize = ui->edtA_DecimalSize->readValue();
   r.CalculateSTDKind = ui->rbA_Std->isChecked()     ? gtStd
                        : ui->rbA_Range->isChecked() ? gtRange
                                                     : gtMergeStd;
@@ -266,21 +266,21 @@ TLngKind TAnalysisOptionForm::LngKind() const {
   return ui->rbCHS_lng->isChecked() ? lkCHS : lkENU;
 }
 
-void TAnalysisOptionForm::SetLngKind(int Kind) {
+void TAnalysisOptionForm::setLngKind(int Kind) {
   if (Kind == lkCHS)
     ui->rbCHS_lng->setChecked(true);
   else if (Kind == lkENU)
     ui->rbENU_lng->setChecked(true);
 }
 
-void TAnalysisOptionForm::SetLngKindStore(TLngKindStore Store) { FLngKindStore = std::move(Store); }
+void TAnalysisOptionForm::setLngKindStore(TLngKindStore Store) { FLngKindStore = std::move(Store); }
 
-QString TAnalysisOptionForm::LimitsProblem() const {
+QString TAnalysisOptionForm::limitsProblem() const {
   if (!ui->chkUSL->isChecked() || !ui->chkLSL->isChecked()) return {};
-  const double usl = ParseLimit(ui->edtUSL->text(), FNumberLocale);
-  const double lsl = ParseLimit(ui->edtLSL->text(), FNumberLocale);
+  const double usl = parseLimit(ui->edtUSL->text(), FNumberLocale);
+  const double lsl = parseLimit(ui->edtLSL->text(), FNumberLocale);
   if (lsl < usl) return {};
-  return tr("下规格 (%1) 必须小于上规格 (%2)。").arg(FormatLimit(lsl, FNumberLocale), FormatLimit(usl, FNumberLocale));
+  return tr("下规格 (%1) 必须小于上规格 (%2)。").arg(formatLimit(lsl, FNumberLocale), formatLimit(usl, FNumberLocale));
 }
 
 void TAnalysisOptionForm::actlst1Update() {
@@ -298,7 +298,7 @@ void TAnalysisOptionForm::actlst1Update() {
     edt->setPalette(pal);
   }
   // Limits in the wrong order: OK is disabled, the lower limit marked and the reason shown.
-  const QString problem = LimitsProblem();
+  const QString problem = limitsProblem();
   ui->actOK->setEnabled(problem.isEmpty());
   ui->btnSave->setEnabled(problem.isEmpty());
   if (!problem.isEmpty()) {
@@ -316,7 +316,7 @@ void TAnalysisOptionForm::actlst1Update() {
 
 void TAnalysisOptionForm::actOKExecute() {
   actlst1Update();
-  if (!LimitsProblem().isEmpty()) return;  // OK is disabled meanwhile
+  if (!limitsProblem().isEmpty()) return;  // OK is disabled meanwhile
   const TLngKind kind = LngKind();
   FLngKindNotStored.clear();
   // The per-user file is written only for a changed choice, so a folder that cannot be
@@ -339,13 +339,13 @@ void TAnalysisOptionForm::actOKExecute() {
 void TAnalysisOptionForm::reject() {
   if (FShownLngKind >= 0) {
     SetData(FShownData);
-    SetLngKind(FShownLngKind);
+    setLngKind(FShownLngKind);
   }
   TLuBaseForm::reject();
 }
 
 void TAnalysisOptionForm::FormShow() {
-  if (FLngKindStore.Read) SetLngKind(FLngKindStore.Read());
+  if (FLngKindStore.Read) setLngKind(FLngKindStore.Read());
   actlst1Update();
   // what Cancel goes back to
   FShownData = Data();
@@ -356,26 +356,26 @@ void TAnalysisOptionForm::showEvent(QShowEvent* event) {
   TLuBaseForm::showEvent(event);
   if (!event->spontaneous()) {
     FormShow();
-    CenterOverOwner();
+    centerOverOwner();
   }
 }
 
 bool TAnalysisOptionForm::event(QEvent* event) {
   const bool handled = TLuBaseForm::event(event);
   // Captions of another length settle in the layouts only now.
-  if (event->type() == QEvent::LayoutRequest) FitSize();
+  if (event->type() == QEvent::LayoutRequest) fitSize();
   return handled;
 }
 
-void TAnalysisOptionForm::RetranslateForm() {
+void TAnalysisOptionForm::retranslateForm() {
   ui->retranslateUi(this);
-  RetranslateDistributionChoice();
-  RetranslateConfidenceField();
+  retranslateDistributionChoice();
+  retranslateConfidenceField();
   actlst1Update();
-  FitSize();
+  fitSize();
 }
 
-void TAnalysisOptionForm::FitSize() {
+void TAnalysisOptionForm::fitSize() {
   // The designed client area, larger only when the captions need more room.
   // Settle the inner layouts first, deepest first, so that every group box reports the
   // room its current captions need.
@@ -395,7 +395,7 @@ void TAnalysisOptionForm::FitSize() {
   if (minimumSize() != size || maximumSize() != size) setFixedSize(size);
 }
 
-void TAnalysisOptionForm::CenterOverOwner() {
+void TAnalysisOptionForm::centerOverOwner() {
   QWidget* owner = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
   if (owner == this) owner = nullptr;
   QRect frame = frameGeometry();
@@ -416,7 +416,7 @@ void TAnalysisOptionForm::CenterOverOwner() {
 
 // ---- the single instance ----
 
-TLngKindStore PublicConfigLngKindStore() {
+TLngKindStore publicConfigLngKindStore() {
   TLngKindStore store;
   store.Read = [] { return static_cast<int>(TPublicConfig::Instance().Data().LngKind); };
   store.Write = [](TLngKind Kind) {
@@ -427,24 +427,24 @@ TLngKindStore PublicConfigLngKindStore() {
   return store;
 }
 
-TAnalysisOptionForm* CreateAnalysisOptionForm() {
+TAnalysisOptionForm* createAnalysisOptionForm() {
   if (!GAnalysisOptionForm) {
     GAnalysisOptionForm = new TAnalysisOptionForm(nullptr);
-    GAnalysisOptionForm->SetLngKindStore(PublicConfigLngKindStore());
+    GAnalysisOptionForm->setLngKindStore(publicConfigLngKindStore());
   }
   return GAnalysisOptionForm;
 }
 
-TAnalysisOptionForm* AnalysisOptionForm() { return GAnalysisOptionForm; }
+TAnalysisOptionForm* analysisOptionForm() { return GAnalysisOptionForm; }
 
-void FreeAnalysisOptionForm() {
+void freeAnalysisOptionForm() {
   delete GAnalysisOptionForm;
   GAnalysisOptionForm = nullptr;
 }
 
 // ---- The confidence level of the capability intervals ----
 
-void TAnalysisOptionForm::SetupConfidenceField() {
+void TAnalysisOptionForm::setupConfidenceField() {
   lblConfidence = new QLabel(ui->gb2);
   lblConfidence->setObjectName(QStringLiteral("lblConfidence"));
   edtConfidence = new QDoubleSpinBox(ui->gb2);
@@ -463,10 +463,10 @@ void TAnalysisOptionForm::SetupConfidenceField() {
     box->addWidget(edtConfidence);
   }
   QWidget::setTabOrder(ui->edtSampleSize, edtConfidence);
-  RetranslateConfidenceField();
+  retranslateConfidenceField();
 }
 
-void TAnalysisOptionForm::RetranslateConfidenceField() {
+void TAnalysisOptionForm::retranslateConfidenceField() {
   if (!lblConfidence) return;
   lblConfidence->setText(tr("置信水平："));
   edtConfidence->setToolTip(tr("Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）"));

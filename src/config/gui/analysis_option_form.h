@@ -3,13 +3,13 @@
 // capability intervals of the open document.
 //
 // One instance lives for the whole program. main() creates it with
-// CreateAnalysisOptionForm() right after the QApplication and before the interface
-// language is chosen and the main window is built; AnalysisOptionForm() returns it.
+// createAnalysisOptionForm() right after the QApplication and before the interface
+// language is chosen and the main window is built; analysisOptionForm() returns it.
 //
 // The main window's options command:
-//   AnalysisOptionForm()->SetData(FFileData.Config);
-//   if (AnalysisOptionForm()->exec() == QDialog::Accepted) {
-//     FChanged = true; FFileData.Config = AnalysisOptionForm()->Data(); ...
+//   analysisOptionForm()->SetData(FFileData.Config);
+//   if (analysisOptionForm()->exec() == QDialog::Accepted) {
+//     FChanged = true; FFileData.Config = analysisOptionForm()->Data(); ...
 //   }
 #pragma once
 
@@ -40,7 +40,7 @@ class TSpinEdit : public QSpinBox {
   explicit TSpinEdit(QWidget* parent = nullptr);
 
   // The value the current text stands for, by the rules above.
-  int ReadValue() const;
+  int readValue() const;
 
  protected:
   QValidator::State validate(QString& input, int& pos) const override;
@@ -72,26 +72,26 @@ class TAnalysisOptionForm : public TLuBaseForm {
   // lkCHS when "简体中文" is checked, otherwise lkENU.
   TLngKind LngKind() const;
   // lkCHS or lkENU checks its button; any other number leaves both as they are.
-  void SetLngKind(int Kind);
+  void setLngKind(int Kind);
 
-  void SetLngKindStore(TLngKindStore Store);
+  void setLngKindStore(TLngKindStore Store);
 
   // The locale of typed and shown numbers; QLocale::system() unless set otherwise.
-  void SetNumberLocale(const QLocale& Locale);
-  QLocale NumberLocale() const { return FNumberLocale; }
+  void setNumberLocale(const QLocale& Locale);
+  QLocale numberLocale() const { return FNumberLocale; }
 
   // Formats a limit as the edits show it: general format, up to 15 significant digits.
-  static QString FormatLimit(double Value, const QLocale& Locale);
+  static QString formatLimit(double Value, const QLocale& Locale);
   // Reads a limit edit's text; empty or not a number gives 0.
-  static double ParseLimit(const QString& Text, const QLocale& Locale);
+  static double parseLimit(const QString& Text, const QLocale& Locale);
 
   // Empty when the settings can be taken; otherwise why not (both limits enabled with the
   // lower one not below the upper one). OK stays disabled meanwhile.
-  QString LimitsProblem() const;
+  QString limitsProblem() const;
 
   // After OK: the language choice that could not be stored, with the reason (empty when
   // nothing failed).
-  QString LngKindNotStored() const { return FLngKindNotStored; }
+  QString lngKindNotStored() const { return FLngKindNotStored; }
 
   // The field of the confidence level (for tests and the window's shortcuts).
   QDoubleSpinBox* confidenceField() const { return edtConfidence; }
@@ -107,25 +107,25 @@ class TAnalysisOptionForm : public TLuBaseForm {
  protected:
   void showEvent(QShowEvent* event) override;
   bool event(QEvent* event) override;
-  void retranslate() override { RetranslateForm(); }
+  void retranslate() override { retranslateForm(); }
   // Reflects the stored interface language in the language buttons.
   void FormShow();
   // Re-reads the captions after the interface language changed.
-  void RetranslateForm();
+  void retranslateForm();
 
  private:
   // The distribution model's choice, below the sigma method (built in code).
-  void AddDistributionChoice();
-  void RetranslateDistributionChoice();
+  void addDistributionChoice();
+  void retranslateDistributionChoice();
 
-  void FitSize();
-  void CenterOverOwner();
+  void fitSize();
+  void centerOverOwner();
 
   // The confidence level of the capability intervals: a field beside the decimal places,
   // made here (not in the form file). The level last set is given back unchanged unless
   // the field was changed (the field shows three decimals).
-  void SetupConfidenceField();
-  void RetranslateConfidenceField();
+  void setupConfidenceField();
+  void retranslateConfidenceField();
   QDoubleSpinBox* edtConfidence = nullptr;
   QLabel* lblConfidence = nullptr;
   double FSetConfidence = kDefaultFileConfidenceLevel;
@@ -144,9 +144,9 @@ class TAnalysisOptionForm : public TLuBaseForm {
 
 // The store on the program's public configuration (TPublicConfig::Instance(), reached
 // only when the dialog is shown or confirmed).
-TLngKindStore PublicConfigLngKindStore();
+TLngKindStore publicConfigLngKindStore();
 
-// The single options dialog of the program, wired to PublicConfigLngKindStore().
-TAnalysisOptionForm* CreateAnalysisOptionForm();  // creates it once; returns the instance
-TAnalysisOptionForm* AnalysisOptionForm();        // nullptr before it is created
-void FreeAnalysisOptionForm();                    // at program end, before the QApplication goes
+// The single options dialog of the program, wired to publicConfigLngKindStore().
+TAnalysisOptionForm* createAnalysisOptionForm();  // creates it once; returns the instance
+TAnalysisOptionForm* analysisOptionForm();        // nullptr before it is created
+void freeAnalysisOptionForm();                    // at program end, before the QApplication goes

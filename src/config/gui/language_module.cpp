@@ -20,18 +20,18 @@ namespace {
 
 constexpr qint64 kMaxModuleSize = 64LL * 1024 * 1024;
 
-std::unique_ptr<TLanguageModule>& CurrentModuleSlot() {
+std::unique_ptr<TLanguageModule>& currentModuleSlot() {
   static std::unique_ptr<TLanguageModule> module;
   return module;
 }
 
 // The modules of the running program are named after its file and live in its
 // data folder: <prefix>/share/capaview/capaview.ENU, or build/capaview.ENU.
-QString ProgramPathOr(const QString& programFilePath) {
+QString programPathOr(const QString& programFilePath) {
   if (!programFilePath.isEmpty()) return programFilePath;
   QString app = QCoreApplication::applicationFilePath();
   if (app.isEmpty()) app = QString::fromStdString(ProgramFilePath());
-  return QString::fromStdString(ProgramDataDir()) + QFileInfo(app).fileName();
+  return QString::fromStdString(programDataDir()) + QFileInfo(app).fileName();
 }
 
 }  // namespace
@@ -50,8 +50,8 @@ std::unique_ptr<TLanguageModule> TLanguageModule::Load(const QString& fileName) 
   return m;
 }
 
-QStringList LanguageModuleFileNames(const QString& programFilePath, int langId) {
-  const QString abbr = QString::fromStdString(LangAbbreviation(langId));
+QStringList languageModuleFileNames(const QString& programFilePath, int langId) {
+  const QString abbr = QString::fromStdString(langAbbreviation(langId));
   const int slash = programFilePath.lastIndexOf(QLatin1Char('/'));
   const QString name = programFilePath.mid(slash + 1);
   if (abbr.isEmpty() || name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
@@ -66,7 +66,7 @@ QStringList LanguageModuleFileNames(const QString& programFilePath, int langId) 
 }
 
 TLanguageModule* LoadLanguageModule(int langId, const QString& programFilePath) {
-  for (const QString& fileName : LanguageModuleFileNames(ProgramPathOr(programFilePath), langId)) {
+  for (const QString& fileName : languageModuleFileNames(programPathOr(programFilePath), langId)) {
     if (auto module = TLanguageModule::Load(fileName)) {
       TLanguageModule* raw = module.get();
       UseResourceModule(std::move(module));
@@ -77,13 +77,13 @@ TLanguageModule* LoadLanguageModule(int langId, const QString& programFilePath) 
 }
 
 void UseResourceModule(std::unique_ptr<TLanguageModule> module) {
-  auto& slot = CurrentModuleSlot();
+  auto& slot = currentModuleSlot();
   if (slot) QCoreApplication::removeTranslator(&slot->Translator());
   slot = std::move(module);
   if (slot) QCoreApplication::installTranslator(&slot->Translator());
 }
 
-TLanguageModule* CurrentResourceModule() { return CurrentModuleSlot().get(); }
+TLanguageModule* currentResourceModule() { return currentModuleSlot().get(); }
 
 void ReloadAllForms() {
   // Installing or removing a translator posts LanguageChange to every window;
@@ -97,28 +97,28 @@ void ReloadFormResources(QWidget* form) {
   QCoreApplication::sendEvent(form, &ev);
 }
 
-void InitConfigAtStartup() {
+void initConfigAtStartup() {
   UserDataDir();
-  CreateUserDataSubDirs();
+  createUserDataSubDirs();
   TConfigMng::Instance();
 }
 
-void InitLanguageAtStartup() {
-  const int langId = ApplyStartupLanguage(TPublicConfig::Instance(), SystemDefaultLangId());
+void initLanguageAtStartup() {
+  const int langId = applyStartupLanguage(TPublicConfig::Instance(), systemDefaultLangId());
   if (LoadLanguageModule(langId)) ReloadAllForms();
 }
 
-void CreateMultiLangDataModule(QWidget* parent) {
-  const reason::Reason error = MultiLangDataModuleCreateReason();
+void createMultiLangDataModule(QWidget* parent) {
+  const reason::Reason error = multiLangDataModuleCreateReason();
   if (!error.empty()) QMessageBox::critical(parent, QStringLiteral("Capaview"), ReasonText(error));
 }
 
-bool SwitchLanguage(TLngKind kind, const QString& programFilePath) {
-  if (LoadLanguageModule(LngKindToLangId(kind), programFilePath)) {
+bool switchLanguage(TLngKind kind, const QString& programFilePath) {
+  if (LoadLanguageModule(lngKindToLangId(kind), programFilePath)) {
     ReloadAllForms();
     return true;
   }
-  if (kind == lkCHS && CurrentResourceModule()) {
+  if (kind == lkCHS && currentResourceModule()) {
     UseResourceModule(nullptr);  // the built-in texts are Chinese
     ReloadAllForms();
     return true;

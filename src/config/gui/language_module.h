@@ -10,10 +10,10 @@
 //
 // Start-up (in main(), after the QApplication exists and the options dialog
 // has been made, before the main window):
-//   InitConfigAtStartup();    // per-user folder, its sub-folders, program config
-//   InitLanguageAtStartup();  // public config decision, module, reload
+//   initConfigAtStartup();    // per-user folder, its sub-folders, program config
+//   initLanguageAtStartup();  // public config decision, module, reload
 // Run time (the options command, when the stored LngKind changed):
-//   SwitchLanguage(newKind);
+//   switchLanguage(newKind);
 #pragma once
 
 #include <QByteArray>
@@ -43,7 +43,7 @@ class TLanguageModule {
 // The file names tried for a language id, in order: "<path>.ENU", "<path>.EN".
 // When the program file's name has an extension, it is replaced instead of
 // appended to. Empty when the id has no abbreviation or the path no file name.
-QStringList LanguageModuleFileNames(const QString& programFilePath, int langId);
+QStringList languageModuleFileNames(const QString& programFilePath, int langId);
 
 // Loads the module of langId named after programFilePath (default: the running
 // program's name in its data folder) and makes it the resource source. Returns
@@ -55,7 +55,7 @@ TLanguageModule* LoadLanguageModule(int langId, const QString& programFilePath =
 void UseResourceModule(std::unique_ptr<TLanguageModule> module);
 
 // The module in use, nullptr while the built-in texts are.
-TLanguageModule* CurrentResourceModule();
+TLanguageModule* currentResourceModule();
 
 // Every open window retranslates now.
 void ReloadAllForms();
@@ -64,19 +64,19 @@ void ReloadFormResources(QWidget* form);
 
 // Start-up steps: the per-user folder with TempData/ and Log/, and the program
 // folder's configuration.
-void InitConfigAtStartup();
+void initConfigAtStartup();
 // The start-up language decision (public Config.ini, or the system language
 // written at once), then LoadLanguageModule and ReloadAllForms. Needs the
 // QApplication. A failed write of the public file throws EIniFileException.
-void InitLanguageAtStartup();
+void initLanguageAtStartup();
 
 // Start-up step 5: the texts-by-identifier module reads "RTLng.sil" and takes
 // the configuration's ActiveLanguage; an error is shown in a message box and
 // start-up goes on with the language as it was.
-void CreateMultiLangDataModule(QWidget* parent = nullptr);
+void createMultiLangDataModule(QWidget* parent = nullptr);
 
 // The run-time switch of the options command. Loads the module of kind and
 // reloads the forms. Switching to Chinese without a Chinese module returns to
 // the built-in texts; switching to English without a module changes nothing.
 // Returns true when the resource source changed.
-bool SwitchLanguage(TLngKind kind, const QString& programFilePath = QString());
+bool switchLanguage(TLngKind kind, const QString& programFilePath = QString());

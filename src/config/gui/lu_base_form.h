@@ -11,13 +11,13 @@
 
 class TLuBaseForm : public QDialog {
   Q_OBJECT
-  Q_PROPERTY(bool FullScreen READ FullScreen WRITE SetFullScreen)
+  Q_PROPERTY(bool FullScreen READ FullScreen WRITE setFullScreen)
 
  public:
   explicit TLuBaseForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
   bool FullScreen() const { return FFullScreen; }
-  void SetFullScreen(bool value) { FFullScreen = value; }
+  void setFullScreen(bool value) { FFullScreen = value; }
 
   void ShowInTaskbar();
 

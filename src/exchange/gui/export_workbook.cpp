@@ -14,17 +14,17 @@
 
 namespace {
 
-TColor ToTColor(const QColor& c) {
+TColor toTColor(const QColor& c) {
   return TColor(c.red()) | (TColor(c.green()) << 8) | (TColor(c.blue()) << 16);
 }
 
-char SystemDecimalSeparator() {
+char systemDecimalSeparator() {
   const QString p = QLocale::system().decimalPoint();
   return p.size() == 1 && p.at(0).unicode() < 0x80 ? static_cast<char>(p.at(0).unicode()) : '.';
 }
 
 // Saves a chart picture as a 24-bit JPEG with the screen's resolution in its header.
-bool SaveJpeg(const QImage& image, const QString& path) {
+bool saveJpeg(const QImage& image, const QString& path) {
   QImage rgb = image.convertToFormat(QImage::Format_RGB888);
   const int dpm = static_cast<int>(std::lround(TXLSWidthHeight::GetPixelsPerInch() / 0.0254));
   rgb.setDotsPerMeterX(dpm);
@@ -34,14 +34,14 @@ bool SaveJpeg(const QImage& image, const QString& path) {
 
 }  // namespace
 
-QString ExportSheetName(const QString& DocumentFileName) {
+QString exportSheetName(const QString& DocumentFileName) {
   const QString base = DocumentFileName.isEmpty() ? QStringLiteral("Sheet1") : QFileInfo(DocumentFileName).fileName();
-  return QString::fromStdString(LegalSheetName(base.toStdString()));
+  return QString::fromStdString(legalSheetName(base.toStdString()));
 }
 
 // The control-chart pair stands right of the run chart (G2, about ten columns wide) and of
 // the data copy below it (from G14), so that it covers neither.
-static int ControlChartColumn(const TExportContent& Content) { return std::max(16, 6 + Content.Data.ColCount + 1); }
+static int controlChartColumn(const TExportContent& Content) { return std::max(16, 6 + Content.Data.ColCount + 1); }
 
 bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileName, QString* Reason) {
   reason::Reason why;
@@ -56,17 +56,17 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
     return false;
   };
   if (XLSFileName.isEmpty()) return fail(reason::Id::NoFileName);
-  const std::string sheet = ExportSheetName(Content.DocumentFileName).toStdString();
+  const std::string sheet = exportSheetName(Content.DocumentFileName).toStdString();
   // The blocks as they will be placed: the report at A21, the data copy at G14.
   const TArrGridInfo blocks = {{&Content.Report, sheet, 0, 21}, {&Content.Data, sheet, 6, 14}};
   reason::Reason refusal;
   // Before any work: a missing folder, or data the format cannot hold, writes nothing.
-  if (!CheckExportTarget(XLSFileName.toStdString(), blocks, refusal)) return fail(refusal);
+  if (!checkExportTarget(XLSFileName.toStdString(), blocks, refusal)) return fail(refusal);
   QTemporaryDir work;
   if (!work.isValid())
     return fail(reason::Reason(reason::Id::ExportNoTempFolder, {reason::Data(work.errorString().toStdString())}));
 
-  const char sep = Content.DecimalSeparator ? Content.DecimalSeparator : SystemDecimalSeparator();
+  const char sep = Content.DecimalSeparator ? Content.DecimalSeparator : systemDecimalSeparator();
   TXLSWidthHeight sizes;
   TKwAdvStringGridListExporter ex(sizes.Metrics(), work.filePath(QStringLiteral("Temp")).toStdString(), sep);
   for (const TGridInfoRec& b : blocks) ex.Add(b);
@@ -74,22 +74,22 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
   // The pictures go through the same working file: AddPicture keeps its own copy.
   const QString jpg = work.filePath(QStringLiteral("~tmp.jpg"));
   const struct { const QImage* image; int col, row; } pictures[] = {
-      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1}, {&Content.Control, ControlChartColumn(Content), 1},
+      {&Content.Histogram, 0, 0}, {&Content.Run, 6, 1}, {&Content.Control, controlChartColumn(Content), 1},
       // The report's first row is row 21 counted from 1 (A21); one blank row below it.
       {&Content.Probability, 0, 20 + Content.Report.RowCount + 1}};
   for (const auto& p : pictures) {
     if (p.image->isNull()) continue;
-    if (!SaveJpeg(*p.image, jpg))
+    if (!saveJpeg(*p.image, jpg))
       return fail(reason::Reason(reason::Id::ExportCannotWritePicture, {reason::Data(jpg.toStdString())}));
     ex.AddPicture(jpg.toStdString(), sheet, p.col, p.row);
   }
   reason::Reason why;
   if (!ex.Save(XLSFileName.toStdString(), why))
-    return fail(reason::Reason(reason::Id::InFile, {reason::Data(XLSFileName.toStdString()), why}));
+    return fail(reason::Reason(reason::Id::inFile, {reason::Data(XLSFileName.toStdString()), why}));
   return true;
 }
 
-TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor) {
+TGridSnapshot snapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor) {
   TGridSnapshot g;
   if (!Grid) return g;
   const int cols = Grid->columnCount(), rows = Grid->rowCount();
@@ -99,11 +99,11 @@ TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineC
   for (int r = 0; r < rows; ++r) g.RowHeights[r] = Grid->rowHeight(r);
   Grid->ensurePolished();  // a style sheet's colours reach the palette only when polished
   const QPalette pal = Grid->palette();
-  g.FontColor = ToTColor(pal.color(QPalette::Text));
-  g.Color = ToTColor(pal.color(QPalette::Base));
+  g.FontColor = toTColor(pal.color(QPalette::Text));
+  g.Color = toTColor(pal.color(QPalette::Base));
   g.Bands = Grid->alternatingRowColors();
   g.BandPrimary = g.Color;
-  g.BandSecondary = ToTColor(pal.color(QPalette::AlternateBase));
+  g.BandSecondary = toTColor(pal.color(QPalette::AlternateBase));
   g.GridLineColor = g.GridFixedLineColor = GridLineColor;
   const QFont f = Grid->font();
   g.FontSize = f.pointSizeF() > 0 ? f.pointSizeF()
@@ -115,10 +115,10 @@ TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineC
       if (const QTableWidgetItem* it = Grid->item(r, c)) {
         g.Cells[i] = it->text().toStdString();
         const QVariant fg = it->data(Qt::ForegroundRole);
-        if (fg.isValid()) g.CellFontColor[i] = ToTColor(fg.value<QBrush>().color());
+        if (fg.isValid()) g.CellFontColor[i] = toTColor(fg.value<QBrush>().color());
         const QVariant bg = it->data(Qt::BackgroundRole);
         if (bg.isValid() && bg.value<QBrush>().style() != Qt::NoBrush)
-          g.CellColor[i] = ToTColor(bg.value<QBrush>().color());
+          g.CellColor[i] = toTColor(bg.value<QBrush>().color());
         if (it->data(Qt::FontRole).isValid()) g.CellBold[i] = it->font().bold() ? 1 : 0;
       }
       if (covered[i]) continue;

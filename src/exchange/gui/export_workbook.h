@@ -29,7 +29,7 @@ struct TExportContent {
 inline constexpr QSize ExportControlChartSize(577, 400);
 
 // "Demo.cpk" for ".../Demo.cpk", "Sheet1" without a name; made legal for a workbook.
-QString ExportSheetName(const QString& DocumentFileName);
+QString exportSheetName(const QString& DocumentFileName);
 
 // Builds and writes the workbook. Working files (the chart JPEGs and their copies) live in
 // a private temporary folder that is removed afterwards; the workbook is written under a
@@ -42,4 +42,4 @@ bool BuildExportWorkbook(const TExportContent& Content, const QString& XLSFileNa
 // What a table widget shows (for grids that have no snapshot of their own): texts, column
 // widths, row heights, item colours and bold, the table's font size, alternating row
 // colours and spans. Grid lines in GridLineColor.
-TGridSnapshot SnapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor = ReportGrid::kGridLineColor);
+TGridSnapshot snapshotFromTableWidget(const QTableWidget* Grid, TColor GridLineColor = ReportGrid::kGridLineColor);

@@ -31,7 +31,7 @@ int TXLSWidthHeight::GetPixelsPerInch() {
 int TXLSWidthHeight::GetWidthA() {
   if (gWidthA == -1) {
     const int w = GetTextWidth(QStringLiteral("09"), QStringLiteral("Arial"), 10.0, false, false, 30, 0);
-    gWidthA = w > 0 ? static_cast<int>(RoundHalfEven(static_cast<long double>(w) / 2)) : 7;
+    gWidthA = w > 0 ? static_cast<int>(roundHalfEven(static_cast<long double>(w) / 2)) : 7;
   }
   return gWidthA;
 }

@@ -4,7 +4,7 @@
 
 namespace sheet {
 
-void ForEachTabField(std::string_view text, const std::function<void(int, int, std::string_view)>& field,
+void forEachTabField(std::string_view text, const std::function<void(int, int, std::string_view)>& field,
                      const std::function<void(std::size_t)>& progress) {
   const std::size_t n = text.size();
   std::size_t i = 0;
@@ -67,10 +67,10 @@ void ForEachTabField(std::string_view text, const std::function<void(int, int, s
   }
 }
 
-TabBlockShape MeasureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols,
+TabBlockShape measureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols,
                               const std::function<void(std::size_t)>& progress) {
   TabBlockShape s;
-  ForEachTabField(text, [&](int r, int c, std::string_view f) {
+  forEachTabField(text, [&](int r, int c, std::string_view f) {
     s.rows = std::max(s.rows, r + 1);
     s.cols = std::max(s.cols, c + 1);
     if (!f.empty() && (row0 + static_cast<long long>(r) >= maxRows || col0 + static_cast<long long>(c) >= maxCols))

@@ -13,7 +13,7 @@ namespace sheet {
 
 // Calls field(row, col, text) for every field in order. The view is valid only
 // during the call. progress(bytesRead) is called about every 64 KiB when given.
-void ForEachTabField(std::string_view text, const std::function<void(int row, int col, std::string_view field)>& field,
+void forEachTabField(std::string_view text, const std::function<void(int row, int col, std::string_view field)>& field,
                      const std::function<void(std::size_t bytesRead)>& progress = {});
 
 // The shape of a block: number of rows, the widest row's field count, and how many
@@ -24,7 +24,7 @@ struct TabBlockShape {
   int cols = 0;
   long long cellsBeyond = 0;
 };
-TabBlockShape MeasureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols,
+TabBlockShape measureTabBlock(std::string_view text, int row0, int col0, int maxRows, int maxCols,
                               const std::function<void(std::size_t bytesRead)>& progress = {});
 
 }  // namespace sheet

@@ -18,12 +18,12 @@ struct Snapshot {
 void Restore(sheet::Sheet& s, const Snapshot& b) {
   const sheet::CellValue& v = b.value;
   switch (v.type) {
-    case sheet::CellType::Empty: s.ClearValue(b.row, b.col); break;
-    case sheet::CellType::Number: s.SetNumber(b.row, b.col, v.number); break;
+    case sheet::CellType::Empty: s.clearValue(b.row, b.col); break;
+    case sheet::CellType::Number: s.setNumber(b.row, b.col, v.number); break;
     case sheet::CellType::Text: s.SetText(b.row, b.col, v.text); break;
-    case sheet::CellType::Boolean: s.SetBoolean(b.row, b.col, v.number != 0); break;
+    case sheet::CellType::Boolean: s.setBoolean(b.row, b.col, v.number != 0); break;
     case sheet::CellType::Error: s.SetError(b.row, b.col, v.error); break;
-    case sheet::CellType::FormulaNoResult: s.SetFormulaNoResult(b.row, b.col); break;
+    case sheet::CellType::FormulaNoResult: s.setFormulaNoResult(b.row, b.col); break;
   }
   s.SetFormat(b.row, b.col, v.format);
 }
@@ -47,7 +47,7 @@ class TCellEditCommand : public QUndoCommand {
   void redo() override {
     sheet::Sheet& s = model_->activeSheet();
     const char sep = model_->decimalSeparator();
-    for (const auto& e : entries_) s.SetEntry(e.row, e.col, e.text, sep);
+    for (const auto& e : entries_) s.setEntry(e.row, e.col, e.text, sep);
     model_->cellsChanged(r0_, c0_, r1_, c1_);
   }
 
@@ -76,7 +76,7 @@ class TPasteCommand : public QUndoCommand {
     r1_ = std::min<long long>(static_cast<long long>(row) + rows, TSheetTableModel::kMaxRows) - 1;
     c1_ = std::min<long long>(static_cast<long long>(col) + cols, TSheetTableModel::kMaxCols) - 1;
     const sheet::Sheet& s = model_->activeSheet();
-    s.ForEachStoredCell(row_, col_, r1_, c1_, [&](int r, int c) {
+    s.forEachStoredCell(row_, col_, r1_, c1_, [&](int r, int c) {
       if (s.Type(r, c) != sheet::CellType::Empty || s.Format(r, c) != "General")
         before_.push_back({r, c, s.Get(r, c)});
     });
@@ -88,12 +88,12 @@ class TPasteCommand : public QUndoCommand {
     const double total = static_cast<double>(std::max<std::size_t>(text_.size(), 1));
     std::function<void(std::size_t)> report;
     if (progress_) report = [this, total](std::size_t done) { progress_(static_cast<double>(done) / total); };
-    sheet::ForEachTabField(
+    sheet::forEachTabField(
         text_,
         [&](int r, int c, std::string_view f) {
           const long long rr = static_cast<long long>(row_) + r, cc = static_cast<long long>(col_) + c;
           if (rr < TSheetTableModel::kMaxRows && cc < TSheetTableModel::kMaxCols)
-            s.SetEntry(static_cast<int>(rr), static_cast<int>(cc), f, sep);
+            s.setEntry(static_cast<int>(rr), static_cast<int>(cc), f, sep);
         },
         report);
     progress_ = nullptr;  // later redos (after an undo) run without the caller's progress
@@ -102,7 +102,7 @@ class TPasteCommand : public QUndoCommand {
 
   void undo() override {
     sheet::Sheet& s = model_->activeSheet();
-    s.ClearArea(row_, col_, r1_, c1_);
+    s.clearArea(row_, col_, r1_, c1_);
     for (const Snapshot& b : before_) Restore(s, b);
     model_->cellsChanged(row_, col_, r1_, c1_);
   }
@@ -162,7 +162,7 @@ bool TSheetTableModel::setData(const QModelIndex& index, const QVariant& value, 
 
 QVariant TSheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (role != Qt::DisplayRole) return QAbstractTableModel::headerData(section, orientation, role);
-  if (orientation == Qt::Horizontal) return QString::fromStdString(sheet::ColumnName(section));
+  if (orientation == Qt::Horizontal) return QString::fromStdString(sheet::columnName(section));
   return QString::number(section + 1);
 }
 
@@ -190,7 +190,7 @@ TSheetTableModel::PasteResult TSheetTableModel::applyUserPaste(std::string text,
   std::function<void(std::size_t)> measured;
   const double total = static_cast<double>(text.size());
   if (progress) measured = [&](std::size_t done) { progress(0.1 * static_cast<double>(done) / total); };
-  const sheet::TabBlockShape shape = sheet::MeasureTabBlock(text, row, col, kMaxRows, kMaxCols, measured);
+  const sheet::TabBlockShape shape = sheet::measureTabBlock(text, row, col, kMaxRows, kMaxCols, measured);
   std::function<void(double)> writing;
   if (progress) writing = [progress](double f) { progress(0.1 + 0.9 * f); };
   result.rows = shape.rows;
@@ -205,7 +205,7 @@ TSheetTableModel::PasteResult TSheetTableModel::applyUserPaste(std::string text,
 void TSheetTableModel::clearUserArea(int row0, int col0, int row1, int col1) {
   std::vector<Entry> entries;
   const sheet::Sheet& s = workbook_->Active();
-  s.ForEachStoredCell(row0, col0, row1, col1, [&](int r, int c) {
+  s.forEachStoredCell(row0, col0, row1, col1, [&](int r, int c) {
     if (s.Type(r, c) != sheet::CellType::Empty) entries.push_back({r, c, {}});
   });
   applyUserEntries(std::move(entries), tr("Delete"));

@@ -21,7 +21,7 @@
 
 namespace {
 
-char SystemDecimalSeparator() {
+char systemDecimalSeparator() {
   const QString p = QLocale::system().decimalPoint();
   if (p.size() == 1 && p[0].unicode() < 0x80) return static_cast<char>(p[0].unicode());
   return '.';
@@ -61,7 +61,7 @@ class TSheetItemDelegate : public QStyledItemDelegate {
       if (dRow != 0 || dCol != 0) {
         Q_EMIT commitData(editor);
         Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-        view_->MoveCurrent(dRow, dCol);
+        view_->moveCurrent(dRow, dCol);
         return true;
       }
     }
@@ -76,7 +76,7 @@ TSpreadSheet::TSpreadSheet(QWidget* parent)
     : QTableView(parent), workbook_(std::make_unique<sheet::Workbook>()) {
   undo_ = new QUndoStack(this);
   model_ = new TSheetTableModel(workbook_.get(), undo_, this);
-  model_->setDecimalSeparator(SystemDecimalSeparator());
+  model_->setDecimalSeparator(systemDecimalSeparator());
   setModel(model_);
   setItemDelegate(new TSheetItemDelegate(this));
   setTabKeyNavigation(true);
@@ -116,7 +116,7 @@ void TSpreadSheet::setDecimalSeparator(char sep) {
 }
 char TSpreadSheet::decimalSeparator() const { return model_->decimalSeparator(); }
 
-bool TSpreadSheet::CommitEdit() {
+bool TSpreadSheet::commitEdit() {
   if (state() != QAbstractItemView::EditingState) return false;
   QWidget* editor = indexWidget(currentIndex());  // edits are opened on the current cell
   if (!editor) return false;
@@ -125,8 +125,8 @@ bool TSpreadSheet::CommitEdit() {
   return true;
 }
 
-void TSpreadSheet::GoToFirstCell() {
-  CommitEdit();
+void TSpreadSheet::goToFirstCell() {
+  commitEdit();
   const QModelIndex a1 = model_->index(0, 0);
   if (selectionModel()) selectionModel()->setCurrentIndex(a1, QItemSelectionModel::ClearAndSelect);
   scrollToTop();
@@ -134,7 +134,7 @@ void TSpreadSheet::GoToFirstCell() {
   setFocus(Qt::OtherFocusReason);
 }
 
-void TSpreadSheet::MoveCurrent(int dRow, int dCol) {
+void TSpreadSheet::moveCurrent(int dRow, int dCol) {
   QModelIndex cur = currentIndex();
   if (!cur.isValid()) cur = model_->index(0, 0);
   const int r = std::clamp(cur.row() + dRow, 0, model_->rowCount() - 1);
@@ -144,14 +144,14 @@ void TSpreadSheet::MoveCurrent(int dRow, int dCol) {
   scrollTo(currentIndex());
 }
 
-void TSpreadSheet::BeginUpdate() {
+void TSpreadSheet::beginUpdate() {
   // The view is about to be reset from the workbook, which would throw an open
   // edit away: take it into the sheet first.
-  if (updates_ == 0) CommitEdit();
+  if (updates_ == 0) commitEdit();
   if (updates_++ == 0) setUpdatesEnabled(false);
 }
 
-void TSpreadSheet::EndUpdate() {
+void TSpreadSheet::endUpdate() {
   if (updates_ == 0) return;
   if (--updates_ == 0) {
     const QModelIndex cur = currentIndex();
@@ -162,12 +162,12 @@ void TSpreadSheet::EndUpdate() {
   }
 }
 
-void TSpreadSheet::ReplaceWorkbook(sheet::Workbook&& wb) {
-  BeginUpdate();
+void TSpreadSheet::replaceWorkbook(sheet::Workbook&& wb) {
+  beginUpdate();
   *workbook_ = std::move(wb);
-  if (workbook_->SheetCount() == 0) workbook_->AddSheet("Sheet1");
+  if (workbook_->sheetCount() == 0) workbook_->addSheet("Sheet1");
   ClearHistory();
-  EndUpdate();
+  endUpdate();
   setCurrentIndex(model_->index(0, 0));
   scrollToTop();
 }
@@ -210,7 +210,7 @@ QString TSpreadSheet::selectionText() const {
       row.push_back(selected ? s.DisplayText(r, c, sep) : std::string());
     }
   }
-  return QString::fromStdString(sheet::ToTabSeparated(block));
+  return QString::fromStdString(sheet::toTabSeparated(block));
 }
 
 void TSpreadSheet::copySelection() { QApplication::clipboard()->setText(selectionText()); }
@@ -218,7 +218,7 @@ void TSpreadSheet::copySelection() { QApplication::clipboard()->setText(selectio
 void TSpreadSheet::pasteText(const QString& text, int row, int col) { pasteUtf8(text.toStdString(), row, col); }
 
 void TSpreadSheet::pasteUtf8(std::string text, int row, int col) {
-  CommitEdit();
+  commitEdit();
   if (text.empty()) return;
   std::unique_ptr<QProgressDialog> progress;
   std::function<void(double)> report;
@@ -250,7 +250,7 @@ void TSpreadSheet::pasteUtf8(std::string text, int row, int col) {
 }
 
 void TSpreadSheet::pasteAtCurrent() {
-  CommitEdit();
+  commitEdit();
   QModelIndex cur = currentIndex();
   if (!cur.isValid()) cur = model_->index(0, 0);
   // the clipboard's UTF-16 copy goes before the cells are written
@@ -262,7 +262,7 @@ void TSpreadSheet::deleteSelection() {
   std::vector<TSheetTableModel::Entry> entries;
   const sheet::Sheet& s = workbook_->Active();
   auto collect = [&](int r0, int c0, int r1, int c1) {
-    s.ForEachStoredCell(r0, c0, r1, c1, [&](int r, int c) {
+    s.forEachStoredCell(r0, c0, r1, c1, [&](int r, int c) {
       if (s.Type(r, c) != sheet::CellType::Empty) entries.push_back({r, c, {}});
     });
   };
@@ -308,15 +308,15 @@ void TSpreadSheet::keyPressEvent(QKeyEvent* event) {
       return;
     }
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
-      MoveCurrent(mods == Qt::ShiftModifier ? -1 : 1, 0);
+      moveCurrent(mods == Qt::ShiftModifier ? -1 : 1, 0);
       return;
     }
     if (key == Qt::Key_Tab && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
-      MoveCurrent(0, mods == Qt::ShiftModifier ? -1 : 1);
+      moveCurrent(0, mods == Qt::ShiftModifier ? -1 : 1);
       return;
     }
     if (key == Qt::Key_Backtab) {
-      MoveCurrent(0, -1);
+      moveCurrent(0, -1);
       return;
     }
     if (key == Qt::Key_F2 && mods == Qt::NoModifier) {

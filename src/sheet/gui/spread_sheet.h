@@ -4,9 +4,9 @@
 //
 // historyChanged() is emitted for every user edit, delete, paste, undo and
 // redo. Program fills (capture, open, import) write to workbook() inside
-// BeginUpdate()/EndUpdate() (or a TSpreadSheet::UpdateGuard): they record no
+// beginUpdate()/endUpdate() (or a TSpreadSheet::UpdateGuard): they record no
 // history, send no signal, and the view is reset once at the end. The outermost
-// BeginUpdate() first commits a cell edit that is still open, so whatever the
+// beginUpdate() first commits a cell edit that is still open, so whatever the
 // program reads or writes next sees what the user typed.
 //
 // Keys as in the usual spreadsheet programs: Enter / Shift+Enter move down / up
@@ -41,20 +41,20 @@ class TSpreadSheet : public QTableView {
   char decimalSeparator() const;
 
   // Commits an open cell editor (as Enter would, without moving). True when one was open.
-  bool CommitEdit();
-  bool IsEditing() const { return state() == QAbstractItemView::EditingState; }
+  bool commitEdit();
+  bool isEditing() const { return state() == QAbstractItemView::EditingState; }
 
   // A1 becomes the current cell, scrolled into view, and the sheet takes the keyboard focus.
-  void GoToFirstCell();
+  void goToFirstCell();
 
-  void BeginUpdate();
-  void EndUpdate();  // the outermost one resets the view to the workbook
-  bool IsUpdating() const { return updates_ > 0; }
+  void beginUpdate();
+  void endUpdate();  // the outermost one resets the view to the workbook
+  bool isUpdating() const { return updates_ > 0; }
 
   class UpdateGuard {
    public:
-    explicit UpdateGuard(TSpreadSheet& s) : s_(s) { s_.BeginUpdate(); }
-    ~UpdateGuard() { s_.EndUpdate(); }
+    explicit UpdateGuard(TSpreadSheet& s) : s_(s) { s_.beginUpdate(); }
+    ~UpdateGuard() { s_.endUpdate(); }
     UpdateGuard(const UpdateGuard&) = delete;
     UpdateGuard& operator=(const UpdateGuard&) = delete;
 
@@ -64,7 +64,7 @@ class TSpreadSheet : public QTableView {
 
   // Replaces the whole content (all sheets) with a loaded workbook; the undo
   // history is dropped without a historyChanged() signal.
-  void ReplaceWorkbook(sheet::Workbook&& wb);
+  void replaceWorkbook(sheet::Workbook&& wb);
   // Drops the undo history without a historyChanged() signal.
   void ClearHistory();
 
@@ -101,7 +101,7 @@ class TSpreadSheet : public QTableView {
   void growForScroll();
   friend class TSheetItemDelegate;
   // Moves the current cell by (dRow, dCol), staying on the sheet; the selection follows.
-  void MoveCurrent(int dRow, int dCol);
+  void moveCurrent(int dRow, int dCol);
 
   std::unique_ptr<sheet::Workbook> workbook_;
   QUndoStack* undo_ = nullptr;

@@ -14,7 +14,7 @@ using reason::Id;
 
 // Data arguments (file names, element names, counts, quoted cell texts) stay as they are.
 constexpr Entry kChinese[] = {
-    {Id::InFile, QT_TRANSLATE_NOOP("TMainForm", "%1：%2")},
+    {Id::inFile, QT_TRANSLATE_NOOP("TMainForm", "%1：%2")},
     {Id::WithDetail, QT_TRANSLATE_NOOP("TMainForm", "%1（%2）")},
 
     {Id::FileMissing, QT_TRANSLATE_NOOP("TMainForm", "文件不存在")},
@@ -193,15 +193,15 @@ const std::array<const char*, reason::kIdCount>& Table() {
 
 }  // namespace
 
-const char* ReasonChineseTemplate(reason::Id id) {
+const char* reasonChineseTemplate(reason::Id id) {
   const auto i = static_cast<std::size_t>(id);
   return i < reason::kIdCount ? Table()[i] : nullptr;
 }
 
 QString ReasonText(const reason::Reason& why) {
   return QString::fromStdString(why.render([](reason::Id id) {
-    const char* chinese = ReasonChineseTemplate(id);
-    if (!chinese) return std::string(reason::EnglishTemplate(id));
+    const char* chinese = reasonChineseTemplate(id);
+    if (!chinese) return std::string(reason::englishTemplate(id));
     return QCoreApplication::translate("TMainForm", chinese).toStdString();
   }));
 }

@@ -11,4 +11,4 @@
 QString ReasonText(const reason::Reason& why);
 
 // The built-in (Chinese) template of an id; nullptr for an id without one.
-const char* ReasonChineseTemplate(reason::Id id);
+const char* reasonChineseTemplate(reason::Id id);
