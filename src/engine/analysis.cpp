@@ -88,6 +88,15 @@ struct ValueSums {
     constexpr std::size_t kBlock = 32;
     for (std::size_t i = 0; i < n; i += kBlock) addBlock(v + i, std::min(kBlock, n - i));
   }
+  // Adds the parts a walk over subgroups took of a stretch of the sample.
+  void addGroupParts(double sumD, double sumD2, double lo, double hi, std::size_t above, std::size_t below) {
+    Sum.Add(sumD);
+    SumSq.Add(sumD2);
+    Min = lo < Min ? lo : Min;
+    Max = hi > Max ? hi : Max;
+    Above += above;
+    Below += below;
+  }
   // Adds the sums of another part of the same sample (same Shift and limits).
   void Merge(const ValueSums& o) {
     Sum.Merge(o.Sum);
@@ -168,26 +177,41 @@ double stdevFromSums(const ValueSums& t, const double* v, std::size_t n, const T
 struct GroupMoments {
   double Mean, Range, SquaredDev;
   bool Wide;
+  double Lo, Hi;
+  // With the sample's sums (WithTotals): the group's part of them, its deviations from
+  // the sample's Shift, their squares and its values beyond the limits.
+  double SumD = 0, SumD2 = 0;
+  std::size_t Above = 0, Below = 0;
 };
-template <int K>
-GroupMoments describeGroup(const double* p, std::size_t k) {
+template <int K, bool WithTotals>
+GroupMoments describeGroup(const double* p, std::size_t k, const ValueSums* Totals) {
   if constexpr (K > 0) k = K;
   // One loop: the deviations d from the first value, their sum and squares. As the first
   // value lies within the group's range, sum (v - mean)^2 = sum d^2 - (sum d)^2 / k
   // loses no more than a few units in the last place.
   double lo = p[0], hi = p[0], loc = 0, sq = 0;
   const double shift = p[0];
+  GroupMoments g;
   for (std::size_t i = 0; i < k; ++i) {
-    const double d = p[i] - shift;
+    const double x = p[i];
+    const double d = x - shift;
     loc += d;
     sq += d * d;
-    lo = p[i] < lo ? p[i] : lo;
-    hi = p[i] > hi ? p[i] : hi;
+    lo = x < lo ? x : lo;
+    hi = x > hi ? x : hi;
+    if constexpr (WithTotals) {
+      const double D = x - Totals->Shift;
+      g.SumD += D;
+      g.SumD2 += D * D;
+      g.Above += x > Totals->Upper;
+      g.Below += x < Totals->Lower;
+    }
   }
   const double q = loc * (1.0 / static_cast<double>(k));
-  GroupMoments g;
   g.Mean = shift + q;
   g.Range = hi - lo;
+  g.Lo = lo;
+  g.Hi = hi;
   const double r = sq - loc * q;
   g.SquaredDev = (hi > lo && r > 0) ? r : 0;
   g.Wide = hi > lo && !(g.Range < 1e150);  // also for an infinite range
@@ -237,7 +261,7 @@ double withinFromSums(const WithinSums& sums, int n, TGsCPKStdType method) {
 
 // Subgroups [From, To) in chunks: plain sums within a chunk, exact additions between
 // chunks; squares that overflow a double are summed again in extended precision.
-template <int K, bool Keep>
+template <int K, bool Keep, bool WithTotals>
 void walkGroups(const double* g, std::size_t From, std::size_t To, std::size_t size, TSubgroupStats& Out,
                 WithinSums& sums, ValueSums* Totals) {
   constexpr std::size_t kChunk = 64;
@@ -245,19 +269,30 @@ void walkGroups(const double* g, std::size_t From, std::size_t To, std::size_t s
   for (std::size_t j0 = From; j0 < To; j0 += kChunk) {
     const std::size_t n = std::min(To - j0, kChunk);
     bool wide = false;
+    double sumD = 0, sumD2 = 0;
+    double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();
+    std::size_t above = 0, below = 0;
     for (std::size_t t = 0; t < n; ++t) {
-      const GroupMoments m = describeGroup<K>(g + (j0 + t) * size, size);
+      const GroupMoments m = describeGroup<K, WithTotals>(g + (j0 + t) * size, size, Totals);
       means[t] = m.Mean;
       ranges[t] = m.Range;
       squared[t] = m.SquaredDev;
       wide |= m.Wide;
+      if constexpr (WithTotals) {
+        sumD += m.SumD;
+        sumD2 += m.SumD2;
+        lo = m.Lo < lo ? m.Lo : lo;
+        hi = m.Hi > hi ? m.Hi : hi;
+        above += m.Above;
+        below += m.Below;
+      }
     }
     groupStdevs(squared, stdevs, n, size);
     if (wide)  // squares beyond a double: that group again in extended precision
       for (std::size_t t = 0; t < n; ++t) {
         const double* p = g + (j0 + t) * size;
-        const double lo = *std::min_element(p, p + size), hi = *std::max_element(p, p + size);
-        if (!(hi > lo && !(hi - lo < 1e150))) continue;
+        const double glo = *std::min_element(p, p + size), ghi = *std::max_element(p, p + size);
+        if (!(ghi > glo && !(ghi - glo < 1e150))) continue;
         const long double r = squaredDeviations<long double>(p, size, TExactMean(means[t]));
         stdevs[t] = static_cast<double>(std::sqrt(r / static_cast<long double>(size - 1)));
       }
@@ -279,24 +314,24 @@ void walkGroups(const double* g, std::size_t From, std::size_t To, std::size_t s
     } else {
       for (std::size_t t = 0; t < n; ++t) sums.StdevSq += static_cast<long double>(stdevs[t]) * stdevs[t];
     }
-    if (Totals) Totals->addAll(g + j0 * size, n * size);
+    if constexpr (WithTotals) Totals->addGroupParts(sumD, sumD2, lo, hi, above, below);
   }
 }
 
 // WalkGroups with the subgroup size known at compile time for the common sizes (the loops
 // unroll) and the keeping of the figures decided once (what is not kept is not computed).
-template <bool Keep>
+template <bool Keep, bool WithTotals>
 void walkGroupsOfSize(int s, const double* g, std::size_t From, std::size_t To, std::size_t size,
                       TSubgroupStats& Out, WithinSums& w, ValueSums* t) {
   switch (s) {
-    case 2: walkGroups<2, Keep>(g, From, To, size, Out, w, t); break;
-    case 3: walkGroups<3, Keep>(g, From, To, size, Out, w, t); break;
-    case 4: walkGroups<4, Keep>(g, From, To, size, Out, w, t); break;
-    case 5: walkGroups<5, Keep>(g, From, To, size, Out, w, t); break;
-    case 6: walkGroups<6, Keep>(g, From, To, size, Out, w, t); break;
-    case 8: walkGroups<8, Keep>(g, From, To, size, Out, w, t); break;
-    case 10: walkGroups<10, Keep>(g, From, To, size, Out, w, t); break;
-    default: walkGroups<0, Keep>(g, From, To, size, Out, w, t); break;
+    case 2: walkGroups<2, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
+    case 3: walkGroups<3, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
+    case 4: walkGroups<4, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
+    case 5: walkGroups<5, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
+    case 6: walkGroups<6, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
+    case 8: walkGroups<8, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
+    case 10: walkGroups<10, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
+    default: walkGroups<0, Keep, WithTotals>(g, From, To, size, Out, w, t); break;
   }
 }
 
@@ -347,8 +382,10 @@ void walkSubgroups(const double* g, std::size_t gn, int s, bool keep, TSubgroupS
       if (t) t->addAll(g + From, To - From);
       return;
     }
-    if (keep) walkGroupsOfSize<true>(s, g, From, To, size, Out, w, t);
-    else walkGroupsOfSize<false>(s, g, From, To, size, Out, w, t);
+    if (keep && t) walkGroupsOfSize<true, true>(s, g, From, To, size, Out, w, t);
+    else if (keep) walkGroupsOfSize<true, false>(s, g, From, To, size, Out, w, t);
+    else if (t) walkGroupsOfSize<false, true>(s, g, From, To, size, Out, w, t);
+    else walkGroupsOfSize<false, false>(s, g, From, To, size, Out, w, t);
     if (t && To == units) t->addAll(g + units * size, gn - units * size);  // the values left over
   };
   if (gn >= ParallelFromCount && units >= 2) {
