@@ -791,17 +791,21 @@ bool readDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
   return true;
 }
 
+// The callbacks that put the cell texts into rec.Cells.
+auto recordBegin(TDataFileRec& rec) {
+  return [&rec](std::int32_t cols, std::int32_t rows) {
+    rec.Cells.assign(static_cast<std::size_t>(cols), TArrCellData(static_cast<std::size_t>(rows)));
+  };
+}
+auto recordCell(TDataFileRec& rec) {
+  return [&rec](std::int32_t c, std::int32_t r, std::string_view v) {
+    if (!v.empty()) rec.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Value.assign(v);
+  };
+}
+
 bool readIntoRecord(char* data, std::size_t size, TDataFileRec& rec, reason::Reason& warning, reason::Reason& error) {
   try {
-    return readDocument(
-        data, size, rec,
-        [&rec](std::int32_t cols, std::int32_t rows) {
-          rec.Cells.assign(static_cast<std::size_t>(cols), TArrCellData(static_cast<std::size_t>(rows)));
-        },
-        [&rec](std::int32_t c, std::int32_t r, std::string_view v) {
-          if (!v.empty()) rec.Cells[static_cast<std::size_t>(c)][static_cast<std::size_t>(r)].Value.assign(v);
-        },
-        warning, error);
+    return readDocument(data, size, rec, recordBegin(rec), recordCell(rec), warning, error);
   } catch (const std::bad_alloc&) {
     error = reason::Reason(reason::Id::CpkNoMemory);
     return false;
@@ -853,66 +857,16 @@ bool readDataFileFromBuffer(const char* data, std::size_t size, TDataFileRec& ou
   });
 }
 
-bool readDataFile(const std::string& path, TDataFileRec& out, reason::Reason& warning, reason::Reason& error) {
-  std::string buf;
-  reason::Reason why, warn;
-  TDataFileRec rec;
-  if (!fileio::readFile(path, kMaxFileBytes, buf, why) || !readIntoRecord(buf.data(), buf.size(), rec, warn, why)) {
-    error = inFile(path, std::move(why));
-    return false;
-  }
-  rec.FileName = path;
-  out = std::move(rec);
-  warning = warn.empty() ? reason::Reason() : inFile(path, std::move(warn));
-  return true;
-}
+namespace {
 
-bool readDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error) {
-  return InEnglish(warning, error,
-                   [&](reason::Reason& w, reason::Reason& e) { return readDataFile(path, out, w, e); });
-}
-
-bool readDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, reason::Reason& warning,
-                  reason::Reason& error) {
+// Reads the file at path through readDocument with these callbacks: the settings and counts
+// into rec (a fresh record the caller keeps only on success), the file's name in
+// rec.FileName; the reasons name the file.
+template <class Begin, class Cell>
+bool readPath(const std::string& path, TDataFileRec& rec, Begin begin, Cell cell, reason::Reason& warning,
+              reason::Reason& error) {
   fileio::FileBytes buf;
   reason::Reason why, warn;
-  TDataFileRec rec;
-  sheet::Sheet read;
-  bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
-  if (ok) {
-    try {
-      ok = readDocument(
-          buf.data(), buf.size(), rec, [](std::int32_t, std::int32_t) {},
-          [&read](std::int32_t c, std::int32_t r, std::string_view v) { read.SetText(r, c, v); }, warn, why);
-    } catch (const std::bad_alloc&) {
-      why = reason::Reason(reason::Id::CpkNoMemory);
-      ok = false;
-    }
-  }
-  if (!ok) {
-    error = inFile(path, std::move(why));
-    return false;
-  }
-  rec.FileName = path;
-  out = std::move(rec);
-  cells = std::move(read);
-  warning = warn.empty() ? reason::Reason() : inFile(path, std::move(warn));
-  return true;
-}
-
-bool readDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
-                  std::string& error) {
-  return InEnglish(warning, error,
-                   [&](reason::Reason& w, reason::Reason& e) { return readDataFile(path, out, cells, w, e); });
-}
-
-bool readDataFile(const std::string& path, TDataFileRec& out,
-                  const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
-                  const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
-                  reason::Reason& warning, reason::Reason& error) {
-  fileio::FileBytes buf;
-  reason::Reason why, warn;
-  TDataFileRec rec;
   bool ok = fileio::readFile(path, kMaxFileBytes, buf, why);
   if (ok) {
     try {
@@ -927,8 +881,50 @@ bool readDataFile(const std::string& path, TDataFileRec& out,
     return false;
   }
   rec.FileName = path;
-  out = std::move(rec);
   warning = warn.empty() ? reason::Reason() : inFile(path, std::move(warn));
+  return true;
+}
+
+}  // namespace
+
+bool readDataFile(const std::string& path, TDataFileRec& out, reason::Reason& warning, reason::Reason& error) {
+  TDataFileRec read;
+  if (!readPath(path, read, recordBegin(read), recordCell(read), warning, error)) return false;
+  out = std::move(read);
+  return true;
+}
+
+bool readDataFile(const std::string& path, TDataFileRec& out, std::string& warning, std::string& error) {
+  return InEnglish(warning, error,
+                   [&](reason::Reason& w, reason::Reason& e) { return readDataFile(path, out, w, e); });
+}
+
+bool readDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, reason::Reason& warning,
+                  reason::Reason& error) {
+  sheet::Sheet read;
+  TDataFileRec rec;
+  if (!readPath(
+          path, rec, [](std::int32_t, std::int32_t) {},
+          [&read](std::int32_t c, std::int32_t r, std::string_view v) { read.SetText(r, c, v); }, warning, error))
+    return false;
+  out = std::move(rec);
+  cells = std::move(read);
+  return true;
+}
+
+bool readDataFile(const std::string& path, TDataFileRec& out, sheet::Sheet& cells, std::string& warning,
+                  std::string& error) {
+  return InEnglish(warning, error,
+                   [&](reason::Reason& w, reason::Reason& e) { return readDataFile(path, out, cells, w, e); });
+}
+
+bool readDataFile(const std::string& path, TDataFileRec& out,
+                  const std::function<void(std::int32_t cols, std::int32_t rows)>& begin,
+                  const std::function<void(std::int32_t col, std::int32_t row, std::string_view text)>& cell,
+                  reason::Reason& warning, reason::Reason& error) {
+  TDataFileRec rec;
+  if (!readPath(path, rec, begin, cell, warning, error)) return false;
+  out = std::move(rec);
   return true;
 }
 
