@@ -332,6 +332,17 @@ double empiricalPercentile(std::span<const double> Sorted, double P) {
 
 // ---- the models' reports ----
 
+namespace {
+// The fitted distribution's 0.135 %, 50 % and 99.865 % points and the indices from them.
+template <class TDistribution>
+void setPercentiles(TFittedCapability& r, const TDistribution& D, double LSL, double USL) {
+  r.X00135 = boost::math::quantile(D, LowPercentileP);
+  r.X50 = boost::math::quantile(D, 0.5);
+  r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
+  r.Overall = percentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+}
+}  // namespace
+
 TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double LSL, double USL) {
   TFittedCapability r;
   const TWeibullParams w = fitWeibull(Sorted);
@@ -343,10 +354,7 @@ TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double L
   r.Shape = w.Shape;
   r.Scale = w.Scale;
   const boost::math::weibull_distribution<double> D(w.Shape, w.Scale);
-  r.X00135 = boost::math::quantile(D, LowPercentileP);
-  r.X50 = boost::math::quantile(D, 0.5);
-  r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
-  r.Overall = percentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  setPercentiles(r, D, LSL, USL);
   // (x / scale)^k of a limit; a limit <= 0 lies below every value of the model.
   auto t = [&](double x) { return x > 0 ? std::pow(x / w.Scale, w.Shape) : 0.0; };
   r.Expected = tailPPM(Has(LSL) ? -std::expm1(-t(LSL)) : 0.0, Has(USL) ? std::exp(-t(USL)) : 0.0, LSL, USL);
@@ -369,10 +377,7 @@ TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double
   r.Shape = p.Sigma;
   r.Scale = p.Scale;
   const boost::math::lognormal_distribution<double> D(p.Mu, p.Sigma);
-  r.X00135 = boost::math::quantile(D, LowPercentileP);
-  r.X50 = boost::math::quantile(D, 0.5);
-  r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
-  r.Overall = percentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  setPercentiles(r, D, LSL, USL);
   const double Below = Has(LSL) && LSL > 0 ? normalDist(p.Sigma, p.Mu, std::log(LSL)) : 0.0;
   const double Above = !Has(USL) ? 0.0 : USL > 0 ? normalUpperTail(p.Sigma, p.Mu, std::log(USL)) : 1.0;
   r.Expected = tailPPM(Below, Above, LSL, USL);
