@@ -117,6 +117,8 @@ ENGLISH = {
     # main window messages
     "未命名.cpk": "Untitled.cpk",
     "关闭": "Close",
+    "无法按这些设置计算：%1\n\n请在“分析选项”中更正设置。":
+        "These settings cannot be analysed: %1\n\nCorrect them in the Analysis Options.",
     "数据内容已变化，是否需要保存？": "The data have changed. Do you want to save them?",
     "无法打开文件：%1\n\n%2": "Cannot open the file: %1\n\n%2",
     "保存失败：%1": "Saving failed: %1",
@@ -319,6 +321,12 @@ REASONS = {
         '%1 values: the 0.135th and 99.865th percentiles lie outside the data below %2 values',
     '选择正态模型且数值超过 %1 个时，不计算其他模型':
         'the other models are left out for more than %1 values while the normal model is chosen',
+    '该模型的百分位法只给出整体指数': 'the percentile method of this model gives the overall indices only',
+    '百分位法的指数不给出置信区间': 'no confidence interval is given for indices of the percentile method',
+    'Cpm 只对正态模型给出': 'Cpm is given for the normal model only',
+    '下规格限（LSL %1）必须小于上规格限（USL %2）':
+        'the lower specification limit (LSL %1) must be below the upper one (USL %2)',
+    '设置 %1 = %2 超出范围（%3）': 'the setting %1 = %2 is out of range (%3)',
 }
 
 for _zh, _en in REASONS.items():

@@ -14,6 +14,8 @@ QString captionFormat() { return T("Capaview - %1 %2"); }
 QString untitled() { return T("未命名.cpk"); }
 QString Version() { return T("版本号：%1"); }
 QString closeCaption() { return T("关闭"); }
+QString calculateCaption() { return T("计算CPK"); }
+QString calculateRefused() { return T("无法按这些设置计算：%1\n\n请在“分析选项”中更正设置。"); }
 QString closeQuestion() { return T("数据内容已变化，是否需要保存？"); }
 QString openCaption() { return T("打开"); }
 QString openFailed() { return T("无法打开文件：%1\n\n%2"); }

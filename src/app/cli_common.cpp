@@ -13,9 +13,7 @@
 #include "config/multi_lang.h"
 #include "config/program_data_dir.h"
 #include "engine/capability_intervals.h"
-#include "engine/limit_order.h"
 #include "config/user_data_dir.h"
-#include "exchange/workbook_import.h"
 #include "model/capture.h"
 #include "model/cpk_format.h"
 
@@ -28,12 +26,6 @@ bool parseIntIn(const std::string& text, int lo, int hi, int& out) {
   return true;
 }
 
-std::string lowerExtension(const std::string& path) {
-  std::string ext = std::filesystem::path(path).extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
 
 }  // namespace
 
@@ -93,6 +85,10 @@ CliParser::~CliParser() = default;
 void CliParser::addValueOption(const char* name, const char* valueName, const char* description) {
   FParser->addOption(QCommandLineOption(Q(name), Q(description), Q(valueName)));
   FValueOptions.emplace_back(name);
+}
+
+void CliParser::addFlagOption(const char* name, const char* description) {
+  FParser->addOption(QCommandLineOption(Q(name), Q(description)));
 }
 
 void CliParser::addPositional(const char* name, const char* description) {
@@ -209,52 +205,18 @@ void applyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
 }
 
-bool loadAnalysisInput(const std::string& path, const CliSettings& settings,
-                       LoadedAnalysis& out, std::string& error, bool keepSheet, bool everyModel) {
-  LoadedAnalysis loaded;
-  std::optional<TTextCapture> direct;  // a .cpk captured without a sheet
-  if (lowerExtension(path) == ".cpk") {
-    // As the open command does: every stored text becomes a text cell, empty ones included.
-    std::string warning;
-    if (keepSheet) {
-      if (!cpkfile::readDataFile(path, loaded.FileData, loaded.Sheet, warning, error)) return false;
-    } else {
-      direct.emplace();
-      TTextCapture& capture = *direct;
-      if (!cpkfile::readDataFile(
-              path, loaded.FileData, [&capture](std::int32_t cols, std::int32_t rows) { capture.Begin(cols, rows); },
-              [&capture](std::int32_t c, std::int32_t r, std::string_view v) { capture.Cell(c, r, v); }, warning,
-              error))
-        return false;
-    }
-    // The reader names the file itself; the warning line names it once.
-    if (const std::string prefix = path + ": "; warning.rfind(prefix, 0) == 0) warning.erase(0, prefix.size());
-    if (!warning.empty()) loaded.Warnings.push_back(std::move(warning));
-  } else {
-    // A workbook has no settings of its own: those of a new document, then the options.
-    sheet::Workbook book;
-    if (!exchange::importWorkbookFile(path, book, error, {}, '.', &loaded.Warnings)) return false;
-    loaded.Sheet = std::move(book.Active());
-    loaded.FileData.FileName = path;
-    loaded.FileData.Config = initialFileConfig();
-  }
-  applyCliSettings(settings, loaded.FileData.Config);
-  copyConfigToChartData(loaded.FileData.Config, loaded.ChartData);
-  const TFileConfig& cfg = loaded.FileData.Config;
-  const std::string limits = limitOrderProblem(cfg.USL.Enabled, cfg.USL.Value, cfg.LSL.Enabled, cfg.LSL.Value);
-  if (!limits.empty()) {
-    error = limits;
+bool loadStudyInput(const std::string& path, const CliSettings& settings, CapabilityStudy& study,
+                    std::string& error, bool keepSheet, TAnalysisParts parts) {
+  reason::Reason why;
+  if (!study.load(path, keepSheet, why)) {
+    error = why.english();
     return false;
   }
-  loaded.Capture = direct ? direct->Finish(loaded.ChartData.Data.Values)
-                          : captureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
-  // Fitting every model costs seconds on a million values: the text report and the pictures
-  // take what the window takes (the rows say when a model was not computed).
-  TAnalysisParts parts;
-  parts.NonNormal = everyModel ? TAnalysisParts::nnAlways : TAnalysisParts::nnAuto;
-  parts.SortedValues = true;  // the probability plot
-  loaded.Result = calcAnalysis(loaded.ChartData, parts);
-  out = std::move(loaded);
+  applyCliSettings(settings, study.document().Config);
+  if (!study.calculate(why, parts)) {
+    error = why.english();
+    return false;
+  }
   return true;
 }
 
@@ -265,9 +227,8 @@ void writeCaptureNote(const char* command, const TCaptureInfo& capture, std::ost
       << " (first " << capture.FirstSkipped << ")\n";
 }
 
-void printInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err) {
-  for (const std::string& w : analysis.Warnings)
-    err << "capaview " << command << ": warning: " << analysis.FileData.FileName << ": " << w << "\n";
+void printInputWarnings(const CapabilityStudy& study, const char* command, std::ostream& err) {
+  for (const reason::Reason& w : study.warnings()) err << "capaview " << command << ": warning: " << w.english() << "\n";
 }
 
 ReportLabels loadCliLanguage() {
@@ -279,11 +240,12 @@ ReportLabels loadCliLanguage() {
   return reportLabels(module);
 }
 
-ReportGrid cliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels) {
-  ReportGrid grid = makeReportGrid(analysis.Result.Report, labels, '.');  // the figures computed once
-  appendIntervalRows(grid, analysis.Result.Intervals, analysis.Result.Normality, intervalLabels(multiLang()), '.');
-  addDistributionRows(grid, analysis.Result.Distribution, distributionLabels(multiLang()), '.');
-  return grid;
+ReportTexts cliReportTexts() {
+  ReportTexts texts;
+  texts.Report = loadCliLanguage();
+  texts.Intervals = intervalLabels(multiLang());
+  texts.Distribution = distributionLabels(multiLang());
+  return texts;
 }
 
 TProbabilityPlotLabels probabilityLabels(const TMultiLangDataModule& module) {
@@ -299,10 +261,8 @@ TProbabilityPlotLabels probabilityLabels(const TMultiLangDataModule& module) {
   return labels;
 }
 
-QImage cliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty) {
-  const TAnalysisResult& r = analysis.Result;
-  const TProbabilityPlotModel model = buildProbabilityPlotModel(r.Sorted, r.Report.Mean, r.Report.SigmaOverall,
-                                                                r.Normality, probabilityLabels(multiLang()), '.');
-  if (empty) *empty = model.Drawn ? std::string() : model.Reason;
+QImage cliProbabilityPicture(const CapabilityStudy& study, QSize size, std::string* empty) {
+  const TProbabilityPlotModel model = study.probability(probabilityLabels(multiLang()), '.');
+  if (empty) *empty = model.Drawn ? std::string() : model.Why.english();
   return probabilityPlotPicture(model, size);
 }

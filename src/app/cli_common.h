@@ -16,8 +16,13 @@
 #include "engine/analysis.h"
 #include "model/capture.h"
 #include "model/records.h"
-#include "report/report_grid.h"
-#include "sheet/workbook.h"
+#include "report/report_layout.h"
+#include "study/capability_study.h"
+
+// The exit codes of the commands: 0 done, 2 bad arguments or unreadable input (nothing
+// written), 3 nothing could be analysed (too few values): what was asked is written, empty.
+inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitNothingToReport = 3;
 
 // Settings given on the command line; each one given overrides the document's.
 struct CliSettings {
@@ -50,6 +55,8 @@ class CliParser {
 
   // An option of the command's own that takes a value.
   void addValueOption(const char* name, const char* valueName, const char* description);
+  // An option of the command's own that takes no value.
+  void addFlagOption(const char* name, const char* description);
   // A positional argument, for the help text; at most as many are accepted as are added.
   void addPositional(const char* name, const char* description);
 
@@ -78,53 +85,37 @@ class CliParser {
 
 void applyCliSettings(const CliSettings& settings, TFileConfig& config);
 
-// One analysis as the window would hold it after opening INPUT and calculating.
-struct LoadedAnalysis {
-  TDataFileRec FileData;     // a .cpk document; for a workbook only FileName and Config
-  sheet::Sheet Sheet;        // the active sheet with the cells
-  TSChartDataRec ChartData;  // settings copied in and the captured values
-  TCaptureInfo Capture;      // what the capture took and skipped
-  TAnalysisResult Result;    // the engine's figures, computed once
-  std::vector<std::string> Warnings;  // what the input gave only in part (workbook import)
-};
-
 // One line on `err` when the capture skipped non-empty cells that were not numbers:
 // "capaview report: 120 values; 3 non-empty cells were not numbers (first B7: "1,5")".
 void writeCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err);
 
 // Prints each of the input's warnings as one line on stderr: "capaview CMD: warning: ...".
-void printInputWarnings(const LoadedAnalysis& analysis, const char* command, std::ostream& err);
+void printInputWarnings(const CapabilityStudy& study, const char* command, std::ostream& err);
 
-// Loads INPUT: a .cpk document through the file reader (its cell texts entered as texts,
-// as the open command does), anything else through the workbook import (its active sheet,
-// settings as for a new document). Applies the settings, copies them into the chart data
-// record and captures the values with "." as the decimal separator.
-// False with a one-line `error` naming the file and the reason. Without `keepSheet` a .cpk
-// is captured straight from the reader's cell texts (same values, same skipped count) and
-// out.Sheet stays empty: for commands that need only the figures. The non-normal models
-// are fitted as the window fits them (the chosen one, or all for a small sample) unless
-// `everyModel` asks for all of them whatever the size (the JSON report lists them all).
-bool loadAnalysisInput(const std::string& path, const CliSettings& settings,
-                       LoadedAnalysis& out, std::string& error, bool keepSheet = true,
-                       bool everyModel = false);
+// Loads INPUT into the study (CapabilityStudy::load), applies the command line's settings
+// and calculates. False with a one-line `error` naming the file and the reason, or why the
+// settings are refused. Without `keepSheet` a .cpk is captured straight from the reader's
+// cell texts and no sheet is kept: for commands that need only the figures.
+bool loadStudyInput(const std::string& path, const CliSettings& settings, CapabilityStudy& study,
+                    std::string& error, bool keepSheet = true,
+                    TAnalysisParts parts = CapabilityStudy::defaultParts());
 
 // Makes the texts by identifier come from "RTLng.sil" beside the program when it is there,
 // in the system's language, and returns the report's labels in it.
 ReportLabels loadCliLanguage();
 
-// The report of a loaded analysis, as the window would show it (the decimal separator is
-// the full stop), with the interval and normality rows below the described ones.
-ReportGrid cliReportGrid(const LoadedAnalysis& analysis, const ReportLabels& labels);
+// Every label of the report in the language of loadCliLanguage.
+ReportTexts cliReportTexts();
 
 // The corner labels of the probability plot in the module's active language.
 struct TProbabilityPlotLabels;
 class TMultiLangDataModule;
 TProbabilityPlotLabels probabilityLabels(const TMultiLangDataModule& module);
 
-// The normal probability plot of a loaded analysis as a picture, with the corner labels in
-// the language of LoadCliLanguage.
+// The probability plot of the study (its model's) as a picture, with the corner labels in
+// the language of loadCliLanguage.
 // `empty` (when given) receives why the plot was left empty, or nothing.
-QImage cliProbabilityPicture(const LoadedAnalysis& analysis, QSize size, std::string* empty = nullptr);
+QImage cliProbabilityPicture(const CapabilityStudy& study, QSize size, std::string* empty = nullptr);
 
 // The commands. `args` are the arguments after the command's name. Each writes its
 // result to `out` and errors (one line) to `err`, and returns the exit code.

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "app/cli_common.h"
-#include "charts/control_chart_input.h"
 
 namespace {
 
@@ -44,10 +43,6 @@ const char* chartName(TControlChartKind Kind) {
 }
 
 }  // namespace
-
-TControlChartModel cliControlChartModel(const LoadedAnalysis& analysis) {
-  return buildControlChartModel(controlChartInputFor(analysis.ChartData, analysis.Result));
-}
 
 QJsonValue controlChartJson(const TControlChartModel& Model) {
   if (Model.Status != ccsDrawn) return QJsonValue(QJsonValue::Null);

@@ -7,11 +7,6 @@
 
 #include "charts/control_chart_model.h"
 
-struct LoadedAnalysis;
-
-// The control charts of a loaded analysis (its engine result, nothing recomputed).
-TControlChartModel cliControlChartModel(const LoadedAnalysis& analysis);
-
 // {"xbar"|"x": {"center","lcl","ucl"}, "r"|"s"|"mr": {...}, "violations": [{"chart","rule","point"}]},
 // points counted from 1; limits null without a within sigma; null without points to chart.
 QJsonValue controlChartJson(const TControlChartModel& Model);

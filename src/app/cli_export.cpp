@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "app/cli_common.h"
-#include "charts/control_chart_input.h"
 #include "charts/gui/chart_pictures.h"
 #include "charts/gui/control_chart.h"
 #include "report/report_grid.h"
@@ -51,27 +50,28 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   const std::string& target = positional[1];
   if (!isWorkbookName(target)) return fail("the output must end in .xls or .xlsx: " + target);
 
-  LoadedAnalysis analysis;
-  if (!loadAnalysisInput(input, cli.settings(), analysis, error)) return fail(error);
-  printInputWarnings(analysis, "export", err);
-  writeCaptureNote("export", analysis.Capture, err);
+  CapabilityStudy study;
+  if (!loadStudyInput(input, cli.settings(), study, error)) return fail(error);
+  printInputWarnings(study, "export", err);
+  writeCaptureNote("export", study.capture(), err);
   const auto app = ensureGuiApplication();
 
+  // Every part of the workbook from the one study: the report, the data it was made of and
+  // the pictures of its figures.
   TExportContent content;
-  content.Report = reportGridSnapshot(cliReportGrid(analysis, loadCliLanguage()));
-  content.Data = dataSheetSnapshot(analysis.Sheet, '.');
+  content.Report = reportGridSnapshot(study.report(cliReportTexts(), '.'));
+  content.Data = dataSheetSnapshot(study.sheet(), '.');
   content.DecimalSeparator = '.';
   // The sheet is named after a .cpk document, as in the window; a workbook read as input is
   // no document of the program, so its data go to "Sheet1" as for a new document.
-  const QString doc = QString::fromStdString(analysis.FileData.FileName);
+  const QString doc = QString::fromStdString(study.document().FileName);
   if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
-  content.Histogram = histogramPicture(analysis.ChartData, analysis.Result, kHistogramSize);
-  content.Run = runChartPicture(analysis.ChartData, kRunSize);
-  content.Control = controlChartPicture(
-      buildControlChartModel(controlChartInputFor(analysis.ChartData, analysis.Result)), ExportControlChartSize);
-  content.Probability = cliProbabilityPicture(analysis, kProbabilitySize);
+  content.Histogram = histogramPicture(study.histogram(), kHistogramSize);
+  content.Run = runChartPicture(study.chartData(), kRunSize);
+  content.Control = controlChartPicture(study.controlChart(), ExportControlChartSize);
+  content.Probability = cliProbabilityPicture(study, kProbabilitySize);
   QString reason;
   if (!BuildExportWorkbook(content, QString::fromStdString(target), &reason)) return fail(reason.toStdString());
   out << "exported to " << target << "\n";
-  return 0;
+  return study.result().Report.Computed ? 0 : kExitNothingToReport;
 }

@@ -9,10 +9,10 @@
 #include "app/cli_common.h"
 #include "charts/gui/chart_pictures.h"
 #include "charts/gui/chart_widget.h"
-#include "charts/control_chart_input.h"
 #include "charts/gui/control_chart.h"
 #include "charts/gui/sixpack_window.h"
 #include "charts/probability_plot_model.h"
+#include "config/multi_lang.h"
 
 namespace {
 
@@ -85,10 +85,10 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (!path->empty() && !writableFormat(*path))
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
 
-  LoadedAnalysis analysis;
-  if (!loadAnalysisInput(input, cli.settings(), analysis, error, false)) return fail(error);
-  printInputWarnings(analysis, "plot", err);
-  writeCaptureNote("plot", analysis.Capture, err);
+  CapabilityStudy study;
+  if (!loadStudyInput(input, cli.settings(), study, error, false)) return fail(error);
+  printInputWarnings(study, "plot", err);
+  writeCaptureNote("plot", study.capture(), err);
 
   struct Picture {
     std::string Path;
@@ -96,27 +96,26 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   };
   std::vector<Picture> pictures;
   if (!histogram.empty())
-    pictures.push_back({histogram, histogramPicture(analysis.ChartData, analysis.Result, sizeGiven ? given : HistogramDesignSize)});
+    pictures.push_back({histogram, histogramPicture(study.histogram(), sizeGiven ? given : HistogramDesignSize)});
   if (!run.empty())
-    pictures.push_back({run, runChartPicture(analysis.ChartData, sizeGiven ? given : RunChartDesignSize)});
+    pictures.push_back({run, runChartPicture(study.chartData(), sizeGiven ? given : RunChartDesignSize)});
   if (!control.empty())
-    pictures.push_back({control, controlChartPicture(buildControlChartModel(controlChartInputFor(analysis.ChartData, analysis.Result)),
-                                                     sizeGiven ? given : ControlChartDesignSize)});
+    pictures.push_back({control, controlChartPicture(study.controlChart(), sizeGiven ? given : ControlChartDesignSize)});
   if (!sixpack.empty()) {
-    pictures.push_back({sixpack, sixpackPicture(buildSixpackModel(sixpackInputFor(analysis.ChartData, analysis.Result)),
+    pictures.push_back({sixpack, sixpackPicture(buildSixpackModel(study.sixpackInput(probabilityLabels(multiLang()))),
                                                 sizeGiven ? given : SixpackDesignSize)});
   }
   if (!probability.empty()) {
     // A plot left empty is still written, and the reason told.
     std::string empty;
-    pictures.push_back({probability, cliProbabilityPicture(analysis, sizeGiven ? given : ProbabilityPlotDesignSize, &empty)});
+    pictures.push_back({probability, cliProbabilityPicture(study, sizeGiven ? given : ProbabilityPlotDesignSize, &empty)});
     if (!empty.empty()) err << "capaview plot: warning: the probability plot is empty: " << empty << "\n";
   }
   for (const Picture& p : pictures) {
     if (!p.Image.save(QString::fromStdString(p.Path))) {
       err << "capaview plot: cannot write \"" << p.Path << "\"\n";
-      return 1;
+      return kExitBadInput;
     }
   }
-  return 0;
+  return study.result().Report.Computed ? 0 : kExitNothingToReport;
 }

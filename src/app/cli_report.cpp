@@ -108,7 +108,7 @@ std::string nothingToReportLine(const TCPKReportRec& rep) {
 }
 
 // The figures under their names and the grid's texts row by row.
-QJsonObject reportJson(const ReportGrid& grid) {
+QJsonObject reportJson(const ReportGrid& grid, const TAnalysisResult& result) {
   const TCPKReportRec& rep = grid.Figures;
   const bool c = rep.Computed;
   QJsonObject j;
@@ -136,6 +136,17 @@ QJsonObject reportJson(const ReportGrid& grid) {
   j["ppm"] = QJsonObject{{"within", jsonPpm(rep.ExpectedWithin, c)},
                          {"overall", jsonPpm(rep.ExpectedOverall, c)},
                          {"observed", jsonPpm(rep.Observed, c)}};
+  j["model"] = QString::fromUtf8(distributionModelName(result.Model.Model).data());
+  // The normal model's figures under their own key, whatever model the report uses.
+  const TCPKReportRec& nrm = result.Report;
+  j["normal"] = QJsonObject{{"cpk", jsonNumber(nrm.Within.K, c)},   {"cp", jsonNumber(nrm.Within.P, c)},
+                            {"cpl", jsonNumber(nrm.Within.L, c)},   {"cpu", jsonNumber(nrm.Within.U, c)},
+                            {"ppk", jsonNumber(nrm.Overall.K, c)},  {"pp", jsonNumber(nrm.Overall.P, c)},
+                            {"ppl", jsonNumber(nrm.Overall.L, c)},  {"ppu", jsonNumber(nrm.Overall.U, c)},
+                            {"plus3sigma", jsonNumber(nrm.PlusSigma3, c)},
+                            {"minus3sigma", jsonNumber(nrm.MinusSigma3, c)},
+                            {"ppm", QJsonObject{{"within", jsonPpm(nrm.ExpectedWithin, c)},
+                                                {"overall", jsonPpm(nrm.ExpectedOverall, c)}}}};
   QJsonArray rows;
   for (int r = 0; r < grid.rowCount(); ++r) {
     QJsonArray row;
@@ -205,18 +216,24 @@ QJsonValue jsonInterval(const TConfidenceInterval& ci, bool given) {
 
 void addIntervalsJson(const TAnalysisResult& result, QJsonObject& j) {
   const bool c = result.Report.Computed;
-  const TCpmAndIntervals& I = result.Intervals;
-  j["cpm"] = jsonNumber(I.Cpm, c);
-  j["ci"] = QJsonObject{{"level", I.Level},
-                        {"cp", jsonInterval(I.Within.P, c)},
-                        {"cpl", jsonInterval(I.Within.L, c)},
-                        {"cpu", jsonInterval(I.Within.U, c)},
-                        {"cpk", jsonInterval(I.Within.K, c)},
-                        {"cpm", jsonInterval(I.CpmCI, c)},
-                        {"pp", jsonInterval(I.Overall.P, c)},
-                        {"ppl", jsonInterval(I.Overall.L, c)},
-                        {"ppu", jsonInterval(I.Overall.U, c)},
-                        {"ppk", jsonInterval(I.Overall.K, c)}};
+  // The intervals of the figures the report shows (the model in use), with the reason
+  // where the model gives none.
+  const TModelFigures& m = result.Model;
+  j["cpm"] = jsonNumber(m.Cpm, c);
+  QJsonObject ci{{"level", result.Intervals.Level},
+                 {"cp", jsonInterval(m.Within.CI.P, c)},
+                 {"cpl", jsonInterval(m.Within.CI.L, c)},
+                 {"cpu", jsonInterval(m.Within.CI.U, c)},
+                 {"cpk", jsonInterval(m.Within.CI.K, c)},
+                 {"cpm", jsonInterval(m.CpmCI, c)},
+                 {"pp", jsonInterval(m.Overall.CI.P, c)},
+                 {"ppl", jsonInterval(m.Overall.CI.L, c)},
+                 {"ppu", jsonInterval(m.Overall.CI.U, c)},
+                 {"ppk", jsonInterval(m.Overall.CI.K, c)}};
+  if (c && !m.Within.CIWhy.empty()) ci["within_reason"] = QString::fromStdString(m.Within.CIWhy.english());
+  if (c && !m.Overall.CIWhy.empty()) ci["overall_reason"] = QString::fromStdString(m.Overall.CIWhy.english());
+  if (c && !m.CpmWhy.empty()) ci["cpm_reason"] = QString::fromStdString(m.CpmWhy.english());
+  j["ci"] = ci;
   const TNormalityRec& n = result.Normality;
   j["normality"] = QJsonObject{{"ad", jsonNumber(n.AD, c && n.Available)},
                                {"p", jsonNumber(n.P, c && n.Available)}};
@@ -229,9 +246,12 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     err << "capaview report: " << why << "\n";
     return 2;
   };
-  CliParser cli("report", "INPUT [--format text|tsv|json] [--confidence L] [settings]",
+  CliParser cli("report", "INPUT [--format text|tsv|json] [--models] [--confidence L] [settings]",
                 "Prints the capability report of INPUT (a .cpk document or a workbook).");
   cli.addValueOption("format", "text|tsv|json", "output format (default: text)");
+  cli.addFlagOption("models",
+                    "fit every distribution model, whatever the number of values (by default they are fitted "
+                    "when a model other than the normal one is chosen, or for at most 20000 values)");
   cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
   std::string error;
   switch (cli.parse(args, error)) {
@@ -245,11 +265,14 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   if (cli.positional().empty()) return fail("no INPUT given");
   const std::string& input = cli.positional()[0];
 
-  LoadedAnalysis analysis;
-  if (!loadAnalysisInput(input, cli.settings(), analysis, error, false, format == "json")) return fail(error);
-  printInputWarnings(analysis, "report", err);
-  const ReportGrid grid = cliReportGrid(analysis, loadCliLanguage());
-  writeCaptureNote("report", analysis.Capture, err);
+  CapabilityStudy study;
+  TAnalysisParts parts = CapabilityStudy::defaultParts();
+  parts.SortedValues = false;  // no plot to draw
+  if (cli.isSet("models")) parts.NonNormal = TAnalysisParts::nnAlways;
+  if (!loadStudyInput(input, cli.settings(), study, error, false, parts)) return fail(error);
+  printInputWarnings(study, "report", err);
+  const ReportGrid grid = study.report(cliReportTexts(), '.');
+  writeCaptureNote("report", study.capture(), err);
   const TCPKReportRec& report = grid.Figures;
   std::ostringstream text;
   if (format != "json" && !report.Computed) {
@@ -257,18 +280,19 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     text << nothingToReportLine(report) << "\n";
   } else if (format == "text") {
     writeText(grid, text);
-    writeControlText(cliControlChartModel(analysis), text);
+    writeControlText(study.controlChart(), text);
   } else if (format == "tsv") {
     writeTsv(grid, text);
-    writeControlTsv(cliControlChartModel(analysis), text);
+    writeControlTsv(study.controlChart(), text);
   } else {
-    QJsonObject json = reportJson(grid);
-    json["skipped"] = static_cast<qint64>(analysis.Capture.Skipped);
-    json["control"] = controlChartJson(cliControlChartModel(analysis));
-    putDistributionJson(json, analysis.Result.Distribution, report.Computed);
-    addIntervalsJson(analysis.Result, json);
+    QJsonObject json = reportJson(grid, study.result());
+    json["skipped"] = static_cast<qint64>(study.capture().Skipped);
+    json["control"] = controlChartJson(study.controlChart());
+    putDistributionJson(json, study.result().Distribution, report.Computed);
+    addIntervalsJson(study.result(), json);
     text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
   }
   out << text.str();
-  return 0;
+  // Nothing analysed is no success for a script (the line or the JSON says why).
+  return report.Computed ? 0 : kExitNothingToReport;
 }

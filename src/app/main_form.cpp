@@ -41,7 +41,7 @@
 #include "config/user_data_dir.h"
 #include "engine/analysis.h"
 #include "report/report_grid.h"
-#include "report/report_intervals.h"
+#include "report/report_layout.h"
 #include "exchange/gui/export_workbook.h"
 #include "exchange/workbook_import.h"
 #include "model/capture.h"
@@ -352,38 +352,45 @@ int TMainForm::sheetRowCount() const { return ui->shtDataInput->workbook().Activ
 int TMainForm::sheetColCount() const { return ui->shtDataInput->workbook().Active().ColCount(); }
 
 void TMainForm::actCalculateCPKExecute() {
-  copyConfigToChartData(FFileData.Config, FChartData);
+  FStudy.document().FileName = FFileData.FileName;
+  FStudy.document().Config = FFileData.Config;
+  reason::Reason refused;
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    FCapture = captureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values);
+    FStudy.calculate(ui->shtDataInput->workbook().Active(), DecimalSeparator(), refused);
   }
-  // One computation; the grid and both charts show its result.
-  TAnalysisParts parts;
-  parts.SortedValues = true;  // the probability plot
-  const TAnalysisResult result = calcAnalysis(FChartData, parts);
-  ReportGrid grid = makeReportGrid(result.Report, reportLabels(multiLang()), DecimalSeparator());
-  appendIntervalRows(grid, result.Intervals, result.Normality, intervalLabels(multiLang()), DecimalSeparator());
-  DistributionLabels distribution = distributionLabels(multiLang());
-  distribution.reasonText = [](const reason::Reason& why) { return ReasonText(why).toStdString(); };
-  addDistributionRows(grid, result.Distribution, distribution, DecimalSeparator());
-  showReportGrid(grid);
-  DrawHistogramChart(ui->chtCPKChart, buildHistogramModel(FChartData, result));
-  FProbabilityModel = buildProbabilityPlotModel(result.Sorted, result.Report.Mean, result.Report.SigmaOverall,
-                                                result.Normality, AppText::probabilityPlotLabels(), DecimalSeparator());
+  showStudy();
+  // Settings that the command line refuses are refused here too: nothing is shown.
+  if (!refused.empty())
+    FDialogs->Show(this, AppText::calculateCaption(), AppText::calculateRefused().arg(ReasonText(refused)),
+                   QMessageBox::Warning);
+}
+
+void TMainForm::showStudy() {
+  const char sep = DecimalSeparator();
+  ReportTexts texts;
+  texts.Report = reportLabels(multiLang());
+  texts.Intervals = intervalLabels(multiLang());
+  texts.Distribution = distributionLabels(multiLang());
+  texts.Distribution.reasonText = [](const reason::Reason& why) { return ReasonText(why).toStdString(); };
+  showReportGrid(FStudy.report(texts, sep));
+  DrawHistogramChart(ui->chtCPKChart, FStudy.histogram());
+  FProbabilityModel = FStudy.probability(AppText::probabilityPlotLabels(), sep);
   drawProbabilityChart(FProbabilityChart, FProbabilityModel);
-  DrawRunChart(ui->chtRun, FChartData);
-  drawControlCharts(result);
+  DrawRunChart(ui->chtRun, FStudy.chartData());
+  drawControlCharts();
   showCaptureCount();
 }
 
 // "N values; M non-empty cells were not numbers", with the first such cell.
 void TMainForm::showCaptureCount() {
-  QString text = AppText::CaptureCount().arg(FCapture.Values).arg(FCapture.Skipped);
-  if (FCapture.Skipped > 0) {
-    const QString cell = QString::fromStdString(cellName(FCapture.FirstSkippedRow, FCapture.FirstSkippedCol));
-    const QString what = FCapture.FirstSkippedIsFormula
+  const TCaptureInfo& capture = FStudy.capture();
+  QString text = AppText::CaptureCount().arg(capture.Values).arg(capture.Skipped);
+  if (capture.Skipped > 0) {
+    const QString cell = QString::fromStdString(cellName(capture.FirstSkippedRow, capture.FirstSkippedCol));
+    const QString what = capture.FirstSkippedIsFormula
                              ? AppText::formulaWithoutResult()
-                             : QStringLiteral("\"%1\"").arg(QString::fromStdString(FCapture.FirstSkippedShown));
+                             : QStringLiteral("\"%1\"").arg(QString::fromStdString(capture.FirstSkippedShown));
     text += AppText::captureFirstSkipped().arg(cell + QStringLiteral(": ") + what);
   }
   statusBar()->showMessage(text);
@@ -602,9 +609,7 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* 
   content.Histogram = renderChartImage(ui->chtCPKChart);
   content.Run = renderChartImage(ui->chtRun);
   // The control-chart pair as the window draws it (drawn off screen when the run chart is shown).
-  if (FLastResult)
-    content.Control = controlChartPicture(
-        buildControlChartModel(controlChartInputFor(FChartData, *FLastResult), DecimalSeparator()), ExportControlChartSize);
+  if (FStudy.calculated()) content.Control = controlChartPicture(FStudy.controlChart(DecimalSeparator()), ExportControlChartSize);
   // Drawn off screen: the plot may be the view that is not shown.
   if (FProbabilityModel.Drawn) content.Probability = probabilityPlotPicture(FProbabilityModel, QSize(408, 320));
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);

@@ -11,6 +11,7 @@
 #include "model/capture.h"
 #include "model/records.h"
 #include "report/report_grid.h"
+#include "study/capability_study.h"
 
 namespace Ui {
 class TMainForm;
@@ -45,8 +46,9 @@ class TMainForm : public QMainWindow {
   void FormCreate();
 
   // Document state.
-  TSChartDataRec FChartData;
-  TCaptureInfo FCapture;  // what the last calculation took from the sheet
+  // The analysis every view of the window shows: the settings, the values taken from the
+  // sheet, the result, and the report and chart models made from it.
+  CapabilityStudy FStudy;
   bool FChanged = false;
   TDataFileRec FFileData;
   std::unique_ptr<TDataFileMng> FDataFileMng;
@@ -110,6 +112,7 @@ class TMainForm : public QMainWindow {
   void setupToolBar();
   void setupStatusBar();
   void showCaptureCount();
+  void showStudy();  // every view redrawn from FStudy
   void retranslateTexts();
   // Why a file cannot be opened before trying (missing, a folder, not readable); empty when it can.
   static QString unopenableReason(const QString& fileName);
@@ -133,7 +136,7 @@ class TMainForm : public QMainWindow {
 
  private:
   void setupControlChartArea();
-  void drawControlCharts(const TAnalysisResult& Result);
+  void drawControlCharts();
   void updateSixpack();
   void retranslateControlTexts();
   void restoreRunAreaChoice();
@@ -143,7 +146,6 @@ class TMainForm : public QMainWindow {
   QActionGroup* FRunAreaGroup = nullptr;
   TControlChartPlot* FControlPlot = nullptr;
   TSixpackWindow* FSixpack = nullptr;  // made at its first opening; closing hides it
-  std::shared_ptr<const TAnalysisResult> FLastResult;  // what the charts show, for the sixpack
   // ---- end of control charts ----
 
   // The normal probability plot, a view the user switches to beside the histogram

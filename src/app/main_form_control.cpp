@@ -114,7 +114,7 @@ void TMainForm::retranslateControlTexts() {
     six->setText(QCoreApplication::translate("TMainForm", "六合一"));
     six->setToolTip(QCoreApplication::translate("TMainForm", "过程能力六合一 (Ctrl+6)"));
   }
-  if (FLastResult) drawControlCharts(*FLastResult);  // chart titles in the new language
+  drawControlCharts();  // chart titles in the new language
 }
 
 bool TMainForm::controlChartsShown() const { return FRunArea && FRunArea->currentWidget() == FControlPlot; }
@@ -129,7 +129,7 @@ void TMainForm::showControlCharts(bool Show) {
       const QList<int> sizes = ui->spl2->sizes();
       if (sizes.size() == 2 && sizes[0] < ControlAreaHeight && sizes[0] + sizes[1] > 2 * ControlAreaHeight)
         ui->spl2->setSizes({ControlAreaHeight, sizes[0] + sizes[1] - ControlAreaHeight});
-      if (FLastResult) drawControlCharts(*FLastResult);
+      drawControlCharts();
     }
   }
   // Remembering is a convenience: a failed write is not reported.
@@ -148,11 +148,10 @@ void TMainForm::restoreRunAreaChoice() {
   FRunArea->setCurrentWidget(control ? static_cast<QWidget*>(FControlPlot) : ui->chtRun);
 }
 
-void TMainForm::drawControlCharts(const TAnalysisResult& Result) {
-  if (!FLastResult || FLastResult.get() != &Result) FLastResult = std::make_shared<const TAnalysisResult>(Result);
-  // Drawn while shown; switching to them draws them from the kept result.
+void TMainForm::drawControlCharts() {
+  // Drawn while shown; switching to them draws them from the study.
   if (controlChartsShown()) {
-    FControlPlot->SetModel(buildControlChartModel(controlChartInputFor(FChartData, *FLastResult), DecimalSeparator()));
+    FControlPlot->SetModel(FStudy.controlChart(DecimalSeparator()));
     // One layout pass with the new ranges first, so that the axes' margins fit the new tick labels.
     FControlPlot->layOutAt(FControlPlot->size());
   }
@@ -160,10 +159,9 @@ void TMainForm::drawControlCharts(const TAnalysisResult& Result) {
 }
 
 void TMainForm::updateSixpack() {
-  if (!FSixpack || !FLastResult) return;
+  if (!FSixpack) return;
   FSixpack->View()->SetModel(
-      buildSixpackModel(sixpackInputFor(FChartData, *FLastResult, AppText::probabilityPlotLabels(), DecimalSeparator()),
-                        DecimalSeparator()));
+      buildSixpackModel(FStudy.sixpackInput(AppText::probabilityPlotLabels(), DecimalSeparator()), DecimalSeparator()));
   const QString name = FFileData.FileName.empty() ? QString()
                                                   : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
   FSixpack->View()->SetTitle(name.isEmpty()
@@ -172,7 +170,7 @@ void TMainForm::updateSixpack() {
 }
 
 void TMainForm::actSixpackExecute() {
-  if (!FLastResult) actCalculateCPKExecute();
+  if (!FStudy.calculated()) actCalculateCPKExecute();
   if (!FSixpack) {
     FSixpack = new TSixpackWindow(this);
     FSixpack->setWindowFlag(Qt::Window, true);

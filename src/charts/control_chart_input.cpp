@@ -63,26 +63,21 @@ TControlChartInput controlChartInputFor(const TSChartDataRec& ChartData, const T
 }
 
 TSixpackInput sixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
-                              const TProbabilityPlotLabels& probabilityLabels, char DecimalSeparator) {
+                              TProbabilityPlotModel Probability) {
   TSixpackInput In;
   In.Control = controlChartInputFor(ChartData, Result);
-  // The subgroups are formed of the values not deleted, as the engine forms them.
+  // The last subgroups are formed of the values not deleted, as the engine forms them.
   const TSampleValues& V = ChartData.Data.Values;
-  // The sample of the report leaves out-of-spec values out too when they are skipped.
-  const bool SkipOut = ChartData.MTSIItem.Config.Analysis.A_SkipOutOfSpecData;
-  std::vector<double> Kept, Sample;
+  std::vector<double> Kept;
   Kept.reserve(V.Values.size());
-  Sample.reserve(V.Values.size());
-  for (std::size_t i = 0; i < V.Values.size(); ++i) {
-    const std::uint8_t f = i < V.Flags.size() ? V.Flags[i] : 0;
-    if (f & svDeleted) continue;
-    Kept.push_back(V.Values[i]);
-    if (!(SkipOut && (f & svOutOfSpec))) Sample.push_back(V.Values[i]);
-  }
+  for (std::size_t i = 0; i < V.Values.size(); ++i)
+    if (!((i < V.Flags.size() ? V.Flags[i] : 0) & svDeleted)) Kept.push_back(V.Values[i]);
   TLastSubgroupSelection Last = selectLastSubgroups(Kept, In.Control.SubgroupSize);
   In.LastSubgroupValues = std::move(Last.Values);
   In.FirstLastSubgroup = Last.FirstNumber;
+  // The figures as the report shows them under the model in use.
   const TCPKReportRec& Rep = Result.Report;
+  const TModelFigures& Fig = Result.Model;
   In.Mean = Rep.Mean;
   In.SigmaWithin = Rep.Computed ? Rep.SigmaWithin : NAValue;
   In.SigmaOverall = Rep.Computed ? Rep.SigmaOverall : NAValue;
@@ -90,20 +85,19 @@ TSixpackInput sixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisRe
   In.Target = {Rep.TargetEnabled ? Rep.Target : 0, Rep.TargetEnabled};
   In.USL = {Rep.USLEnabled ? Rep.USL : 0, Rep.USLEnabled};
   if (Rep.Computed && Rep.AnyLimit) {
-    In.Cp = Rep.Within.P;
-    In.Cpk = Rep.Within.K;
-    In.Pp = Rep.Overall.P;
-    In.Ppk = Rep.Overall.K;
+    In.Cp = Fig.Within.Indices.P;
+    In.Cpk = Fig.Within.Indices.K;
+    In.Pp = Fig.Overall.Indices.P;
+    In.Ppk = Fig.Overall.Indices.K;
+  }
+  if (Rep.Computed && Fig.Percentile) {
+    In.ModelSpread = true;
+    In.WithinSpread = {Fig.Within.Low, Fig.Within.High};
+    In.OverallSpread = {Fig.Overall.Low, Fig.Overall.High};
   }
   In.Decimals = Rep.DecimalPlaces;
   In.Histogram = buildHistogramModel(ChartData, Result);
-  // The normal probability plot of the sample with the report's mean and overall sigma.
-  if (Rep.Computed && Sample.size() >= 2 && Rep.SigmaOverall > 0) {
-    std::sort(Sample.begin(), Sample.end());
-    const TNormalityRec Normality = calcNormalitySorted(Sample, Rep.Mean, Rep.SigmaOverall);
-    In.Probability = buildProbabilityPlotModel(Sample, Rep.Mean, Rep.SigmaOverall, Normality, probabilityLabels,
-                                               DecimalSeparator);
-    In.HasProbability = true;
-  }
+  In.HasProbability = Probability.Drawn || !Probability.Why.empty();
+  In.Probability = std::move(Probability);
   return In;
 }

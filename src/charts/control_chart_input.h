@@ -20,7 +20,8 @@ TControlChartInput controlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCP
 TControlChartInput controlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
 
 // Everything the sixpack shows for a record and its engine result: the control charts,
-// the last subgroups (of the values not deleted), the capability figures, the histogram
-// and the normal probability plot of the report's sample (its mean and overall sigma).
+// the last subgroups (of the values not deleted), the capability figures and spread under
+// the model in use, the histogram, and the probability plot made of the same result
+// (buildModelProbabilityPlot).
 TSixpackInput sixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,
-                              const TProbabilityPlotLabels& probabilityLabels = {}, char DecimalSeparator = '.');
+                              TProbabilityPlotModel Probability);

@@ -85,13 +85,22 @@ THistogramModel buildHistogramModel(const TSChartDataRec& ChartData, const TAnal
   M.SigmaOverall = So;
   M.SigmaWithin = Sw;
 
-  const double CentreX[3] = {Mu - 3 * Sw, Mu, Mu + 3 * Sw};
-  for (int i = 0; i < 3; ++i) M.Lines[3 + i] = {true, CentreX[i], m + h, clCentreRed, ltDot};
+  // The spread lines: mean +- 3 sigma within, or under another model its 0.135 % and
+  // 99.865 % points (the within column's, else the overall one's), as the report gives them.
+  const TModelFigures& Fig = Result.Model;
+  const TColumnFigures& Spread = Fig.Within.Given ? Fig.Within : Fig.Overall;
+  const bool ModelSpread = Fig.Percentile;
+  const double LowX = ModelSpread ? Spread.Low : Mu - 3 * Sw, HighX = ModelSpread ? Spread.High : Mu + 3 * Sw;
+  M.SpreadIsPercentile = ModelSpread;
+  const double CentreX[3] = {LowX, Mu, HighX};
+  for (int i = 0; i < 3; ++i)
+    M.Lines[3 + i] = {IsAvailable(CentreX[i]) && std::isfinite(CentreX[i]), CentreX[i], m + h, clCentreRed, ltDot};
   LeftMax = std::max(LeftMax, m + h);
   M.LeftMax = LeftMax;
 
-  double R = std::max(Max, Mu + 3 * Sw);
-  double L = std::min(Min, Mu - 3 * Sw);
+  double R = Max, L = Min;
+  if (M.Lines[5].Visible) R = std::max(R, HighX);
+  if (M.Lines[3].Visible) L = std::min(L, LowX);
   if (Spec.USL.Enabled) R = std::max(R, Spec.USL.Value);
   if (Spec.LSL.Enabled) L = std::min(L, Spec.LSL.Value);
   M.BottomMin = L - M.BinWidth / 2;

@@ -46,8 +46,10 @@ struct THistogramModel {
   std::int32_t MaxCount = 0;  // m, the largest bin count
   double Mean = 0, SigmaOverall = 0, SigmaWithin = 0;
   double Min = 0, Max = 0;
-  // LSL, target, USL (series 1-3), then mean - 3 sigma, mean, mean + 3 sigma (4-6).
+  // LSL, target, USL (series 1-3), then mean - 3 sigma, mean, mean + 3 sigma (4-6); under
+  // a non-normal model series 4 and 6 are its 0.135 % and 99.865 % points.
   std::array<THistogramLine, 6> Lines;
+  bool SpreadIsPercentile = false;
   bool AnySpecLine = false;
   std::vector<TChartPoint> OverallCurve;  // black, right axis
   // The model of OverallCurve: the normal one, or the fitted density of the chosen model

@@ -47,35 +47,52 @@ std::string formatPValue(double P, const std::string& naText, char DecimalSepara
   return Fixed(P, 3, DecimalSeparator);
 }
 
-TProbabilityPlotModel buildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
-                                                const TNormalityRec& Normality,
-                                                const TProbabilityPlotLabels& Labels, char DecimalSeparator) {
+namespace {
+
+// How values and probabilities are placed on the plot: the value axis shows t(x), the
+// probability axis q(p), and the fitted model is the line t(x) = Location + Scale * q(p).
+struct TPlotScale {
+  enum TTransform { Identity, Log, BoxCox } Transform = Identity;
+  double Lambda = 1;
+  bool SmallestExtreme = false;  // q(p) = ln(-ln(1 - p)) (Weibull paper), else the normal quantile
+  double Location = 0, Scale = 1;
+
+  double t(double x) const {
+    switch (Transform) {
+      case Log: return std::log(x);
+      case BoxCox: return boxCoxTransform(x, Lambda);
+      case Identity: break;
+    }
+    return x;
+  }
+  double q(double P) const { return SmallestExtreme ? std::log(-std::log1p(-P)) : standardNormalQuantile(P); }
+  double cdf(double Q) const { return SmallestExtreme ? -std::expm1(-std::exp(Q)) : NormalCDF(Q); }
+};
+
+TProbabilityPlotModel notDrawn(std::size_t N, reason::Id Why) {
   TProbabilityPlotModel m;
-  m.N = Sorted.size();
-  m.Mean = Mean;
-  m.Sigma = SigmaOverall;
-  if (m.N < 2) {
-    m.Why = reason::Reason(reason::Id::NnFewerThan2);
-    m.Reason = m.Why.english();
-    return m;
-  }
-  if (!IsAvailable(SigmaOverall) || !(SigmaOverall > 0) || Sorted.front() == Sorted.back()) {
-    m.Why = reason::Reason(reason::Id::NnAllEqual);
-    m.Reason = m.Why.english();
-    return m;
-  }
+  m.N = N;
+  m.Why = reason::Reason(Why);
+  m.Reason = m.Why.english();
+  return m;
+}
+
+// The points, the line, the axes and the ticks; the corner is the caller's.
+void placePoints(TProbabilityPlotModel& m, std::span<const double> Sorted, const TPlotScale& S,
+                 char DecimalSeparator) {
   m.Drawn = true;
-  const double ZLo = standardNormalQuantile(probabilityPlotPosition(1, m.N));
-  const double ZHi = standardNormalQuantile(probabilityPlotPosition(m.N, m.N));
+  const double ZLo = S.q(probabilityPlotPosition(1, m.N));
+  const double ZHi = S.q(probabilityPlotPosition(m.N, m.N));
   // The probability axis: the points and at least 1 % to 99 %, with a little room.
-  const double Z1 = standardNormalQuantile(0.01);
-  const double ZSpan = std::max(ZHi, -Z1) - std::min(ZLo, Z1);
+  const double Z1 = S.q(0.01), Z99 = S.q(0.99);
+  const double ZSpan = std::max(ZHi, Z99) - std::min(ZLo, Z1);
   m.ZMin = std::min(ZLo, Z1) - 0.04 * ZSpan;
-  m.ZMax = std::max(ZHi, -Z1) + 0.04 * ZSpan;
-  m.LineFrom = {Mean + SigmaOverall * m.ZMin, m.ZMin};
-  m.LineTo = {Mean + SigmaOverall * m.ZMax, m.ZMax};
+  m.ZMax = std::max(ZHi, Z99) + 0.04 * ZSpan;
+  m.LineFrom = {S.Location + S.Scale * m.ZMin, m.ZMin};
+  m.LineTo = {S.Location + S.Scale * m.ZMax, m.ZMax};
   // The value axis: the data and the line where it crosses the probability axis's range.
-  const double Lo = std::min(Sorted.front(), m.LineFrom.X), Hi = std::max(Sorted.back(), m.LineTo.X);
+  const double First = S.t(Sorted.front()), LastX = S.t(Sorted.back());
+  const double Lo = std::min(First, m.LineFrom.X), Hi = std::max(LastX, m.LineTo.X);
   m.XMin = Lo - 0.04 * (Hi - Lo);
   m.XMax = Hi + 0.04 * (Hi - Lo);
 
@@ -91,27 +108,111 @@ TProbabilityPlotModel buildProbabilityPlotModel(std::span<const double> Sorted, 
   std::size_t NextRankByZ = 0;  // 1-based rank whose z is at least one step above Last
   for (std::size_t Rank = 1; Rank <= m.N; ++Rank) {
     const double x = Sorted[Rank - 1];
-    const bool Keep = !Thin || Rank == 1 || Rank == m.N || x - Last.X >= StepX || Rank >= NextRankByZ;
+    const double tx = S.Transform == TPlotScale::Identity ? x : S.t(x);
+    const bool Keep = !Thin || Rank == 1 || Rank == m.N || tx - Last.X >= StepX || Rank >= NextRankByZ;
     if (!Keep) continue;
-    Last = {x, standardNormalQuantile(probabilityPlotPosition(Rank, m.N))};
+    Last = {tx, S.q(probabilityPlotPosition(Rank, m.N))};
     m.Points.push_back(Last);
-    // (Rank - 0.3) / (N + 0.4) >= Phi(z + StepZ)  <=>  Rank >= Phi(z + StepZ) (N + 0.4) + 0.3
-    const double Next = std::ceil(NormalCDF(Last.Y + StepZ) * (n + 0.4) + 0.3);
+    // (Rank - 0.3) / (N + 0.4) >= F(z + StepZ)  <=>  Rank >= F(z + StepZ) (N + 0.4) + 0.3
+    const double Next = std::ceil(S.cdf(Last.Y + StepZ) * (n + 0.4) + 0.3);
     NextRankByZ = Next > n ? m.N : std::max(Rank + 1, static_cast<std::size_t>(Next));
   }
 
   for (double Percent : kPercents) {
-    const double z = standardNormalQuantile(Percent / 100);
+    const double z = S.q(Percent / 100);
     if (z >= m.ZMin && z <= m.ZMax) m.Ticks.push_back({z, percentLabel(Percent, DecimalSeparator)});
   }
+}
 
+void addFitLines(TProbabilityPlotModel& m, double AD, double P, bool Given, const TProbabilityPlotLabels& Labels,
+                 char DecimalSeparator) {
+  const bool HasAD = Given && IsAvailable(AD);
+  m.Corner.push_back({Labels.AD, HasAD ? Fixed(AD, 3, DecimalSeparator) : Labels.NA, false});
+  const bool HasP = HasAD && IsAvailable(P);
+  m.Corner.push_back({Labels.P, HasP ? formatPValue(P, Labels.NA, DecimalSeparator) : Labels.NA, HasP && P < 0.05});
+}
+
+}  // namespace
+
+TProbabilityPlotModel buildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
+                                                const TNormalityRec& Normality,
+                                                const TProbabilityPlotLabels& Labels, char DecimalSeparator) {
+  if (Sorted.size() < 2) return notDrawn(Sorted.size(), reason::Id::NnFewerThan2);
+  if (!IsAvailable(SigmaOverall) || !(SigmaOverall > 0) || Sorted.front() == Sorted.back())
+    return notDrawn(Sorted.size(), reason::Id::NnAllEqual);
+  TProbabilityPlotModel m;
+  m.N = Sorted.size();
+  m.Mean = Mean;
+  m.Sigma = SigmaOverall;
+  TPlotScale S;
+  S.Location = Mean;
+  S.Scale = SigmaOverall;
+  placePoints(m, Sorted, S, DecimalSeparator);
   m.Corner.push_back({Labels.N, std::to_string(m.N), false});
   m.Corner.push_back({Labels.Mean, FormatChartValue(Mean, DecimalSeparator), false});
   m.Corner.push_back({Labels.StDev, FormatChartValue(SigmaOverall, DecimalSeparator), false});
-  const bool HasAD = Normality.Available && IsAvailable(Normality.AD);
-  m.Corner.push_back({Labels.AD, HasAD ? Fixed(Normality.AD, 3, DecimalSeparator) : Labels.NA, false});
-  const bool HasP = HasAD && IsAvailable(Normality.P);
-  m.Corner.push_back({Labels.P, HasP ? formatPValue(Normality.P, Labels.NA, DecimalSeparator) : Labels.NA,
-                      HasP && Normality.P < 0.05});
+  addFitLines(m, Normality.AD, Normality.P, Normality.Available, Labels, DecimalSeparator);
+  return m;
+}
+
+TProbabilityPlotModel buildModelProbabilityPlot(const TAnalysisResult& Result, const TProbabilityPlotLabels& Labels,
+                                                char DecimalSeparator) {
+  const TCPKReportRec& Rep = Result.Report;
+  const std::span<const double> Sorted = Result.Sorted;
+  const TDistributionResult& D = Result.Distribution;
+  const TNonNormalReport& R = D.Report;
+  const TDistributionModel Model = Result.Model.Model;
+  const bool Fitted = D.Computed && Result.Model.Available &&
+                      (Model == dmLognormal || Model == dmWeibull || Model == dmBoxCox);
+  if (!Fitted) {
+    TProbabilityPlotModel m =
+        buildProbabilityPlotModel(Sorted, Rep.Mean, Rep.SigmaOverall, Result.Normality, Labels, DecimalSeparator);
+    if (Model == dmEmpirical && m.Drawn) {
+      m.Title = Labels.NormalForReference;
+      m.Corner.insert(m.Corner.begin(), {m.Title, "", false});
+    }
+    return m;
+  }
+  if (Sorted.size() < 2) return notDrawn(Sorted.size(), reason::Id::NnFewerThan2);
+  if (Sorted.front() == Sorted.back()) return notDrawn(Sorted.size(), reason::Id::NnAllEqual);
+  TProbabilityPlotModel m;
+  m.N = Sorted.size();
+  TPlotScale S;
+  const auto fmt = [&](double x) { return FormatChartValue(x, DecimalSeparator); };
+  m.Corner.push_back({Labels.N, std::to_string(m.N), false});
+  if (Model == dmLognormal) {
+    S.Transform = TPlotScale::Log;
+    S.Location = std::log(R.Lognormal.Scale);
+    S.Scale = R.Lognormal.Shape;
+    m.XTitle = "ln(x)";
+    m.Corner.push_back({"\xCE\xBC", fmt(S.Location), false});
+    m.Corner.push_back({"\xCF\x83", fmt(S.Scale), false});
+  } else if (Model == dmWeibull) {
+    S.Transform = TPlotScale::Log;
+    S.SmallestExtreme = true;
+    S.Location = std::log(R.Weibull.Scale);
+    S.Scale = 1 / R.Weibull.Shape;
+    m.XTitle = "ln(x)";
+    m.Corner.push_back({"k", fmt(R.Weibull.Shape), false});
+    m.Corner.push_back({"\xCE\xBB", fmt(R.Weibull.Scale), false});
+  } else {
+    S.Transform = TPlotScale::BoxCox;
+    S.Lambda = R.BoxCox.Lambda;
+    S.Location = R.BoxCox.Mean;
+    S.Scale = R.BoxCox.SigmaOverall;
+    m.XTitle = "Box-Cox(x), \xCE\xBB=" + FormatChartValue(S.Lambda, DecimalSeparator);
+    m.Corner.push_back({Labels.Mean, fmt(S.Location), false});
+    m.Corner.push_back({Labels.StDev, fmt(S.Scale), false});
+  }
+  if (!(S.Scale > 0) || !std::isfinite(S.Scale) || !std::isfinite(S.Location))
+    return notDrawn(Sorted.size(), reason::Id::NnStatisticNotComputable);
+  m.Mean = S.Location;
+  m.Sigma = S.Scale;
+  placePoints(m, Sorted, S, DecimalSeparator);
+  const TFittedCapability* F = Model == dmLognormal ? &R.Lognormal : Model == dmWeibull ? &R.Weibull : nullptr;
+  if (F)
+    addFitLines(m, F->AD, F->P, true, Labels, DecimalSeparator);
+  else
+    addFitLines(m, R.BoxCox.AD, R.BoxCox.P, true, Labels, DecimalSeparator);
   return m;
 }

@@ -29,6 +29,8 @@ struct TProbabilityTick {
 // Labels of the corner lines (translated by the caller).
 struct TProbabilityPlotLabels {
   std::string N = "N", Mean = "Mean", StDev = "StDev", AD = "AD", P = "P-Value", NA = "N/A";
+  // The title of a normal plot shown beside a distribution-free analysis.
+  std::string NormalForReference = "Normal (for reference)";
 };
 
 // A corner line: label and value text; Marked draws it in the alarm colour.
@@ -56,12 +58,24 @@ struct TProbabilityPlotModel {
   double XMin = 0, XMax = 0, ZMin = 0, ZMax = 0;  // axis ranges
   std::vector<TProbabilityTick> Ticks;            // percent ticks within [ZMin, ZMax]
   std::vector<TProbabilityCornerLine> Corner;     // N, Mean, StDev, AD, P-Value
+  // The value axis's title when it shows transformed values ("ln(x)"); empty: the values.
+  std::string XTitle;
+  std::string Title;  // empty: none
 };
 
 // The plot of ascending values with the report's mean and overall sigma and normality test.
 // Not drawn for fewer than 2 values or sigma <= 0.
 TProbabilityPlotModel buildProbabilityPlotModel(std::span<const double> Sorted, double Mean, double SigmaOverall,
                                                 const TNormalityRec& Normality,
+                                                const TProbabilityPlotLabels& Labels = {},
+                                                char DecimalSeparator = '.');
+
+// The probability plot of the model the analysis uses (made with Parts.SortedValues): the
+// normal plot, or for a fitted model the values on its paper (lognormal: ln x against normal
+// quantiles; Weibull: ln x against ln(-ln(1 - p)); Box-Cox: the transformed values) with
+// the fitted line and the model's goodness of fit. Distribution-free: the normal plot for
+// reference, titled so.
+TProbabilityPlotModel buildModelProbabilityPlot(const TAnalysisResult& Result,
                                                 const TProbabilityPlotLabels& Labels = {},
                                                 char DecimalSeparator = '.');
 

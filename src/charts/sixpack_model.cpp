@@ -60,8 +60,14 @@ TCapabilityPanelModel buildCapabilityPanel(const TSixpackInput& In, char Sep) {
   if (In.Target.Enabled) M.TargetText = FormatChartValue(In.Target.Value, Sep);
   if (In.USL.Enabled) M.USLText = FormatChartValue(In.USL.Value, Sep);
 
-  auto Bar = [&In](double Sigma) {
+  auto Bar = [&In](double Sigma, const TSixpackSpread& Spread) {
     TCapabilityBar B;
+    if (In.ModelSpread) {
+      // The model's 0.135 % and 99.865 % points, as the report gives them.
+      B.Available = Usable(In.Mean) && Usable(Spread.Low) && Usable(Spread.High);
+      if (B.Available) B = {true, Spread.Low, In.Mean, Spread.High};
+      return B;
+    }
     B.Available = Usable(In.Mean) && Usable(Sigma) && Sigma >= 0;
     if (B.Available) {
       B.Center = In.Mean;
@@ -70,8 +76,8 @@ TCapabilityPanelModel buildCapabilityPanel(const TSixpackInput& In, char Sep) {
     }
     return B;
   };
-  M.Within = Bar(In.SigmaWithin);
-  M.Overall = Bar(In.SigmaOverall);
+  M.Within = Bar(In.SigmaWithin, In.WithinSpread);
+  M.Overall = Bar(In.SigmaOverall, In.OverallSpread);
 
   bool Has = false;
   auto Add = [&](double x) {

@@ -15,6 +15,10 @@
 // How many of the last subgroups the sixpack shows.
 inline constexpr int SixpackLastSubgroups = 25;
 
+struct TSixpackSpread {
+  double Low = NAValue, High = NAValue;
+};
+
 struct TSixpackInput {
   TControlChartInput Control;
   // The values of the last complete subgroups (at most SixpackLastSubgroups of them), in
@@ -25,6 +29,10 @@ struct TSixpackInput {
   double Mean = 0, SigmaWithin = 0, SigmaOverall = 0;
   TDoubleEnabled LSL, Target, USL;
   double Cp = NAValue, Cpk = NAValue, Pp = NAValue, Ppk = NAValue;
+  // Under a non-normal model the capability bars span its 0.135 % and 99.865 % points
+  // instead of mean +- 3 sigma (NAValue: that column is not given).
+  bool ModelSpread = false;
+  TSixpackSpread WithinSpread, OverallSpread;
   int Decimals = 3;  // of the figures' texts, as the report shows them
   // The histogram panel (BuildHistogramModel of the same analysis).
   THistogramModel Histogram;

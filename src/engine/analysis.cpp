@@ -589,6 +589,7 @@ TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
                                            r.Target, level);
   if (Parts.Normality) result.Normality = calcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
   if (Parts.SortedValues) result.Sorted = std::move(sorted);
+  result.Model = calcModelFigures(r, result.Distribution, result.Intervals, level);
 
   return result;
 }

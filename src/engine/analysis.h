@@ -11,6 +11,7 @@
 #include "engine/capability_intervals.h"
 #include "engine/cpk_report.h"
 #include "engine/histogram_bins.h"
+#include "engine/model_figures.h"
 #include "engine/nonnormal.h"
 #include "engine/normality.h"
 #include "model/records.h"
@@ -63,6 +64,9 @@ struct TAnalysisResult {
   TCpmAndIntervals Intervals;
   TNormalityRec Normality;
   std::vector<double> Sorted;  // the sample ascending; empty unless asked for
+  // What the report shows under the model in use (the normal figures above, or the chosen
+  // model's): every view reads these.
+  TModelFigures Model;
 };
 
 // Analyses Values with the settings of ChartData (limits, subgroup size, method, bins,

@@ -23,29 +23,11 @@ class RowWriter {
     return IsAvailable(x) && std::isfinite(x) ? FormatValue(d, x, Sep) : kNA;
   }
   std::string Figure(double x) const { return Figure(x, D); }
-  // Replaces the text of a cell that makeReportGrid wrote (its merges stay).
-  void Replace(int col, int row, double x) { Text(col, row, Figure(x)); }
 
   ReportGrid& G;
   char Sep;
   int D;
 };
-
-// The overall column (3) or the within column (1) of rows 6-13 from a model's figures.
-void writeColumn(RowWriter& w, int col, double sigma, const TCapabilityRec& c, const TPPMRec& ppm, bool hasSigma) {
-  if (hasSigma) w.Text(col, 6, w.Figure(sigma, 6));
-  w.Replace(col, 7, c.K);
-  w.Replace(col, 8, c.P);
-  w.Replace(col, 9, c.L);
-  w.Replace(col, 10, c.U);
-  w.Replace(col, 11, ppm.Below);
-  w.Replace(col, 12, ppm.Above);
-  w.Replace(col, 13, ppm.Total);
-}
-
-void clearColumn(RowWriter& w, int col, bool sigmaToo) {
-  for (int row = sigmaToo ? 6 : 7; row <= 13; ++row) w.Text(col, row, kNA);
-}
 
 bool modelAvailable(const TNonNormalReport& r, TDistributionModel m) {
   switch (m) {
@@ -93,44 +75,23 @@ const std::string& DistributionLabels::modelName(TDistributionModel m) const {
   return dm(2);
 }
 
+std::string modelHeading(const TDistributionResult& dist, const DistributionLabels& labels, char decimalSep) {
+  const TNonNormalReport& r = dist.Report;
+  std::string text = labels.modelName(dist.Used);
+  if (dist.Chosen == dmBestFit && dist.Computed) text = labels.dm(7) + ": " + text;
+  if (dist.Computed && dist.Used == dmBoxCox && r.BoxCox.Available)
+    text += " \xCE\xBB=" + FormatValue(4, r.BoxCox.Lambda, decimalSep);
+  return text;
+}
+
 void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, const DistributionLabels& labels,
-                         char decimalSep) {
+                         char decimalSep, const std::vector<reason::Reason>& notes) {
   if (!grid.Figures.Computed) return;
   RowWriter w(grid, decimalSep, grid.Figures.DecimalPlaces);
   const TNonNormalReport& r = dist.Report;
   const TDistributionModel used = dist.Used;
-  const bool chosenOther = dist.Chosen != dmNormal;
-
-  // The heading of the overall column names the model (best fit: which one it found).
-  std::string modelText = labels.modelName(used);
-  if (dist.Chosen == dmBestFit && dist.Computed) modelText = labels.dm(7) + ": " + modelText;
-  if (dist.Computed && used == dmBoxCox && r.BoxCox.Available)
-    modelText += " \xCE\xBB=" + FormatValue(4, r.BoxCox.Lambda, decimalSep);
-  if (chosenOther) {
-    w.Text(3, 5, grid.Text(3, 5) + " (" + modelText + ")");
-    if (used == dmBoxCox) w.Text(1, 5, grid.Text(1, 5) + " (" + modelText + ")");
-  }
-
-  // The chosen model's figures, or N/A when it cannot be given (never another model's).
+  const std::string modelText = modelHeading(dist, labels, decimalSep);
   const bool available = dist.Computed && modelAvailable(r, used);
-  if (chosenOther && used != dmNormal) {
-    if (!available) {
-      clearColumn(w, 3, false);
-      if (used == dmBoxCox) {
-        clearColumn(w, 1, true);
-        w.Text(3, 6, kNA);
-      }
-    } else if (used == dmWeibull || used == dmLognormal) {
-      const TFittedCapability& f = used == dmWeibull ? r.Weibull : r.Lognormal;
-      writeColumn(w, 3, 0, f.Overall, f.Expected, false);
-    } else if (used == dmBoxCox) {
-      writeColumn(w, 1, r.BoxCox.SigmaWithin, r.BoxCox.Within, r.BoxCox.ExpectedWithin, true);
-      writeColumn(w, 3, r.BoxCox.SigmaOverall, r.BoxCox.Overall, r.BoxCox.ExpectedOverall, true);
-    } else if (used == dmEmpirical) {
-      TPPMRec none;  // observed PPM only: the observed column has them
-      writeColumn(w, 3, 0, r.Empirical.Overall, none, false);
-    }
-  }
 
   // Row: the model and its parameters.
   int row = grid.addRow();
@@ -143,6 +104,10 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
       params = "  \xCF\x83=" + w.Figure(r.Lognormal.Shape, 6) + "  e^\xCE\xBC=" + w.Figure(r.Lognormal.Scale, 6);
     else if (used == dmEmpirical)
       params = "  " + labels.dm(9);
+    else if (used == dmBoxCox)
+      // Sigmas of the transformed values, named as such: the STDEV row keeps the data's units.
+      params = "  \xCF\x83w(\xCE\xBB)=" + w.Figure(r.BoxCox.SigmaWithin, 6) + "  \xCF\x83o(\xCE\xBB)=" +
+               w.Figure(r.BoxCox.SigmaOverall, 6);
   } else if (used != dmNormal) {
     params = "  N/A";
   }
@@ -203,6 +168,7 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
     if (used == dmBoxCox && r.BoxCox.Available && !r.BoxCox.LimitNote.empty())
       reasons.emplace_back(labels.dm(5), labels.reason(r.BoxCox.LimitWhy, r.BoxCox.LimitNote));
   }
+  for (const reason::Reason& note : notes) reasons.emplace_back(modelText, labels.reason(note, note.english()));
   // Rows: why a model is N/A, models with the same reason together.
   std::vector<bool> done(reasons.size(), false);
   for (std::size_t i = 0; i < reasons.size(); ++i) {

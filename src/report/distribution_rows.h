@@ -1,13 +1,13 @@
-// The report grid's part for the distribution model: the chosen model's figures in the
-// overall column (Box-Cox: in the within column too) with the model's name in the column
-// heading, and rows below the others with the model's parameters, the goodness of fit of
-// the normal, lognormal, Weibull and Box-Cox models (Anderson-Darling) and which fits
-// best, and the reason of each model that cannot be given. Qt-free.
+// The report grid's rows for the distribution model, below the others: the model's
+// parameters, the goodness of fit of the normal, lognormal, Weibull and Box-Cox models
+// (Anderson-Darling) and which fits best, and the reason of each model that cannot be
+// given. Qt-free.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/analysis.h"
 #include "report/report_grid.h"
@@ -39,7 +39,14 @@ struct DistributionLabels {
   std::string reason(const reason::Reason& why, const std::string& english) const;
 };
 
-// Writes the distribution model into a grid made by makeReportGrid from the same result.
-// Nothing happens for an empty grid.
+// The model's name as the report's column headings give it (best fit: which model it
+// found; Box-Cox: with its lambda).
+std::string modelHeading(const TDistributionResult& dist, const DistributionLabels& labels, char decimalSep = '.');
+
+// Appends the rows of the distribution model below a grid made by makeReportGrid from the
+// same result: the model and its parameters, its percentiles, the goodness of fit of every
+// model and the reasons of those that cannot be given. Nothing happens for an empty grid.
+// Notes: why figures of the model in use are N/A beyond the model itself (no within
+// column, no intervals), listed with the models' reasons.
 void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, const DistributionLabels& labels,
-                         char decimalSep = '.');
+                         char decimalSep = '.', const std::vector<reason::Reason>& notes = {});

@@ -67,7 +67,8 @@ void FillCPKInfoGrid(const TSChartDataRec& ChartData, const ReportLabels& labels
   Grid = makeReportGrid(calcCPKReport(ChartData), labels, decimalSep);
 }
 
-ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, char decimalSep) {
+ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, char decimalSep,
+                          const ReportHeadings& headings) {
   ReportGrid Grid;  // 6 x 17, every text, colour and merge cleared
   Grid.Figures = r;
   if (!r.Computed) return Grid;
@@ -95,14 +96,14 @@ ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, ch
   w.Label(4, 2, labels.rs(8));
   w.Text(5, 2, limitText(r.LSLEnabled, r.LSL, d, decimalSep));
   // Row 3: the spread lines.
-  w.Label(0, 3, "+3Sigma");
-  w.Text(1, 3, FormatValue(d, r.PlusSigma3, decimalSep));
-  w.Label(2, 3, "-3Sigma");
-  w.Text(3, 3, FormatValue(d, r.MinusSigma3, decimalSep));
+  w.Label(0, 3, headings.PlusLabel);
+  w.Text(1, 3, w.Figure(r.PlusSigma3, d));
+  w.Label(2, 3, headings.MinusLabel);
+  w.Text(3, 3, w.Figure(r.MinusSigma3, d));
   // Row 5: column headings.
-  w.Label(1, 5, labels.rs(9));
+  w.Label(1, 5, labels.rs(9) + headings.WithinSuffix);
   w.Merge(1, 5, 2);
-  w.Label(3, 5, labels.rs(10));
+  w.Label(3, 5, labels.rs(10) + headings.OverallSuffix);
   w.Merge(3, 5, 2);
   w.Label(5, 5, labels.rs(11));
   // Row 6: the two sigmas, always 6 decimals.

@@ -63,12 +63,22 @@ struct ReportGrid {
   const std::string& Text(int col, int row) const { return Cells[row][col]; }
 };
 
+// What the described rows call their columns and spread lines when a model other than the
+// normal one is in use: the model's name after the column headings, and the names of the
+// spread row's figures (the model's percentiles instead of +-3 sigma).
+struct ReportHeadings {
+  std::string WithinSuffix, OverallSuffix;
+  std::string PlusLabel = "+3Sigma", MinusLabel = "-3Sigma";
+};
+
 // Lays out and computes the whole report for the record (read by value: nothing written
 // back). decimalSep is the user's decimal separator used by FormatValue.
 void FillCPKInfoGrid(const TSChartDataRec& ChartData, const ReportLabels& labels, ReportGrid& Grid,
                      char decimalSep = '.');
-// The same from figures computed already.
-ReportGrid makeReportGrid(const TCPKReportRec& figures, const ReportLabels& labels, char decimalSep = '.');
+// The described rows from figures chosen already (report/report_layout.h chooses them
+// for an analysis and adds the rows below).
+ReportGrid makeReportGrid(const TCPKReportRec& figures, const ReportLabels& labels, char decimalSep = '.',
+                          const ReportHeadings& headings = {});
 
 // Number text of the report: d <= 0 truncates; otherwise rounded (18 significant digits,
 // half away from zero) to d decimals, trailing zeros and a bare separator removed.

@@ -169,6 +169,13 @@ CV_REASON(NnEmpiricalTooFew,
           "%1 values: the 0.135th and 99.865th percentiles lie outside the data below %2 values")
 CV_REASON(NnNotComputed, "the other models are left out for more than %1 values while the normal model is chosen")
 
+// ---- the figures a model gives (why a figure is N/A under the model in use) ----
+CV_REASON(ModelOverallOnly, "the percentile method of this model gives the overall indices only")
+CV_REASON(ModelNoIntervalPercentile, "no confidence interval is given for indices of the percentile method")
+CV_REASON(ModelCpmNormalOnly, "Cpm is given for the normal model only")
+CV_REASON(StudyLimitsOutOfOrder, "the lower specification limit (LSL %1) must be below the upper one (USL %2)")
+CV_REASON(StudySettingOutOfRange, "the setting %1 = %2 is out of range (%3)")
+
 // ---- settings and language files ----
 CV_REASON(IniCannotWrite, "Unable to write to %1")
 CV_REASON(LanguageNameUnknown, "Language name shall be included in LangNames property!")

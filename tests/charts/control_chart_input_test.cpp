@@ -97,7 +97,7 @@ TEST(sixpackInputFor, DeletedValuesTakeNoPartAndFiguresAreTheReports) {
   R.Spec_Ctrl.Spec.USL.Enabled = true;
   R.Spec_Ctrl.Spec.LSL.Enabled = true;
   const TAnalysisResult A = calcAnalysis(R);
-  const TSixpackInput In = sixpackInputFor(R, A);
+  const TSixpackInput In = sixpackInputFor(R, A, buildModelProbabilityPlot(A));
   EXPECT_EQ(In.LastSubgroupValues, (std::vector<double>{10, 12, 11, 13, 9, 14}));
   EXPECT_EQ(In.FirstLastSubgroup, 1);
   EXPECT_EQ(In.Cpk, A.Report.Within.K);

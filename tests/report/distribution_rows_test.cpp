@@ -3,6 +3,7 @@
 // scipy references of tests/engine/reference/nonnormal_data_and_fits.py, shown with the
 // grid's 2 decimals.
 #include "report/distribution_rows.h"
+#include "report/report_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,9 @@ Made MakeGrid(std::vector<double> values, TDistributionModel model, TAnalysisPar
   rec.Options.GeneralInfoViewerConfig.CPK.Distribution = model;
   Made m;
   m.Result = calcAnalysis(rec, parts);
-  ReportLabels labels;
-  for (int i = 0; i < ReportLabels::kCount; ++i) labels.texts[i] = "RS" + std::to_string(i + 1);
-  m.Grid = makeReportGrid(m.Result.Report, labels);
-  addDistributionRows(m.Grid, m.Result.Distribution, DistributionLabels{});
+  ReportTexts texts;
+  for (int i = 0; i < ReportLabels::kCount; ++i) texts.Report.texts[i] = "RS" + std::to_string(i + 1);
+  m.Grid = makeAnalysisReport(m.Result, texts);
   return m;
 }
 
@@ -51,9 +51,9 @@ TEST(DistributionRows, ChosenModelFillsTheOverallColumnWithItsName) {
     const char* CpkWithin;  // row 7, within column
   } cases[] = {
       // Weibull k 1.4703, scale 3.0765: Pp 1.0562, Ppk 0.8876, PPM above 612.39
-      {dmWeibull, "RS10 (Weibull)", "0.89", "1.06", "612.39", nullptr},
+      {dmWeibull, "RS10 (Weibull)", "0.89", "1.06", "612.39", "N/A"},
       // lognormal: Pp 0.7722, Ppk 0.7390, PPM above 4520.12
-      {dmLognormal, "RS10 (对数正态)", "0.74", "0.77", "4520.12", nullptr},
+      {dmLognormal, "RS10 (对数正态)", "0.74", "0.77", "4520.12", "N/A"},
       // Box-Cox lambda -0.2354: Ppk 0.7435, Pp 1.0098, Cpk 0.7448, PPM above 12854.71
       {dmBoxCox, "RS10 (Box-Cox \xCE\xBB=-0.2354)", "0.74", "1.01", "12854.71", "0.74"},
       // best fit: Box-Cox (AD 0.3265 against lognormal 0.5394, Weibull 1.3453)
@@ -67,8 +67,8 @@ TEST(DistributionRows, ChosenModelFillsTheOverallColumnWithItsName) {
     EXPECT_EQ(m.Grid.Text(3, 7), c.Ppk);
     EXPECT_EQ(m.Grid.Text(3, 8), c.Pp);
     EXPECT_EQ(m.Grid.Text(3, 12), c.PpmAbove);
-    // The within column stays normal except on the Box-Cox scale.
-    EXPECT_EQ(m.Grid.Text(1, 7), c.CpkWithin ? c.CpkWithin : normal.Grid.Text(1, 7));
+    // The percentile method gives no within column: N/A, never the normal figure beside it.
+    EXPECT_EQ(m.Grid.Text(1, 7), c.CpkWithin);
     EXPECT_EQ(m.Grid.Text(5, 13), normal.Grid.Text(5, 13));  // observed PPM are the data's
   }
   EXPECT_EQ(normal.Grid.Text(3, 5), "RS10");  // the normal model: the described heading

@@ -4,11 +4,11 @@
 #include "charts/histogram_model.h"
 #include "charts/gui/run_chart.h"
 
-QImage histogramPicture(const TSChartDataRec& ChartData, const TAnalysisResult& Result, QSize Size) {
+QImage histogramPicture(const THistogramModel& Model, QSize Size) {
   TChartWidget chart;
   SetupHistogramChart(&chart);
   chart.resize(Size);
-  DrawHistogramChart(&chart, buildHistogramModel(ChartData, Result));
+  DrawHistogramChart(&chart, Model);
   return renderChartImage(&chart, Size);
 }
 

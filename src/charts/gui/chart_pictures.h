@@ -5,9 +5,9 @@
 #include <QImage>
 #include <QSize>
 
-#include "engine/analysis.h"
+#include "charts/histogram_model.h"
 #include "model/records.h"
 
-// Result: the engine's result for the record (its bins, mean and sigmas are drawn).
-QImage histogramPicture(const TSChartDataRec& ChartData, const TAnalysisResult& Result, QSize Size);
+// The histogram of a model made from one analysis (bins, lines, curves).
+QImage histogramPicture(const THistogramModel& Model, QSize Size);
 QImage runChartPicture(const TSChartDataRec& ChartData, QSize Size);

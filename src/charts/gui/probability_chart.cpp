@@ -69,6 +69,8 @@ bool drawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Mode
   ClearChartSeries(Chart);
   Chart->AxisRoom = {};
   Chart->setProperty(kCornerProperty, QVariant());
+  // A transformed value axis says what it shows.
+  Chart->xAxis->setLabel(QString::fromStdString(Model.XTitle));
   if (Chart->graphCount() < ProbabilitySeriesCount || !Model.Drawn) {
     Chart->replot(QCustomPlot::rpQueuedReplot);
     return false;

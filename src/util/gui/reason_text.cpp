@@ -175,6 +175,11 @@ constexpr Entry kChinese[] = {
     {Id::NnEmpiricalTooFew,
      QT_TRANSLATE_NOOP("TMainForm", "%1 个数值：数值少于 %2 个时，0.135% 和 99.865% 分位点落在数据范围之外")},
     {Id::NnNotComputed, QT_TRANSLATE_NOOP("TMainForm", "选择正态模型且数值超过 %1 个时，不计算其他模型")},
+    {Id::ModelOverallOnly, QT_TRANSLATE_NOOP("TMainForm", "该模型的百分位法只给出整体指数")},
+    {Id::ModelNoIntervalPercentile, QT_TRANSLATE_NOOP("TMainForm", "百分位法的指数不给出置信区间")},
+    {Id::ModelCpmNormalOnly, QT_TRANSLATE_NOOP("TMainForm", "Cpm 只对正态模型给出")},
+    {Id::StudyLimitsOutOfOrder, QT_TRANSLATE_NOOP("TMainForm", "下规格限（LSL %1）必须小于上规格限（USL %2）")},
+    {Id::StudySettingOutOfRange, QT_TRANSLATE_NOOP("TMainForm", "设置 %1 = %2 超出范围（%3）")},
 
     {Id::IniCannotWrite, QT_TRANSLATE_NOOP("TMainForm", "无法写入 %1")},
     {Id::LanguageNameUnknown, QT_TRANSLATE_NOOP("TMainForm", "语言名称必须包含在 LangNames 属性中！")},

@@ -1,0 +1,124 @@
+#include "engine/model_figures.h"
+
+#include <cmath>
+
+#include "engine/analysis.h"
+
+namespace {
+
+// x from its Box-Cox transform y: (Lambda y + 1)^(1/Lambda), e^y for Lambda = 0.
+double boxCoxInverse(double y, double Lambda) {
+  if (!IsAvailable(y) || !IsAvailable(Lambda)) return NAValue;
+  if (Lambda == 0) return std::exp(y);
+  const double base = Lambda * y + 1;
+  if (!(base > 0)) return Lambda > 0 ? 0.0 : NAValue;  // below the transform's range
+  const double x = std::pow(base, 1 / Lambda);
+  return std::isfinite(x) ? x : NAValue;
+}
+
+void normalSpread(TColumnFigures& c, const TExactMean& mean) {
+  if (IsAvailable(c.Sigma) && c.Sigma > 0) {
+    c.Low = mean.Hi - 3 * c.Sigma;
+    c.High = mean.Hi + 3 * c.Sigma;
+  }
+}
+
+void noColumn(TColumnFigures& c, reason::Reason why) {
+  c = TColumnFigures{};
+  c.Given = false;
+  c.Why = why;
+  c.CIWhy = why;
+}
+
+}  // namespace
+
+TModelFigures calcModelFigures(const TCPKReportRec& r, const TDistributionResult& d, const TCpmAndIntervals& I,
+                               double Level) {
+  TModelFigures f;
+  f.Model = d.Used;
+  // The normal model: the report's own figures.
+  f.Within.Sigma = r.SigmaWithin;
+  f.Within.Indices = r.Within;
+  f.Within.Expected = r.ExpectedWithin;
+  f.Within.CI = I.Within;
+  f.Overall.Sigma = r.SigmaOverall;
+  f.Overall.Indices = r.Overall;
+  f.Overall.Expected = r.ExpectedOverall;
+  f.Overall.CI = I.Overall;
+  normalSpread(f.Within, r.MeanExact);
+  normalSpread(f.Overall, r.MeanExact);
+  f.Cpm = I.Cpm;
+  f.CpmCI = I.CpmCI;
+  if (!r.Computed || f.Model == dmNormal || f.Model == dmBestFit) {
+    f.Model = dmNormal;
+    return f;
+  }
+
+  // Another model: nothing of the normal model's is shown beside it.
+  f.Cpm = NAValue;
+  f.CpmCI = {};
+  f.CpmWhy = reason::Reason(reason::Id::ModelCpmNormalOnly);
+  const TNonNormalReport& m = d.Report;
+  reason::Reason unavailable;
+  if (!d.Computed) unavailable = d.NotComputedWhy;
+  else if (f.Model == dmWeibull && !m.Weibull.Available) unavailable = m.Weibull.Why;
+  else if (f.Model == dmLognormal && !m.Lognormal.Available) unavailable = m.Lognormal.Why;
+  else if (f.Model == dmBoxCox && !m.BoxCox.Available) unavailable = m.BoxCox.Why;
+  else if (f.Model == dmEmpirical && !m.Empirical.Available) unavailable = m.Empirical.Why;
+  if (!d.Computed || !unavailable.empty() ||
+      (f.Model != dmWeibull && f.Model != dmLognormal && f.Model != dmBoxCox && f.Model != dmEmpirical)) {
+    f.Available = false;
+    f.Percentile = true;
+    f.Why = unavailable.empty() ? reason::Reason(reason::Id::NnStatisticNotComputable) : unavailable;
+    noColumn(f.Within, f.Why);
+    noColumn(f.Overall, f.Why);
+    f.Within.Sigma = r.SigmaWithin;  // the data's sigmas stay: they do not depend on a model
+    f.Overall.Sigma = r.SigmaOverall;
+    return f;
+  }
+
+  if (f.Model == dmBoxCox) {
+    // The normal figures on the transformed scale; the spread mapped back into the data's
+    // units; the intervals of the transformed indices are the intervals of these indices.
+    const TBoxCoxCapability& b = m.BoxCox;
+    const auto column = [&](TColumnFigures& c, double sigmaT, const TCapabilityRec& ix, const TPPMRec& ppm) {
+      c.Indices = ix;
+      c.Expected = ppm;
+      c.CI = calcCapabilityIntervals(ix, r.N, Level);
+      if (IsAvailable(sigmaT) && sigmaT > 0 && IsAvailable(b.Mean)) {
+        c.Low = boxCoxInverse(b.Mean - 3 * sigmaT, b.Lambda);
+        c.High = boxCoxInverse(b.Mean + 3 * sigmaT, b.Lambda);
+      } else {
+        c.Low = c.High = NAValue;
+      }
+    };
+    column(f.Within, b.SigmaWithin, b.Within, b.ExpectedWithin);
+    column(f.Overall, b.SigmaOverall, b.Overall, b.ExpectedOverall);
+    f.Percentile = true;
+    return f;
+  }
+
+  // The percentile method gives the overall (Pp) column only.
+  const reason::Reason overallOnly(reason::Id::ModelOverallOnly);
+  const double keepSigma = r.SigmaWithin;
+  noColumn(f.Within, overallOnly);
+  f.Within.Sigma = keepSigma;
+  f.Percentile = true;
+  TColumnFigures& o = f.Overall;
+  o.CI = {};
+  o.CIWhy = reason::Reason(reason::Id::ModelNoIntervalPercentile);
+  if (f.Model == dmEmpirical) {
+    const TEmpiricalCapability& e = m.Empirical;
+    o.Indices = e.Overall;
+    o.Expected = {};  // counted only: the observed column has them
+    o.Low = e.X00135;
+    o.High = e.X99865;
+    return f;
+  }
+  const TFittedCapability& fit = f.Model == dmWeibull ? m.Weibull : m.Lognormal;
+  o.Indices = fit.Overall;
+  o.Expected = fit.Expected;
+  o.Low = fit.X00135;
+  o.High = fit.X99865;
+  return f;
+}

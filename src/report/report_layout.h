@@ -1,0 +1,24 @@
+// The capability report of one analysis, laid out once: the figures of each column are
+// chosen from the result under the model in use (engine/model_figures.h), then the
+// described rows, the interval and normality rows and the distribution rows are written
+// from them, each cell once. Qt-free; the window, the command line and the exports show
+// this grid.
+#pragma once
+
+#include "engine/analysis.h"
+#include "report/distribution_rows.h"
+#include "report/report_grid.h"
+#include "report/report_intervals.h"
+
+// Every label the report needs, in the language to show.
+struct ReportTexts {
+  ReportLabels Report;
+  IntervalLabels Intervals;
+  DistributionLabels Distribution;
+};
+
+// The described figures as the report shows them under the model in use: the indices, PPM
+// and spread of each column are the model's; the sigmas stay in the data's units.
+TCPKReportRec shownFigures(const TAnalysisResult& result);
+
+ReportGrid makeAnalysisReport(const TAnalysisResult& result, const ReportTexts& texts, char decimalSep = '.');
