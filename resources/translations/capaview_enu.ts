@@ -400,7 +400,7 @@ Reason: %1</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+55" />
+            <location line="+53" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
@@ -1055,6 +1055,31 @@ Reason: %1</translation>
             <translation>the other models are left out for more than %1 values while the normal model is chosen</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>该模型的百分位法只给出整体指数</source>
+            <translation>the percentile method of this model gives the overall indices only</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>百分位法的指数不给出置信区间</source>
+            <translation>no confidence interval is given for indices of the percentile method</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Cpm 只对正态模型给出</source>
+            <translation>Cpm is given for the normal model only</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>下规格限（LSL %1）必须小于上规格限（USL %2）</source>
+            <translation>the lower specification limit (LSL %1) must be below the upper one (USL %2)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>设置 %1 = %2 超出范围（%3）</source>
+            <translation>the setting %1 = %2 is out of range (%3)</translation>
+        </message>
+        <message>
             <location line="+2" />
             <source>无法写入 %1</source>
             <translation>Unable to write to %1</translation>
@@ -1088,6 +1113,35 @@ Reason: %1</translation>
             <location line="+1" />
             <source>关闭</source>
             <translation>Close</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正在计算 …</source>
+            <translation>Calculating …</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>规格：LSL %1　目标 %2　USL %3</source>
+            <translation>Limits: LSL %1   Target %2   USL %3</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数据已更改，结果已过时：按 F5 重新计算</source>
+            <translation>The data changed; these results are out of date: press F5 to recalculate</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>注意：%2 个数值中有 %1 个（%3%）在规格限之外，请检查规格限是否适用于这些数据</source>
+            <translation>Note: %1 of %2 values (%3%) lie outside the limits; check that the limits apply to these data</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法按这些设置计算：%1
+
+请在“分析选项”中更正设置。</source>
+            <translation>These settings cannot be analysed: %1
+
+Correct them in the Analysis Options.</translation>
         </message>
         <message>
             <location line="+1" />

@@ -117,6 +117,11 @@ ENGLISH = {
     # main window messages
     "未命名.cpk": "Untitled.cpk",
     "关闭": "Close",
+    "正在计算 …": "Calculating …",
+    "规格：LSL %1　目标 %2　USL %3": "Limits: LSL %1   Target %2   USL %3",
+    "数据已更改，结果已过时：按 F5 重新计算": "The data changed; these results are out of date: press F5 to recalculate",
+    "注意：%2 个数值中有 %1 个（%3%）在规格限之外，请检查规格限是否适用于这些数据":
+        "Note: %1 of %2 values (%3%) lie outside the limits; check that the limits apply to these data",
     "无法按这些设置计算：%1\n\n请在“分析选项”中更正设置。":
         "These settings cannot be analysed: %1\n\nCorrect them in the Analysis Options.",
     "数据内容已变化，是否需要保存？": "The data have changed. Do you want to save them?",

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/background_work.h"
 #include "app/dialogs.h"
 #include "app/app_texts.h"
 #include "app/cli_common.h"
@@ -227,6 +228,11 @@ QString cssColor(TColor c) { return toQColor(c).name(QColor::HexRgb); }
 
 void TMainForm::setupReportGrid() {
   QTableWidget* g = ui->grdCPKInfo;
+  FReportHeader = new QLabel(ui->pnl3);
+  FReportHeader->setObjectName(QStringLiteral("lblReportHeader"));
+  FReportHeader->setContentsMargins(4, 2, 4, 2);
+  FReportHeader->setTextFormat(Qt::PlainText);
+  ui->layPnl3->insertWidget(0, FReportHeader);
   g->setColumnCount(ReportGrid::kCols);
   g->setRowCount(ReportGrid::kRows);
   g->horizontalHeader()->setVisible(false);
@@ -342,6 +348,7 @@ void TMainForm::actlst1Update() {
 
 void TMainForm::shtDataInputHistoryChanged() {
   FChanged = true;
+  markStale();
   actlst1Update();
 }
 
@@ -356,8 +363,12 @@ void TMainForm::actCalculateCPKExecute() {
   FStudy.document().Config = FFileData.Config;
   reason::Reason refused;
   {
+    // Capture and analysis off the interface thread; the sheet is not edited meanwhile
+    // (input is held back until the work is done).
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    FStudy.calculate(ui->shtDataInput->workbook().Active(), DecimalSeparator(), refused);
+    sheet::Sheet& cells = ui->shtDataInput->workbook().Active();
+    const char sep = DecimalSeparator();
+    runInBackground(this, AppText::Calculating(), [&] { FStudy.calculate(cells, sep, refused); });
   }
   showStudy();
   // Settings that the command line refuses are refused here too: nothing is shown.
@@ -379,7 +390,37 @@ void TMainForm::showStudy() {
   drawProbabilityChart(FProbabilityChart, FProbabilityModel);
   DrawRunChart(ui->chtRun, FStudy.chartData());
   drawControlCharts();
+  FStale = false;
+  showReportHeader();
   showCaptureCount();
+}
+
+void TMainForm::showReportHeader() {
+  if (!FReportHeader) return;
+  const TFileConfig& c = FStudy.document().Config;
+  const char sep = DecimalSeparator();
+  const int d = c.DecimalSize;
+  const auto limit = [&](const TDoubleEnabled& v) {
+    return v.Enabled ? QString::fromStdString(FormatValue(d, v.Value, sep)) : QStringLiteral("N/A");
+  };
+  QString text = AppText::reportLimits().arg(limit(c.LSL), limit(c.Target), limit(c.USL));
+  QString style = QStringLiteral("QLabel { color: #1e50a2; }");
+  if (FStale) {
+    text += QStringLiteral("\n") + AppText::reportStale();
+    style = QStringLiteral("QLabel { color: #7a4b00; background: #fff3c4; }");
+  }
+  FReportHeader->setText(text);
+  FReportHeader->setStyleSheet(style);
+}
+
+void TMainForm::markStale() {
+  if (FStale || !FStudy.calculated()) return;
+  FStale = true;
+  showReportHeader();
+}
+
+void TMainForm::ensureFresh() {
+  if (FStale) ui->actCalculateCPK->trigger();
 }
 
 // "N values; M non-empty cells were not numbers", with the first such cell.
@@ -392,6 +433,16 @@ void TMainForm::showCaptureCount() {
                              ? AppText::formulaWithoutResult()
                              : QStringLiteral("\"%1\"").arg(QString::fromStdString(capture.FirstSkippedShown));
     text += AppText::captureFirstSkipped().arg(cell + QStringLiteral(": ") + what);
+  }
+  // Limits carried over from another document can miss the data entirely: say so.
+  const TCPKReportRec& rep = FStudy.result().Report;
+  const std::size_t outside = rep.CountAbove + rep.CountBelow;
+  if (rep.Computed && rep.N > 0 && 2 * outside > rep.N) {
+    const double pct = 100.0 * static_cast<double>(outside) / static_cast<double>(rep.N);
+    text += QStringLiteral("  ") + AppText::mostlyOutside()
+                                       .arg(static_cast<qulonglong>(outside))
+                                       .arg(static_cast<qulonglong>(rep.N))
+                                       .arg(QString::fromStdString(FormatValue(1, pct, DecimalSeparator())));
   }
   statusBar()->showMessage(text);
 }
@@ -581,6 +632,8 @@ void TMainForm::actImportXLSExecute() {
   ui->shtDataInput->ClearHistory();
   ui->shtDataInput->goToFirstCell();
   FChanged = true;
+  // The figures shown are those of the imported data, as after opening a document.
+  ui->actCalculateCPK->trigger();
   actlst1Update();
   if (!warnings.empty()) {
     QStringList lines;
@@ -596,6 +649,7 @@ QString TMainForm::defaultExportSheetName() const {
 }
 
 bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* error) {
+  ensureFresh();  // the report written beside the data is the data's
   TExportContent content;
   // The report as last calculated, in the column widths and row heights the user left the
   // grid's sections at (they can be dragged).

@@ -2,6 +2,7 @@
 // data spreadsheet and status bar on the right.
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QString>
 #include <memory>
@@ -113,6 +114,13 @@ class TMainForm : public QMainWindow {
   void setupStatusBar();
   void showCaptureCount();
   void showStudy();  // every view redrawn from FStudy
+  // The line above the report: the limits in force, and whether the figures are those of
+  // the data beside them (an edit since the last calculation makes them out of date).
+  void showReportHeader();
+  void markStale();
+  // Recalculates when the data changed since the last calculation, so that what is written
+  // (export, pictures) carries the figures of the data it is written with.
+  void ensureFresh();
   void retranslateTexts();
   // Why a file cannot be opened before trying (missing, a folder, not readable); empty when it can.
   static QString unopenableReason(const QString& fileName);
@@ -159,6 +167,8 @@ class TMainForm : public QMainWindow {
 
   std::unique_ptr<Ui::TMainForm> ui;
   ReportGrid FReportGrid;
+  QLabel* FReportHeader = nullptr;
+  bool FStale = false;  // the sheet changed since the figures shown were calculated
   TAnalysisOptionForm* FOptions;
   TDialogs* FDialogs;
   QMenu* pm1 = nullptr;

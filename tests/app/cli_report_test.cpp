@@ -181,8 +181,10 @@ TEST_F(CliReport, SettingsOverrideTheDocument) {
     QJsonObject j = Json(c.args);
     EXPECT_NEAR(j[c.key].toDouble(), c.want, 1e-6) << c.args[0];
   }
-  // Without limits the indices are 0 and the observed total is not available.
-  QJsonObject j = Json({"--subgroup", "20"});
+  // Fewer values than one subgroup: the JSON says so (exit code 3: nothing analysed).
+  const CliRun few = Cli({"report", File(), "--format", "json", "--subgroup", "20"});
+  EXPECT_EQ(few.code, 3);
+  const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(few.out)).object();
   EXPECT_EQ(j["n"].toInt(), 11);
   EXPECT_TRUE(j["mean"].isNull());  // fewer values than the sample size: no report
   EXPECT_EQ(j["grid"].toArray()[0].toArray()[1].toString(), "");
@@ -238,14 +240,20 @@ TEST_F(CliReport, SkippedCellsLimitOrderAndNothingToReport) {
   }
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.xlsx"));
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.png"));
+  // Nothing analysed is not success for a script: exit code 3, with the reason or the JSON.
   for (const char* format : {"text", "tsv"}) {
     run = Cli({"report", File(), "--subgroup", "20", "--format", format});
-    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.code, 3);
     EXPECT_EQ(run.out, "Nothing to report: 11 values are fewer than the subgroup size 20.\n") << format;
   }
-  const QJsonObject j = Json({"--subgroup", "20"});
+  run = Cli({"report", File(), "--subgroup", "20", "--format", "json"});
+  EXPECT_EQ(run.code, 3);
+  const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
   EXPECT_EQ(j["n"].toInt(), 11);
   EXPECT_TRUE(j["cpk"].isNull());
+  const std::string png = (fs::temp_directory_path() / ("few_" + std::to_string(::getpid()) + ".png")).string();
+  EXPECT_EQ(Cli({"plot", File(), "--subgroup", "20", "--histogram", png}).code, 3);
+  fs::remove(png);
 }
 
 // Each command describes itself; the messages of bad calls say what was wrong.
@@ -367,8 +375,30 @@ TEST_F(CliReport, NonNormalJsonAgainstScipyWhateverModelIsChosen) {
     EXPECT_TRUE(nn["empirical"].isNull());
     EXPECT_NE(nn["empirical_reason"].toString().indexOf("740"), -1);
     EXPECT_EQ(nn["best"].toString(), "boxcox");
-    // The described keys keep the normal model's figures.
     EXPECT_NEAR(j["mean"].toDouble(), 2.7535714285714286, 1e-12);  // numpy
+    // The top-level indices are the report's: the model in use, named beside them; the
+    // normal model's figures are under their own key.
+    const std::string used = j["distribution"].toObject()["used"].toString().toStdString();
+    EXPECT_EQ(j["model"].toString().toStdString(), used);
+    const QJsonObject normal = j["normal"].toObject();
+    const QJsonObject ci = j["ci"].toObject();
+    if (used == "normal") {
+      EXPECT_EQ(j["ppk"].toDouble(), normal["ppk"].toDouble());
+    } else if (used == "weibull") {
+      EXPECT_TRUE(Rel(j["ppk"].toDouble(), 0.88761457508414365));
+      EXPECT_TRUE(j["cpk"].isNull());  // the percentile method gives no within column
+      EXPECT_TRUE(ci["ppk"].isNull());  // and no interval: never the normal one beside it
+      EXPECT_NE(ci["overall_reason"].toString().indexOf("percentile"), -1);
+      EXPECT_TRUE(Rel(j["ppm"].toObject()["overall"].toObject()["above"].toDouble(), 612.39466880722807));
+    } else {
+      EXPECT_TRUE(Rel(j["ppk"].toDouble(), 0.74352438554906219));
+      EXPECT_TRUE(Rel(j["cpk"].toDouble(), 0.74482798987327559));
+      const QJsonArray ppk = ci["ppk"].toArray();  // the interval of the Box-Cox index
+      ASSERT_EQ(ppk.size(), 2);
+      EXPECT_LT(ppk[0].toDouble(), j["ppk"].toDouble());
+      EXPECT_GT(ppk[1].toDouble(), j["ppk"].toDouble());
+    }
+    EXPECT_NE(normal["ppk"].toDouble(), 0);
   }
 }
 
@@ -383,9 +413,10 @@ TEST_F(CliReport, ValuesAtOrBelowZeroMakeThePositiveModelsNAWithTheReason) {
     EXPECT_TRUE(nn[m].isNull()) << m;
     EXPECT_NE(nn[QString(m) + "_reason"].toString().indexOf("values > 0"), -1) << m;
   }
-  // The grid's overall column says N/A for the chosen model.
+  // The grid says N/A for the chosen model, in both columns: no normal figure stands in for it.
   EXPECT_EQ(j["grid"].toArray()[7].toArray()[3].toString(), "N/A");
-  EXPECT_NE(j["grid"].toArray()[7].toArray()[1].toString(), "N/A");  // the within column is the normal one
+  EXPECT_EQ(j["grid"].toArray()[7].toArray()[1].toString(), "N/A");
+  EXPECT_FALSE(j["normal"].toObject()["cpk"].isNull());  // the normal figures under their own key
 }
 
 TEST_F(CliReport, DistributionOptionIsCheckedAndOverridesTheDocument) {
@@ -505,7 +536,9 @@ TEST_F(CliReport, ControlChartsInEveryFormat) {
   // The range method gives the R chart instead.
   EXPECT_TRUE(Json({"--method", "range"})["control"].toObject().contains("r"));
   // Fewer values than a subgroup: nothing to chart.
-  EXPECT_TRUE(Json({"--subgroup", "20"})["control"].isNull());
+  const CliRun few = Cli({"report", File(), "--format", "json", "--subgroup", "20"});
+  EXPECT_EQ(few.code, 3);
+  EXPECT_TRUE(QJsonDocument::fromJson(QByteArray::fromStdString(few.out)).object()["control"].isNull());
 
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0);

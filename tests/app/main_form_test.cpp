@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QStatusBar>
 #include <QFile>
 #include <QFontMetrics>
 #include <QTabBar>
@@ -119,8 +121,8 @@ TEST_F(MainFormTest, NewKeepsSettingsAndClearsOnlyTheDataArea) {
   EXPECT_EQ(form->FFileData.Config.USL.Value, 7);
   EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Empty);
   EXPECT_EQ(Sheet().Number(0, 26), 5);
-  ASSERT_EQ(form->FChartData.Data.Values.size(), 2u);  // AA survives and is captured
-  EXPECT_EQ(form->FChartData.Data.Values.Values[1], 6);
+  ASSERT_EQ(form->FStudy.chartData().Data.Values.size(), 2u);  // AA survives and is captured
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.Values[1], 6);
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("未命名.cpk ")));
 }
 
@@ -130,7 +132,7 @@ TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
   Trigger("actOpenFile");
   EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
   EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Text);  // cell texts stay texts
-  EXPECT_EQ(form->FChartData.Data.Values.size(), 5u);
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.size(), 5u);
   EXPECT_EQ(options->Data().SubGroupSize, 3);
   EXPECT_TRUE(form->windowTitle().contains(path));
 
@@ -138,14 +140,14 @@ TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
   dialogs.openNames = {QString()};  // the user cancels
   Trigger("actOpenFile");
   EXPECT_EQ(form->FFileData, before);
-  EXPECT_EQ(form->FChartData.Data.Values.size(), 5u);
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.size(), 5u);
 }
 
 TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
   const QString good = WriteFile("good.cpk", kDoc);
   ASSERT_TRUE(form->openDocument(good, true));
   const TDataFileRec before = form->FFileData;
-  const auto items = form->FChartData.Data.Values;
+  const auto items = form->FStudy.chartData().Data.Values;
   struct Case {
     const char* name;
     std::string content;
@@ -161,7 +163,7 @@ TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
     dialogs.openNames = {WriteFile(c.name, c.content)};
     Trigger("actOpenFile");
     EXPECT_EQ(form->FFileData, before) << c.name;
-    EXPECT_EQ(form->FChartData.Data.Values, items) << c.name;
+    EXPECT_EQ(form->FStudy.chartData().Data.Values, items) << c.name;
     EXPECT_EQ(options->Data().SubGroupSize, 3) << c.name;
     ASSERT_EQ(dialogs.shown.size(), 1) << c.name;
     EXPECT_TRUE(dialogs.shown[0].contains(QString::fromLatin1(c.name))) << c.name;
@@ -184,7 +186,7 @@ TEST_F(MainFormTest, DamagedFileOpensWithWarningAndMarksChanged) {
   Trigger("actOpenFile");
   EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
   // what came before the cut (A1 1.2, B1 3, A2 1.25, B2 4), captured row by row
-  EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.2, 3, 1.25, 4}));
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.Values, (std::vector<double>{1.2, 3, 1.25, 4}));
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].contains(path)) << dialogs.shown[0].toStdString();
   // where it is damaged and how much was read, in the interface language (Chinese here)
@@ -295,7 +297,7 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   EXPECT_TRUE(form->FChanged);
   EXPECT_EQ(form->FFileData.Config.SubGroupSize, 1);
   EXPECT_EQ(form->FFileData.Config.SampleSize, 1);
-  EXPECT_TRUE(form->FChartData.Spec_Ctrl.Spec.USL.Enabled);
+  EXPECT_TRUE(form->FStudy.chartData().Spec_Ctrl.Spec.USL.Enabled);
   EXPECT_FALSE(Cell(2, 1).isEmpty());
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
 }
@@ -364,7 +366,7 @@ TEST_F(MainFormKeysTest, F5OnAnOpenEditCountsIt) {
   Key(Qt::Key_Return);
   Type("2.5");
   Key(Qt::Key_F5);
-  EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.Values, (std::vector<double>{1.5, 2.5}));
   EXPECT_FALSE(form->shtDataInput()->isEditing());
 }
 
@@ -433,12 +435,12 @@ TEST_F(MainFormTest, UserEditMarksChanged) {
 
 namespace {
 
-TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
+TEST_F(MainFormTest, ImportReplacesSheetRecalculatesAndFailureKeepsIt) {
   Sheet().setNumber(0, 0, 1);
   Sheet().setNumber(1, 0, 2);
   Trigger("actCalculateCPK");
   form->FChanged = false;
-  const auto items = form->FChartData.Data.Values;
+  const auto items = form->FStudy.chartData().Data.Values;
 
   // A file that is no workbook: a message naming it, nothing else changes.
   dialogs.openNames = {WriteFile("broken.xls", std::string("\xD0\xCF\x11\xE0 not really", 15))};
@@ -454,7 +456,42 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
   EXPECT_EQ(Sheet().DisplayText(0, 0), "x");
   EXPECT_EQ(Sheet().Type(1, 1), sheet::CellType::Number);
   EXPECT_TRUE(form->FChanged);
-  EXPECT_EQ(form->FChartData.Data.Values, items);  // nothing recalculated yet
+  // Import ends with a calculation: the figures shown are those of the imported data.
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.Values, (std::vector<double>{1.5, 7, 2.5, 8}));
+  EXPECT_EQ(form->reportGrid().Figures.N, 4u);
+  (void)items;
+}
+
+// After an edit the report says it is out of date; anything written (the export) is
+// recalculated first, so it never carries the figures of other data than its own.
+TEST_F(MainFormTest, EditMarksTheReportStaleAndExportRecalculates) {
+  for (int r = 0; r < 5; ++r) Sheet().setNumber(r, 0, 10 + r);
+  Trigger("actCalculateCPK");
+  auto* header = form->findChild<QLabel*>(QStringLiteral("lblReportHeader"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_FALSE(header->text().contains(QStringLiteral("过时")));
+  form->shtDataInput()->pasteText(QStringLiteral("99\n98\n"), 5, 0);  // a user edit
+  EXPECT_TRUE(header->text().contains(QStringLiteral("过时"))) << header->text().toStdString();
+  EXPECT_EQ(form->reportGrid().Figures.N, 5u);  // not silently replaced
+  ASSERT_TRUE(form->BuildExportWorkbook(tmp.filePath("out.xls")));
+  EXPECT_EQ(form->reportGrid().Figures.N, 7u);
+  EXPECT_FALSE(header->text().contains(QStringLiteral("过时")));
+}
+
+// The limits in force stand above the report; data lying mostly outside them are pointed
+// out in the status bar (limits inherited from another document can miss the data).
+TEST_F(MainFormTest, LimitsInForceAreShownAndDataOutsideThemNoted) {
+  form->FFileData.Config.USL = {10.15, true};
+  form->FFileData.Config.LSL = {9.85, true};
+  form->FFileData.Config.DecimalSize = 2;
+  for (int r = 0; r < 6; ++r) Sheet().setNumber(r, 0, 25 + 0.1 * r);
+  Trigger("actCalculateCPK");
+  auto* header = form->findChild<QLabel*>(QStringLiteral("lblReportHeader"));
+  ASSERT_NE(header, nullptr);
+  EXPECT_TRUE(header->text().contains(QStringLiteral("LSL 9.85"))) << header->text().toStdString();
+  EXPECT_TRUE(header->text().contains(QStringLiteral("USL 10.15"))) << header->text().toStdString();
+  EXPECT_TRUE(form->statusBar()->currentMessage().contains(QStringLiteral("6 个数值中有 6 个")))
+      << form->statusBar()->currentMessage().toStdString();
 }
 
 // The window shows the report's snapshot and the export writes that snapshot: what the
@@ -532,7 +569,7 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
   TMainForm withSample(options.get(), &dialogs, nullptr, false);
   withSample.FormCreate();
   EXPECT_EQ(QString::fromStdString(withSample.FFileData.FileName), sample);
-  EXPECT_EQ(withSample.FChartData.Data.Values.size(), 5u);
+  EXPECT_EQ(withSample.FStudy.chartData().Data.Values.size(), 5u);
   EXPECT_FALSE(withSample.FChanged);
 
   const QString named = WriteFile("named.cpk", std::string(kDoc).replace(std::string(kDoc).find("R0=\"3\""), 6, "R0=\"9\""));
@@ -714,3 +751,17 @@ TEST_F(MainFormTest, ModelReasonsInTheReportSpeakTheInterfaceLanguage) {
 }
 
 }  // namespace
+
+// A document whose limits are out of order is refused by the window as by the command
+// line: the reason is shown and no figure (no negative Cp) appears.
+TEST_F(MainFormTest, LimitsOutOfOrderAreRefusedNotCalculated) {
+  std::string doc = kDoc;
+  doc.replace(doc.find("LSL_V=\"0.5\""), 11, "LSL_V=\"3.5\"");
+  dialogs.shown.clear();
+  ASSERT_TRUE(form->openDocument(WriteFile("reversed.cpk", doc), true));
+  EXPECT_FALSE(form->FStudy.calculated());
+  EXPECT_TRUE(Cell(7, 1).isEmpty());  // no Cpk
+  EXPECT_FALSE(form->reportGrid().Figures.Computed);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("LSL 3.5"))) << dialogs.shown[0].toStdString();
+}

@@ -1,0 +1,14 @@
+// Long work off the interface thread: the window stays painted and responsive while a
+// calculation, a save or an export runs, and a progress box appears when the work takes
+// longer than half a second.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+// Runs `work` on a worker thread and waits for it in a local event loop; the window is
+// blocked for input (a modal busy box shows after `showAfterMs`) but repaints. `work` must
+// not touch widgets. Exceptions thrown by `work` are rethrown here.
+void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work, int showAfterMs = 500);
