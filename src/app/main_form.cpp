@@ -390,21 +390,21 @@ void TMainForm::showCaptureCount() {
 }
 
 void TMainForm::actNewFileExecute() {
+  if (!changesMayGo()) return;
   FFileData.FileName.clear();
-  ui->actClear->trigger();
+  startEmptySheet();
+  FChanged = false;
   ui->actCalculateCPK->trigger();
   ui->shtDataInput->goToFirstCell();
   actlst1Update();
 }
 
-void TMainForm::actClearExecute() {
-  {
-    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    ui->shtDataInput->workbook().Active().clearArea(0, 0, 1999, 25);
-  }
-  // undo must not bring back what was cleared into what comes next
-  ui->shtDataInput->ClearHistory();
-}
+// The user's clear: every cell of the sheet, as one step that Ctrl+Z takes back.
+void TMainForm::actClearExecute() { ui->shtDataInput->clearAll(); }
+
+// A new or opened document starts from an empty workbook: nothing of the one before stays
+// behind (beyond what is shown), and undo does not reach back into it.
+void TMainForm::startEmptySheet() { ui->shtDataInput->replaceWorkbook(sheet::Workbook()); }
 
 void TMainForm::loadCellsIntoSheet(const TDataFileRec& data) {
   TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
@@ -442,9 +442,9 @@ bool TMainForm::openDocument(const QString& fileName, bool reportFailure) {
     return false;
   }
   FFileData = std::move(data);
-  ui->actClear->trigger();
+  startEmptySheet();
   loadCellsIntoSheet(FFileData);
-  ui->shtDataInput->ClearHistory();  // undo must not reach back into the previous document
+  FChanged = false;
   FOptions->SetData(FFileData.Config);
   ui->actCalculateCPK->trigger();
   ui->shtDataInput->goToFirstCell();
@@ -460,6 +460,7 @@ bool TMainForm::openDocument(const QString& fileName, bool reportFailure) {
 
 // The user's open command; the start-up opens the sample through OpenDocument without a dialog.
 void TMainForm::actOpenFileExecute() {
+  if (!changesMayGo()) return;
   const QString name = FDialogs->GetOpenFileName(this, TDataFileMng::fileFilter());
   if (name.isEmpty()) return;
   openDocument(name, true);
@@ -501,7 +502,9 @@ bool TMainForm::saveDocument() {
 
 void TMainForm::actSaveToFileExecute() { saveDocument(); }
 
-bool TMainForm::FormCloseQuery() {
+// Before the document is closed or replaced: a changed one is offered for saving.
+// False keeps everything as it is (Cancel, a failed save, a cancelled save dialog).
+bool TMainForm::changesMayGo() {
   ui->shtDataInput->commitEdit();  // an open edit counts as a change to save
   if (!FChanged) return true;
   const auto answer = FDialogs->Ask(this, AppText::closeCaption(), AppText::closeQuestion(),
@@ -509,8 +512,10 @@ bool TMainForm::FormCloseQuery() {
   if (answer == QMessageBox::No) return true;
   if (answer != QMessageBox::Yes) return false;
   if (!saveDocument()) return false;
-  return !FChanged;  // a cancelled save dialog keeps the window open
+  return !FChanged;  // a cancelled save dialog keeps the document
 }
+
+bool TMainForm::FormCloseQuery() { return changesMayGo(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (FormCloseQuery())
@@ -641,7 +646,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
   for (const QUrl& u : event->mimeData()->urls()) {
     if (u.isLocalFile() && u.toLocalFile().endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive)) {
       event->acceptProposedAction();
-      openDocument(u.toLocalFile(), true);
+      if (changesMayGo()) openDocument(u.toLocalFile(), true);
       return;
     }
   }

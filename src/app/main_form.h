@@ -102,8 +102,10 @@ class TMainForm : public QMainWindow {
 
  private:
   bool FormCloseQuery();
+  bool changesMayGo();
   bool saveDocument();  // false when the save failed (cancel counts as done)
   void loadCellsIntoSheet(const TDataFileRec& data);
+  void startEmptySheet();
   void showReportGrid(const ReportGrid& grid);
   void setupReportGrid();
   void fitReportColumns();

@@ -1,0 +1,148 @@
+// The document's life in the window: what New, Open, Clear and Save leave behind, and
+// the questions they ask first.
+#include "main_form_fixture.h"
+
+#include <QActionGroup>
+#include <QImage>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QToolButton>
+
+#include "charts/gui/control_chart.h"
+#include "charts/gui/sixpack_window.h"
+#include "config/gui/language_module.h"
+#include "config/multi_lang.h"
+#include "config/user_data_dir.h"
+
+namespace {
+
+// The fixtures of the main window's tests, under this file's own names.
+class DocumentLifeTest : public MainFormTest {};
+class DocumentLifeKeysTest : public MainFormKeysTest {};
+
+// Values far outside A1:Z2000, as an import of a large workbook leaves them.
+void FillBeyondTheFirstArea(sheet::Sheet& s) {
+  s.setNumber(0, 0, 1);
+  s.setNumber(0, 26, 5);     // AA1
+  s.setNumber(4999, 0, 6);   // A5000
+  s.setNumber(2, 300, 7);    // a far column
+}
+
+TEST_F(DocumentLifeTest, NewAndOpenStartFromAnEmptySheet) {
+  const QString path = WriteFile("doc.cpk", kDoc);
+  for (const char* command : {"actNewFile", "actOpenFile"}) {
+    FillBeyondTheFirstArea(Sheet());
+    form->FFileData.Config.USL = {7, true};
+    form->FChanged = false;
+    dialogs.openNames = {path};
+    Trigger(command);
+    const bool opened = std::string(command) == "actOpenFile";
+    // only the file's five values (or none) are left and captured
+    EXPECT_EQ(form->FChartData.Data.Values.size(), opened ? 5u : 0u) << command;
+    EXPECT_EQ(Sheet().RowCount(), opened ? 3 : 1) << command;
+    EXPECT_EQ(Sheet().ColCount(), opened ? 2 : 1) << command;
+    EXPECT_EQ(Sheet().Type(4999, 0), sheet::CellType::Empty) << command;
+    // New keeps the settings; Open takes the file's
+    EXPECT_EQ(form->FFileData.Config.USL.Value, opened ? 2 : 7) << command;
+    // nothing to undo into the document before
+    EXPECT_FALSE(form->shtDataInput()->undoStack()->canUndo()) << command;
+    EXPECT_FALSE(form->FChanged) << command;
+  }
+  EXPECT_TRUE(form->windowTitle().contains(path));
+  Trigger("actNewFile");
+  EXPECT_TRUE(form->FFileData.FileName.empty());
+  EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("未命名.cpk ")));
+
+  // what is saved afterwards holds nothing of the earlier sheet
+  FillBeyondTheFirstArea(Sheet());
+  Trigger("actNewFile");
+  Sheet().setNumber(0, 0, 3);
+  const QString saved = tmp.filePath("saved.cpk");
+  dialogs.saveNames = {saved};
+  Trigger("actSaveToFile");
+  TDataFileRec rec;
+  std::string error, warning;
+  ASSERT_TRUE(cpkfile::readDataFile(saved.toStdString(), rec, warning, error)) << error;
+  EXPECT_EQ(rec.ColCount, 1);
+  EXPECT_EQ(rec.RowCount, 1);
+}
+
+TEST_F(DocumentLifeKeysTest, ClearEmptiesTheWholeSheetAndCtrlZBringsItBack) {
+  FillBeyondTheFirstArea(Sheet());
+  Trigger("actCalculateCPK");
+  ASSERT_EQ(form->FChartData.Data.Values.size(), 4u);
+  form->FChanged = false;
+  Trigger("actClear");
+  const auto emptied = [this] { return Sheet().CellCount() == 0 && Sheet().RowCount() == 1 && Sheet().ColCount() == 1; };
+  EXPECT_TRUE(emptied());
+  EXPECT_TRUE(form->FChanged);  // clearing is a change of the document
+  Trigger("actCalculateCPK");
+  EXPECT_EQ(form->FChartData.Data.Values.size(), 0u);
+
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Sheet().Number(2, 300), 7);
+  EXPECT_EQ(Sheet().Number(4999, 0), 6);
+  EXPECT_EQ(form->shtDataInput()->model()->data(form->shtDataInput()->model()->index(0, 26)).toString(),
+            QStringLiteral("5"));
+  Trigger("actCalculateCPK");
+  EXPECT_EQ(form->FChartData.Data.Values.size(), 4u);
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_TRUE(emptied());
+}
+
+TEST_F(DocumentLifeKeysTest, NewAndOpenOnAChangedDocumentAskToSaveFirst) {
+  const QString other = WriteFile("other.cpk", kDoc);
+  const QString target = tmp.filePath("typed.cpk");
+  struct Case {
+    QMessageBox::StandardButton answer;
+    QString saveName;  // what the save dialog of the unnamed document gives
+    bool replaced;     // the typed values gave way to the new or opened document
+    bool written;
+  };
+  const Case cases[] = {
+      {QMessageBox::Cancel, {}, false, false},
+      {QMessageBox::Yes, {}, false, false},  // the save dialog was cancelled
+      {QMessageBox::No, {}, true, false},
+      {QMessageBox::Yes, target, true, true},
+  };
+  for (const char* command : {"actNewFile", "actOpenFile"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(command) + " answer " + std::to_string(c.answer));
+      QFile::remove(target);
+      form->FFileData.FileName.clear();
+      form->shtDataInput()->replaceWorkbook(sheet::Workbook());
+      form->FChanged = false;
+      form->shtDataInput()->goToFirstCell();
+      Type("30");
+      Key(Qt::Key_Return);
+      Type("31");  // still being edited
+      dialogs.shown.clear();
+      dialogs.answers = {c.answer};
+      dialogs.saveNames = {c.saveName};
+      dialogs.openNames = {other};
+      Key(std::string(command) == "actNewFile" ? Qt::Key_N : Qt::Key_O, Qt::ControlModifier);
+      ASSERT_EQ(dialogs.shown.size(), 1);
+      EXPECT_EQ(dialogs.shown[0], QStringLiteral("数据内容已变化，是否需要保存？"));
+      EXPECT_EQ(QFileInfo::exists(target), c.written);
+      if (c.replaced) {
+        EXPECT_EQ(Sheet().DisplayText(1, 0), std::string(command) == "actNewFile" ? "" : "1.25");
+        EXPECT_FALSE(form->FChanged);
+        EXPECT_FALSE(form->windowTitle().endsWith(QStringLiteral(" *")));
+      } else {
+        EXPECT_EQ(Sheet().DisplayText(0, 0), "30");
+        EXPECT_EQ(Sheet().DisplayText(1, 0), "31");
+        EXPECT_TRUE(form->FChanged);
+        EXPECT_TRUE(form->FFileData.FileName.empty());
+      }
+    }
+  }
+  // an unchanged document is replaced without a question
+  dialogs.shown.clear();
+  form->FChanged = false;
+  Trigger("actNewFile");
+  EXPECT_TRUE(dialogs.shown.isEmpty());
+}
+
+}  // namespace
