@@ -618,7 +618,7 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* 
 }
 
 void TMainForm::actExportXLSExecute() {
-  const QString name = FDialogs->GetSaveFileName(this, AppText::exportFilter(), QStringLiteral("xls"));
+  const QString name = FDialogs->AskSaveFileName(this, AppText::exportFilter(), QStringLiteral("xls"));
   if (name.isEmpty()) return;
   reason::Reason error;
   if (BuildExportWorkbook(name, &error)) {

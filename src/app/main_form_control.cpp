@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_texts.h"
+#include "app/dialogs.h"
 #include "app/main_form.h"
 #include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
@@ -177,6 +178,14 @@ void TMainForm::actSixpackExecute() {
     FSixpack = new TSixpackWindow(this);
     FSixpack->setWindowFlag(Qt::Window, true);
     FSixpack->setObjectName(QStringLiteral("frmSixpack"));
+    // The window's own file dialogs: the remembered folder, the question about replacing a file.
+    FSixpack->setFileQuestions(
+        {[this](QWidget* parent, const QString& filter) {
+           return FDialogs->AskSaveFileName(parent, filter, QStringLiteral("png"));
+         },
+         [this](QWidget* parent, const QString& caption, const QString& text) {
+           FDialogs->Show(parent, caption, text, QMessageBox::Warning);
+         }});
   }
   updateSixpack();
   FSixpack->show();

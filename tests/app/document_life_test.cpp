@@ -145,4 +145,25 @@ TEST_F(DocumentLifeKeysTest, NewAndOpenOnAChangedDocumentAskToSaveFirst) {
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+TEST_F(DocumentLifeTest, SixpackPictureUsesTheWindowsDialogsAndAsksAboutTheFinalName) {
+  ASSERT_TRUE(form->openDocument(WriteFile("doc.cpk", kDoc), false));
+  Trigger("actSixpack");
+  TSixpackWindow* six = form->sixpackWindow();
+  ASSERT_NE(six, nullptr);
+  const QString png = WriteFile("pic.png", "not a picture yet");
+  dialogs.saveNames = {tmp.filePath("pic"), QString()};
+  dialogs.answers = {QMessageBox::No};
+  six->saveAsPng();
+  EXPECT_EQ(dialogs.saveDialogs, 2);  // asked again after "No", then cancelled
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("pic.png"))) << dialogs.shown[0].toStdString();
+  EXPECT_EQ(ReadAll(png), "not a picture yet");
+  dialogs.saveNames = {tmp.filePath("pic")};
+  dialogs.answers = {QMessageBox::Yes};
+  six->saveAsPng();
+  EXPECT_FALSE(QImage(png).isNull());
+  EXPECT_FALSE(QFileInfo::exists(tmp.filePath("pic")));
+  six->close();
+}
+
 }  // namespace
