@@ -112,6 +112,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   connect(ui->actCalculateCPK, &QAction::triggered, this, &TMainForm::actCalculateCPKExecute);
   connect(ui->actOpenFile, &QAction::triggered, this, &TMainForm::actOpenFileExecute);
   connect(ui->actSaveToFile, &QAction::triggered, this, &TMainForm::actSaveToFileExecute);
+  connect(ui->actSaveAs, &QAction::triggered, this, &TMainForm::actSaveAsExecute);
   connect(ui->actClear, &QAction::triggered, this, &TMainForm::actClearExecute);
   connect(ui->actNewFile, &QAction::triggered, this, &TMainForm::actNewFileExecute);
   connect(ui->actAbout, &QAction::triggered, this, &TMainForm::actAboutExecute);
@@ -128,8 +129,9 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   ui->actNewFile->setShortcut(QKeySequence::New);
   ui->actOpenFile->setShortcut(QKeySequence::Open);
   ui->actSaveToFile->setShortcut(QKeySequence::Save);
+  ui->actSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   ui->actCalculateCPK->setShortcut(Qt::Key_F5);
-  for (QAction* a : {ui->actNewFile, ui->actOpenFile, ui->actSaveToFile, ui->actCalculateCPK, ui->actImportXLS,
+  for (QAction* a : {ui->actNewFile, ui->actOpenFile, ui->actSaveToFile, ui->actSaveAs, ui->actCalculateCPK, ui->actImportXLS,
                      ui->actExportXLS, ui->actClear, ui->actAnalysisOption, ui->actAbout, ui->actFeedback})
     addAction(a);
 
@@ -159,6 +161,14 @@ void TMainForm::setupToolBar() {
   addButton(ui->actNewFile, "btnNewFile", false);
   addButton(ui->actOpenFile, "btnOpenFile", false);
   addButton(ui->actSaveToFile, "btnSaveToFile", false);
+  // Save As beside Save: the save button's menu (and Ctrl+Shift+S).
+  if (auto* save = qobject_cast<QToolButton*>(tb->widgetForAction(ui->actSaveToFile))) {
+    auto* saveMenu = new QMenu(save);
+    saveMenu->addAction(ui->actSaveToFile);
+    saveMenu->addAction(ui->actSaveAs);
+    save->setMenu(saveMenu);
+    save->setPopupMode(QToolButton::MenuButtonPopup);
+  }
   addSpacer("spcr2");
   addButton(ui->actImportXLS, "btnImportXLS", true);
   addButton(ui->actExportXLS, "btnExportXLS", true);
@@ -466,7 +476,16 @@ void TMainForm::actOpenFileExecute() {
   openDocument(name, true);
 }
 
-bool TMainForm::saveDocument() {
+// The sample document opened at start lives in the per-user folder; it is the user's
+// own work only once saved under a name of the user's choosing.
+bool TMainForm::isSampleDocument() const {
+  if (FFileData.FileName.empty() || FDemoFile.isEmpty()) return false;
+  const QFileInfo doc(QString::fromStdString(FFileData.FileName)), sample(FDemoFile);
+  return doc.absoluteFilePath() == sample.absoluteFilePath() ||
+         (doc.exists() && doc.canonicalFilePath() == sample.canonicalFilePath());
+}
+
+bool TMainForm::saveDocument(bool asNew) {
   TDataFileRec data;
   data.FileName = FFileData.FileName;
   {
@@ -487,7 +506,7 @@ bool TMainForm::saveDocument() {
   data.Config = FFileData.Config;
   bool failed = false;
   reason::Reason error;
-  const QString name = FDataFileMng->Save(data, false, &failed, &error);
+  const QString name = FDataFileMng->Save(data, asNew || isSampleDocument(), &failed, &error);
   if (failed) {
     FDialogs->Show(this, AppText::saveCaption(), AppText::saveFailed().arg(ReasonText(error)), QMessageBox::Critical);
     return false;
@@ -501,6 +520,7 @@ bool TMainForm::saveDocument() {
 }
 
 void TMainForm::actSaveToFileExecute() { saveDocument(); }
+void TMainForm::actSaveAsExecute() { saveDocument(true); }
 
 // Before the document is closed or replaced: a changed one is offered for saving.
 // False keeps everything as it is (Cancel, a failed save, a cancelled save dialog).

@@ -83,6 +83,8 @@ class TMainForm : public QMainWindow {
   void actCalculateCPKExecute();
   void actOpenFileExecute();
   void actSaveToFileExecute();
+  // Saves under a new name, always through the save dialog (Ctrl+Shift+S).
+  void actSaveAsExecute();
   void actClearExecute();
   void actNewFileExecute();
   void actAboutExecute();
@@ -103,7 +105,10 @@ class TMainForm : public QMainWindow {
  private:
   bool FormCloseQuery();
   bool changesMayGo();
-  bool saveDocument();  // false when the save failed (cancel counts as done)
+  // Writes the document; asNew (or the per-user sample document) asks for the name.
+  // False when the save failed (cancel counts as done).
+  bool saveDocument(bool asNew = false);
+  bool isSampleDocument() const;
   void loadCellsIntoSheet(const TDataFileRec& data);
   void startEmptySheet();
   void showReportGrid(const ReportGrid& grid);

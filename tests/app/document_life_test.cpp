@@ -145,6 +145,59 @@ TEST_F(DocumentLifeKeysTest, NewAndOpenOnAChangedDocumentAskToSaveFirst) {
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+TEST_F(DocumentLifeKeysTest, SavingTheSampleAsksForANameAndSaveAsExists) {
+  const QString sample = form->FDemoFile;
+  QDir().mkpath(QFileInfo(sample).path());
+  struct Cleanup {
+    QString path;
+    ~Cleanup() { QFile::remove(path); }
+  } cleanup{sample};
+  { std::ofstream(sample.toStdString(), std::ios::binary) << kDoc; }
+  ASSERT_TRUE(form->openDocument(sample, false));
+  const std::string before = ReadAll(sample);
+  form->shtDataInput()->goToFirstCell();
+  Type("42");
+  Key(Qt::Key_Return);
+
+  // Ctrl+S on the sample: the dialog; cancelled, nothing is written and the change stays
+  dialogs.saveNames = {QString()};
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.saveDialogs, 1);
+  EXPECT_EQ(ReadAll(sample), before);
+  EXPECT_TRUE(form->FChanged);
+  // given a name (without extension), the work goes there and the document takes that name
+  const QString mine = tmp.filePath("mine");
+  dialogs.saveNames = {mine};
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadAll(sample), before);
+  EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), mine + ".cpk");
+  EXPECT_TRUE(ReadAll(mine + ".cpk").find("42") != std::string::npos);
+  EXPECT_FALSE(form->FChanged);
+  // now an ordinary named document: Ctrl+S writes without a dialog
+  Type("43");
+  Key(Qt::Key_Return);
+  Key(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.saveDialogs, 2);
+
+  // Save As: always the dialog; an existing file is replaced only when the user says so
+  const QString other = WriteFile("other.cpk", "old");
+  dialogs.shown.clear();
+  dialogs.saveNames = {tmp.filePath("other"), QString()};  // "No" shows the dialog again: cancelled
+  dialogs.answers = {QMessageBox::No};
+  Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(dialogs.saveDialogs, 4);
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("other.cpk"))) << dialogs.shown[0].toStdString();
+  EXPECT_EQ(ReadAll(other), "old");
+  EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), mine + ".cpk");
+  dialogs.saveNames = {other};
+  dialogs.answers = {QMessageBox::Yes};
+  Trigger("actSaveAs");
+  EXPECT_NE(ReadAll(other), "old");
+  EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), other);
+  EXPECT_EQ(ReadAll(sample), before);
+}
+
 TEST_F(DocumentLifeTest, SixpackPictureUsesTheWindowsDialogsAndAsksAboutTheFinalName) {
   ASSERT_TRUE(form->openDocument(WriteFile("doc.cpk", kDoc), false));
   Trigger("actSixpack");
