@@ -35,6 +35,7 @@ QString reasonNotFound();    // a file that does not exist
 QString reasonNotReadable(); // a file the user may not read
 QString reasonIsFolder();    // a folder where a file was expected
 QString exportFailedWhy(); // %1 reason
+QString languageNotStored();  // %1 reason
 // The probability plot's corner labels (the window's plot and the sixpack's): the
 // texts-by-identifier module's N, Mean and P-Value, and the sixpack's word for StDev.
 TProbabilityPlotLabels probabilityPlotLabels();

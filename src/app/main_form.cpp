@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -36,6 +37,7 @@
 #include "config/gui/analysis_option_form.h"
 #include "config/gui/language_module.h"
 #include "config/multi_lang.h"
+#include "config/profile_ini.h"
 #include "config/program_data_dir.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
@@ -79,6 +81,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   setFont(f);
   setupToolBar();
   setupControlChartArea();
+  setupLanguageMenu();
   setupStatusBar();
   setupReportGrid();
   setupProbabilityView();
@@ -559,8 +562,7 @@ void TMainForm::actAnalysisOptionExecute() {
   // The chosen language applies now, even when it could not be stored for the next start.
   const TLngKind after = FOptions->LngKind();
   if (after != before) {
-    switchLanguage(after);
-    useStandardDialogLanguage(currentResourceModule() == nullptr);  // the built-in texts are Chinese
+    applyInterfaceLanguage(after);
     showNormal();
     showMaximized();
   }
@@ -687,6 +689,7 @@ void TMainForm::retranslateTexts() {
   }
   retranslateControlTexts();
   retranslateProbabilityView();
+  retranslateLanguageMenu();
   ui->lblVer->setText(versionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), companyName()));
   actlst1Update();
@@ -744,4 +747,69 @@ void TMainForm::retranslateProbabilityView() {
   FChartViews->setTabText(1, text("uChart_ProbPlot", "Probability plot"));
   FChartViews->setTabToolTip(1, FChartViews->tabText(1) + QStringLiteral(" (F6)"));
   FChartViews->setTabToolTip(0, FChartViews->tabText(0) + QStringLiteral(" (F6)"));
+}
+
+// ---- The interface language, switched from the window ----
+
+void TMainForm::setupLanguageMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("mnuLanguage"));
+  auto* group = new QActionGroup(menu);
+  // Each language named in its own words, so it can be found from the other one.
+  const struct {
+    TLngKind kind;
+    const char* name;
+    QString text;
+  } languages[] = {{lkCHS, "actLanguageCHS", QStringLiteral("简体中文")}, {lkENU, "actLanguageENU", QStringLiteral("English")}};
+  for (const auto& l : languages) {
+    QAction* a = menu->addAction(l.text);
+    a->setObjectName(QString::fromLatin1(l.name));
+    a->setCheckable(true);
+    group->addAction(a);
+    const TLngKind kind = l.kind;
+    connect(a, &QAction::triggered, this, [this, kind] { setInterfaceLanguage(kind); });
+  }
+  connect(menu, &QMenu::aboutToShow, this, &TMainForm::retranslateLanguageMenu);
+  FLanguageButton = new QToolButton(ui->tlbrTop);
+  FLanguageButton->setObjectName(QStringLiteral("btnLanguage"));
+  FLanguageButton->setMenu(menu);
+  FLanguageButton->setPopupMode(QToolButton::InstantPopup);
+  FLanguageButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  ui->tlbrTop->addSeparator()->setObjectName(QStringLiteral("spcrLanguage"));
+  ui->tlbrTop->addWidget(FLanguageButton);
+  retranslateLanguageMenu();
+}
+
+void TMainForm::retranslateLanguageMenu() {
+  if (!FLanguageButton) return;
+  FLanguageButton->setText(QCoreApplication::translate("TMainForm", "语言"));
+  FLanguageButton->setToolTip(QCoreApplication::translate("TMainForm", "界面语言：简体中文 / English"));
+  const bool chinese = currentResourceModule() == nullptr;  // the built-in texts are Chinese
+  if (QAction* a = action("actLanguageCHS")) a->setChecked(chinese);
+  if (QAction* a = action("actLanguageENU")) a->setChecked(!chinese);
+}
+
+void TMainForm::applyInterfaceLanguage(TLngKind kind) {
+  switchLanguage(kind, FLanguageProgramPath);
+  useStandardDialogLanguage(currentResourceModule() == nullptr);  // Qt's own buttons too
+  retranslateLanguageMenu();
+}
+
+void TMainForm::setInterfaceLanguage(TLngKind kind) {
+  if ((kind == lkCHS) == (currentResourceModule() == nullptr)) return;
+  // Kept for the next start; the choice applies now even when it cannot be stored.
+  try {
+    TPublicConfigRec rec = TPublicConfig::Instance().Data();
+    rec.LngKind = kind;
+    TPublicConfig::Instance().SetData(rec);
+  } catch (const std::exception& e) {
+    const auto* ini = dynamic_cast<const EIniFileException*>(&e);
+    FDialogs->Show(this, QCoreApplication::translate("TMainForm", "语言"),
+                   AppText::languageNotStored().arg(ini && !ini->Why().empty() ? ReasonText(ini->Why())
+                                                                               : QString::fromUtf8(e.what())),
+                   QMessageBox::Warning);
+  }
+  applyInterfaceLanguage(kind);
+  // The report and the charts take their labels in the new language.
+  ui->actCalculateCPK->trigger();
 }

@@ -52,6 +52,11 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TDataFileMng> FDataFileMng;
   QString FDemoFile;
   QString FInitialFile;  // a document named on the command line, opened instead of the sample
+  // Where the language modules are looked for (named after this path); empty: the program's own.
+  QString FLanguageProgramPath;
+
+  // Switches the interface language now and keeps the choice for the next start.
+  void setInterfaceLanguage(TLngKind kind);
 
   // The report as last calculated: what grdCPKInfo shows and the export writes.
   const ReportGrid& reportGrid() const { return FReportGrid; }
@@ -157,6 +162,11 @@ class TMainForm : public QMainWindow {
   // (tab bar above the chart, or F6).
   void setupProbabilityView();
   void retranslateProbabilityView();
+  void setupLanguageMenu();
+  void retranslateLanguageMenu();
+  void applyInterfaceLanguage(TLngKind kind);
+  QToolButton* FLanguageButton = nullptr;
+
   QTabBar* FChartViews = nullptr;
   QStackedWidget* FChartStack = nullptr;
   TChartWidget* FProbabilityChart = nullptr;

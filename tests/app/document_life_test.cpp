@@ -219,4 +219,52 @@ TEST_F(DocumentLifeTest, SixpackPictureUsesTheWindowsDialogsAndAsksAboutTheFinal
   six->close();
 }
 
+TEST_F(DocumentLifeTest, LanguageSwitchesFromTheWindowAndNothingStaysInTheOtherLanguage) {
+  const std::string activeBefore = multiLang().ActiveLanguage();
+  ASSERT_TRUE(multiLang().setLanguageFile(CAPAVIEW_SOURCE_DIR "/resources/RTLng.sil"));
+  struct Restore {
+    std::string active;
+    ~Restore() {
+      switchLanguage(lkCHS);
+      multiLang().resetToBuiltIn();
+      multiLang().setActiveLanguage(active);
+    }
+  } restore{activeBefore};
+  multiLang().setActiveLanguage("English");  // a system in English, the interface in Chinese
+  form->FLanguageProgramPath = QStringLiteral(CAPAVIEW_BUILD_DIR "/capaview");
+  form->resize(1600, 1000);
+  form->show();
+
+  // the options dialog offers the choice
+  dialogs.beforeExec = {[](QDialog* d) {
+    for (const char* name : {"rbCHS_lng", "rbENU_lng"}) {
+      auto* rb = d->findChild<QRadioButton*>(QString::fromLatin1(name));
+      ASSERT_NE(rb, nullptr);
+      EXPECT_TRUE(rb->isVisibleTo(d)) << name;
+    }
+  }};
+  Trigger("actAnalysisOption");
+
+  auto* button = form->findChild<QToolButton*>(QStringLiteral("btnLanguage"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_TRUE(button->isVisible());
+  ASSERT_NE(button->menu(), nullptr);
+  for (int r = 0; r < 5; ++r) Sheet().setNumber(r, 0, r);
+  Trigger("actLanguageENU");
+  EXPECT_EQ(button->text(), QStringLiteral("Language"));
+  EXPECT_EQ(form->chartViews()->tabText(0), QStringLiteral("Histogram"));
+  EXPECT_EQ(Cell(0, 0), QStringLiteral("Count"));
+  EXPECT_TRUE(form->action("actLanguageENU")->isChecked());
+  Trigger("actLanguageCHS");
+  EXPECT_EQ(button->text(), QStringLiteral("语言"));
+  EXPECT_TRUE(form->action("actLanguageCHS")->isChecked());
+  // tabs and report labels in Chinese, not in the system's English
+  EXPECT_EQ(form->chartViews()->tabText(0), QStringLiteral("直方图"));
+  EXPECT_EQ(form->chartViews()->tabText(1), QStringLiteral("概率图"));
+  EXPECT_EQ(multiLang().ActiveLanguage(), "Simplified Chinese");
+  EXPECT_EQ(Cell(0, 0), QStringLiteral("样本数"));
+  // the choice is kept for the next start
+  EXPECT_TRUE(ReadAll(QString::fromStdString(UserDataDir() + "Config.ini")).find("LngKind=0") != std::string::npos);
+}
+
 }  // namespace

@@ -147,7 +147,7 @@ TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
   red.setColor(QPalette::WindowText, QColor(205, 6, 1));
   lblLimitError->setPalette(red);
   lblLimitError->setWordWrap(true);
-  ui->layButtons->insertWidget(0, lblLimitError, 1);
+  ui->layButtons->insertWidget(ui->layButtons->indexOf(ui->rbENU_lng) + 1, lblLimitError, 1);
 
   addDistributionChoice();
   actlst1Update();
