@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
@@ -228,6 +229,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       ui->lblCheckUpdate->setPalette(p);
     }
   }
+  if (watched == ui->spl2 && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) runAreaResized();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -319,8 +321,13 @@ void TMainForm::fitReportColumns() {
     total += width[c];
   }
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // never cut: scroll when the panel is narrower
+  // The left panel takes the report's width once, with the first report; after that it
+  // keeps the width the user sees (the tool bar beside it does not move), and a wider
+  // report scrolls.
+  if (FReportPaneSized) return;
+  FReportPaneSized = true;
   const QList<int> sizes = ui->spl1->sizes();
-  const int want = total + 2 * g->frameWidth() + 4;
+  const int want = total + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width() + 4;
   if (sizes.size() == 2 && sizes[0] > 0 && sizes[0] < want)
     ui->spl1->setSizes({want, std::max(0, sizes[0] + sizes[1] - want)});
 }
@@ -590,6 +597,8 @@ void TMainForm::actImportXLSExecute() {
     return !progress.wasCanceled();
   }, DecimalSeparator(), &warnings);
   const bool cancelled = progress.wasCanceled() || error.id() == reason::Id::ImportCancelled;
+  // Gone for good before any message: its timer would show it over the message otherwise.
+  progress.reset();
   progress.hide();
   if (!ok) {
     if (!cancelled)

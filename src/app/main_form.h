@@ -119,6 +119,7 @@ class TMainForm : public QMainWindow {
   void showReportGrid(const ReportGrid& grid);
   void setupReportGrid();
   void fitReportColumns();
+  bool FReportPaneSized = false;  // the left panel took the first report's width
   void setupToolBar();
   void setupStatusBar();
   void showCaptureCount();
@@ -149,6 +150,9 @@ class TMainForm : public QMainWindow {
   void updateSixpack();
   void retranslateControlTexts();
   void restoreRunAreaChoice();
+  bool fitRunAreaToControlCharts();
+  void runAreaResized();
+  bool FRunAreaFitPending = false;
   QStackedWidget* FRunArea = nullptr;
   QToolButton* FRunChartButton = nullptr;
   QToolButton* FControlChartsButton = nullptr;

@@ -92,6 +92,7 @@ TEST_F(DocumentLifeKeysTest, ClearEmptiesTheWholeSheetAndCtrlZBringsItBack) {
   EXPECT_TRUE(emptied());
 }
 
+// New and Open on a changed document ask first, as closing does.
 TEST_F(DocumentLifeKeysTest, NewAndOpenOnAChangedDocumentAskToSaveFirst) {
   const QString other = WriteFile("other.cpk", kDoc);
   const QString target = tmp.filePath("typed.cpk");
@@ -145,6 +146,8 @@ TEST_F(DocumentLifeKeysTest, NewAndOpenOnAChangedDocumentAskToSaveFirst) {
   EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
+// The per-user sample document is not where the user's work goes: saving it asks for a
+// name. Save As (Ctrl+Shift+S) writes a named document under a new name.
 TEST_F(DocumentLifeKeysTest, SavingTheSampleAsksForANameAndSaveAsExists) {
   const QString sample = form->FDemoFile;
   QDir().mkpath(QFileInfo(sample).path());
@@ -198,6 +201,8 @@ TEST_F(DocumentLifeKeysTest, SavingTheSampleAsksForANameAndSaveAsExists) {
   EXPECT_EQ(ReadAll(sample), before);
 }
 
+// The sixpack's picture goes through the window's file dialogs, and the question about
+// replacing a file is asked about the file that is written (".png" added first).
 TEST_F(DocumentLifeTest, SixpackPictureUsesTheWindowsDialogsAndAsksAboutTheFinalName) {
   ASSERT_TRUE(form->openDocument(WriteFile("doc.cpk", kDoc), false));
   Trigger("actSixpack");
@@ -219,6 +224,9 @@ TEST_F(DocumentLifeTest, SixpackPictureUsesTheWindowsDialogsAndAsksAboutTheFinal
   six->close();
 }
 
+// The language is chosen in the window: the options dialog shows the choice, a tool-bar
+// menu switches at once, and the texts by identifier follow, so nothing stays English in
+// the Chinese interface.
 TEST_F(DocumentLifeTest, LanguageSwitchesFromTheWindowAndNothingStaysInTheOtherLanguage) {
   const std::string activeBefore = multiLang().ActiveLanguage();
   ASSERT_TRUE(multiLang().setLanguageFile(CAPAVIEW_SOURCE_DIR "/resources/RTLng.sil"));
@@ -265,6 +273,73 @@ TEST_F(DocumentLifeTest, LanguageSwitchesFromTheWindowAndNothingStaysInTheOtherL
   EXPECT_EQ(Cell(0, 0), QStringLiteral("样本数"));
   // the choice is kept for the next start
   EXPECT_TRUE(ReadAll(QString::fromStdString(UserDataDir() + "Config.ini")).find("LngKind=0") != std::string::npos);
+}
+
+// Percentages read "0.50%", not "%0.50".
+TEST_F(DocumentLifeTest, OutOfSpecPercentagesEndWithThePercentSign) {
+  ASSERT_TRUE(multiLang().setLanguageFile(CAPAVIEW_SOURCE_DIR "/resources/RTLng.sil"));
+  struct Restore {
+    ~Restore() { multiLang().resetToBuiltIn(); }
+  } restore;
+  for (int r = 0; r < 20; ++r) Sheet().setNumber(r, 0, r);
+  form->FFileData.Config.USL = {15, true};
+  form->FFileData.Config.LSL = {1, true};
+  for (const char* language : {"Simplified Chinese", "English"}) {
+    multiLang().setActiveLanguage(language);
+    Trigger("actCalculateCPK");
+    QStringList percentages;
+    for (int r = 0; r < form->grdCPKInfo()->rowCount(); ++r)
+      for (int c = 0; c < form->grdCPKInfo()->columnCount(); ++c)
+        if (Cell(r, c).startsWith(QStringLiteral("[n="))) percentages << Cell(r, c);
+    ASSERT_FALSE(percentages.isEmpty()) << language;
+    for (const QString& p : percentages)
+      EXPECT_TRUE(p.contains(QRegularExpression(QStringLiteral(" \\d+\\.\\d\\d%$")))) << p.toStdString();
+  }
+}
+
+// The left panel does not change its width from one calculation to the next (the tool
+// bar beside it stays put); a wider report scrolls.
+TEST_F(DocumentLifeTest, LeftPanelKeepsItsWidthAcrossCalculations) {
+  form->resize(1400, 900);
+  form->show();
+  QApplication::processEvents();
+  const QList<int> before = form->findChild<QSplitter*>(QStringLiteral("spl1"))->sizes();
+  for (int r = 0; r < 20; ++r) Sheet().setNumber(r, 0, 100000.5 + r);
+  form->FFileData.Config.USL = {1.25, true};
+  form->FFileData.Config.LSL = {0.75, true};
+  form->FFileData.Config.DecimalSize = 6;
+  Trigger("actCalculateCPK");
+  QApplication::processEvents();
+  EXPECT_EQ(form->findChild<QSplitter*>(QStringLiteral("spl1"))->sizes(), before);
+}
+
+// Values reloaded from a document (stored as texts) are aligned as numbers, like typed ones.
+TEST_F(DocumentLifeTest, ReloadedNumbersAreAlignedAsNumbers) {
+  ASSERT_TRUE(form->openDocument(WriteFile("doc.cpk", kDoc), false));
+  Sheet().setEntry(5, 0, "2.5");  // typed
+  Sheet().SetText(6, 0, "abc");
+  auto* m = form->shtDataInput()->model();
+  const auto align = [m](int r, int c) {
+    return Qt::Alignment(m->data(m->index(r, c), Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+  };
+  EXPECT_EQ(align(0, 0), Qt::AlignRight);  // "1.2" from the file
+  EXPECT_EQ(align(5, 0), Qt::AlignRight);
+  EXPECT_EQ(align(6, 0), Qt::AlignLeft);
+}
+
+// No progress box is left that could come up over an import's message and take its keys.
+TEST_F(DocumentLifeTest, ImportProgressIsGoneBeforeAnyMessage) {
+  int progressBoxes = -1;
+  dialogs.whileShown = [&] {
+    QTest::qWait(800);  // longer than the progress box waits before it shows itself
+    progressBoxes = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (qobject_cast<QProgressDialog*>(w) && w->isVisible()) ++progressBoxes;
+  };
+  dialogs.openNames = {WriteFile("broken.xls", "this is no workbook")};
+  Trigger("actImportXLS");
+  ASSERT_EQ(dialogs.shown.size(), 1);
+  EXPECT_EQ(progressBoxes, 0);
 }
 
 }  // namespace

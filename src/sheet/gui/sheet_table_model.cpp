@@ -164,6 +164,11 @@ QVariant TSheetTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: {
       const auto type = s.Type(index.row(), index.column());
       if (type == sheet::CellType::Number) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      // A text that reads as a number (a document stores cell texts) is aligned as the
+      // number it is taken for, whether typed or reloaded.
+      double number = 0;
+      if (type == sheet::CellType::Text && s.displayNumber(index.row(), index.column(), decimalSep_, number))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       if (type == sheet::CellType::Boolean || type == sheet::CellType::Error)
         return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
       return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
