@@ -53,16 +53,19 @@
         </message>
         <message>
             <location line="+6" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+334" />
             <source>上规格</source>
             <translation>USL</translation>
         </message>
         <message>
             <location line="+33" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+0" />
             <source>目标值</source>
             <translation>Target</translation>
         </message>
         <message>
             <location line="+33" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+0" />
             <source>下规格</source>
             <translation>LSL</translation>
         </message>
@@ -127,17 +130,17 @@
             <translation>Note: with a sample size or subgroup size of 1 the range is used</translation>
         </message>
         <message>
-            <location line="+40" />
+            <location line="+37" />
             <source>语言：</source>
             <translation>Language:</translation>
         </message>
         <message>
-            <location line="+13" />
+            <location line="+10" />
             <source>简体中文</source>
             <translation>Simplified Chinese</translation>
         </message>
         <message>
-            <location line="+13" />
+            <location line="+10" />
             <source>英文</source>
             <translation>English</translation>
         </message>
@@ -153,7 +156,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+140" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-158" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -193,12 +196,42 @@
             <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
         </message>
         <message>
-            <location line="+138" />
+            <location line="+140" />
+            <source>请填写%1。</source>
+            <translation>Enter a value for %1.</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>%1 %2 不是数字。</source>
+            <translation>%1 %2 is not a number.</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>%1 %2 可读作 %3，也可读作 %4：请去掉千位分隔符，或用小数点 %5 写小数。</source>
+            <translation>%1 %2 reads as %3 or as %4: leave out the thousands separator, or write the decimals with %5.</translation>
+        </message>
+        <message>
+            <location line="+12" />
+            <source>小数位数</source>
+            <translation>Decimal places</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>子组大小</source>
+            <translation>Subgroup size</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>数据组数</source>
+            <translation>Data groups</translation>
+        </message>
+        <message>
+            <location line="+6" />
             <source>下规格 (%1) 必须小于上规格 (%2)。</source>
             <translation>The lower limit (%1) must be below the upper limit (%2).</translation>
         </message>
         <message>
-            <location line="+49" />
+            <location line="+63" />
             <source>界面语言的选择未能保存，下次启动时仍使用原来的语言。
 其他设置已生效。
 
@@ -268,6 +301,21 @@ Reason: %1</translation>
         </message>
     </context>
     <context>
+        <name>TDialogs</name>
+        <message>
+            <location filename="../../src/app/dialogs.cpp" line="+51" />
+            <source>确认另存为</source>
+            <translation>Confirm Save As</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 已存在。
+要替换它吗？</source>
+            <translation>%1 already exists.
+Do you want to replace it?</translation>
+        </message>
+    </context>
+    <context>
         <name>TMainForm</name>
         <message>
             <location filename="../../src/app/main_form.ui" line="+6" />
@@ -321,6 +369,16 @@ Reason: %1</translation>
         </message>
         <message>
             <location line="+1" />
+            <source>另存为...</source>
+            <translation>Save As...</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>另存为</source>
+            <translation>Save As</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>清空数据</source>
             <translation>Clear Data</translation>
         </message>
@@ -370,7 +428,7 @@ Reason: %1</translation>
             <translation>Paste Data</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form_control.cpp" line="+107" />
+            <location filename="../../src/app/main_form_control.cpp" line="+108" />
             <source>运行图</source>
             <translation>Run Chart</translation>
         </message>
@@ -400,7 +458,7 @@ Reason: %1</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+53" />
+            <location line="+69" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
@@ -1100,6 +1158,17 @@ Reason: %1</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
+            <location filename="../../src/app/main_form.cpp" line="+853" />
+            <location line="+22" />
+            <source>语言</source>
+            <translation>Language</translation>
+        </message>
+        <message>
+            <location line="-21" />
+            <source>界面语言：简体中文 / English</source>
+            <translation>Interface language: 简体中文 / English</translation>
+        </message>
+        <message>
             <location filename="../../src/app/app_texts.cpp" line="+13" />
             <source>Capaview - %1 %2</source>
             <translation>Capaview - %1 %2</translation>
@@ -1288,11 +1357,20 @@ Open it now?</translation>
 
 %1</translation>
         </message>
+        <message>
+            <location line="+1" />
+            <source>界面语言的选择未能保存，下次启动时仍使用原来的语言。
+
+原因：%1</source>
+            <translation>The choice of the interface language could not be saved; the next start uses the previous language.
+
+Reason: %1</translation>
+        </message>
     </context>
     <context>
         <name>TSheetTableModel</name>
         <message>
-            <location filename="../../src/sheet/gui/sheet_table_model.cpp" line="+159" />
+            <location filename="../../src/sheet/gui/sheet_table_model.cpp" line="+189" />
             <source>Edit</source>
             <translation>Edit</translation>
         </message>
@@ -1398,18 +1476,17 @@ Open it now?</translation>
             <translation>The picture could not be written</translation>
         </message>
         <message>
-            <location line="+6" />
-            <location line="+7" />
+            <location line="+5" />
             <source>保存为 PNG</source>
             <translation>Save as PNG</translation>
         </message>
         <message>
-            <location line="-6" />
+            <location line="+1" />
             <source>PNG 图片 (*.png)</source>
             <translation>PNG pictures (*.png)</translation>
         </message>
         <message>
-            <location line="+6" />
+            <location line="+17" />
             <source>无法保存 %1：%2</source>
             <translation>%1 could not be saved: %2</translation>
         </message>
@@ -1430,6 +1507,11 @@ Open it now?</translation>
             <location line="+41" />
             <source>Delete</source>
             <translation>Delete</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>Clear</source>
+            <translation>Clear</translation>
         </message>
     </context>
 </TS>

@@ -17,6 +17,22 @@ TS = "resources/translations/capaview_enu.ts"
 LUPDATE = "/usr/lib/qt6/bin/lupdate"
 
 ENGLISH = {
+    # document commands, typed numbers and the language switch
+    "另存为...": "Save As...",
+    "另存为": "Save As",
+    "确认另存为": "Confirm Save As",
+    "%1 已存在。\n要替换它吗？": "%1 already exists.\nDo you want to replace it?",
+    "请填写%1。": "Enter a value for %1.",
+    "%1 %2 不是数字。": "%1 %2 is not a number.",
+    "%1 %2 可读作 %3，也可读作 %4：请去掉千位分隔符，或用小数点 %5 写小数。":
+        "%1 %2 reads as %3 or as %4: leave out the thousands separator, or write the decimals with %5.",
+    "小数位数": "Decimal places",
+    "子组大小": "Subgroup size",
+    "数据组数": "Data groups",
+    "语言": "Language",
+    "界面语言：简体中文 / English": "Interface language: 简体中文 / English",
+    "界面语言的选择未能保存，下次启动时仍使用原来的语言。\n\n原因：%1":
+        "The choice of the interface language could not be saved; the next start uses the previous language.\n\nReason: %1",
     # about box
     "关于...": "About...",
     "© 2024 Capaview 项目 保留所有权利": "© 2024 Capaview Project. All rights reserved.",

@@ -50,6 +50,7 @@ QString reasonNotFound() { return T("文件不存在。"); }
 QString reasonNotReadable() { return T("没有读取该文件的权限。"); }
 QString reasonIsFolder() { return T("这是一个文件夹，不是文件。"); }
 QString exportFailedWhy() { return T("导出失败：\n\n%1"); }
+QString languageNotStored() { return T("界面语言的选择未能保存，下次启动时仍使用原来的语言。\n\n原因：%1"); }
 TProbabilityPlotLabels probabilityPlotLabels() {
   TProbabilityPlotLabels labels = probabilityLabels(multiLang());
   labels.StDev = QCoreApplication::translate("TSixpackWindow", "标准差").toStdString();

@@ -41,6 +41,7 @@ QString reportLimits();     // %1 LSL, %2 target, %3 USL
 QString reportStale();      // the figures are of the data before the last edit
 QString mostlyOutside();    // %1 outside, %2 values, %3 percent
 QString calculateRefused();  // %1 why the settings cannot be analysed
+QString languageNotStored();  // %1 reason
 // The probability plot's corner labels (the window's plot and the sixpack's): the
 // texts-by-identifier module's N, Mean and P-Value, and the sixpack's word for StDev.
 TProbabilityPlotLabels probabilityPlotLabels();

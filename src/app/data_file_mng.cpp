@@ -32,7 +32,7 @@ bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, reason::Rea
 QString TDataFileMng::Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Failed, reason::Reason* Error) {
   if (Failed) *Failed = false;
   QString name = QString::fromStdString(AFile.FileName);
-  if (IsSaveAs || name.isEmpty()) name = FDialogs->GetSaveFileName(FOwner, fileFilter(), QStringLiteral("cpk"));
+  if (IsSaveAs || name.isEmpty()) name = FDialogs->AskSaveFileName(FOwner, fileFilter(), QStringLiteral("cpk"));
   if (name.isEmpty()) return QString();
   name = QFileInfo(name).absoluteFilePath();
   reason::Reason error;

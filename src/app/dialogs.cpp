@@ -28,7 +28,7 @@ QString TDialogs::GetSaveFileName(QWidget* parent, const QString& filter, const 
   dlg.setAcceptMode(QFileDialog::AcceptSave);
   dlg.setFileMode(QFileDialog::AnyFile);
   dlg.setDefaultSuffix(defaultSuffix);
-  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);  // AskSaveFileName asks, with the final name
   // The chosen filter decides the extension of a name typed without one.
   QObject::connect(&dlg, &QFileDialog::filterSelected, &dlg, [&dlg, defaultSuffix](const QString& filter) {
     const int star = filter.indexOf(QLatin1String("*."));
@@ -39,6 +39,20 @@ QString TDialogs::GetSaveFileName(QWidget* parent, const QString& filter, const 
   const QString name = dlg.selectedFiles().first();
   Folder().Remember(name);
   return name;
+}
+
+QString TDialogs::AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix) {
+  for (;;) {
+    QString name = GetSaveFileName(parent, filter, defaultSuffix);
+    if (name.isEmpty()) return name;
+    if (QFileInfo(name).suffix().isEmpty() && !defaultSuffix.isEmpty()) name += QLatin1Char('.') + defaultSuffix;
+    const QFileInfo info(name);
+    if (!info.exists()) return name;
+    const auto answer = Ask(parent, QCoreApplication::translate("TDialogs", "确认另存为"),
+                            QCoreApplication::translate("TDialogs", "%1 已存在。\n要替换它吗？").arg(info.fileName()),
+                            QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning);
+    if (answer == QMessageBox::Yes) return name;
+  }
 }
 
 QMessageBox::StandardButton TDialogs::Ask(QWidget* parent, const QString& caption, const QString& text,

@@ -17,6 +17,10 @@ class TDialogs {
   // one chosen, else the user's documents folder) and remember the folder chosen.
   virtual QString GetOpenFileName(QWidget* parent, const QString& filter);
   virtual QString GetSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix);
+  // The name to write to, as the commands ask for it: the save dialog's choice with
+  // defaultSuffix added to a name without any, and, when that file exists already, the
+  // question whether to replace it (No shows the dialog again). Empty when cancelled.
+  QString AskSaveFileName(QWidget* parent, const QString& filter, const QString& defaultSuffix);
   virtual QMessageBox::StandardButton Ask(QWidget* parent, const QString& caption, const QString& text,
                                           QMessageBox::StandardButtons buttons, QMessageBox::Icon icon);
   virtual void Show(QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon);

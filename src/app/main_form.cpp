@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QToolBar>
@@ -37,6 +39,7 @@
 #include "config/gui/analysis_option_form.h"
 #include "config/gui/language_module.h"
 #include "config/multi_lang.h"
+#include "config/profile_ini.h"
 #include "config/program_data_dir.h"
 #include "config/public_config.h"
 #include "config/user_data_dir.h"
@@ -80,6 +83,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   setFont(f);
   setupToolBar();
   setupControlChartArea();
+  setupLanguageMenu();
   setupStatusBar();
   setupReportGrid();
   setupProbabilityView();
@@ -113,6 +117,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   connect(ui->actCalculateCPK, &QAction::triggered, this, &TMainForm::actCalculateCPKExecute);
   connect(ui->actOpenFile, &QAction::triggered, this, &TMainForm::actOpenFileExecute);
   connect(ui->actSaveToFile, &QAction::triggered, this, &TMainForm::actSaveToFileExecute);
+  connect(ui->actSaveAs, &QAction::triggered, this, &TMainForm::actSaveAsExecute);
   connect(ui->actClear, &QAction::triggered, this, &TMainForm::actClearExecute);
   connect(ui->actNewFile, &QAction::triggered, this, &TMainForm::actNewFileExecute);
   connect(ui->actAbout, &QAction::triggered, this, &TMainForm::actAboutExecute);
@@ -129,8 +134,9 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   ui->actNewFile->setShortcut(QKeySequence::New);
   ui->actOpenFile->setShortcut(QKeySequence::Open);
   ui->actSaveToFile->setShortcut(QKeySequence::Save);
+  ui->actSaveAs->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   ui->actCalculateCPK->setShortcut(Qt::Key_F5);
-  for (QAction* a : {ui->actNewFile, ui->actOpenFile, ui->actSaveToFile, ui->actCalculateCPK, ui->actImportXLS,
+  for (QAction* a : {ui->actNewFile, ui->actOpenFile, ui->actSaveToFile, ui->actSaveAs, ui->actCalculateCPK, ui->actImportXLS,
                      ui->actExportXLS, ui->actClear, ui->actAnalysisOption, ui->actAbout, ui->actFeedback})
     addAction(a);
 
@@ -160,6 +166,14 @@ void TMainForm::setupToolBar() {
   addButton(ui->actNewFile, "btnNewFile", false);
   addButton(ui->actOpenFile, "btnOpenFile", false);
   addButton(ui->actSaveToFile, "btnSaveToFile", false);
+  // Save As beside Save: the save button's menu (and Ctrl+Shift+S).
+  if (auto* save = qobject_cast<QToolButton*>(tb->widgetForAction(ui->actSaveToFile))) {
+    auto* saveMenu = new QMenu(save);
+    saveMenu->addAction(ui->actSaveToFile);
+    saveMenu->addAction(ui->actSaveAs);
+    save->setMenu(saveMenu);
+    save->setPopupMode(QToolButton::MenuButtonPopup);
+  }
   addSpacer("spcr2");
   addButton(ui->actImportXLS, "btnImportXLS", true);
   addButton(ui->actExportXLS, "btnExportXLS", true);
@@ -216,6 +230,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
       ui->lblCheckUpdate->setPalette(p);
     }
   }
+  if (watched == ui->spl2 && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) runAreaResized();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -312,8 +327,13 @@ void TMainForm::fitReportColumns() {
     total += width[c];
   }
   g->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);  // never cut: scroll when the panel is narrower
+  // The left panel takes the report's width once, with the first report; after that it
+  // keeps the width the user sees (the tool bar beside it does not move), and a wider
+  // report scrolls.
+  if (FReportPaneSized) return;
+  FReportPaneSized = true;
   const QList<int> sizes = ui->spl1->sizes();
-  const int want = total + 2 * g->frameWidth() + 4;
+  const int want = total + 2 * g->frameWidth() + g->verticalScrollBar()->sizeHint().width() + 4;
   if (sizes.size() == 2 && sizes[0] > 0 && sizes[0] < want)
     ui->spl1->setSizes({want, std::max(0, sizes[0] + sizes[1] - want)});
 }
@@ -448,21 +468,21 @@ void TMainForm::showCaptureCount() {
 }
 
 void TMainForm::actNewFileExecute() {
+  if (!changesMayGo()) return;
   FFileData.FileName.clear();
-  ui->actClear->trigger();
+  startEmptySheet();
+  FChanged = false;
   ui->actCalculateCPK->trigger();
   ui->shtDataInput->goToFirstCell();
   actlst1Update();
 }
 
-void TMainForm::actClearExecute() {
-  {
-    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    ui->shtDataInput->workbook().Active().clearArea(0, 0, 1999, 25);
-  }
-  // undo must not bring back what was cleared into what comes next
-  ui->shtDataInput->ClearHistory();
-}
+// The user's clear: every cell of the sheet, as one step that Ctrl+Z takes back.
+void TMainForm::actClearExecute() { ui->shtDataInput->clearAll(); }
+
+// A new or opened document starts from an empty workbook: nothing of the one before stays
+// behind (beyond what is shown), and undo does not reach back into it.
+void TMainForm::startEmptySheet() { ui->shtDataInput->replaceWorkbook(sheet::Workbook()); }
 
 void TMainForm::loadCellsIntoSheet(const TDataFileRec& data) {
   TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
@@ -500,9 +520,9 @@ bool TMainForm::openDocument(const QString& fileName, bool reportFailure) {
     return false;
   }
   FFileData = std::move(data);
-  ui->actClear->trigger();
+  startEmptySheet();
   loadCellsIntoSheet(FFileData);
-  ui->shtDataInput->ClearHistory();  // undo must not reach back into the previous document
+  FChanged = false;
   FOptions->SetData(FFileData.Config);
   ui->actCalculateCPK->trigger();
   ui->shtDataInput->goToFirstCell();
@@ -518,12 +538,22 @@ bool TMainForm::openDocument(const QString& fileName, bool reportFailure) {
 
 // The user's open command; the start-up opens the sample through OpenDocument without a dialog.
 void TMainForm::actOpenFileExecute() {
+  if (!changesMayGo()) return;
   const QString name = FDialogs->GetOpenFileName(this, TDataFileMng::fileFilter());
   if (name.isEmpty()) return;
   openDocument(name, true);
 }
 
-bool TMainForm::saveDocument() {
+// The sample document opened at start lives in the per-user folder; it is the user's
+// own work only once saved under a name of the user's choosing.
+bool TMainForm::isSampleDocument() const {
+  if (FFileData.FileName.empty() || FDemoFile.isEmpty()) return false;
+  const QFileInfo doc(QString::fromStdString(FFileData.FileName)), sample(FDemoFile);
+  return doc.absoluteFilePath() == sample.absoluteFilePath() ||
+         (doc.exists() && doc.canonicalFilePath() == sample.canonicalFilePath());
+}
+
+bool TMainForm::saveDocument(bool asNew) {
   TDataFileRec data;
   data.FileName = FFileData.FileName;
   {
@@ -544,7 +574,7 @@ bool TMainForm::saveDocument() {
   data.Config = FFileData.Config;
   bool failed = false;
   reason::Reason error;
-  const QString name = FDataFileMng->Save(data, false, &failed, &error);
+  const QString name = FDataFileMng->Save(data, asNew || isSampleDocument(), &failed, &error);
   if (failed) {
     FDialogs->Show(this, AppText::saveCaption(), AppText::saveFailed().arg(ReasonText(error)), QMessageBox::Critical);
     return false;
@@ -558,8 +588,11 @@ bool TMainForm::saveDocument() {
 }
 
 void TMainForm::actSaveToFileExecute() { saveDocument(); }
+void TMainForm::actSaveAsExecute() { saveDocument(true); }
 
-bool TMainForm::FormCloseQuery() {
+// Before the document is closed or replaced: a changed one is offered for saving.
+// False keeps everything as it is (Cancel, a failed save, a cancelled save dialog).
+bool TMainForm::changesMayGo() {
   ui->shtDataInput->commitEdit();  // an open edit counts as a change to save
   if (!FChanged) return true;
   const auto answer = FDialogs->Ask(this, AppText::closeCaption(), AppText::closeQuestion(),
@@ -567,8 +600,10 @@ bool TMainForm::FormCloseQuery() {
   if (answer == QMessageBox::No) return true;
   if (answer != QMessageBox::Yes) return false;
   if (!saveDocument()) return false;
-  return !FChanged;  // a cancelled save dialog keeps the window open
+  return !FChanged;  // a cancelled save dialog keeps the document
 }
+
+bool TMainForm::FormCloseQuery() { return changesMayGo(); }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
   if (FormCloseQuery())
@@ -592,8 +627,7 @@ void TMainForm::actAnalysisOptionExecute() {
   // The chosen language applies now, even when it could not be stored for the next start.
   const TLngKind after = FOptions->LngKind();
   if (after != before) {
-    switchLanguage(after);
-    useStandardDialogLanguage(currentResourceModule() == nullptr);  // the built-in texts are Chinese
+    applyInterfaceLanguage(after);
     showNormal();
     showMaximized();
   }
@@ -621,6 +655,8 @@ void TMainForm::actImportXLSExecute() {
     return !progress.wasCanceled();
   }, DecimalSeparator(), &warnings);
   const bool cancelled = progress.wasCanceled() || error.id() == reason::Id::ImportCancelled;
+  // Gone for good before any message: its timer would show it over the message otherwise.
+  progress.reset();
   progress.hide();
   if (!ok) {
     if (!cancelled)
@@ -672,7 +708,7 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* 
 }
 
 void TMainForm::actExportXLSExecute() {
-  const QString name = FDialogs->GetSaveFileName(this, AppText::exportFilter(), QStringLiteral("xls"));
+  const QString name = FDialogs->AskSaveFileName(this, AppText::exportFilter(), QStringLiteral("xls"));
   if (name.isEmpty()) return;
   reason::Reason error;
   if (BuildExportWorkbook(name, &error)) {
@@ -700,7 +736,7 @@ void TMainForm::dropEvent(QDropEvent* event) {
   for (const QUrl& u : event->mimeData()->urls()) {
     if (u.isLocalFile() && u.toLocalFile().endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive)) {
       event->acceptProposedAction();
-      openDocument(u.toLocalFile(), true);
+      if (changesMayGo()) openDocument(u.toLocalFile(), true);
       return;
     }
   }
@@ -721,6 +757,7 @@ void TMainForm::retranslateTexts() {
   }
   retranslateControlTexts();
   retranslateProbabilityView();
+  retranslateLanguageMenu();
   ui->lblVer->setText(versionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), companyName()));
   actlst1Update();
@@ -778,4 +815,69 @@ void TMainForm::retranslateProbabilityView() {
   FChartViews->setTabText(1, text("uChart_ProbPlot", "Probability plot"));
   FChartViews->setTabToolTip(1, FChartViews->tabText(1) + QStringLiteral(" (F6)"));
   FChartViews->setTabToolTip(0, FChartViews->tabText(0) + QStringLiteral(" (F6)"));
+}
+
+// ---- The interface language, switched from the window ----
+
+void TMainForm::setupLanguageMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName(QStringLiteral("mnuLanguage"));
+  auto* group = new QActionGroup(menu);
+  // Each language named in its own words, so it can be found from the other one.
+  const struct {
+    TLngKind kind;
+    const char* name;
+    QString text;
+  } languages[] = {{lkCHS, "actLanguageCHS", QStringLiteral("简体中文")}, {lkENU, "actLanguageENU", QStringLiteral("English")}};
+  for (const auto& l : languages) {
+    QAction* a = menu->addAction(l.text);
+    a->setObjectName(QString::fromLatin1(l.name));
+    a->setCheckable(true);
+    group->addAction(a);
+    const TLngKind kind = l.kind;
+    connect(a, &QAction::triggered, this, [this, kind] { setInterfaceLanguage(kind); });
+  }
+  connect(menu, &QMenu::aboutToShow, this, &TMainForm::retranslateLanguageMenu);
+  FLanguageButton = new QToolButton(ui->tlbrTop);
+  FLanguageButton->setObjectName(QStringLiteral("btnLanguage"));
+  FLanguageButton->setMenu(menu);
+  FLanguageButton->setPopupMode(QToolButton::InstantPopup);
+  FLanguageButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  ui->tlbrTop->addSeparator()->setObjectName(QStringLiteral("spcrLanguage"));
+  ui->tlbrTop->addWidget(FLanguageButton);
+  retranslateLanguageMenu();
+}
+
+void TMainForm::retranslateLanguageMenu() {
+  if (!FLanguageButton) return;
+  FLanguageButton->setText(QCoreApplication::translate("TMainForm", "语言"));
+  FLanguageButton->setToolTip(QCoreApplication::translate("TMainForm", "界面语言：简体中文 / English"));
+  const bool chinese = currentResourceModule() == nullptr;  // the built-in texts are Chinese
+  if (QAction* a = action("actLanguageCHS")) a->setChecked(chinese);
+  if (QAction* a = action("actLanguageENU")) a->setChecked(!chinese);
+}
+
+void TMainForm::applyInterfaceLanguage(TLngKind kind) {
+  switchLanguage(kind, FLanguageProgramPath);
+  useStandardDialogLanguage(currentResourceModule() == nullptr);  // Qt's own buttons too
+  retranslateLanguageMenu();
+}
+
+void TMainForm::setInterfaceLanguage(TLngKind kind) {
+  if ((kind == lkCHS) == (currentResourceModule() == nullptr)) return;
+  // Kept for the next start; the choice applies now even when it cannot be stored.
+  try {
+    TPublicConfigRec rec = TPublicConfig::Instance().Data();
+    rec.LngKind = kind;
+    TPublicConfig::Instance().SetData(rec);
+  } catch (const std::exception& e) {
+    const auto* ini = dynamic_cast<const EIniFileException*>(&e);
+    FDialogs->Show(this, QCoreApplication::translate("TMainForm", "语言"),
+                   AppText::languageNotStored().arg(ini && !ini->Why().empty() ? ReasonText(ini->Why())
+                                                                               : QString::fromUtf8(e.what())),
+                   QMessageBox::Warning);
+  }
+  applyInterfaceLanguage(kind);
+  // The report and the charts take their labels in the new language.
+  ui->actCalculateCPK->trigger();
 }

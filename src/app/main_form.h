@@ -55,6 +55,11 @@ class TMainForm : public QMainWindow {
   std::unique_ptr<TDataFileMng> FDataFileMng;
   QString FDemoFile;
   QString FInitialFile;  // a document named on the command line, opened instead of the sample
+  // Where the language modules are looked for (named after this path); empty: the program's own.
+  QString FLanguageProgramPath;
+
+  // Switches the interface language now and keeps the choice for the next start.
+  void setInterfaceLanguage(TLngKind kind);
 
   // The report as last calculated: what grdCPKInfo shows and the export writes.
   const ReportGrid& reportGrid() const { return FReportGrid; }
@@ -86,6 +91,8 @@ class TMainForm : public QMainWindow {
   void actCalculateCPKExecute();
   void actOpenFileExecute();
   void actSaveToFileExecute();
+  // Saves under a new name, always through the save dialog (Ctrl+Shift+S).
+  void actSaveAsExecute();
   void actClearExecute();
   void actNewFileExecute();
   void actAboutExecute();
@@ -105,11 +112,17 @@ class TMainForm : public QMainWindow {
 
  private:
   bool FormCloseQuery();
-  bool saveDocument();  // false when the save failed (cancel counts as done)
+  bool changesMayGo();
+  // Writes the document; asNew (or the per-user sample document) asks for the name.
+  // False when the save failed (cancel counts as done).
+  bool saveDocument(bool asNew = false);
+  bool isSampleDocument() const;
   void loadCellsIntoSheet(const TDataFileRec& data);
+  void startEmptySheet();
   void showReportGrid(const ReportGrid& grid);
   void setupReportGrid();
   void fitReportColumns();
+  bool FReportPaneSized = false;  // the left panel took the first report's width
   void setupToolBar();
   void setupStatusBar();
   void showCaptureCount();
@@ -148,6 +161,9 @@ class TMainForm : public QMainWindow {
   void updateSixpack();
   void retranslateControlTexts();
   void restoreRunAreaChoice();
+  bool fitRunAreaToControlCharts();
+  void runAreaResized();
+  bool FRunAreaFitPending = false;
   QStackedWidget* FRunArea = nullptr;
   QToolButton* FRunChartButton = nullptr;
   QToolButton* FControlChartsButton = nullptr;
@@ -160,6 +176,11 @@ class TMainForm : public QMainWindow {
   // (tab bar above the chart, or F6).
   void setupProbabilityView();
   void retranslateProbabilityView();
+  void setupLanguageMenu();
+  void retranslateLanguageMenu();
+  void applyInterfaceLanguage(TLngKind kind);
+  QToolButton* FLanguageButton = nullptr;
+
   QTabBar* FChartViews = nullptr;
   QStackedWidget* FChartStack = nullptr;
   TChartWidget* FProbabilityChart = nullptr;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/app_texts.h"
+#include "app/dialogs.h"
 #include "app/main_form.h"
 #include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
@@ -125,10 +126,7 @@ void TMainForm::showControlCharts(bool Show) {
   if (controlChartsShown() != Show) {
     FRunArea->setCurrentWidget(Show ? static_cast<QWidget*>(FControlPlot) : ui->chtRun);
     if (Show) {
-      // Two charts with their limit labels need more height than the run chart.
-      const QList<int> sizes = ui->spl2->sizes();
-      if (sizes.size() == 2 && sizes[0] < ControlAreaHeight && sizes[0] + sizes[1] > 2 * ControlAreaHeight)
-        ui->spl2->setSizes({ControlAreaHeight, sizes[0] + sizes[1] - ControlAreaHeight});
+      fitRunAreaToControlCharts();
       drawControlCharts();
     }
   }
@@ -141,11 +139,30 @@ void TMainForm::showControlCharts(bool Show) {
   }
 }
 
+// Two charts with their limit labels need more height than the run chart. False while
+// the area is too small to give them that (a window not yet at its size).
+bool TMainForm::fitRunAreaToControlCharts() {
+  const QList<int> sizes = ui->spl2->sizes();
+  if (sizes.size() != 2 || sizes[0] + sizes[1] <= 2 * ControlAreaHeight) return false;
+  if (sizes[0] < ControlAreaHeight) ui->spl2->setSizes({ControlAreaHeight, sizes[0] + sizes[1] - ControlAreaHeight});
+  return true;
+}
+
 void TMainForm::restoreRunAreaChoice() {
   const bool control = ProfileIni(settingsFile()).ReadString(kSection, kKey, kRun) == kControl;
   if (!FRunArea) return;
   (control ? FControlChartsButton : FRunChartButton)->defaultAction()->setChecked(true);
   FRunArea->setCurrentWidget(control ? static_cast<QWidget*>(FControlPlot) : ui->chtRun);
+  // The charts get their room, and are laid out in it, once the window has its size.
+  FRunAreaFitPending = control;
+  if (control) ui->spl2->installEventFilter(this);
+}
+
+void TMainForm::runAreaResized() {
+  if (!FRunAreaFitPending || !ui->spl2->isVisible() || !controlChartsShown() || !fitRunAreaToControlCharts())
+    return;
+  FRunAreaFitPending = false;
+  drawControlCharts();
 }
 
 void TMainForm::drawControlCharts() {
@@ -175,6 +192,14 @@ void TMainForm::actSixpackExecute() {
     FSixpack = new TSixpackWindow(this);
     FSixpack->setWindowFlag(Qt::Window, true);
     FSixpack->setObjectName(QStringLiteral("frmSixpack"));
+    // The window's own file dialogs: the remembered folder, the question about replacing a file.
+    FSixpack->setFileQuestions(
+        {[this](QWidget* parent, const QString& filter) {
+           return FDialogs->AskSaveFileName(parent, filter, QStringLiteral("png"));
+         },
+         [this](QWidget* parent, const QString& caption, const QString& text) {
+           FDialogs->Show(parent, caption, text, QMessageBox::Warning);
+         }});
   }
   updateSixpack();
   FSixpack->show();

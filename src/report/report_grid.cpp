@@ -145,10 +145,11 @@ ReportGrid makeReportGrid(const TCPKReportRec& r, const ReportLabels& labels, ch
   // Row 16: the values outside each limit and outside both.
   const std::string uslText = limitText(r.USLEnabled, r.USL, 2, decimalSep);
   const std::string lslText = limitText(r.LSLEnabled, r.LSL, 2, decimalSep);
-  w.Wide(0, 16, "[n=" + std::to_string(r.CountAbove) + "] > " + uslText + "  %" +
-                    Percent(r.CountAbove, r.N, decimalSep));
-  w.Wide(2, 16, "[n=" + std::to_string(r.CountBelow) + "] < " + lslText + "  %" +
-                    Percent(r.CountBelow, r.N, decimalSep));
+  // Percentages read "0.50%".
+  w.Wide(0, 16, "[n=" + std::to_string(r.CountAbove) + "] > " + uslText + "  " +
+                    Percent(r.CountAbove, r.N, decimalSep) + "%");
+  w.Wide(2, 16, "[n=" + std::to_string(r.CountBelow) + "] < " + lslText + "  " +
+                    Percent(r.CountBelow, r.N, decimalSep) + "%");
   const std::size_t both = r.CountAbove + r.CountBelow;
   const long double bothPct = static_cast<long double>(both) / static_cast<long double>(r.N) * 100.0L;
   w.Wide(4, 16, formatArgs(labels.rs(12),

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +130,19 @@ TEST_F(MainFormControlTest, SixpackWindowShowsTheAnalysisAndSavesPng) {
   // A new calculation reaches the open sixpack.
   form->action("actCalculateCPK")->trigger();
   EXPECT_EQ(six->View()->controlCharts()->Model().Primary.Points.size(), 3u);
+}
+
+// Control charts remembered from the last run get their room once the window has its
+// size, as switching to them gives it, instead of being squeezed into the run chart's.
+TEST_F(MainFormControlTest, RememberedControlChartsGetTheirRoomAtStart) {
+  OpenDoc();
+  form->btnControlCharts()->click();
+  auto next = MakeForm();  // the next start
+  ASSERT_TRUE(next->controlChartsShown());
+  next->resize(1400, 900);
+  next->show();
+  QApplication::processEvents();
+  EXPECT_GE(next->findChild<QSplitter*>(QStringLiteral("spl2"))->sizes().value(0), 330);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(multiLang, ShippedFileHasEveryReportLabel) {
     for (int i = 1; i <= 12; ++i) EXPECT_NE(m.IDToText("uChart_RS" + std::to_string(i)), "") << lang << i;
     const std::string line = formatArgs(m.IDToText("uChart_RS12"), {3LL, 1.5});
     EXPECT_NE(line.find("3"), std::string::npos) << line;
-    EXPECT_NE(line.find("%1.50"), std::string::npos) << line;
+    EXPECT_NE(line.find(" 1.50%"), std::string::npos) << line;  // a percentage reads 1.50%, not %1.50
     // The report's labels are these texts, in this language.
     const ReportLabels labels = reportLabels(m);
     for (int i = 1; i <= 12; ++i) EXPECT_EQ(labels.rs(i), m.IDToText("uChart_RS" + std::to_string(i))) << lang << i;

@@ -87,8 +87,8 @@ TEST(AnalysisOptionFormat, GeneralNumberFormat) {
 
 TEST_F(AnalysisOptionFormTest, UnparsableLimitsReadAsZeroAndKeepTheirFlag) {
   const struct { const char* text; double value; } cases[] = {
-      {"", 0}, {"abc", 0}, {"1,5", 0}, {"1.2.3", 0}, {"1e999", 0}, {"nan", 0},
-      {" 2.5 ", 2.5}, {"-1e3", -1000}, {"7", 7},
+      {"", 0}, {"abc", 0}, {"1,500", 0}, {"1.2.3", 0}, {"1e999", 0}, {"nan", 0},
+      {" 2.5 ", 2.5}, {"-1e3", -1000}, {"7", 7}, {"1,5", 1.5},
   };
   W<QCheckBox>("chkUSL")->setChecked(true);
   W<QCheckBox>("chkLSL")->setChecked(false);
@@ -106,11 +106,81 @@ TEST_F(AnalysisOptionFormTest, LimitsFollowTheLocaleSeparator) {
   form.SetData(Config({1.25, true}, {0, false}, {0, false}, 5, 0, 2, gtStd));
   EXPECT_EQ(W<QLineEdit>("edtUSL")->text(), QStringLiteral("1,25"));
   W<QLineEdit>("edtTarget")->setText("2,5");
-  W<QLineEdit>("edtLSL")->setText("2.5");  // the other separator is not a number here
+  W<QLineEdit>("edtLSL")->setText("2.5");  // the other separator where it cannot group thousands
   const TFileConfig d = form.Data();
   EXPECT_DOUBLE_EQ(d.USL.Value, 1.25);
   EXPECT_DOUBLE_EQ(d.Target.Value, 2.5);
-  EXPECT_DOUBLE_EQ(d.LSL.Value, 0);
+  EXPECT_DOUBLE_EQ(d.LSL.Value, 2.5);
+}
+
+// Text that is no number, or reads two ways, is refused as limits in the wrong order are:
+// the field marked with the reason, OK disabled, the reason shown.
+TEST_F(AnalysisOptionFormTest, UnparsableNumbersAreRefused) {
+  struct Case {
+    const char* field;  // a limit edit or a spin edit
+    const char* text;
+    QLocale::Language language;
+    const char* reason;  // empty: taken
+  };
+  const Case cases[] = {
+      {"edtLSL", "abc", QLocale::C, "下规格 “abc” 不是数字"},
+      {"edtLSL", "1,5", QLocale::C, ""},
+      {"edtUSL", "1,500", QLocale::C, "上规格 “1,500” 可读作 1500，也可读作 1.5"},
+      {"edtUSL", "1,500.2", QLocale::C, ""},
+      {"edtTarget", "", QLocale::C, "请填写目标值"},
+      {"edtLSL", "1.5", QLocale::German, ""},
+      {"edtLSL", "2.000", QLocale::German, "可读作 2000，也可读作 2"},
+      {"edtA_SubGroupSize", "x0", QLocale::C, "子组大小 “x0” 不是数字"},
+      {"edtA_DataGroupSize", "", QLocale::C, "请填写数据组数"},
+      {"edtA_DecimalSize", "3", QLocale::C, ""},
+  };
+  auto* ok = W<QPushButton>("btnSave");
+  auto* why = W<QLabel>("lblLimitError");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " '" + c.text + "'");
+    form.setNumberLocale(QLocale(c.language));
+    form.SetData(Config({10, true}, {5, true}, {-10, true}, 5, 0, 2, gtStd));
+    ASSERT_TRUE(ok->isEnabled());
+    QWidget* field = form.findChild<QWidget*>(QString::fromLatin1(c.field));
+    ASSERT_NE(field, nullptr);
+    QLineEdit* edit = qobject_cast<QLineEdit*>(field) ? qobject_cast<QLineEdit*>(field) : field->findChild<QLineEdit*>();
+    edit->setText(QString::fromUtf8(c.text));
+    const bool refused = *c.reason != 0;
+    EXPECT_EQ(ok->isEnabled(), !refused);
+    EXPECT_EQ(why->isHidden(), !refused);
+    EXPECT_EQ(field->toolTip().isEmpty(), !refused);
+    if (refused) {
+      EXPECT_TRUE(why->text().contains(QString::fromUtf8(c.reason))) << why->text().toStdString();
+      EXPECT_EQ(field->palette().color(QPalette::Active, QPalette::Base), QColor(255, 210, 210));
+    }
+  }
+  // An unused limit may hold anything.
+  form.setNumberLocale(QLocale::c());
+  form.SetData(Config({10, true}, {5, false}, {-10, true}, 5, 0, 2, gtStd));
+  W<QLineEdit>("edtTarget")->setText("abc");
+  EXPECT_TRUE(ok->isEnabled());
+}
+
+// A spin edit keeps text that is no number when the focus leaves it, instead of putting
+// a number back that the user did not type; OK cannot take it.
+TEST_F(AnalysisOptionFormTest, RefusedSpinTextStaysWhenTheFocusLeaves) {
+  form.SetData(initialFileConfig());
+  EXPECT_EQ(ExecWith([&] {
+              auto* spin = W<TSpinEdit>("edtA_SubGroupSize");
+              spin->setFocus();
+              SpinText("edtA_SubGroupSize")->setText(QStringLiteral("x0"));
+              W<QLineEdit>("edtUSL")->setFocus();
+              QApplication::processEvents();
+              EXPECT_EQ(SpinText("edtA_SubGroupSize")->text(), QStringLiteral("x0"));
+              spin->setFocus();
+              QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+              QApplication::sendEvent(spin, &enter);
+              EXPECT_EQ(SpinText("edtA_SubGroupSize")->text(), QStringLiteral("x0"));
+              EXPECT_TRUE(form.isVisible());
+              EXPECT_FALSE(W<QPushButton>("btnSave")->isEnabled());
+              W<QPushButton>("btnUnSave")->click();
+            }),
+            QDialog::Rejected);
 }
 
 TEST_F(AnalysisOptionFormTest, TypedSpinTextIsRoundedAndClamped) {

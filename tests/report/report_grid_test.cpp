@@ -62,7 +62,7 @@ class ReportGridTest : public testing::Test {
   static ReportLabels Labels() {
     ReportLabels labels;
     for (int i = 1; i <= 11; ++i) labels.texts[i - 1] = "L" + std::to_string(i);
-    labels.texts[11] = "[n=%d] out  %%%.2f";
+    labels.texts[11] = "[n=%d] out  %.2f%%";
     return labels;
   }
 
@@ -93,7 +93,7 @@ TEST_F(ReportGridTest, WorkedExample) {
       {"PPM Total", "*", "", "*", "", "0"},
       {"", "", "", "", "", ""},
       {"CA", "0.23", "", "", "", ""},
-      {"[n=0] > 11  %0.00", "", "[n=0] < 9  %0.00", "", "[n=0] out  %0.00", ""}};
+      {"[n=0] > 11  0.00%", "", "[n=0] < 9  0.00%", "", "[n=0] out  0.00%", ""}};
   for (int row = 0; row < 17; ++row)
     for (int col = 0; col < 6; ++col)
       if (std::string(expected[row][col]) != "*") {
@@ -176,8 +176,8 @@ TEST_F(ReportGridTest, NoLimitsShowZeros) {
   }
   EXPECT_EQ(g.Text(5, 13), "0");
   EXPECT_EQ(g.Text(1, 15), "0");
-  EXPECT_EQ(g.Text(0, 16), "[n=0] > N/A  %0.00");
-  EXPECT_EQ(g.Text(2, 16), "[n=0] < N/A  %0.00");
+  EXPECT_EQ(g.Text(0, 16), "[n=0] > N/A  0.00%");
+  EXPECT_EQ(g.Text(2, 16), "[n=0] < N/A  0.00%");
 }
 
 TEST_F(ReportGridTest, OnlyUSL) {
@@ -190,7 +190,7 @@ TEST_F(ReportGridTest, OnlyUSL) {
   EXPECT_EQ(g.Text(3, 11), "0");
   EXPECT_EQ(g.Text(1, 13), g.Text(1, 12));
   EXPECT_EQ(g.Text(5, 12), "90909.09");  // one of eleven values above 10.6
-  EXPECT_EQ(g.Text(0, 16), "[n=1] > 10.6  %9.09");
+  EXPECT_EQ(g.Text(0, 16), "[n=1] > 10.6  9.09%");
 }
 
 TEST_F(ReportGridTest, CountLinesAndDecimals) {
@@ -200,13 +200,13 @@ TEST_F(ReportGridTest, CountLinesAndDecimals) {
   values[9] = 8.0;
   RecordSpec spec{.Values = values, .USL = 10.5, .LSL = 9, .Decimals = 0};
   ReportGrid g = Fill(spec);
-  EXPECT_EQ(g.Text(0, 16), "[n=3] > 10.5  %1.50");
-  EXPECT_EQ(g.Text(2, 16), "[n=1] < 9  %0.50");
-  EXPECT_EQ(g.Text(4, 16), "[n=4] out  %2.00");
+  EXPECT_EQ(g.Text(0, 16), "[n=3] > 10.5  1.50%");
+  EXPECT_EQ(g.Text(2, 16), "[n=1] < 9  0.50%");
+  EXPECT_EQ(g.Text(4, 16), "[n=4] out  2.00%");
   EXPECT_EQ(g.Text(3, 1), "11");  // d = 0 rounds the maximum
   EXPECT_EQ(g.Text(1, 2), "11");  // and the limit 10.5, half away from zero
   FillCPKInfoGrid(MakeRecord(spec), Labels(), g, ',');
-  EXPECT_EQ(g.Text(0, 16), "[n=3] > 10,5  %1,50");
+  EXPECT_EQ(g.Text(0, 16), "[n=3] > 10,5  1,50%");
 }
 
 

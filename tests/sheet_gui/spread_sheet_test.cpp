@@ -271,3 +271,29 @@ TEST(SpreadSheetLarge, MillionRowsOpenAndScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+// Clearing all empties every cell of the sheet, however far out, as one step that undo
+// gives back whole.
+TEST_F(SpreadSheetTest, ClearAllEmptiesEveryCellAsOneUndoStep) {
+  Counter changed(view);
+  view.activeSheet().setNumber(0, 0, 1);
+  view.activeSheet().SetText(500000, 300, "far");
+  view.activeSheet().SetComment(3, 3, "note");
+  view.clearAll();
+  EXPECT_TRUE(view.activeSheet().IsEmpty());
+  EXPECT_EQ(view.activeSheet().RowCount(), 1);
+  EXPECT_EQ(changed.count(), 1);
+  view.undo();
+  EXPECT_EQ(Shown(0, 0), "1");
+  EXPECT_EQ(Shown(500000, 300), "far");
+  EXPECT_EQ(view.activeSheet().Comment(3, 3), "note");
+  view.redo();
+  EXPECT_TRUE(view.activeSheet().IsEmpty());
+  // an empty sheet: no step
+  view.clearAll();
+  EXPECT_EQ(changed.count(), 3);
+}
+
+}  // namespace

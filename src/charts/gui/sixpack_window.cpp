@@ -215,15 +215,29 @@ bool TSixpackWindow::SavePng(const QString& FileName, QSize Size, QString* Error
 }
 
 void TSixpackWindow::saveAsPng() {
-  const QString Start = FLastFolder.isEmpty() ? QDir::homePath() : FLastFolder;
-  QString Name = QFileDialog::getSaveFileName(this, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG")), Start + QStringLiteral("/sixpack.png"),
-                                              Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "PNG 图片 (*.png)")));
+  const QString Caption = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG"));
+  const QString Filter = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "PNG 图片 (*.png)"));
+  QString Name;
+  if (FQuestions.AskPngName) {
+    Name = FQuestions.AskPngName(this, Filter);
+  } else {
+    // The dialog adds ".png" before it asks about replacing a file, so it asks about
+    // the file that is written.
+    QFileDialog Dialog(this, Caption, FLastFolder.isEmpty() ? QDir::homePath() : FLastFolder, Filter);
+    Dialog.setAcceptMode(QFileDialog::AcceptSave);
+    Dialog.setDefaultSuffix(QStringLiteral("png"));
+    Dialog.selectFile(QStringLiteral("sixpack.png"));
+    if (Dialog.exec() == QDialog::Accepted && !Dialog.selectedFiles().isEmpty()) Name = Dialog.selectedFiles().first();
+    if (!Name.isEmpty()) FLastFolder = QFileInfo(Name).absolutePath();
+  }
   if (Name.isEmpty()) return;
-  if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".png");
-  FLastFolder = QFileInfo(Name).absolutePath();
   QString Error;
-  if (!SavePng(Name, FView->size(), &Error))
-    QMessageBox::warning(this, Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "保存为 PNG")), Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "无法保存 %1：%2")).arg(QDir::toNativeSeparators(Name), Error));
+  if (SavePng(Name, FView->size(), &Error)) return;
+  const QString Text = Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "无法保存 %1：%2")).arg(QDir::toNativeSeparators(Name), Error);
+  if (FQuestions.ShowFailure)
+    FQuestions.ShowFailure(this, Caption, Text);
+  else
+    QMessageBox::warning(this, Caption, Text);
 }
 
 QImage sixpackPicture(const TSixpackModel& Model, QSize Size, const QString& Title) {

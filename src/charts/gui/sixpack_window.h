@@ -3,6 +3,8 @@
 // probability plot and the capability panel; saveable as a PNG picture.
 #pragma once
 
+#include <functional>
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -80,6 +82,15 @@ class TSixpackWindow : public QMainWindow {
   // returns false and, when Error is given, the reason; an existing file stays as it was.
   bool SavePng(const QString& FileName, QSize Size = QSize(), QString* Error = nullptr);
 
+  // How "save as PNG" asks for the file name (the final name, ".png" included, the
+  // question about replacing a file already answered; empty when cancelled) and shows a
+  // failure. The main window hands its own dialogs in; unset, Qt's dialogs are used.
+  struct TFileQuestions {
+    std::function<QString(QWidget* Parent, const QString& Filter)> AskPngName;
+    std::function<void(QWidget* Parent, const QString& Caption, const QString& Text)> ShowFailure;
+  };
+  void setFileQuestions(TFileQuestions Questions) { FQuestions = std::move(Questions); }
+
  public Q_SLOTS:
   // Asks for a file name and saves the page at its size on screen.
   void saveAsPng();
@@ -87,6 +98,7 @@ class TSixpackWindow : public QMainWindow {
  private:
   TSixpackView* FView;
   QString FLastFolder;
+  TFileQuestions FQuestions;
 };
 
 // The page of a model as a picture, drawn off screen (the command line).

@@ -12,6 +12,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QShowEvent>
+#include <QKeyEvent>
+#include <QFocusEvent>
+#include <QCoreApplication>
 
 #include <algorithm>
 #include <cfenv>
@@ -19,7 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <tuple>
 
+#include "config/decimal_input.h"
 #include "config/profile_ini.h"
 #include "config/public_config.h"
 #include "ui_analysis_option_form.h"
@@ -27,19 +32,21 @@
 
 namespace {
 
-// Numbers are typed as the locale writes them, without thousands separators.
-QLocale strictLocale(QLocale Locale) {
-  Locale.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::OmitGroupSeparator);
-  return Locale;
+// Numbers are typed as the locale writes them; the other separator is taken where it
+// cannot be misread (decimal_input.h).
+decimal_input::Result readNumber(const QString& Text, const QLocale& Locale) {
+  QString t = Text;
+  if (Locale.negativeSign() != QLatin1String("-")) t.replace(Locale.negativeSign(), QStringLiteral("-"));
+  if (Locale.positiveSign() != QLatin1String("+")) t.replace(Locale.positiveSign(), QStringLiteral("+"));
+  if (Locale.exponential() != QLatin1String("e")) t.replace(Locale.exponential(), QStringLiteral("e"));
+  const char sep = Locale.decimalPoint() == QLatin1String(",") ? ',' : '.';
+  return decimal_input::parse(t.toStdString(), sep);
 }
 
 bool parseNumber(const QString& Text, const QLocale& Locale, double& Value) {
-  const QString t = Text.trimmed();
-  if (t.isEmpty()) return false;
-  bool ok = false;
-  const double v = strictLocale(Locale).toDouble(t, &ok);
-  if (!ok || !std::isfinite(v)) return false;
-  Value = v;
+  const decimal_input::Result r = readNumber(Text, Locale);
+  if (r.status != decimal_input::Status::Number) return false;
+  Value = r.value;
   return true;
 }
 
@@ -79,12 +86,39 @@ QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const {
   return QValidator::Acceptable;
 }
 
-void TSpinEdit::fixup(QString& input) const {
-  input = textFromValue(spinValueOf(input, locale(), minimum(), maximum()));
-}
+void TSpinEdit::fixup(QString& input) const { fixupUnlessRefused(input); }
 
 int TSpinEdit::valueFromText(const QString& text) const {
   return spinValueOf(text, locale(), minimum(), maximum());
+}
+
+bool TSpinEdit::textIsNumber() const {
+  double v = 0;
+  return parseNumber(lineEdit()->text(), locale(), v);
+}
+
+void TSpinEdit::fixupUnlessRefused(QString& input) const {
+  double v = 0;
+  if (parseNumber(input, locale(), v)) input = textFromValue(spinValueOf(input, locale(), minimum(), maximum()));
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event) {
+  // A spin box puts its last value back on leaving; text that is no number stays, so the
+  // dialog can show it refused instead of replacing it behind the user's back.
+  if (!textIsNumber()) {
+    QCoreApplication::sendEvent(lineEdit(), event);
+    QWidget::focusOutEvent(event);
+    return;
+  }
+  QSpinBox::focusOutEvent(event);
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !textIsNumber()) {
+    event->ignore();  // to the dialog, whose OK is disabled meanwhile
+    return;
+  }
+  QSpinBox::keyPressEvent(event);
 }
 
 // ---- TAnalysisOptionForm ----
@@ -101,8 +135,10 @@ TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
   connect(ui->actOK, &QAction::triggered, this, &TAnalysisOptionForm::actOKExecute);
   for (QCheckBox* chk : {ui->chkUSL, ui->chkTarget, ui->chkLSL})
     connect(chk, &QCheckBox::toggled, this, &TAnalysisOptionForm::actlst1Update);
-  for (QLineEdit* edt : {ui->edtUSL, ui->edtLSL})
+  for (QLineEdit* edt : {ui->edtUSL, ui->edtTarget, ui->edtLSL})
     connect(edt, &QLineEdit::textChanged, this, &TAnalysisOptionForm::actlst1Update);
+  for (TSpinEdit* spin : {ui->edtA_DecimalSize, ui->edtA_SubGroupSize, ui->edtA_DataGroupSize})
+    connect(spin->editor(), &QLineEdit::textChanged, this, &TAnalysisOptionForm::actlst1Update);
 
   // Why OK is disabled, left of the buttons.
   lblLimitError = new QLabel(this);
@@ -111,7 +147,7 @@ TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
   red.setColor(QPalette::WindowText, QColor(205, 6, 1));
   lblLimitError->setPalette(red);
   lblLimitError->setWordWrap(true);
-  ui->layButtons->insertWidget(0, lblLimitError, 1);
+  ui->layButtons->insertWidget(ui->layButtons->indexOf(ui->rbENU_lng) + 1, lblLimitError, 1);
 
   addDistributionChoice();
   actlst1Update();
@@ -275,12 +311,44 @@ void TAnalysisOptionForm::setLngKind(int Kind) {
 
 void TAnalysisOptionForm::setLngKindStore(TLngKindStore Store) { FLngKindStore = std::move(Store); }
 
-QString TAnalysisOptionForm::limitsProblem() const {
-  if (!ui->chkUSL->isChecked() || !ui->chkLSL->isChecked()) return {};
+std::vector<std::pair<QWidget*, QString>> TAnalysisOptionForm::inputProblems() const {
+  std::vector<std::pair<QWidget*, QString>> problems;
+  const auto quoted = [](const QString& text) { return QStringLiteral("“%1”").arg(text.trimmed()); };
+  const auto check = [&](QWidget* field, const QString& name, const QString& text) {
+    const decimal_input::Result r = readNumber(text, FNumberLocale);
+    switch (r.status) {
+      case decimal_input::Status::Number: break;
+      case decimal_input::Status::Empty: problems.emplace_back(field, tr("请填写%1。").arg(name)); break;
+      case decimal_input::Status::NotANumber:
+        problems.emplace_back(field, tr("%1 %2 不是数字。").arg(name, quoted(text)));
+        break;
+      case decimal_input::Status::Ambiguous:
+        problems.emplace_back(field, tr("%1 %2 可读作 %3，也可读作 %4：请去掉千位分隔符，或用小数点 %5 写小数。")
+                                         .arg(name, quoted(text), formatLimit(r.groupedValue, FNumberLocale),
+                                              formatLimit(r.value, FNumberLocale), FNumberLocale.decimalPoint()));
+        break;
+    }
+  };
+  // A limit that is not used may hold anything; a used one must be a number.
+  const std::tuple<QCheckBox*, QLineEdit*, QString> limits[] = {
+      {ui->chkUSL, ui->edtUSL, tr("上规格")}, {ui->chkTarget, ui->edtTarget, tr("目标值")}, {ui->chkLSL, ui->edtLSL, tr("下规格")}};
+  for (const auto& [chk, edt, name] : limits)
+    if (chk->isChecked()) check(edt, name, edt->text());
+  const std::pair<TSpinEdit*, QString> spins[] = {
+      {ui->edtA_DecimalSize, tr("小数位数")}, {ui->edtA_SubGroupSize, tr("子组大小")}, {ui->edtA_DataGroupSize, tr("数据组数")}};
+  for (const auto& [spin, name] : spins) check(spin, name, spin->text());
+  if (!problems.empty() || !ui->chkUSL->isChecked() || !ui->chkLSL->isChecked()) return problems;
   const double usl = parseLimit(ui->edtUSL->text(), FNumberLocale);
   const double lsl = parseLimit(ui->edtLSL->text(), FNumberLocale);
-  if (lsl < usl) return {};
-  return tr("下规格 (%1) 必须小于上规格 (%2)。").arg(formatLimit(lsl, FNumberLocale), formatLimit(usl, FNumberLocale));
+  if (lsl >= usl)
+    problems.emplace_back(ui->edtLSL, tr("下规格 (%1) 必须小于上规格 (%2)。")
+                                          .arg(formatLimit(lsl, FNumberLocale), formatLimit(usl, FNumberLocale)));
+  return problems;
+}
+
+QString TAnalysisOptionForm::limitsProblem() const {
+  const auto problems = inputProblems();
+  return problems.empty() ? QString() : problems.front().second;
 }
 
 void TAnalysisOptionForm::actlst1Update() {
@@ -296,21 +364,28 @@ void TAnalysisOptionForm::actlst1Update() {
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
       pal.setColor(g, QPalette::Base, on ? enabledColor : disabledColor);
     edt->setPalette(pal);
+    edt->setToolTip(QString());
   }
-  // Limits in the wrong order: OK is disabled, the lower limit marked and the reason shown.
-  const QString problem = limitsProblem();
-  ui->actOK->setEnabled(problem.isEmpty());
-  ui->btnSave->setEnabled(problem.isEmpty());
-  if (!problem.isEmpty()) {
-    QPalette pal = ui->edtLSL->palette();
+  for (TSpinEdit* spin : {ui->edtA_DecimalSize, ui->edtA_SubGroupSize, ui->edtA_DataGroupSize}) {
+    spin->setPalette(QPalette());
+    spin->setToolTip(QString());
+  }
+  // Input that cannot be taken: OK is disabled, each field concerned marked with its
+  // reason, and the first reason shown beside the buttons.
+  const auto problems = inputProblems();
+  const bool ok = problems.empty();
+  ui->actOK->setEnabled(ok);
+  ui->btnSave->setEnabled(ok);
+  for (const auto& [field, why] : problems) {
+    QPalette pal = field->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
       pal.setColor(g, QPalette::Base, QColor(255, 210, 210));
-    ui->edtLSL->setPalette(pal);
+    field->setPalette(pal);
+    field->setToolTip(field->toolTip().isEmpty() ? why : field->toolTip() + QLatin1Char('\n') + why);
   }
-  ui->edtLSL->setToolTip(problem);
   if (lblLimitError) {
-    lblLimitError->setText(problem);
-    lblLimitError->setVisible(!problem.isEmpty());
+    lblLimitError->setText(ok ? QString() : problems.front().second);
+    lblLimitError->setVisible(!ok);
   }
 }
 

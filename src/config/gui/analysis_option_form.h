@@ -17,11 +17,14 @@
 #include <QSpinBox>
 
 class QComboBox;
+class QLineEdit;
 class QLabel;
 class QDoubleSpinBox;
 
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "config/gui/lu_base_form.h"
 #include "model/records.h"
@@ -32,8 +35,8 @@ class TAnalysisOptionForm;
 
 // A spin edit that takes typed text as well as its buttons. Typed numbers may carry
 // decimals in the locale's form; they are rounded to the nearest integer (halves to
-// the even neighbour) and brought into the range. Text that is not a number counts
-// as the minimum.
+// the even neighbour) and brought into the range. Text that is not a number is left
+// standing (the dialog refuses it) and reads as the minimum.
 class TSpinEdit : public QSpinBox {
   Q_OBJECT
  public:
@@ -41,11 +44,18 @@ class TSpinEdit : public QSpinBox {
 
   // The value the current text stands for, by the rules above.
   int readValue() const;
+  bool textIsNumber() const;
+  QLineEdit* editor() const { return lineEdit(); }
 
  protected:
+  void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   QValidator::State validate(QString& input, int& pos) const override;
   void fixup(QString& input) const override;
   int valueFromText(const QString& text) const override;
+
+ private:
+  void fixupUnlessRefused(QString& input) const;
 };
 
 // Where the dialog reads and writes the interface language of the public configuration.
@@ -82,12 +92,16 @@ class TAnalysisOptionForm : public TLuBaseForm {
 
   // Formats a limit as the edits show it: general format, up to 15 significant digits.
   static QString formatLimit(double Value, const QLocale& Locale);
-  // Reads a limit edit's text; empty or not a number gives 0.
+  // Reads a limit edit's text (the locale's form, or the other separator where it cannot
+  // be misread); empty, ambiguous or not a number gives 0.
   static double parseLimit(const QString& Text, const QLocale& Locale);
 
-  // Empty when the settings can be taken; otherwise why not (both limits enabled with the
-  // lower one not below the upper one). OK stays disabled meanwhile.
+  // Empty when the settings can be taken; otherwise why not: a used limit or a number
+  // field that is empty, no number or ambiguous ("1,500"), or both limits used with the
+  // lower one not below the upper one. OK stays disabled meanwhile.
   QString limitsProblem() const;
+  // Every field that cannot be taken, with the reason.
+  std::vector<std::pair<QWidget*, QString>> inputProblems() const;
 
   // After OK: the language choice that could not be stored, with the reason (empty when
   // nothing failed).

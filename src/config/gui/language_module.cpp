@@ -6,10 +6,12 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QWidget>
+#include <algorithm>
 
 #include "config/config_mng.h"
 #include "config/lang_ids.h"
 #include "config/language_startup.h"
+#include "config/multi_lang.h"
 #include "config/multi_lang_setup.h"
 #include "config/program_data_dir.h"
 #include "config/public_config.h"
@@ -85,7 +87,15 @@ void UseResourceModule(std::unique_ptr<TLanguageModule> module) {
 
 TLanguageModule* currentResourceModule() { return currentModuleSlot().get(); }
 
+void textsFollowInterface() {
+  // The built-in texts are Chinese; a loaded module is the English one.
+  const std::string name = currentResourceModule() ? "English" : "Simplified Chinese";
+  const auto names = multiLang().languageNames();
+  if (std::find(names.begin(), names.end(), name) != names.end()) multiLang().setActiveLanguage(name);
+}
+
 void ReloadAllForms() {
+  textsFollowInterface();
   // Installing or removing a translator posts LanguageChange to every window;
   // deliver those now so the forms are retranslated when this returns.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
@@ -111,6 +121,7 @@ void initLanguageAtStartup() {
 void createMultiLangDataModule(QWidget* parent) {
   const reason::Reason error = multiLangDataModuleCreateReason();
   if (!error.empty()) QMessageBox::critical(parent, QStringLiteral("Capaview"), ReasonText(error));
+  textsFollowInterface();
 }
 
 bool switchLanguage(TLngKind kind, const QString& programFilePath) {

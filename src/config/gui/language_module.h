@@ -57,7 +57,11 @@ void UseResourceModule(std::unique_ptr<TLanguageModule> module);
 // The module in use, nullptr while the built-in texts are.
 TLanguageModule* currentResourceModule();
 
-// Every open window retranslates now.
+// The texts by identifier (the report's labels, the chart legends) take the interface
+// language, so that one window never mixes two languages.
+void textsFollowInterface();
+
+// Every open window retranslates now (the texts by identifier first).
 void ReloadAllForms();
 // One window (with its children) retranslates now.
 void ReloadFormResources(QWidget* form);

@@ -116,6 +116,31 @@ class TPasteCommand : public QUndoCommand {
   std::vector<Snapshot> before_;
 };
 
+// Clearing the whole sheet: the sheet's content moves into the command and an empty
+// sheet of the same name takes its place; undo moves it back. Nothing is copied, so
+// clearing millions of values costs no more than clearing a few.
+class TClearSheetCommand : public QUndoCommand {
+ public:
+  TClearSheetCommand(TSheetTableModel* model, const QString& description)
+      : QUndoCommand(description), model_(model) {
+    const sheet::Sheet& s = model_->activeSheet();
+    held_ = sheet::Sheet(s.Name());
+    held_.setDateSystem1904(s.DateSystem1904());
+  }
+
+  void redo() override { swapAndShow(); }
+  void undo() override { swapAndShow(); }
+
+ private:
+  void swapAndShow() {
+    std::swap(model_->activeSheet(), held_);
+    model_->cellsChanged(0, 0, model_->rowCount() - 1, model_->columnCount() - 1);
+  }
+
+  TSheetTableModel* model_;
+  sheet::Sheet held_;
+};
+
 }  // namespace
 
 TSheetTableModel::TSheetTableModel(sheet::Workbook* workbook, QUndoStack* undo, QObject* parent)
@@ -139,6 +164,11 @@ QVariant TSheetTableModel::data(const QModelIndex& index, int role) const {
     case Qt::TextAlignmentRole: {
       const auto type = s.Type(index.row(), index.column());
       if (type == sheet::CellType::Number) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+      // A text that reads as a number (a document stores cell texts) is aligned as the
+      // number it is taken for, whether typed or reloaded.
+      double number = 0;
+      if (type == sheet::CellType::Text && s.displayNumber(index.row(), index.column(), decimalSep_, number))
+        return QVariant(Qt::AlignRight | Qt::AlignVCenter);
       if (type == sheet::CellType::Boolean || type == sheet::CellType::Error)
         return QVariant(Qt::AlignHCenter | Qt::AlignVCenter);
       return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
@@ -209,6 +239,12 @@ void TSheetTableModel::clearUserArea(int row0, int col0, int row1, int col1) {
     if (s.Type(r, c) != sheet::CellType::Empty) entries.push_back({r, c, {}});
   });
   applyUserEntries(std::move(entries), tr("Delete"));
+}
+
+bool TSheetTableModel::clearUserSheet(const QString& description) {
+  if (activeSheet().IsEmpty()) return false;
+  undo_->push(new TClearSheetCommand(this, description));
+  return true;
 }
 
 void TSheetTableModel::growTo(int rows, int cols) {

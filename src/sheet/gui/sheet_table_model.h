@@ -58,6 +58,9 @@ class TSheetTableModel : public QAbstractTableModel {
                              std::function<void(double)> progress = {});
   // Clears the values of the inclusive area (one undo step; nothing when no value is there).
   void clearUserArea(int row0, int col0, int row1, int col1);
+  // Empties the whole active sheet, every cell of it (one undo step that gives the cells
+  // back as they were). False, and no step, when the sheet holds no cell at all.
+  bool clearUserSheet(const QString& description);
 
   // Lets the view run further than the data (at least the given counts).
   void growTo(int rows, int cols);

@@ -279,6 +279,11 @@ void TSpreadSheet::deleteSelection() {
   model_->applyUserEntries(std::move(entries), tr("Delete"));
 }
 
+void TSpreadSheet::clearAll() {
+  commitEdit();
+  model_->clearUserSheet(tr("Clear"));
+}
+
 void TSpreadSheet::undo() { undo_->undo(); }
 void TSpreadSheet::redo() { undo_->redo(); }
 

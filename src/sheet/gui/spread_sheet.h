@@ -84,6 +84,8 @@ class TSpreadSheet : public QTableView {
   void copySelection();
   void pasteAtCurrent();
   void deleteSelection();
+  // Empties every cell of the active sheet as one user change (Ctrl+Z brings it back).
+  void clearAll();
   void undo();
   void redo();
 
