@@ -134,6 +134,9 @@ ENGLISH = {
     "未命名.cpk": "Untitled.cpk",
     "关闭": "Close",
     "正在计算 …": "Calculating …",
+    "正在保存 …": "Saving …",
+    "正在打开 …": "Opening …",
+    "正在导出 …": "Exporting …",
     "规格：LSL %1　目标 %2　USL %3": "Limits: LSL %1   Target %2   USL %3",
     "数据已更改，结果已过时：按 F5 重新计算": "The data changed; these results are out of date: press F5 to recalculate",
     "注意：%2 个数值中有 %1 个（%3%）在规格限之外，请检查规格限是否适用于这些数据":

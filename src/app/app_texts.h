@@ -36,7 +36,10 @@ QString reasonNotReadable(); // a file the user may not read
 QString reasonIsFolder();    // a folder where a file was expected
 QString exportFailedWhy(); // %1 reason
 QString calculateCaption();
-QString Calculating();      // the busy box of a long calculation
+QString Calculating();      // the busy boxes of long work
+QString Saving();
+QString Opening();
+QString Exporting();
 QString reportLimits();     // %1 LSL, %2 target, %3 USL
 QString reportStale();      // the figures are of the data before the last edit
 QString mostlyOutside();    // %1 outside, %2 values, %3 percent

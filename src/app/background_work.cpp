@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
+#include <atomic>
 #include <exception>
 #include <thread>
 
@@ -41,6 +42,56 @@ void runInBackground(QWidget* parent, const QString& label, const std::function<
   show.start(showAfterMs);
   if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
   worker.join();
+  box.hide();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void runWithProgress(QWidget* parent, const QString& label, const QString& cancelText,
+                     const std::function<void(const TProgressFn&)>& work, int showAfterMs) {
+  std::atomic<int> permille{0};
+  std::atomic<bool> cancelled{false};
+  const TProgressFn report = [&](double fraction) {
+    permille.store(static_cast<int>(fraction * 1000), std::memory_order_relaxed);
+    return !cancelled.load(std::memory_order_relaxed);
+  };
+  if (!QCoreApplication::instance()) {
+    work(report);
+    return;
+  }
+  QEventLoop loop;
+  std::exception_ptr failure;
+  bool finished = false;
+  std::thread worker([&] {
+    try {
+      work(report);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    QMetaObject::invokeMethod(&loop, [&] {
+      finished = true;
+      loop.quit();
+    }, Qt::QueuedConnection);
+  });
+  QProgressDialog box(label, cancelText, 0, 1000, parent);
+  box.setWindowModality(Qt::WindowModal);
+  box.setMinimumDuration(0);
+  box.setAutoClose(false);
+  box.setAutoReset(false);
+  box.reset();
+  QObject::connect(&box, &QProgressDialog::canceled, &box, [&] { cancelled = true; });
+  QTimer tick;
+  int elapsed = 0;
+  QObject::connect(&tick, &QTimer::timeout, &box, [&] {
+    elapsed += 50;
+    if (finished) return;
+    if (elapsed >= showAfterMs && !box.isVisible() && !cancelled) box.show();
+    if (box.isVisible()) box.setValue(permille.load(std::memory_order_relaxed));
+  });
+  tick.start(50);
+  if (!finished) loop.exec();  // input reaches the box (Cancel); the window behind it is modal-blocked
+  worker.join();
+  tick.stop();
+  box.reset();
   box.hide();
   if (failure) std::rethrow_exception(failure);
 }

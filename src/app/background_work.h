@@ -12,3 +12,10 @@ class QWidget;
 // blocked for input (a modal busy box shows after `showAfterMs`) but repaints. `work` must
 // not touch widgets. Exceptions thrown by `work` are rethrown here.
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work, int showAfterMs = 500);
+
+// The same for work that reports its progress (0..1) and can stop: `work` receives a
+// function to call with the fraction done, which returns false once the user pressed
+// Cancel. The box shows steps and a Cancel button.
+using TProgressFn = std::function<bool(double fraction)>;
+void runWithProgress(QWidget* parent, const QString& label, const QString& cancelText,
+                     const std::function<void(const TProgressFn&)>& work, int showAfterMs = 500);

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include "app/app_texts.h"
+#include "app/background_work.h"
 #include "app/dialogs.h"
 #include "model/cpk_format.h"
 
@@ -20,7 +22,10 @@ bool TDataFileMng::Open(QString AFileName, TDataFileRec& ResultData, reason::Rea
   // Read into a fresh record: a file that fails half-way leaves the document untouched.
   TDataFileRec loaded;
   reason::Reason error, warning;
-  if (!cpkfile::readDataFile(QFileInfo(AFileName).absoluteFilePath().toStdString(), loaded, warning, error)) {
+  bool read = false;
+  const std::string path = QFileInfo(AFileName).absoluteFilePath().toStdString();
+  runInBackground(FOwner, AppText::Opening(), [&] { read = cpkfile::readDataFile(path, loaded, warning, error); });
+  if (!read) {
     if (Error) *Error = std::move(error);
     return false;
   }
@@ -36,7 +41,9 @@ QString TDataFileMng::Save(const TDataFileRec& AFile, bool IsSaveAs, bool* Faile
   if (name.isEmpty()) return QString();
   name = QFileInfo(name).absoluteFilePath();
   reason::Reason error;
-  if (!FWriter(name.toStdString(), AFile, error)) {
+  bool written = false;
+  runInBackground(FOwner, AppText::Saving(), [&] { written = FWriter(name.toStdString(), AFile, error); });
+  if (!written) {
     if (Failed) *Failed = true;
     if (Error) *Error = std::move(error);
     return QString();

@@ -560,14 +560,16 @@ bool TMainForm::saveDocument(bool asNew) {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
     sheet::Sheet& s = ui->shtDataInput->workbook().Active();
     const char sep = DecimalSeparator();
-    data.ColCount = s.ColCount();
-    data.RowCount = s.RowCount();
-    data.Cells.assign(data.ColCount, TArrCellData(data.RowCount));
-    for (int c = 0; c < data.ColCount; ++c)
-      for (int r = 0; r < data.RowCount; ++r) {
-        s.Touch(r, c);
-        data.Cells[c][r].Value = s.DisplayText(r, c, sep);
-      }
+    runInBackground(this, AppText::Saving(), [&] {
+      data.ColCount = s.ColCount();
+      data.RowCount = s.RowCount();
+      data.Cells.assign(data.ColCount, TArrCellData(data.RowCount));
+      for (int c = 0; c < data.ColCount; ++c)
+        for (int r = 0; r < data.RowCount; ++r) {
+          s.Touch(r, c);
+          data.Cells[c][r].Value = s.DisplayText(r, c, sep);
+        }
+    });
   }
   // The document's settings as the last OK of the options dialog left them (a
   // cancelled dialog leaves nothing behind).
@@ -641,23 +643,23 @@ void TMainForm::actFeedbackExecute() { executeFeedback(); }
 void TMainForm::actImportXLSExecute() {
   const QString name = FDialogs->GetOpenFileName(this, AppText::importFilter());
   if (name.isEmpty()) return;
-  QProgressDialog progress(AppText::Importing().arg(QFileInfo(name).fileName()), AppText::Cancel(), 0, 1000, this);
-  progress.setWindowModality(Qt::WindowModal);
-  progress.setMinimumDuration(500);
-  progress.setAutoClose(false);
-  progress.setAutoReset(false);
+  // Read off the interface thread: the window repaints, the box shows the progress and
+  // Cancel stops the reading cleanly (nothing is replaced).
   sheet::Workbook loaded;
   reason::Reason error;
   exchange::ImportNotes warnings;
-  const bool ok = exchange::importWorkbookFile(QFile::encodeName(name).toStdString(), loaded, error, [&progress](double fraction) {
-    progress.setValue(static_cast<int>(fraction * 1000));
-    QCoreApplication::processEvents();
-    return !progress.wasCanceled();
-  }, DecimalSeparator(), &warnings);
-  const bool cancelled = progress.wasCanceled() || error.id() == reason::Id::ImportCancelled;
-  // Gone for good before any message: its timer would show it over the message otherwise.
-  progress.reset();
-  progress.hide();
+  bool ok = false, stopped = false;
+  const std::string path = QFile::encodeName(name).toStdString();
+  const char sep = DecimalSeparator();
+  runWithProgress(this, AppText::Importing().arg(QFileInfo(name).fileName()), AppText::Cancel(),
+                  [&](const TProgressFn& progress) {
+                    ok = exchange::importWorkbookFile(path, loaded, error, [&](double fraction) {
+                      if (progress(fraction)) return true;
+                      stopped = true;
+                      return false;
+                    }, sep, &warnings);
+                  });
+  const bool cancelled = stopped || error.id() == reason::Id::ImportCancelled;
   if (!ok) {
     if (!cancelled)
       FDialogs->Show(this, AppText::importCaption(), AppText::importFailed().arg(name, reasonBeyondFile(error)),
@@ -704,7 +706,10 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* 
   if (FProbabilityModel.Drawn) content.Probability = probabilityPlotPicture(FProbabilityModel, QSize(408, 320));
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
   content.DecimalSeparator = DecimalSeparator();
-  return ::BuildExportWorkbook(content, XLSFileName, error);
+  // The pictures are drawn here; writing the workbook runs off the interface thread.
+  bool written = false;
+  runInBackground(this, AppText::Exporting(), [&] { written = ::BuildExportWorkbook(content, XLSFileName, error); });
+  return written;
 }
 
 void TMainForm::actExportXLSExecute() {
