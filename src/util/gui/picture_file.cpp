@@ -8,6 +8,7 @@
 #include <string>
 
 #include "util/file_io.h"
+#include "util/stderr_capture.h"
 
 bool savePictureAtomically(const QImage& image, const QString& path, const char* format, int quality,
                            QString* error) {
@@ -24,7 +25,12 @@ bool savePictureAtomically(const QImage& image, const QString& path, const char*
         }
         QImageWriter writer(&file, fmt);
         if (quality >= 0) writer.setQuality(quality);
-        if (!writer.write(image)) {
+        // An encoder's own complaints (libpng's "libpng error: Write Error") go to stderr;
+        // the failure reaches the user as the caller's one message instead.
+        util::StderrCapture chatter;
+        const bool written = writer.write(image);
+        chatter.Finish();
+        if (!written) {
           // The file's own error (a full disk) says more than the encoder's "Unknown error";
           // QFile names it once its buffer has been flushed.
           if (file.error() != QFileDevice::NoError) file.flush();
