@@ -37,6 +37,7 @@ if [ -x build/capaview ]; then
   QT_QPA_PLATFORM=offscreen build/capaview export resources/Demo.cpk "$seeds/import_xls/demo.xls" >/dev/null 2>&1 || true
   QT_QPA_PLATFORM=offscreen build/capaview export resources/Demo.cpk "$seeds/import_xlsx/demo.xlsx" >/dev/null 2>&1 || true
 fi
+failed=""
 for t in cpk_reader import_xls import_xlsx; do
   corpus=build-fuzz/corpus/$t  # what the run finds; kept between runs of the same build folder
   mkdir -p "$corpus"
@@ -47,6 +48,7 @@ for t in cpk_reader import_xls import_xlsx; do
   else
     tail -40 "$log"
     echo "fuzz: $t FAILED (input and log in build-fuzz/findings/)"
-    exit 1
+    failed="$failed $t"
   fi
 done
+[ -z "$failed" ] || { echo "fuzz: findings in:$failed"; exit 1; }
