@@ -15,7 +15,9 @@ desktop-file-utils appstream shared-mime-info dpkg-dev"
 # exports are checked in it), GNU time (the maximum-RSS figures of docs/performance.md),
 # SciPy and NumPy (the reference scripts under tests/engine/reference compute the figures
 # the engine tests compare with).
-[ -n "$CAPAVIEW_TOOLS" ] && PKGS="$PKGS clang libclang-rt-dev libreoffice-calc-nogui time python3-scipy python3-numpy"
+# CAPAVIEW_FUZZ=1 (the CI run sets it): only what the fuzz targets need.
+[ -n "$CAPAVIEW_FUZZ" ] && PKGS="$PKGS clang libclang-rt-dev"
+[ -n "$CAPAVIEW_TOOLS" ] && PKGS="$PKGS clang libclang-rt-dev clang-format libreoffice-calc-nogui time python3-scipy python3-numpy"
 [ -n "$CAPAVIEW_EXTRA_PKGS" ] && PKGS="$PKGS $CAPAVIEW_EXTRA_PKGS"
 missing=""
 for p in $PKGS; do

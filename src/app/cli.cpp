@@ -1,8 +1,11 @@
 #include "app/cli.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
+
+#include <QtGlobal>
 
 #include "app/cli_common.h"
 
@@ -19,6 +22,26 @@ const char* kUsage =
     "          --groups N, --decimals N, --method std|range|pooled\n"
     "capaview COMMAND --help describes a command's options.\n";
 
+// The commands, in one place: what is not one of them is a file for the window.
+struct Command {
+  const char* Name;
+  int (*Run)(const std::vector<std::string>&, std::ostream&, std::ostream&);
+};
+constexpr Command kCommands[] = {
+    {"report", runReportCommand},
+    {"plot", runPlotCommand},
+    {"export", runExportCommand},
+};
+
+// A first argument that can only be a mistyped command: no extension (every document and
+// workbook has one), not an option for the window, and no such file or folder.
+bool looksLikeACommand(const std::string& arg) {
+  if (arg.empty() || arg[0] == '-') return false;
+  const std::filesystem::path path(arg);
+  std::error_code ec;
+  return !path.has_extension() && !std::filesystem::exists(path, ec);
+}
+
 }  // namespace
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -33,9 +56,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     return 0;
   }
   int (*run)(const std::vector<std::string>&, std::ostream&, std::ostream&) = nullptr;
-  if (command == "report") run = runReportCommand;
-  else if (command == "plot") run = runPlotCommand;
-  else if (command == "export") run = runExportCommand;
+  for (const Command& c : kCommands)
+    if (command == c.Name) run = c.Run;
+  if (!run && looksLikeACommand(command)) {
+    err << "capaview: unknown command \"" << command << "\"\n" << kUsage;
+    return 2;
+  }
   if (!run) return -1;  // a file to open, or options for the window
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   try {
@@ -49,9 +75,20 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");
+  // A command's stderr is its own one-line messages: Qt's chatter ("QStandardPaths:
+  // XDG_RUNTIME_DIR not set", an image plug-in's "libpng error") stays off it; the command
+  // reports the failure, if any, itself. Qt's critical and fatal messages still show. The
+  // window keeps Qt's handler.
+  static QtMessageHandler qtHandler = nullptr;
+  qtHandler = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type != QtCriticalMsg && type != QtFatalMsg) return;
+    if (qtHandler) qtHandler(type, context, text);
+    else std::cerr << text.toStdString() << "\n";
+  });
   // Commands write their whole output at the end, so an error leaves stdout empty.
   std::ostringstream out;
   const int code = runCommandLine(args, out, std::cerr);
+  if (code < 0) qInstallMessageHandler(qtHandler);
   if (code >= 0) {
     std::cout << out.str();
     std::cout.flush();

@@ -8,6 +8,7 @@
 
 #include "app/cli_common.h"
 #include "charts/gui/chart_pictures.h"
+#include "util/gui/picture_file.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/control_chart.h"
 #include "charts/gui/sixpack_window.h"
@@ -112,8 +113,8 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     if (!empty.empty()) err << "capaview plot: warning: the probability plot is empty: " << empty << "\n";
   }
   for (const Picture& p : pictures) {
-    if (!p.Image.save(QString::fromStdString(p.Path))) {
-      err << "capaview plot: cannot write \"" << p.Path << "\"\n";
+    if (QString why; !savePictureAtomically(p.Image, QString::fromStdString(p.Path), nullptr, -1, &why)) {
+      err << "capaview plot: cannot write \"" << p.Path << "\": " << why.toStdString() << "\n";
       return kExitBadInput;
     }
   }

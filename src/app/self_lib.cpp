@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <stdexcept>
 
+#include "util/gui/picture_file.h"
+
 namespace {
 
 QUrl targetUrl(const QString& target) {
@@ -56,7 +58,7 @@ void BitmapFileToJpeg(const QString& bitmapFile, const QString& jpegFile) {
   if (!image.load(bitmapFile))
     throw std::runtime_error("Cannot read the picture " + bitmapFile.toStdString());
   const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-  if (!rgb.save(jpegFile, "JPG"))
+  if (!savePictureAtomically(rgb, jpegFile, "JPG"))
     throw std::runtime_error("Cannot write the picture " + jpegFile.toStdString());
 }
 

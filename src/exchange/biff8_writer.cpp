@@ -1,6 +1,7 @@
 // BIFF8 records of an Excel 97-2003 workbook, written into an OLE2 compound file through
 // libgsf. This file must not include Qt headers (glib's "signals" clashes with Qt's).
 #include "exchange/biff8_writer.h"
+#include "exchange/import_containers.h"
 
 #include <gsf/gsf-outfile-msole.h>
 #include <gsf/gsf-outfile.h>
@@ -649,7 +650,10 @@ std::string buildBiff8Stream(const Workbook& wb) {
 
 bool saveWorkbookBiff8(const Workbook& wb, const std::string& path, reason::Reason* error) {
   static std::once_flag once;
-  std::call_once(once, [] { gsf_init(); });
+  std::call_once(once, [] {
+    gsf_init();
+    exchange::quietGsfMessages();
+  });
   std::string stream = buildBiff8Stream(wb);
   if (stream.size() < 4096) stream.resize(4096, '\0');  // keep the stream out of the mini stream
 

@@ -12,16 +12,24 @@
 #include <mutex>
 
 namespace exchange {
+
+void quietGsfMessages() {
+  // libgsf reports damaged containers through glib's log (warnings, and "CRITICAL"
+  // assertion failures such as ole_seek_block's); the caller gets our own message, which
+  // stays the one line on stderr. glib's fatal errors still end the program.
+  constexpr auto kLevels = static_cast<GLogLevelFlags>(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING | G_LOG_LEVEL_MESSAGE |
+                                                       G_LOG_LEVEL_INFO | G_LOG_LEVEL_DEBUG);
+  for (const char* domain : {"libgsf:msole", "libgsf:zip", "libgsf", "libgsf:utils"})
+    g_log_set_handler(domain, kLevels, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+}
+
 namespace {
 
 void initGsf() {
   static std::once_flag once;
   std::call_once(once, [] {
     gsf_init();
-    // libgsf reports damaged containers through g_warning; the caller gets our own message.
-    g_log_set_handler("libgsf:msole", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-    g_log_set_handler("libgsf:zip", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
-    g_log_set_handler("libgsf", G_LOG_LEVEL_WARNING, [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
+    quietGsfMessages();
   });
 }
 

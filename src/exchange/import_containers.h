@@ -12,6 +12,10 @@
 
 namespace exchange {
 
+// Keeps libgsf's log messages (damage it notices, failed assertions) off stderr: every
+// failure reaches the user as the caller's own message. Called once after gsf_init().
+void quietGsfMessages();
+
 // True when the bytes start with the OLE2 compound-file signature.
 bool looksLikeOle2(const std::uint8_t* data, std::size_t size);
 // True when the bytes start with a zip local-file header ("PK\3\4").

@@ -3,14 +3,46 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <string>
 #include <limits>
 #include <map>
 #include <vector>
 #include <tuple>
 
+#include "util/stderr_capture.h"
+
 namespace xls {
 
 namespace {
+
+// The cause in libxlsxwriter's messages: the system's error where it names one
+// ("... System error = No space left on device"), else its last message without the
+// "[ERROR][file.c:line]: " prefix.
+std::string libraryDetail(const std::string& text) {
+  const std::string key = "System error = ";
+  std::string line;
+  const std::size_t at = text.rfind(key);
+  if (at != std::string::npos) {
+    line = text.substr(at + key.size());
+  } else {
+    std::size_t end = text.find_last_not_of("\r\n");
+    if (end == std::string::npos) return {};
+    const std::size_t start = text.rfind('\n', end);
+    line = text.substr(start == std::string::npos ? 0 : start + 1, end + 1 - (start == std::string::npos ? 0 : start + 1));
+    while (!line.empty() && line[0] == '[') {
+      const std::size_t close = line.find(']');
+      if (close == std::string::npos) break;
+      line.erase(0, close + 1);
+    }
+    const std::size_t body = line.find_first_not_of(": ");
+    line = body == std::string::npos ? std::string() : line.substr(body);
+  }
+  const std::size_t nl = line.find_first_of("\r\n");
+  if (nl != std::string::npos) line.erase(nl);
+  while (!line.empty() && (line.back() == '.' || line.back() == ' ')) line.pop_back();
+  return line;
+}
+
 
 lxw_color_t Rgb(TColor c) {
   return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
@@ -136,9 +168,16 @@ bool saveWorkbookXlsx(const Workbook& wb, const std::string& path, reason::Reaso
                                         p.jpeg.size(), &opt);
     }
   }
+  util::StderrCapture chatter;  // the packager tells the cause of a failure only on stderr
   const lxw_error err = workbook_close(book);
+  const std::string detail = libraryDetail(chatter.Finish());
   if (err != LXW_NO_ERROR) {
-    if (error) *error = reason::Data(lxw_strerror(err));
+    std::string text = lxw_strerror(err);
+    if (!detail.empty()) {
+      if (!text.empty() && text.back() == '.') text.pop_back();
+      text += ": " + detail;
+    }
+    if (error) *error = reason::Data(text);
     return false;
   }
   return true;

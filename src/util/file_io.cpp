@@ -1,6 +1,7 @@
 #include "util/file_io.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,32 @@ bool syncPath(const std::string& path, int flags, std::string& error) {
   if (!ok) error = errnoText(errno);
   ::close(fd);
   return ok;
+}
+
+// The temporary file of a save is hidden beside the target and named so that a user who
+// finds one left by a killed program knows whose it is and what it was to become:
+// ".out.xlsx.capaview-tmp-<pid>-XXXXXX".
+std::string tempPrefix(const std::string& targetName) { return "." + targetName + ".capaview-tmp-"; }
+
+// Removes the temporaries of earlier saves of the same file whose program has ended (killed
+// mid-write): files of this user named with the prefix and the id of a process that no
+// longer exists. Those of a save still running (another instance) stay. Best effort.
+void removeStaleTemporaries(const fs::path& dir, const std::string& prefix) {
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    const char* p = name.c_str() + prefix.size();
+    char* rest = nullptr;
+    errno = 0;
+    const long pid = std::strtol(p, &rest, 10);
+    if (errno != 0 || rest == p || *rest != '-' || pid <= 0) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours to ask
+    struct stat st{};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    ::unlink(it->path().c_str());
+  }
 }
 
 }  // namespace
@@ -234,9 +261,11 @@ bool saveAtomically(const std::string& path, const ReasonWriteFunction& write, r
     if (!ec) target = resolved;
   }
   const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  std::string base = ".";
-  base += target.filename().string();
-  base += ".XXXXXX";
+  const std::string prefix = tempPrefix(target.filename().string());
+  removeStaleTemporaries(dir, prefix);
+  std::string base = prefix;
+  base += std::to_string(::getpid());
+  base += "-XXXXXX";
   std::string tmpl = (dir / base).string();
   std::vector<char> name(tmpl.begin(), tmpl.end());
   name.push_back('\0');

@@ -58,6 +58,8 @@ bool readFile(const std::string& path, std::size_t maxBytes, FileBytes& out, rea
 // system), which is then flushed to disk (fsync), given the permissions of the file it
 // replaces (or those a new file would get) and renamed over the target; the folder is
 // synced too. A symbolic link is followed: its target is replaced and the link kept.
+// The new file is ".<name>.capaview-tmp-<pid>-XXXXXX"; such files left by an earlier save
+// of the same target whose process has ended (killed mid-write) are removed first.
 // False with a reason when anything fails; the temporary file is removed then.
 using WriteFunction = std::function<bool(const std::string& tempPath, std::string& error)>;
 bool saveAtomically(const std::string& path, const WriteFunction& write, std::string& error);

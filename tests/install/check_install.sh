@@ -9,7 +9,8 @@ set -u
 BUILD=$1
 ID=$2
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/capaview-install.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT
+pid=""  # the window started below, while it runs
+trap '[ -n "$pid" ] && kill -9 $pid 2>/dev/null; rm -rf "$WORK"' EXIT
 P=$WORK/prefix
 fails=0
 fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
@@ -110,18 +111,28 @@ grep -q "CPK" "$WORK/report.txt" || fail "report lacks CPK"
 ok "report on the installed sample"
 
 # The window: it copies the installed sample into the per-user folder and opens it.
-(cd "$WORK" && run "$P/bin/capaview" >"$WORK/window.log" 2>&1) &
+# The subshell execs the program (through env), so $! is the window itself and the kill
+# below ends it rather than a shell that would leave it running.
+(cd "$WORK" && exec env -i PATH=/usr/bin:/bin HOME="$HOMEDIR" LC_ALL=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+  "$P/bin/capaview" >"$WORK/window.log" 2>&1) &
 pid=$!
 demo="$HOMEDIR/.local/share/capaview/Demo.cpk"
 i=0
 while [ $i -lt 600 ] && [ ! -s "$demo" ] && kill -0 $pid 2>/dev/null; do sleep 0.1; i=$((i + 1)); done
 sleep 1
 if kill -0 $pid 2>/dev/null; then
+  # Whatever happens, no window of this check outlives it: SIGTERM, and SIGKILL (a
+  # failure) when it is still running five seconds later (a zombie has ended).
+  running() { [ -r /proc/$1/stat ] && [ "$(awk '{print $3}' /proc/$1/stat)" != Z ]; }
   kill $pid 2>/dev/null
+  i=0
+  while [ $i -lt 50 ] && running $pid; do sleep 0.1; i=$((i + 1)); done
+  running $pid && { kill -9 $pid 2>/dev/null; fail "the window did not end on SIGTERM"; }
   wait $pid 2>/dev/null
 else
   wait $pid; fail "the window ended by itself with $?: $(cat "$WORK/window.log")"
 fi
+pid=""
 cmp -s "$demo" "$P/share/capaview/Demo.cpk" || fail "the window did not take the installed sample"
 [ -f "$HOMEDIR/.local/share/capaview/Config.ini" ] || fail "no per-user Config.ini"
 ok "window start"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -204,4 +205,40 @@ TEST_F(TempDir, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   // A folder that does not exist: nothing is written, the reason is given.
   EXPECT_FALSE(fileio::saveAtomically(Path("missing/book.xls"), "x", why));
   EXPECT_NE(why.find("cannot create a file"), std::string::npos) << why;
+}
+
+TEST_F(TempDir, TemporaryFilesAreRecognisableAndThoseOfAKilledSaveAreCleanedUp) {
+  const std::string target = Path("out.xlsx");
+  // A process that has ended, as one killed during an export would have.
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ::waitpid(child, nullptr, 0);
+  const std::string dead = std::to_string(child), alive = std::to_string(::getpid());
+  struct Leftover {
+    std::string Name;
+    bool Stays;
+  };
+  const std::vector<Leftover> leftovers = {
+      {".out.xlsx.capaview-tmp-" + dead + "-Ab12Cd", false},  // this output, process gone
+      {".out.xlsx.capaview-tmp-" + alive + "-Ef34Gh", true},  // a save still running
+      {".other.xlsx.capaview-tmp-" + dead + "-Ij56Kl", true},  // another output's
+      {".out.xlsx.Mn78Op", true},                               // not named by this program
+      {".out.xlsx.capaview-tmp-notapid-Qr90St", true},
+  };
+  for (const Leftover& l : leftovers) std::ofstream(Path(l.Name.c_str())) << "half a workbook";
+
+  std::string seen, why;
+  ASSERT_TRUE(fileio::saveAtomically(
+      target,
+      [&seen](const std::string& tmp, std::string&) {
+        seen = fs::path(tmp).filename().string();
+        std::ofstream(tmp) << "workbook";
+        return true;
+      },
+      why))
+      << why;
+  EXPECT_EQ(seen.rfind(".out.xlsx.capaview-tmp-" + alive + "-", 0), 0u) << seen;
+  EXPECT_EQ(Slurp(target), "workbook");
+  for (const Leftover& l : leftovers) EXPECT_EQ(fs::exists(Path(l.Name.c_str())), l.Stays) << l.Name;
 }

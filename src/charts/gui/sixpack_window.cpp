@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
-#include <QSaveFile>
 #include <QToolBar>
 
 #include "charts/gui/histogram_chart.h"
 #include "charts/gui/probability_chart.h"
+#include "util/gui/picture_file.h"
 #include "util/gui/reason_text.h"
 
 namespace {
@@ -205,12 +205,9 @@ TSixpackWindow::TSixpackWindow(QWidget* parent) : QMainWindow(parent) {
 
 bool TSixpackWindow::SavePng(const QString& FileName, QSize Size, QString* Error) {
   const QImage Image = FView->renderImage(Size);
-  QSaveFile File(FileName);
-  bool Ok = File.open(QIODevice::WriteOnly);
-  if (Ok) Ok = Image.save(&File, "PNG");
-  if (Ok) Ok = File.commit();
-  else File.cancelWriting();
-  if (!Ok && Error) *Error = File.errorString().isEmpty() ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "无法写入图片")) : File.errorString();
+  QString Why;
+  const bool Ok = savePictureAtomically(Image, FileName, "PNG", -1, &Why);
+  if (!Ok && Error) *Error = Why.isEmpty() ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "无法写入图片")) : Why;
   return Ok;
 }
 

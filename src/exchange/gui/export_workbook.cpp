@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "exchange/gui/xls_width_height.h"
+#include "util/gui/picture_file.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ bool saveJpeg(const QImage& image, const QString& path) {
   const int dpm = static_cast<int>(std::lround(TXLSWidthHeight::GetPixelsPerInch() / 0.0254));
   rgb.setDotsPerMeterX(dpm);
   rgb.setDotsPerMeterY(dpm);
-  return rgb.save(path, "JPG");
+  return savePictureAtomically(rgb, path, "JPG");
 }
 
 }  // namespace
