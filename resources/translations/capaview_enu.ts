@@ -1055,6 +1055,36 @@ Reason: %1</translation>
             <translation>the other models are left out for more than %1 values while the normal model is chosen</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>保留正态模型：AD 检验 p = %1，在 0.05 水平上不拒绝正态性</source>
+            <translation>normal kept: AD p = %1 does not reject normality at 0.05</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）</source>
+            <translation>smallest AD among %1 (normality rejected at 0.05: AD p = %2)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法拟合任何模型：%1</source>
+            <translation>no model could be fitted: %1</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>无法由这些数值计算该区间</source>
+            <translation>the interval cannot be computed from these figures</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>该指数不可用</source>
+            <translation>the index is not available</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不接受置信水平 %1；它必须大于 0.5 且小于 1</source>
+            <translation>the confidence level %1 is not accepted; it must lie above 0.5 and below 1</translation>
+        </message>
+        <message>
             <location line="+2" />
             <source>无法写入 %1</source>
             <translation>Unable to write to %1</translation>

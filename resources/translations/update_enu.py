@@ -319,6 +319,14 @@ REASONS = {
         '%1 values: the 0.135th and 99.865th percentiles lie outside the data below %2 values',
     '选择正态模型且数值超过 %1 个时，不计算其他模型':
         'the other models are left out for more than %1 values while the normal model is chosen',
+    '保留正态模型：AD 检验 p = %1，在 0.05 水平上不拒绝正态性': 'normal kept: AD p = %1 does not reject normality at 0.05',
+    '在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）':
+        'smallest AD among %1 (normality rejected at 0.05: AD p = %2)',
+    '无法拟合任何模型：%1': 'no model could be fitted: %1',
+    # why a confidence interval is N/A
+    '无法由这些数值计算该区间': 'the interval cannot be computed from these figures',
+    '该指数不可用': 'the index is not available',
+    '不接受置信水平 %1；它必须大于 0.5 且小于 1': 'the confidence level %1 is not accepted; it must lie above 0.5 and below 1',
 }
 
 for _zh, _en in REASONS.items():

@@ -175,6 +175,13 @@ constexpr Entry kChinese[] = {
     {Id::NnEmpiricalTooFew,
      QT_TRANSLATE_NOOP("TMainForm", "%1 个数值：数值少于 %2 个时，0.135% 和 99.865% 分位点落在数据范围之外")},
     {Id::NnNotComputed, QT_TRANSLATE_NOOP("TMainForm", "选择正态模型且数值超过 %1 个时，不计算其他模型")},
+    {Id::NnBestFitNormalKept, QT_TRANSLATE_NOOP("TMainForm", "保留正态模型：AD 检验 p = %1，在 0.05 水平上不拒绝正态性")},
+    {Id::NnBestFitSmallestAd, QT_TRANSLATE_NOOP("TMainForm", "在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）")},
+    {Id::NnBestFitNone, QT_TRANSLATE_NOOP("TMainForm", "无法拟合任何模型：%1")},
+
+    {Id::CiNotComputable, QT_TRANSLATE_NOOP("TMainForm", "无法由这些数值计算该区间")},
+    {Id::CiIndexNotAvailable, QT_TRANSLATE_NOOP("TMainForm", "该指数不可用")},
+    {Id::CiLevelNotAccepted, QT_TRANSLATE_NOOP("TMainForm", "不接受置信水平 %1；它必须大于 0.5 且小于 1")},
 
     {Id::IniCannotWrite, QT_TRANSLATE_NOOP("TMainForm", "无法写入 %1")},
     {Id::LanguageNameUnknown, QT_TRANSLATE_NOOP("TMainForm", "语言名称必须包含在 LangNames 属性中！")},
