@@ -47,8 +47,12 @@ TLogTails normalLogTails(double Z) {
 }
 
 double andersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma) {
-  if (!(Sigma > 0) || !IsAvailable(Sigma) || !IsAvailable(Mean)) return NAValue;
-  return andersonDarlingStatistic(Sorted, [Mean, Sigma](double x) { return normalLogTails((x - Mean) / Sigma); });
+  if (!(Sigma > 0) || !IsAvailable(Sigma) || !std::isfinite(Sigma) || !IsAvailable(Mean) || !std::isfinite(Mean))
+    return NAValue;
+  // The difference in extended precision: it cannot overflow for values far apart.
+  return andersonDarlingStatistic(Sorted, [Mean, Sigma](double x) {
+    return normalLogTails(static_cast<double>((static_cast<long double>(x) - Mean) / Sigma));
+  });
 }
 
 double andersonDarlingPValue(double A2, std::size_t N) {
