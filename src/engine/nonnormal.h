@@ -157,11 +157,19 @@ struct TNonNormalReport {
   TFittedCapability Weibull, Lognormal;
   TBoxCoxCapability BoxCox;
   TEmpiricalCapability Empirical;
-  // The model with the smallest AD among normal, lognormal, Weibull and Box-Cox;
-  // dmEmpirical when none has one (BestFitReason says why).
+  // The normal model when its Anderson-Darling test does not reject normality at
+  // BestFitAlpha; otherwise the model with the smallest AD among normal, lognormal, Weibull
+  // and Box-Cox; dmEmpirical when none has one (BestFitReason says why, in English).
+  // BestFitWhy always says which rule chose the model.
   TDistributionModel BestFit = dmEmpirical;
-  std::string BestFitReason;
+  std::string BestFitReason;  // empty when a model was chosen
+  reason::Reason BestFitWhy;
 };
+// The level at which the normal model's Anderson-Darling test must reject normality before
+// best fit puts another model in its place.
+inline constexpr double BestFitAlpha = 0.05;
+// Sets BestFit and its reason from the models' fits.
+void chooseBestFit(TNonNormalReport& r);
 // Every model for these values (one sorted copy is made). Mean and SigmaOverall are the
 // report's (for the normal AD); WithinSigma serves the Box-Cox report.
 TNonNormalReport calcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall,

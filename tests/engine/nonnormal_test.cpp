@@ -16,6 +16,8 @@
 //  - Distribution-free: numpy.percentile(..., method='weibull') (type 6).
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/normal.hpp>
+
 #include <cmath>
 #include <string>
 
@@ -275,21 +277,65 @@ TEST(NonNormal, FitInputsThatCannotBeFitted) {
   }
 }
 
-TEST(NonNormal, BestFitIsTheSmallestAD) {
+// Best fit keeps the normal model unless its Anderson-Darling test rejects it at 0.05
+// (normal p: A 0.0755, B 2.8e-7, C 0.422 by the D'Agostino-Stephens formula of the reference
+// script); only then the smallest AD wins (B: Box-Cox).
+TEST(NonNormal, BestFitKeepsTheNormalModelUnlessItIsRejected) {
   struct Row {
     const char* Name;
     const std::vector<double>* Data;
     Limits Lim;
     TDistributionModel Best;  // ADs above: A normal 0.667, lognormal 0.849, Weibull 0.325, Box-Cox 0.316
-  } Rows[] = {{"A", &kDataA, kLimitsA, dmBoxCox}, {"B", &kDataB, kLimitsB, dmBoxCox}, {"C", &kDataC, kLimitsC, dmLognormal}};
+    reason::Id Why;
+    const char* Text;
+  } Rows[] = {
+      {"A", &kDataA, kLimitsA, dmNormal, reason::Id::NnBestFitNormalKept,
+       "normal kept: AD p = 0.076 does not reject normality at 0.05"},
+      {"B", &kDataB, kLimitsB, dmBoxCox, reason::Id::NnBestFitSmallestAd,
+       "smallest AD among normal, lognormal, weibull, boxcox (normality rejected at 0.05: AD p = 2.8e-07)"},
+      {"C", &kDataC, kLimitsC, dmNormal, reason::Id::NnBestFitNormalKept,
+       "normal kept: AD p = 0.42 does not reject normality at 0.05"}};
   for (const Row& r : Rows) {
     SCOPED_TRACE(r.Name);
     const TValueStats s = calcValueStats(r.Data->data(), r.Data->size());
     const TNonNormalReport rep =
         calcNonNormalReport(*r.Data, s.Mean, s.Stdev, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
     EXPECT_EQ(rep.BestFit, r.Best);
+    EXPECT_EQ(rep.BestFitWhy.id(), r.Why);
+    EXPECT_EQ(rep.BestFitWhy.english(), r.Text);
     EXPECT_TRUE(rep.BestFitReason.empty());
     EXPECT_FALSE(rep.Empirical.Available);  // fewer than 740 values
+  }
+  // 2,000 values of a clearly normal sample stay normal, however small a transformation's AD.
+  std::vector<double> normal;
+  for (int i = 1; i <= 2000; ++i) normal.push_back(100 + 2 * boost::math::quantile(boost::math::normal(), (i - 0.5) / 2000));
+  const TValueStats s = calcValueStats(normal.data(), normal.size());
+  const TNonNormalReport rep = calcNonNormalReport(normal, s.Mean, s.Stdev, 90, 110, NA, MovingRangeWithin(normal));
+  EXPECT_EQ(rep.BestFit, dmNormal);
+}
+
+// A limit at or below 0 for positive-only data: everything lies above such a USL and
+// nothing below such an LSL, in the Box-Cox model as in the lognormal and Weibull ones.
+TEST(NonNormal, LimitsAtOrBelowZeroForPositiveData) {
+  const TValueStats s = calcValueStats(kDataA.data(), kDataA.size());
+  for (double Limit : {0.0, -1.0}) {
+    SCOPED_TRACE(Limit);
+    const TNonNormalReport Above =
+        calcNonNormalReport(kDataA, s.Mean, s.Stdev, NA, Limit, NA, MovingRangeWithin(kDataA));
+    for (const TPPMRec* p : {&Above.Lognormal.Expected, &Above.Weibull.Expected, &Above.BoxCox.ExpectedWithin,
+                             &Above.BoxCox.ExpectedOverall}) {
+      EXPECT_EQ(p->Above, 1e6);
+      EXPECT_EQ(p->Below, 0);
+      EXPECT_EQ(p->Total, 1e6);
+    }
+    EXPECT_EQ(Above.BoxCox.LimitWhy.id(), reason::Id::NnUslNotTransformed);
+    const TNonNormalReport Below =
+        calcNonNormalReport(kDataA, s.Mean, s.Stdev, Limit, 0.15, NA, MovingRangeWithin(kDataA));
+    for (const TPPMRec* p : {&Below.Lognormal.Expected, &Below.Weibull.Expected, &Below.BoxCox.ExpectedWithin,
+                             &Below.BoxCox.ExpectedOverall}) {
+      EXPECT_EQ(p->Below, 0);
+      EXPECT_EQ(p->Total, p->Above);
+    }
   }
 }
 
