@@ -86,16 +86,6 @@ TPPMRec observedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t 
   return r;
 }
 
-TPPMRec calcObservedPPM(const std::vector<double>& Values, double LSL, double USL) {
-  const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
-  std::size_t below = 0, above = 0;
-  for (double v : Values) {
-    below += hasL && v < LSL;
-    above += hasU && v > USL;
-  }
-  return observedPPMFromCounts(below, above, Values.size(), LSL, USL);
-}
-
 double NormalCDF(double Z) { return 0.5 * std::erfc(-Z * kInvSqrt2); }
 
 double normalDist(double Sigma, const TExactMean& Mean, double X) {
@@ -106,20 +96,4 @@ double normalDist(double Sigma, const TExactMean& Mean, double X) {
 double normalUpperTail(double Sigma, const TExactMean& Mean, double X) {
   const double z = static_cast<double>(Mean.From(X) / Sigma);
   return 0.5 * std::erfc(z * kInvSqrt2);
-}
-
-double Erfc(double X) {
-  const double z = std::fabs(X);
-  const double t = 1.0 / (1.0 + 0.5 * z);
-  const double r =
-      t * std::exp(-z * z - 1.26551223 +
-                   t * (1.00002368 +
-                        t * (0.37409196 +
-                             t * (0.09678418 +
-                                  t * (-0.18628806 +
-                                       t * (0.27886807 +
-                                            t * (-1.13520398 +
-                                                 t * (1.48851587 +
-                                                      t * (-0.82215223 + t * 0.17087277)))))))));
-  return X >= 0 ? r : 2.0 - r;
 }

@@ -8,7 +8,6 @@
 #include <exception>
 #include <limits>
 
-#include "engine/sample_stats.h"
 
 namespace {
 
@@ -415,20 +414,6 @@ TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double
     if (!Has(r.P)) r.PReason = "fewer than 8 values";
   }
   return r;
-}
-
-TWithinSigmaFn boxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData) {
-  return [&ChartData](double Lambda) -> double {
-    TSChartDataRec Copy = ChartData;
-    TSampleValues& Data = Copy.Data.Values;  // the values the engine reads
-    for (std::size_t i = 0; i < Data.Values.size(); ++i) {
-      if (i < Data.Flags.size() && (Data.Flags[i] & svDeleted)) continue;
-      double& Value = Data.Values[i];
-      if (!(Value > 0)) return NAValue;
-      Value = boxCoxTransform(Value, Lambda);
-    }
-    return EstimateWithinStdev(Copy);
-  };
 }
 
 TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,

@@ -112,9 +112,6 @@ TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double
 // The within sigma of the values transformed with Lambda, as the report's method computes
 // it from the subgroups; NAValue when it cannot be given.
 using TWithinSigmaFn = std::function<double(double Lambda)>;
-// The report's within-sigma method on the record's items transformed with Lambda (a
-// non-deleted item <= 0 gives NAValue).
-TWithinSigmaFn boxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData);
 
 // The normal report on the Box-Cox scale: values, limits and target transformed with the
 // fitted Lambda, then mean, within and overall sigma, Cp/Cpk, Pp/Ppk and expected PPM as

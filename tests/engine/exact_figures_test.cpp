@@ -104,7 +104,7 @@ TEST(ExactFigures, AgainstRationalArithmetic) {
     EXPECT_TRUE(Near(r.Overall.P, c.pp, tol));
     EXPECT_TRUE(Near(r.CA, c.ca, tol));
     const auto within = [&](TGsCPKStdType m) {
-      return EstimateWithinStdev(MakeRecord({.Values = c.values, .Method = m}));
+      return calcCPKReport(MakeRecord({.Values = c.values, .Method = m})).SigmaWithin;
     };
     EXPECT_TRUE(Near(within(gtRange), c.sigmaRange, tol));
     EXPECT_TRUE(Near(within(gtMergeStd), c.sigmaPooled, tol));

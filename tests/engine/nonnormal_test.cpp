@@ -21,6 +21,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/analysis.h"
 #include "engine/nonnormal.h"
 #include "engine/sample_stats.h"
 #include "engine_fixture.h"
@@ -176,15 +177,28 @@ TEST(NonNormalBoxCox, TableAgainstScipy) {
 
 TEST(NonNormalBoxCox, WithinSigmaByTheRecordsMethod) {
   // Subgroups of 5 by range: mean range of the transformed subgroups / d2(5) = 2.326
-  // (numpy on boxcox(C, lambda)).
-  const TSChartDataRec Rec = MakeRecord({kDataC, 5, 5, gtRange, 10.6, 9.5, std::nullopt, 3});
-  const TWithinSigmaFn Fn = boxCoxWithinSigmaOfRecord(Rec);
-  EXPECT_TRUE(Rel(Fn(1.9336346845320114), 1.3310879215827369, 1e-12));
-  // A value <= 0 among the items: no within sigma on the transformed scale.
+  // (numpy on boxcox(C, 1.9336346845320114), the fitted lambda; C's flat likelihood gives
+  // lambda to 1e-9, so the figure to 1e-8).
+  TSChartDataRec Rec = MakeRecord({kDataC, 5, 5, gtRange, 10.6, 9.5, std::nullopt, 3});
+  Rec.Options.GeneralInfoViewerConfig.CPK.Distribution = dmBoxCox;
+  const TAnalysisResult a = calcAnalysis(Rec);
+  ASSERT_TRUE(a.Distribution.Computed);
+  const TBoxCoxCapability& b = a.Distribution.Report.BoxCox;
+  ASSERT_TRUE(b.Available);
+  EXPECT_TRUE(Rel(b.Lambda, 1.9336346845320114, 1e-9));
+  EXPECT_TRUE(Rel(b.SigmaWithin, 1.3310879215827369, 1e-8));
+  // A value <= 0 in the subgroups (skipped from the sample as out of spec): the model is
+  // fitted to the sample, but no within sigma exists on the transformed scale.
   std::vector<double> WithZero = kDataC;
   WithZero[3] = 0;
-  const TSChartDataRec Bad = MakeRecord({WithZero, 1, 1, gtRange, 10.6, 9.5, std::nullopt, 3});
-  EXPECT_FALSE(IsAvailable(boxCoxWithinSigmaOfRecord(Bad)(1.0)));
+  TSChartDataRec Bad = MakeRecord({WithZero, 1, 1, gtRange, 10.6, 9.5, std::nullopt, 3});
+  Bad.Options.GeneralInfoViewerConfig.CPK.Distribution = dmBoxCox;
+  Bad.MTSIItem.Config.Analysis.A_SkipOutOfSpecData = true;
+  FlagValue(Bad, 3, svOutOfSpec);
+  const TBoxCoxCapability& bad = calcAnalysis(Bad).Distribution.Report.BoxCox;
+  ASSERT_TRUE(bad.Available);
+  EXPECT_FALSE(IsAvailable(bad.SigmaWithin));
+  EXPECT_FALSE(IsAvailable(bad.Within.K));
 }
 
 TEST(NonNormalBoxCox, LimitAtOrBelowZeroIsLeftOutAndSaid) {
