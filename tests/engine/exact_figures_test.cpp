@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <limits>
+#include <optional>
 #include <cstdio>
 #include <cstdlib>
 #include <cmath>
@@ -312,4 +313,47 @@ TEST(ExactFigures, LongSamplesWalkedInHalves) {
     EXPECT_TRUE(Near(calcCPKReport(record(gtMergeStd)).SigmaWithin, c.pooled, 1e-12));
     ASSERT_EQ(a.Subgroups.Mean.size(), c.n / 5);
   }
+}
+
+// No values or settings make the analysis throw: what cannot be computed is N/A. Extreme
+// samples through every model, method and subgroup size, at odd confidence levels.
+TEST(ExactFigures, NothingThrows) {
+  const double big = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+  const std::vector<std::vector<double>> samples = {
+      {big, big, big, big, big, big, big, big, big, big},
+      {big, -big, big, -big, big, -big, big, -big, 0, 1},
+      {tiny, 2 * tiny, 3 * tiny, tiny, 5 * tiny, 8 * tiny, tiny, 2 * tiny, 4 * tiny, 3 * tiny},
+      {1e-320, 1e300, 1, 1e-300, 1e154, 2e154, 1e-10, 1e10, 5, 7},
+      {1e154, 10, 10.1, 9.9, 10.2, 10, 10.1, 9.9, 10.2, 10, 10.1, 9.8},
+      {0, 0, 0, 0, 0, 0, 0, 0, 0, 1e-310},
+      {-5, -4, -3, -2, -1, 0, 1, 2, 3, 4},
+  };
+  const struct {
+    std::optional<double> usl, lsl, target;
+  } limits[] = {{1e308, -1e308, 0}, {1, std::nullopt, std::nullopt}, {std::nullopt, 1e-300, 1e300}, {0, -1e-320, 5}};
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    for (const auto& l : limits)
+      for (int s : {1, 4})
+        for (TGsCPKStdType m : {gtStd, gtRange, gtMergeStd})
+          for (TDistributionModel d : {dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEmpirical, dmBestFit})
+            for (double level : {0.95, 0.5, 0.999999, 1e-300}) {
+              SCOPED_TRACE(testing::Message() << "sample " << i << " s=" << s << " m=" << int(m) << " d=" << int(d)
+                                              << " level=" << level);
+              TSChartDataRec rec = MakeRecord({.Values = samples[i], .SampleSize = s, .SubGroupSize = s,
+                                               .Method = m, .USL = l.usl, .LSL = l.lsl, .Target = l.target});
+              rec.Options.GeneralInfoViewerConfig.CPK.Distribution = d;
+              rec.Options.GeneralInfoViewerConfig.CPK.ConfidenceLevel = level;
+              TAnalysisResult a;
+              ASSERT_NO_THROW(a = calcAnalysis(rec, {.SortedValues = true, .NonNormal = TAnalysisParts::nnAlways}));
+              const TCPKReportRec& r = a.Report;
+              for (double x : {r.Mean, r.SigmaWithin, r.SigmaOverall, r.Within.K, r.Overall.K, r.CA,
+                               r.ExpectedWithin.Total, r.ExpectedOverall.Total, a.Intervals.Cpm,
+                               a.Intervals.Within.K.Lo, a.Intervals.Overall.K.Hi, a.Intervals.CpmCI.Lo})
+                EXPECT_FALSE(std::isnan(x));
+              for (const TConfidenceInterval* ci : {&a.Intervals.Within.K, &a.Intervals.Within.U,
+                                                    &a.Intervals.Overall.L, &a.Intervals.CpmCI})
+                if (IsAvailable(ci->Lo)) {
+                  EXPECT_LE(ci->Lo, ci->Hi);
+                }
+            }
 }
