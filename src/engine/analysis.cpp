@@ -669,10 +669,10 @@ TAnalysisResult calcAnalysisOf(const TSChartDataRec& ChartData, const TSampleVal
       r.ExpectedOverall = calcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
     }
 
-    if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
+    if (Parts.Histogram && n >= 2 && r.Max > r.Min) {
       const std::int32_t k = calcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
       result.Bins = buildHistogramBins(r.Min, r.Max, k);
-      result.BinWidth = (r.Max - r.Min) / k;
+      result.BinWidth = histogramBinWidth(r.Min, r.Max, k);
       countHistogramValues(result.Bins, x, n);
     }
   };

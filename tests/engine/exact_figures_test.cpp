@@ -198,6 +198,13 @@ TEST(ExactFigures, WholeDoubleRange) {
         EXPECT_TRUE(Near(r.SigmaWithin / c.sigma, unitWithin, 1e-14));
         EXPECT_TRUE(IsAvailable(a.Intervals.Within.K.Lo));
         EXPECT_LE(a.Intervals.Within.K.Lo, a.Intervals.Within.K.Hi);
+        // the histogram holds every value, also where max - min is beyond a double
+        ASSERT_FALSE(a.Bins.empty());
+        std::size_t counted = 0;
+        for (const auto& b : a.Bins) counted += static_cast<std::size_t>(b.NumInRange);
+        EXPECT_EQ(counted, r.N);
+        EXPECT_EQ(a.Bins.front().Low, r.Min);
+        EXPECT_EQ(a.Bins.back().High, r.Max);
       }
   }
   // a value that is not a number takes part in nothing
