@@ -22,8 +22,8 @@ bool fittedDensity(const TDistributionResult& d, double x, double& y) {
     y = boost::math::pdf(boost::math::lognormal_distribution<double>(std::log(r.Lognormal.Scale), r.Lognormal.Shape), x);
   } else if (d.Used == dmBoxCox) {
     // The normal density of the transformed value times the slope of the transformation.
-    const double s = r.BoxCox.SigmaOverall, z = (boxCoxTransform(x, r.BoxCox.Lambda) - r.BoxCox.Mean) / s;
-    y = std::exp(-0.5 * z * z) / (s * std::sqrt(2 * M_PI)) * std::pow(x, r.BoxCox.Lambda - 1);
+    const double s = r.BoxCox.SigmaOverall, z = (r.BoxCox.transform(x) - r.BoxCox.Mean) / s;
+    y = std::exp(-0.5 * z * z) / (s * std::sqrt(2 * M_PI)) * r.BoxCox.slope(x);
   } else {
     return false;
   }

@@ -480,11 +480,11 @@ void calcDistribution(const TSChartDataRec& ChartData, const double* g, std::siz
   }
   const int sampleSize = r.SampleSize, subGroup = r.SubGroupSize;
   const TGsCPKStdType method = cfg.GsCPKStdType;
-  TWithinSigmaFn within = [g, gn, sampleSize, subGroup, method](double Lambda) -> double {
+  TWithinSigmaFn within = [g, gn, sampleSize, subGroup, method](double Lambda, double Scale) -> double {
     std::vector<double> t(gn);
     for (std::size_t i = 0; i < gn; ++i) {
       if (!(g[i] > 0)) return NAValue;
-      t[i] = boxCoxTransform(g[i], Lambda);
+      t[i] = boxCoxTransform(g[i] / Scale, Lambda);
       if (!std::isfinite(t[i])) return NAValue;
     }
     return withinSigmaOf(t.data(), gn, sampleSize, subGroup, method);

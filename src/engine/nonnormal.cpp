@@ -426,9 +426,16 @@ TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LS
   }
   r.Available = true;
   const double L = r.Lambda = f.Lambda;
+  // x^L = e^(L ln x): beyond e^-10 below 1 the -1 of the transformation takes digits from
+  // the spread; beyond e^600 it nears overflow. Then the values are taken in units of a
+  // power of two near their geometric mean (exact division), where x^L is near 1.
+  const double LogMean = summariseLogs(Sorted).Mean;
+  if (L * LogMean < -10 || L * LogMean > 600) r.Scale = std::ldexp(1.0, static_cast<int>(std::lround(LogMean / std::log(2.0))));
+  const double S = r.Scale;
+  auto T = [L, S](double x) { return boxCoxTransform(x / S, L); };
   auto Limit = [&](double x, reason::Id leftOut) {
     if (!Has(x)) return NAValue;
-    if (x > 0) return boxCoxTransform(x, L);
+    if (x > 0) return T(x);
     r.LimitWhy = r.LimitWhy.empty() ? reason::Reason(leftOut) : reason::Reason(reason::Id::NnJoin, {r.LimitWhy, leftOut});
     r.LimitNote = r.LimitWhy.english();
     return NAValue;
@@ -436,8 +443,8 @@ TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LS
   r.LSL = Limit(LSL, reason::Id::NnLslNotTransformed);
   r.USL = Limit(USL, reason::Id::NnUslNotTransformed);
   r.Target = Limit(Target, reason::Id::NnTargetNotTransformed);
-  meanAndStdev(Sorted, [L](double x) { return boxCoxTransform(x, L); }, r.Mean, r.SigmaOverall);
-  r.SigmaWithin = WithinSigma ? WithinSigma(L) : NAValue;
+  meanAndStdev(Sorted, T, r.Mean, r.SigmaOverall);
+  r.SigmaWithin = WithinSigma ? WithinSigma(L, S) : NAValue;
   if (!(r.SigmaWithin > 0)) r.SigmaWithin = NAValue;
   r.Within = calcCapability(r.Mean, r.SigmaWithin, r.LSL, r.USL);
   r.Overall = calcCapability(r.Mean, r.SigmaOverall, r.LSL, r.USL);
@@ -454,7 +461,7 @@ TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LS
   }
   if (r.SigmaOverall > 0) {
     r.AD = andersonDarlingStatistic(
-        Sorted, [&](double x) { return normalLogTails((boxCoxTransform(x, L) - r.Mean) / r.SigmaOverall); });
+        Sorted, [&](double x) { return normalLogTails((T(x) - r.Mean) / r.SigmaOverall); });
     r.P = andersonDarlingPValue(r.AD, Sorted.size());
   }
   return r;

@@ -11,6 +11,7 @@
 // no solution) is N/A with its reason; nothing switches to another model by itself.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -109,18 +110,25 @@ TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double L
 // n - 1 sigma of the logs) with its p-value.
 TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double LSL, double USL);
 
-// The within sigma of the values transformed with Lambda, as the report's method computes
-// it from the subgroups; NAValue when it cannot be given.
-using TWithinSigmaFn = std::function<double(double Lambda)>;
+// The within sigma of the values divided by Scale and transformed with Lambda, as the
+// report's method computes it from the subgroups; NAValue when it cannot be given.
+using TWithinSigmaFn = std::function<double(double Lambda, double Scale)>;
 
 // The normal report on the Box-Cox scale: values, limits and target transformed with the
 // fitted Lambda, then mean, within and overall sigma, Cp/Cpk, Pp/Ppk and expected PPM as
 // for normal data. A limit <= 0 cannot be transformed: it is left out (LimitNote says so).
+// The values are divided by Scale before the transformation: 1, unless x^Lambda of the
+// values lies so far from 1 that (x^Lambda - 1) / Lambda would round their spread away (or
+// overflow); then a power of two near their geometric mean. The indices do not depend on it.
 struct TBoxCoxCapability {
   bool Available = false;
   std::string Reason;
   reason::Reason Why;  // Reason as data (Reason is its English text)
   double Lambda = NAValue;
+  double Scale = 1;
+  // The transformed value of x > 0, and the slope of the transformation there.
+  double transform(double x) const { return boxCoxTransform(x / Scale, Lambda); }
+  double slope(double x) const { return std::pow(x / Scale, Lambda - 1) / Scale; }
   double LSL = NAValue, USL = NAValue, Target = NAValue;  // transformed
   std::string LimitNote;
   reason::Reason LimitWhy;  // LimitNote as data

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "engine/analysis.h"
 #include "engine/nonnormal.h"
@@ -115,10 +116,10 @@ TEST(NonNormalLognormal, TableAgainstScipy) {
 // The report's within sigma for the tests: mean moving range of the transformed values in
 // their order / 1.128.
 TWithinSigmaFn MovingRangeWithin(const std::vector<double>& Values) {
-  return [&Values](double Lambda) {
+  return [&Values](double Lambda, double Scale) {
     double Sum = 0;
     for (std::size_t i = 1; i < Values.size(); ++i)
-      Sum += std::fabs(boxCoxTransform(Values[i], Lambda) - boxCoxTransform(Values[i - 1], Lambda));
+      Sum += std::fabs(boxCoxTransform(Values[i] / Scale, Lambda) - boxCoxTransform(Values[i - 1] / Scale, Lambda));
     return Sum / (Values.size() - 1) / 1.128;
   };
 }
@@ -365,3 +366,35 @@ TEST(NonNormal, ModelNames) {
 }
 
 }  // namespace
+
+// The models' indices do not depend on the unit of the data: data B and its limits
+// multiplied by 2^e give the same Weibull, lognormal and Box-Cox indices across the whole
+// double range (before: Box-Cox rounded the spread of values near 1e150 away).
+TEST(NonNormal, IndicesAcrossTheDoubleRange) {
+  auto models = [](int e) {
+    std::vector<double> v;
+    for (double x : kDataB) v.push_back(std::ldexp(x, e));
+    TSChartDataRec Rec = MakeRecord({v, 1, 1, gtRange, std::ldexp(12.0, e), std::ldexp(0.3, e), std::nullopt, 3});
+    Rec.Options.GeneralInfoViewerConfig.CPK.Distribution = dmBoxCox;
+    return calcAnalysis(Rec).Distribution.Report;
+  };
+  const TNonNormalReport unit = models(0);
+  ASSERT_TRUE(unit.BoxCox.Available);
+  EXPECT_EQ(unit.BoxCox.Scale, 1);
+  for (int e : {-1000, -500, -60, 60, 500, 900, 1000}) {
+    SCOPED_TRACE(e);
+    const TNonNormalReport r = models(e);
+    EXPECT_TRUE(Rel(r.Weibull.Overall.K, unit.Weibull.Overall.K, 1e-12));
+    EXPECT_TRUE(Rel(r.Lognormal.Overall.K, unit.Lognormal.Overall.K, 1e-12));
+    EXPECT_TRUE(Rel(r.BoxCox.Lambda, unit.BoxCox.Lambda, 1e-9));
+    for (const auto& [got, want] : {std::pair{r.BoxCox.Overall.K, unit.BoxCox.Overall.K},
+                                    std::pair{r.BoxCox.Within.K, unit.BoxCox.Within.K},
+                                    std::pair{r.BoxCox.Overall.P, unit.BoxCox.Overall.P},
+                                    std::pair{r.BoxCox.ExpectedOverall.Total, unit.BoxCox.ExpectedOverall.Total},
+                                    std::pair{r.BoxCox.AD, unit.BoxCox.AD}})
+      EXPECT_TRUE(Rel(got, want, 1e-8));
+    // the transformed values are those the figures were computed from
+    const double z = (r.BoxCox.transform(std::ldexp(kDataB[0], e)) - r.BoxCox.Mean) / r.BoxCox.SigmaOverall;
+    EXPECT_TRUE(Rel(z, (unit.BoxCox.transform(kDataB[0]) - unit.BoxCox.Mean) / unit.BoxCox.SigmaOverall, 1e-8));
+  }
+}
