@@ -1070,6 +1070,11 @@ Reason: %1</translation>
             <translation>no model could be fitted: %1</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>Weibull 拟合没有 p 值公式</source>
+            <translation>no p-value formula exists for the Weibull fit</translation>
+        </message>
+        <message>
             <location line="+2" />
             <source>无法由这些数值计算该区间</source>
             <translation>the interval cannot be computed from these figures</translation>

@@ -323,6 +323,7 @@ REASONS = {
     '在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）':
         'smallest AD among %1 (normality rejected at 0.05: AD p = %2)',
     '无法拟合任何模型：%1': 'no model could be fitted: %1',
+    'Weibull 拟合没有 p 值公式': 'no p-value formula exists for the Weibull fit',
     # why a confidence interval is N/A
     '无法由这些数值计算该区间': 'the interval cannot be computed from these figures',
     '该指数不可用': 'the index is not available',

@@ -475,7 +475,6 @@ void calcDistribution(const TSChartDataRec& ChartData, const double* g, std::siz
   d.Chosen = d.Used = cfg.Distribution;
   if (!modelsComputed(Parts, d.Chosen, n)) {
     d.NotComputedWhy = reason::Reason(reason::Id::NnNotComputed, {reason::Data(std::to_string(NonNormalAutoCount))});
-    d.NotComputed = d.NotComputedWhy.english();
     return;
   }
   const int sampleSize = r.SampleSize, subGroup = r.SubGroupSize;

@@ -45,8 +45,7 @@ struct TDistributionResult {
   TDistributionModel Chosen = dmNormal;  // as set
   TDistributionModel Used = dmNormal;    // Chosen, or for best fit the model that fits best
   bool Computed = false;                 // Report holds the models
-  std::string NotComputed;               // why not, when they were wanted
-  reason::Reason NotComputedWhy;         // the same as data
+  reason::Reason NotComputedWhy;         // why not, when they were wanted
   TNonNormalReport Report;
 };
 

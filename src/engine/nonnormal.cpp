@@ -37,10 +37,9 @@ TLogSummary summariseLogs(std::span<const double> Values) {
   return s;
 }
 
-// Sets a model's reason for being N/A: as data and as its English text.
+// Sets a model's reason for being N/A.
 template <class R>
 void setWhy(R& r, reason::Reason why) {
-  r.Reason = why.english();
   r.Why = std::move(why);
 }
 
@@ -223,12 +222,11 @@ reason::Reason positiveValuesWhy(std::span<const double> Values) {
                                                       reason::Data(std::to_string(Values.size())), reason::Data(Buf)});
 }
 
-std::string positiveValuesReason(std::span<const double> Values) { return positiveValuesWhy(Values).english(); }
 
 TWeibullParams fitWeibull(std::span<const double> Values) {
   TWeibullParams r;
   setWhy(r, fitInputReason(Values));
-  if (!r.Reason.empty()) return r;
+  if (!r.Why.empty()) return r;
   const TLogSummary s = summariseLogs(Values);
   auto g = [&](double k) { return weibullEquation(Values, s.Mean, s.MaxDev, k); };
   // The sd of ln x of a Weibull is pi / (k sqrt 6): the start and a bracket around it.
@@ -268,7 +266,7 @@ TWeibullParams fitWeibull(std::span<const double> Values) {
 TLognormalParams fitLognormal(std::span<const double> Values) {
   TLognormalParams r;
   setWhy(r, fitInputReason(Values));
-  if (!r.Reason.empty()) return r;
+  if (!r.Why.empty()) return r;
   const TLogSummary s = summariseLogs(Values);
   r.Mu = s.Mean;
   r.Sigma = std::sqrt(s.Var);
@@ -286,7 +284,7 @@ double boxCoxTransform(double x, double Lambda) {
 TBoxCoxLambda fitBoxCoxLambda(std::span<const double> Values) {
   TBoxCoxLambda r;
   setWhy(r, fitInputReason(Values));
-  if (!r.Reason.empty()) return r;
+  if (!r.Why.empty()) return r;
   // Lambda does not depend on the unit of x: work on logs centred on their mean.
   const double LogMean = summariseLogs(Values).Mean;
   auto f = [&](double L) { return boxCoxSlope(Values, LogMean, L); };
@@ -383,7 +381,7 @@ TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double L
     const double T = t(x);
     return TLogTails{std::log(-std::expm1(-T)), -T};
   });
-  r.PReason = "no p-value formula exists for the Weibull fit";
+  r.PWhy = reason::Reason(reason::Id::NnNoWeibullPValue);
   return r;
 }
 
@@ -411,7 +409,7 @@ TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double
   if (LogSd > 0) {
     r.AD = andersonDarlingStatistic(Sorted, [&](double x) { return normalLogTails((std::log(x) - LogMean) / LogSd); });
     r.P = andersonDarlingPValue(r.AD, Sorted.size());
-    if (!Has(r.P)) r.PReason = "fewer than 8 values";
+    if (!Has(r.P)) r.PWhy = reason::Reason(reason::Id::NnFewerThan8);
   }
   return r;
 }
@@ -437,7 +435,6 @@ TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LS
     if (!Has(x)) return NAValue;
     if (x > 0) return T(x);
     r.LimitWhy = r.LimitWhy.empty() ? reason::Reason(leftOut) : reason::Reason(reason::Id::NnJoin, {r.LimitWhy, leftOut});
-    r.LimitNote = r.LimitWhy.english();
     return NAValue;
   };
   r.LSL = Limit(LSL, reason::Id::NnLslNotTransformed);
@@ -522,7 +519,6 @@ void chooseBestFit(TNonNormalReport& r) {
   if (Best == HUGE_VAL) {
     r.BestFit = dmEmpirical;
     r.BestFitWhy = reason::Reason(reason::Id::NnBestFitNone, {r.Normal.Why});
-    r.BestFitReason = r.BestFitWhy.english();
   } else {
     r.BestFitWhy = reason::Reason(reason::Id::NnBestFitSmallestAd,
                                   {reason::Data(Among), reason::Data(Has(NormalP) ? pText(NormalP) : "N/A")});

@@ -71,12 +71,10 @@ TNormalityRec calcNormalitySorted(std::span<const double> Sorted, double Mean, d
   r.N = Sorted.size();
   if (r.N < MinNormalityCount) {
     r.Why = reason::Reason(reason::Id::NnFewerThan8);
-    r.Reason = r.Why.english();
     return r;
   }
   if (!IsAvailable(SigmaOverall) || !(SigmaOverall > 0) || Sorted.front() == Sorted.back()) {
     r.Why = reason::Reason(reason::Id::NnAllEqual);
-    r.Reason = r.Why.english();
     return r;
   }
   r.AD = andersonDarlingNormal(Sorted, Mean, SigmaOverall);
@@ -84,7 +82,6 @@ TNormalityRec calcNormalitySorted(std::span<const double> Sorted, double Mean, d
   r.Available = IsAvailable(r.AD);
   if (!r.Available) {
     r.Why = reason::Reason(reason::Id::NnStatisticNotComputable);
-    r.Reason = r.Why.english();
   }
   return r;
 }

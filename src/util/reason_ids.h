@@ -171,6 +171,7 @@ CV_REASON(NnNotComputed, "the other models are left out for more than %1 values 
 CV_REASON(NnBestFitNormalKept, "normal kept: AD p = %1 does not reject normality at 0.05")
 CV_REASON(NnBestFitSmallestAd, "smallest AD among %1 (normality rejected at 0.05: AD p = %2)")
 CV_REASON(NnBestFitNone, "no model could be fitted: %1")
+CV_REASON(NnNoWeibullPValue, "no p-value formula exists for the Weibull fit")
 
 // ---- the confidence intervals of the indices ----
 CV_REASON(CiNotComputable, "the interval cannot be computed from these figures")

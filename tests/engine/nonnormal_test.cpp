@@ -59,7 +59,7 @@ struct PercentileRow {
 
 void CheckPercentileModel(const PercentileRow& r, const TFittedCapability& f) {
   SCOPED_TRACE(r.Name);
-  ASSERT_TRUE(f.Available) << f.Reason;
+  ASSERT_TRUE(f.Available) << f.Why.english();
   EXPECT_TRUE(Rel(f.Shape, r.Shape, 1e-10));
   EXPECT_TRUE(Rel(f.Scale, r.Scale, 1e-10));
   EXPECT_TRUE(Rel(f.X00135, r.X00135, 1e-9));
@@ -91,7 +91,7 @@ TEST(NonNormalWeibull, TableAgainstScipy) {
     const std::vector<double> Sorted = sortedCopy(*r.Data);
     const TFittedCapability f = calcWeibullCapability(Sorted, r.Lim.LSL, r.Lim.USL);
     CheckPercentileModel(r, f);
-    EXPECT_FALSE(f.PReason.empty());
+    EXPECT_FALSE(f.PWhy.empty());
   }
 }
 
@@ -152,7 +152,7 @@ TEST(NonNormalBoxCox, TableAgainstScipy) {
     SCOPED_TRACE(r.Name);
     const std::vector<double> Sorted = sortedCopy(*r.Data);
     const TBoxCoxCapability b = calcBoxCoxCapability(Sorted, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
-    ASSERT_TRUE(b.Available) << b.Reason;
+    ASSERT_TRUE(b.Available) << b.Why.english();
     EXPECT_TRUE(Rel(b.Lambda, r.Lambda, 1e-9));
     EXPECT_TRUE(Rel(b.Lambda, r.ScipyBoxcoxLambda, 1e-6));
     // Data C's likelihood is flat (lambda known to 1e-9): its transformed figures to 1e-8.
@@ -172,7 +172,7 @@ TEST(NonNormalBoxCox, TableAgainstScipy) {
     EXPECT_TRUE(Rel(b.ExpectedOverall.Above, r.OverallAbove, 1e-7));
     EXPECT_TRUE(Rel(b.AD, r.AD, 1e-8));
     EXPECT_TRUE(Rel(b.P, r.P, 1e-8));
-    EXPECT_TRUE(b.LimitNote.empty());
+    EXPECT_TRUE(b.LimitWhy.empty());
   }
 }
 
@@ -207,7 +207,7 @@ TEST(NonNormalBoxCox, LimitAtOrBelowZeroIsLeftOutAndSaid) {
   const TBoxCoxCapability b = calcBoxCoxCapability(Sorted, 0.0, 12.0, NA, MovingRangeWithin(kDataB));
   ASSERT_TRUE(b.Available);
   EXPECT_FALSE(IsAvailable(b.LSL));
-  EXPECT_NE(b.LimitNote.find("LSL <= 0"), std::string::npos) << b.LimitNote;
+  EXPECT_NE(b.LimitWhy.english().find("LSL <= 0"), std::string::npos) << b.LimitWhy.english();
   EXPECT_FALSE(IsAvailable(b.Overall.P));
   EXPECT_TRUE(Rel(b.Overall.U, 0.74352438554906219, 1e-8));
   EXPECT_EQ(b.ExpectedOverall.Below, 0);
@@ -236,7 +236,7 @@ TEST(NonNormalEmpirical, Type6PercentilesAgainstNumpy) {
     std::vector<double> v;
     for (std::size_t i = 1; i <= r.N; ++i) v.push_back(static_cast<double>(i) / 10.0);
     const TEmpiricalCapability e = calcEmpiricalCapability(v, 1.0, 99.0);
-    ASSERT_TRUE(e.Available) << e.Reason;
+    ASSERT_TRUE(e.Available) << e.Why.english();
     EXPECT_TRUE(Rel(e.X00135, r.X00135, 1e-13));
     EXPECT_TRUE(Rel(e.X50, r.X50, 1e-13));
     EXPECT_TRUE(Rel(e.X99865, r.X99865, 1e-13));
@@ -256,7 +256,7 @@ TEST(NonNormalEmpirical, TooFewValuesIsNotAvailableWithReason) {
   for (int i = 1; i <= 739; ++i) v.push_back(i);
   const TEmpiricalCapability e = calcEmpiricalCapability(v, 10, 700);
   EXPECT_FALSE(e.Available);
-  EXPECT_NE(e.Reason.find("739 values"), std::string::npos) << e.Reason;
+  EXPECT_NE(e.Why.english().find("739 values"), std::string::npos) << e.Why.english();
   EXPECT_FALSE(IsAvailable(e.Overall.K));
   EXPECT_FALSE(IsAvailable(e.X00135));
   // The observed PPM is still counted.
@@ -270,8 +270,8 @@ TEST(NonNormal, ValuesAtOrBelowZeroMakeThePositiveModelsNotAvailable) {
     v[5] = Bad;
     const TValueStats s = calcValueStats(v.data(), v.size());
     const TNonNormalReport r = calcNonNormalReport(v, s.Mean, s.Stdev, NA, 0.15, NA, MovingRangeWithin(v));
-    for (const std::string* Reason : {&r.Weibull.Reason, &r.Lognormal.Reason, &r.BoxCox.Reason})
-      EXPECT_NE(Reason->find("1 of 40 values are <= 0"), std::string::npos) << *Reason;
+    for (const reason::Reason* Why : {&r.Weibull.Why, &r.Lognormal.Why, &r.BoxCox.Why})
+      EXPECT_NE(Why->english().find("1 of 40 values are <= 0"), std::string::npos) << Why->english();
     EXPECT_FALSE(r.Weibull.Available);
     EXPECT_FALSE(r.Lognormal.Available);
     EXPECT_FALSE(r.BoxCox.Available);
@@ -288,7 +288,7 @@ TEST(NonNormal, FitInputsThatCannotBeFitted) {
     EXPECT_FALSE(fitWeibull(*v).Available);
     EXPECT_FALSE(fitLognormal(*v).Available);
     EXPECT_FALSE(fitBoxCoxLambda(*v).Available);
-    EXPECT_FALSE(fitWeibull(*v).Reason.empty());
+    EXPECT_FALSE(fitWeibull(*v).Why.empty());
   }
 }
 
@@ -318,7 +318,7 @@ TEST(NonNormal, BestFitKeepsTheNormalModelUnlessItIsRejected) {
     EXPECT_EQ(rep.BestFit, r.Best);
     EXPECT_EQ(rep.BestFitWhy.id(), r.Why);
     EXPECT_EQ(rep.BestFitWhy.english(), r.Text);
-    EXPECT_TRUE(rep.BestFitReason.empty());
+    EXPECT_TRUE(rep.bestFitFound());
     EXPECT_FALSE(rep.Empirical.Available);  // fewer than 740 values
   }
   // 2,000 values of a clearly normal sample stay normal, however small a transformation's AD.

@@ -178,6 +178,7 @@ constexpr Entry kChinese[] = {
     {Id::NnBestFitNormalKept, QT_TRANSLATE_NOOP("TMainForm", "保留正态模型：AD 检验 p = %1，在 0.05 水平上不拒绝正态性")},
     {Id::NnBestFitSmallestAd, QT_TRANSLATE_NOOP("TMainForm", "在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）")},
     {Id::NnBestFitNone, QT_TRANSLATE_NOOP("TMainForm", "无法拟合任何模型：%1")},
+    {Id::NnNoWeibullPValue, QT_TRANSLATE_NOOP("TMainForm", "Weibull 拟合没有 p 值公式")},
 
     {Id::CiNotComputable, QT_TRANSLATE_NOOP("TMainForm", "无法由这些数值计算该区间")},
     {Id::CiIndexNotAvailable, QT_TRANSLATE_NOOP("TMainForm", "该指数不可用")},
