@@ -1138,6 +1138,41 @@ Do you want to replace it?</translation>
             <translation>the setting %1 = %2 is out of range (%3)</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>保留正态模型：AD 检验 p = %1，在 0.05 水平上不拒绝正态性</source>
+            <translation>normal kept: AD p = %1 does not reject normality at 0.05</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）</source>
+            <translation>smallest AD among %1 (normality rejected at 0.05: AD p = %2)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法拟合任何模型：%1</source>
+            <translation>no model could be fitted: %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Weibull 拟合没有 p 值公式</source>
+            <translation>no p-value formula exists for the Weibull fit</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>无法由这些数值计算该区间</source>
+            <translation>the interval cannot be computed from these figures</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>该指数不可用</source>
+            <translation>the index is not available</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>不接受置信水平 %1；它必须大于 0.5 且小于 1</source>
+            <translation>the confidence level %1 is not accepted; it must lie above 0.5 and below 1</translation>
+        </message>
+        <message>
             <location line="+2" />
             <source>无法写入 %1</source>
             <translation>Unable to write to %1</translation>
@@ -1158,7 +1193,7 @@ Do you want to replace it?</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+853" />
+            <location filename="../../src/app/main_form.cpp" line="+858" />
             <location line="+22" />
             <source>语言</source>
             <translation>Language</translation>
@@ -1187,6 +1222,21 @@ Do you want to replace it?</translation>
             <location line="+1" />
             <source>正在计算 …</source>
             <translation>Calculating …</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正在保存 …</source>
+            <translation>Saving …</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正在打开 …</source>
+            <translation>Opening …</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正在导出 …</source>
+            <translation>Exporting …</translation>
         </message>
         <message>
             <location line="+1" />
@@ -1471,7 +1521,7 @@ Reason: %1</translation>
             <translation>Close</translation>
         </message>
         <message>
-            <location line="+13" />
+            <location line="+10" />
             <source>无法写入图片</source>
             <translation>The picture could not be written</translation>
         </message>

@@ -351,6 +351,15 @@ REASONS = {
     '下规格限（LSL %1）必须小于上规格限（USL %2）':
         'the lower specification limit (LSL %1) must be below the upper one (USL %2)',
     '设置 %1 = %2 超出范围（%3）': 'the setting %1 = %2 is out of range (%3)',
+    '保留正态模型：AD 检验 p = %1，在 0.05 水平上不拒绝正态性': 'normal kept: AD p = %1 does not reject normality at 0.05',
+    '在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）':
+        'smallest AD among %1 (normality rejected at 0.05: AD p = %2)',
+    '无法拟合任何模型：%1': 'no model could be fitted: %1',
+    'Weibull 拟合没有 p 值公式': 'no p-value formula exists for the Weibull fit',
+    # why a confidence interval is N/A
+    '无法由这些数值计算该区间': 'the interval cannot be computed from these figures',
+    '该指数不可用': 'the index is not available',
+    '不接受置信水平 %1；它必须大于 0.5 且小于 1': 'the confidence level %1 is not accepted; it must lie above 0.5 and below 1',
 }
 
 for _zh, _en in REASONS.items():

@@ -56,7 +56,7 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"method", "std|range|pooled", "how the within-subgroup sigma is estimated"},
     {"distribution", "normal|lognormal|weibull|boxcox|empirical|best",
      "the model of the overall capability (default: the document's, else normal)"},
-    {"confidence", "L", "confidence level of the capability intervals, between 0 and 1 (default 0.95)"},
+    {"confidence", "L", "confidence level of the capability intervals, above 0.5 and below 1 (default 0.95)"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -181,7 +181,7 @@ bool CliParser::readSettings(std::string& error) {
     } else if (name == "--confidence") {
       double level = 0;
       if (!cpkfile::parseFileFloat(value, level) || !isValidConfidenceLevel(level))
-        return bad("a number between 0 and 1 (such as 0.95)");
+        return bad("a number above 0.5 and below 1 (such as 0.95)");
       settings.Confidence = level;
     } else {
       if (value == "std") settings.Method = gtStd;

@@ -183,27 +183,27 @@ void putDistributionJson(QJsonObject& j, const TDistributionResult& d, bool comp
                                   {"used", QString::fromUtf8(distributionModelName(d.Used).data())}};
   if (!computed || !d.Computed) {
     j["nonnormal"] = QJsonValue(QJsonValue::Null);
-    if (computed) j["nonnormal_reason"] = QString::fromStdString(d.NotComputed);
+    if (computed) j["nonnormal_reason"] = QString::fromStdString(d.NotComputedWhy.english());
     return;
   }
   const TNonNormalReport& r = d.Report;
   QJsonObject nn;
-  putModel(nn, "weibull", r.Weibull.Available, r.Weibull.Reason, fittedJson(r.Weibull, "shape"));
-  putModel(nn, "lognormal", r.Lognormal.Available, r.Lognormal.Reason, fittedJson(r.Lognormal, "sigma"));
+  putModel(nn, "weibull", r.Weibull.Available, r.Weibull.Why.english(), fittedJson(r.Weibull, "shape"));
+  putModel(nn, "lognormal", r.Lognormal.Available, r.Lognormal.Why.english(), fittedJson(r.Lognormal, "sigma"));
   const TBoxCoxCapability& b = r.BoxCox;
-  putModel(nn, "boxcox", b.Available, b.Reason,
+  putModel(nn, "boxcox", b.Available, b.Why.english(),
            {{"lambda", jsonNumber(b.Lambda)}, {"cp", jsonNumber(b.Within.P)}, {"cpk", jsonNumber(b.Within.K)},
             {"pp", jsonNumber(b.Overall.P)}, {"ppk", jsonNumber(b.Overall.K)}, {"ad", jsonNumber(b.AD)},
-            {"p", jsonNumber(b.P)}, {"limits_note", QString::fromStdString(b.LimitNote)}});
+            {"p", jsonNumber(b.P)}, {"limits_note", QString::fromStdString(b.LimitWhy.english())}});
   const TEmpiricalCapability& e = r.Empirical;
-  putModel(nn, "empirical", e.Available, e.Reason,
+  putModel(nn, "empirical", e.Available, e.Why.english(),
            {{"p00135", jsonNumber(e.X00135)}, {"p50", jsonNumber(e.X50)}, {"p99865", jsonNumber(e.X99865)},
             {"pp", jsonNumber(e.Overall.P)}, {"ppk", jsonNumber(e.Overall.K)}});
-  putModel(nn, "normal", r.Normal.Available, r.Normal.Reason,
+  putModel(nn, "normal", r.Normal.Available, r.Normal.Why.english(),
            {{"ad", jsonNumber(r.Normal.AD)}, {"p", jsonNumber(r.Normal.P)}});
-  nn["best"] = r.BestFitReason.empty() ? QJsonValue(QString::fromUtf8(distributionModelName(r.BestFit).data()))
+  nn["best"] = r.bestFitFound() ? QJsonValue(QString::fromUtf8(distributionModelName(r.BestFit).data()))
                                        : QJsonValue(QJsonValue::Null);
-  if (!r.BestFitReason.empty()) nn["best_reason"] = QString::fromStdString(r.BestFitReason);
+  if (!r.bestFitFound()) nn["best_reason"] = QString::fromStdString(r.BestFitWhy.english());
   j["nonnormal"] = nn;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 
 #include "charts/chart_colors.h"
@@ -16,14 +17,19 @@ namespace {
 bool fittedDensity(const TDistributionResult& d, double x, double& y) {
   const TNonNormalReport& r = d.Report;
   if (!(x > 0)) return false;
-  if (d.Used == dmWeibull) {
-    y = boost::math::pdf(boost::math::weibull_distribution<double>(r.Weibull.Shape, r.Weibull.Scale), x);
-  } else if (d.Used == dmLognormal) {
-    y = boost::math::pdf(boost::math::lognormal_distribution<double>(std::log(r.Lognormal.Scale), r.Lognormal.Shape), x);
+  if (d.Used == dmWeibull || d.Used == dmLognormal) {
+    try {  // a density beyond a double's range: no point there, not an error
+      y = d.Used == dmWeibull
+              ? boost::math::pdf(boost::math::weibull_distribution<double>(r.Weibull.Shape, r.Weibull.Scale), x)
+              : boost::math::pdf(
+                    boost::math::lognormal_distribution<double>(std::log(r.Lognormal.Scale), r.Lognormal.Shape), x);
+    } catch (const std::exception&) {
+      return false;
+    }
   } else if (d.Used == dmBoxCox) {
     // The normal density of the transformed value times the slope of the transformation.
-    const double s = r.BoxCox.SigmaOverall, z = (boxCoxTransform(x, r.BoxCox.Lambda) - r.BoxCox.Mean) / s;
-    y = std::exp(-0.5 * z * z) / (s * std::sqrt(2 * M_PI)) * std::pow(x, r.BoxCox.Lambda - 1);
+    const double s = r.BoxCox.SigmaOverall, z = (r.BoxCox.transform(x) - r.BoxCox.Mean) / s;
+    y = std::exp(-0.5 * z * z) / (s * std::sqrt(2 * M_PI)) * r.BoxCox.slope(x);
   } else {
     return false;
   }

@@ -421,6 +421,43 @@ void addAllValues(ValueSums& totals, const double* x, std::size_t n) {
   totals.Merge(second);
 }
 
+// The power of two the values are scaled by before their squares are summed: 2^-e with e
+// the exponent of the largest magnitude, when squares of such values (or of their
+// differences) could overflow or underflow a double; 0 (no scaling) otherwise. Scaling by a
+// power of two is exact, so the figures scaled back are those of the values themselves.
+int scaleExponent(double MaxAbs) {
+  if (MaxAbs > 0x1p400 || (MaxAbs > 0 && MaxAbs < 0x1p-400)) return std::ilogb(MaxAbs);
+  return 0;
+}
+
+std::vector<double> scaledCopy(const double* v, std::size_t n, int e) {
+  std::vector<double> out(n);
+  for (std::size_t i = 0; i < n; ++i) out[i] = std::ldexp(v[i], -e);
+  return out;
+}
+
+double largestMagnitude(const double* v, std::size_t n) {
+  double m = 0;
+  for (std::size_t i = 0; i < n; ++i) m = std::max(m, std::fabs(v[i]));
+  return m;
+}
+
+// The within sigma of the subgroup list g by the report's method, scaled where squares of
+// the values would leave a double's range; NAValue when it is not a finite number.
+double withinSigmaOf(const double* g, std::size_t gn, int sampleSize, int subGroup, TGsCPKStdType method) {
+  WithinSums sums;
+  TSubgroupStats unused;
+  const int e = scaleExponent(largestMagnitude(g, gn));
+  if (e == 0) {
+    walkSubgroups(g, gn, sampleSize, false, unused, sums, nullptr);
+  } else {
+    const std::vector<double> t = scaledCopy(g, gn, e);
+    walkSubgroups(t.data(), gn, sampleSize, false, unused, sums, nullptr);
+  }
+  const double w = std::ldexp(withinFromSums(sums, subGroup, method), e);
+  return std::isfinite(w) ? w : NAValue;
+}
+
 // Whether the non-normal models are fitted for n values with this model chosen.
 bool modelsComputed(TAnalysisParts Parts, TDistributionModel Chosen, std::size_t n) {
   return Parts.NonNormal == TAnalysisParts::nnAlways ||
@@ -438,21 +475,18 @@ void calcDistribution(const TSChartDataRec& ChartData, const double* g, std::siz
   d.Chosen = d.Used = cfg.Distribution;
   if (!modelsComputed(Parts, d.Chosen, n)) {
     d.NotComputedWhy = reason::Reason(reason::Id::NnNotComputed, {reason::Data(std::to_string(NonNormalAutoCount))});
-    d.NotComputed = d.NotComputedWhy.english();
     return;
   }
   const int sampleSize = r.SampleSize, subGroup = r.SubGroupSize;
   const TGsCPKStdType method = cfg.GsCPKStdType;
-  TWithinSigmaFn within = [g, gn, sampleSize, subGroup, method](double Lambda) -> double {
+  TWithinSigmaFn within = [g, gn, sampleSize, subGroup, method](double Lambda, double Scale) -> double {
     std::vector<double> t(gn);
     for (std::size_t i = 0; i < gn; ++i) {
       if (!(g[i] > 0)) return NAValue;
-      t[i] = boxCoxTransform(g[i], Lambda);
+      t[i] = boxCoxTransform(g[i] / Scale, Lambda);
+      if (!std::isfinite(t[i])) return NAValue;
     }
-    WithinSums sums;
-    TSubgroupStats unused;
-    walkSubgroups(t.data(), gn, sampleSize, false, unused, sums, nullptr);
-    return withinFromSums(sums, subGroup, method);
+    return withinSigmaOf(t.data(), gn, sampleSize, subGroup, method);
   };
   d.Report = calcNonNormalReportSorted(sorted, r.Mean, r.SigmaOverall, r.LSL, r.USL, r.Target, within);
   d.Computed = true;
@@ -481,28 +515,84 @@ TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Par
   return calcAnalysis(ChartData, ChartData.Data.Values, Parts);
 }
 
-TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
-                             TAnalysisParts Parts) {
+bool selectAnalysisValues(const TSampleValues& Values, bool SkipOutOfSpec, bool DropNonFinite,
+                          std::vector<double>& Groups, std::vector<double>& Sample) {
+  Groups.clear();
+  Sample.clear();
+  const bool flagged = !Values.Flags.empty() &&
+                       std::any_of(Values.Flags.begin(), Values.Flags.end(), [](std::uint8_t f) { return f != 0; });
+  if (!flagged && !DropNonFinite) return false;
+  for (std::size_t i = 0; i < Values.Values.size(); ++i) {
+    const double v = Values.Values[i];
+    const std::uint8_t f = i < Values.Flags.size() ? Values.Flags[i] : 0;
+    if ((f & svDeleted) || (DropNonFinite && !std::isfinite(v))) continue;
+    Groups.push_back(v);
+    if (!(SkipOutOfSpec && (f & svOutOfSpec))) Sample.push_back(v);
+  }
+  return true;
+}
+
+namespace {
+
+// The figures of one walk over the subgroup list g and the sample x.
+struct Moments {
+  TExactMean Mean;
+  double Min = 0, Max = 0, SigmaWithin = 0, SigmaOverall = 0;
+  std::size_t Above = 0, Below = 0;
+  bool Finite = true;  // every sum a finite number
+};
+
+Moments walkMoments(const double* g, std::size_t gn, const double* x, std::size_t n, int sampleSize,
+                    int subGroup, TGsCPKStdType method, double Upper, double Lower, bool keep,
+                    TSubgroupStats& Subgroups) {
+  // Subgroups, and the sums of the sample in the same walk when it is the subgroup list.
+  WithinSums sums;
+  ValueSums totals;
+  totals.Shift = x[0];
+  totals.Upper = Upper;
+  totals.Lower = Lower;
+  const bool shared = x == g;
+  walkSubgroups(g, gn, sampleSize, keep, Subgroups, sums, shared ? &totals : nullptr);
+  if (!shared) addAllValues(totals, x, n);
+  Moments m;
+  m.Mean = totals.Mean(n);
+  m.Min = totals.Min;
+  m.Max = totals.Max;
+  m.Above = totals.Above;
+  m.Below = totals.Below;
+  m.SigmaWithin = withinFromSums(sums, subGroup, method);
+  m.SigmaOverall = stdevFromSums(totals, x, n, m.Mean);
+  m.Finite = std::isfinite(totals.Sum.Value()) && std::isfinite(totals.SumSq.Value()) &&
+             std::isfinite(m.Min) && std::isfinite(m.Max) && std::isfinite(sums.Range.Value()) &&
+             std::isfinite(sums.Stdev.Value()) && std::isfinite(static_cast<double>(sums.StdevSq));
+  return m;
+}
+
+void scaleSubgroups(TSubgroupStats& s, int e) {
+  for (auto* v : {&s.Mean, &s.Range, &s.Stdev, &s.MovingRange})
+    for (double& x : *v) x = std::ldexp(x, e);
+}
+
+// A sigma scaled back by 2^e: NAValue when it is beyond a double's range.
+double sigmaScaledBack(double sigma, int e) {
+  const double s = std::ldexp(sigma, e);
+  return std::isfinite(s) ? s : NAValue;
+}
+
+// calcAnalysis; DropNonFinite leaves out values that are not finite numbers.
+TAnalysisResult calcAnalysisOf(const TSChartDataRec& ChartData, const TSampleValues& Values, TAnalysisParts Parts,
+                               bool DropNonFinite) {
   const TCPKConfig& cfg = ChartData.Options.GeneralInfoViewerConfig.CPK;
   const TSpecGroupItemRec& spec = ChartData.Spec_Ctrl.Spec;
   const bool skip = ChartData.MTSIItem.Config.Analysis.A_SkipOutOfSpecData;
 
-  // The subgroup list (values not deleted) and the sample (also without out-of-spec values
-  // when they are skipped). Without flags both are the value list itself.
+  // The subgroup list and the sample; without flags both are the value list itself.
   const double* g = Values.Values.data();
   std::size_t gn = Values.Values.size();
   const double* x = g;
   std::size_t n = gn;
   std::vector<double> groupCopy, sampleCopy;
-  const bool flagged = !Values.Flags.empty() &&
-                       std::any_of(Values.Flags.begin(), Values.Flags.end(), [](std::uint8_t f) { return f != 0; });
-  if (flagged) {
-    for (std::size_t i = 0; i < Values.Values.size(); ++i) {
-      const std::uint8_t f = i < Values.Flags.size() ? Values.Flags[i] : 0;
-      if (f & svDeleted) continue;
-      groupCopy.push_back(Values.Values[i]);
-      if (!(skip && (f & svOutOfSpec))) sampleCopy.push_back(Values.Values[i]);
-    }
+  if (selectAnalysisValues(Values, skip, DropNonFinite, groupCopy, sampleCopy)) {
     g = groupCopy.data();
     gn = groupCopy.size();
     x = sampleCopy.data();
@@ -524,48 +614,64 @@ TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
   r.Computed = r.N > 0 && r.N >= static_cast<std::size_t>(r.SampleSize);
   if (!r.Computed) return result;
 
+  const bool hasU = spec.USL.Enabled, hasL = spec.LSL.Enabled;
+  const double upper = hasU ? spec.USL.Value : std::numeric_limits<double>::infinity();
+  const double lower = hasL ? spec.LSL.Value : -std::numeric_limits<double>::infinity();
+  bool nonFinite = false;  // a value that is not a finite number: analysed again without it
   auto reportAndHistogram = [&] {
-    // First pass: subgroups, and the sums of the sample in the same walk when it is the
-    // subgroup list.
-    WithinSums sums;
-    ValueSums totals;
-    totals.Shift = x[0];
-    const bool hasU = spec.USL.Enabled, hasL = spec.LSL.Enabled;
-    if (hasU) totals.Upper = spec.USL.Value;
-    if (hasL) totals.Lower = spec.LSL.Value;
-    const bool shared = x == g;
-    walkSubgroups(g, gn, r.SampleSize, Parts.Subgroups, result.Subgroups, sums, shared ? &totals : nullptr);
-    if (!shared) addAllValues(totals, x, n);
-
-    const TExactMean mean = totals.Mean(n);
+    Moments m = walkMoments(g, gn, x, n, r.SampleSize, r.SubGroupSize, cfg.GsCPKStdType, upper, lower,
+                            Parts.Subgroups, result.Subgroups);
+    if (!DropNonFinite && !m.Finite &&
+        std::any_of(Values.Values.begin(), Values.Values.end(), [](double v) { return !std::isfinite(v); })) {
+      nonFinite = true;
+      return;
+    }
+    // Values whose squares leave a double's range: the walk again on the values scaled by
+    // a power of two; the extremes and counts stay those of the values themselves.
+    double maxAbs = std::max(std::fabs(m.Min), std::fabs(m.Max));
+    if (x != g) maxAbs = std::max(maxAbs, largestMagnitude(g, gn));
+    if (const int e = scaleExponent(maxAbs); e != 0) {
+      const std::vector<double> gs = scaledCopy(g, gn, e);
+      const std::vector<double> xs = x == g ? std::vector<double>() : scaledCopy(x, n, e);
+      result.Subgroups = {};
+      const Moments s = walkMoments(gs.data(), gn, x == g ? gs.data() : xs.data(), n, r.SampleSize,
+                                    r.SubGroupSize, cfg.GsCPKStdType, std::ldexp(upper, -e),
+                                    std::ldexp(lower, -e), Parts.Subgroups, result.Subgroups);
+      scaleSubgroups(result.Subgroups, e);
+      m.Mean = TExactMean(std::ldexp(s.Mean.Hi, e), std::ldexp(s.Mean.Lo, e));
+      m.SigmaWithin = sigmaScaledBack(s.SigmaWithin, e);
+      m.SigmaOverall = sigmaScaledBack(s.SigmaOverall, e);
+    }
+    const TExactMean mean = m.Mean;
     r.MeanExact = mean;
     r.Mean = mean.Hi;
-    r.Max = totals.Max;
-    r.Min = totals.Min;
-    r.SigmaWithin = withinFromSums(sums, r.SubGroupSize, cfg.GsCPKStdType);
+    r.Max = m.Max;
+    r.Min = m.Min;
+    r.SigmaWithin = m.SigmaWithin;
     r.PlusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo + 3.0L * r.SigmaWithin);
     r.MinusSigma3 = static_cast<double>(static_cast<long double>(mean.Hi) + mean.Lo - 3.0L * r.SigmaWithin);
+    if (!IsAvailable(r.SigmaWithin) || !std::isfinite(r.PlusSigma3) || !std::isfinite(r.MinusSigma3))
+      r.PlusSigma3 = r.MinusSigma3 = NAValue;
 
     // The overall sigma and the counts outside the enabled limits, from the same pass.
-    r.SigmaOverall = stdevFromSums(totals, x, n, mean);
-    const std::size_t above = totals.Above, below = totals.Below;
-    r.CountAbove = above;
-    r.CountBelow = below;
+    r.SigmaOverall = m.SigmaOverall;
+    r.CountAbove = m.Above;
+    r.CountBelow = m.Below;
 
     r.AnyLimit = hasU || hasL;
     if (r.AnyLimit) {
       r.Within = calcCapability(mean, r.SigmaWithin, r.LSL, r.USL);
       r.Overall = calcCapability(mean, r.SigmaOverall, r.LSL, r.USL);
       r.CA = calcCA(mean, r.LSL, r.USL);
-      r.Observed = observedPPMFromCounts(below, above, r.N, r.LSL, r.USL);
+      r.Observed = observedPPMFromCounts(m.Below, m.Above, r.N, r.LSL, r.USL);
       r.ExpectedWithin = calcExpectedPPM(r.SigmaWithin, mean, r.LSL, r.USL);
       r.ExpectedOverall = calcExpectedPPM(r.SigmaOverall, mean, r.LSL, r.USL);
     }
 
-    if (Parts.Histogram && n >= 2 && r.Max > r.Min && std::isfinite(r.Max - r.Min)) {
+    if (Parts.Histogram && n >= 2 && r.Max > r.Min) {
       const std::int32_t k = calcHistogramBinCount(static_cast<std::int64_t>(n), ChartData);
       result.Bins = buildHistogramBins(r.Min, r.Max, k);
-      result.BinWidth = (r.Max - r.Min) / k;
+      result.BinWidth = histogramBinWidth(r.Min, r.Max, k);
       countHistogramValues(result.Bins, x, n);
     }
   };
@@ -579,17 +685,26 @@ TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValue
         if (needSorted) sortValuesInto(std::span<const double>(x, n), sorted);
       },
       reportAndHistogram);
+  if (nonFinite) return calcAnalysisOf(ChartData, Values, Parts, true);
 
   calcDistribution(ChartData, g, gn, sorted, Parts, result);
-  // Cpm, the intervals and the normality test, from the same sample and figures.
-  const double level = isValidConfidenceLevel(cfg.ConfidenceLevel) ? cfg.ConfidenceLevel : DefaultConfidenceLevel;
+  // Cpm, the intervals and the normality test, from the same sample and figures. A level
+  // that is not accepted gives intervals N/A with that reason, not another level's.
+  const double level = cfg.ConfidenceLevel;
   result.Intervals.Level = level;
   if (r.AnyLimit)
-    result.Intervals = calcCpmAndIntervals(r.Within, r.Overall, n, r.Mean, r.SigmaWithin, r.LSL, r.USL,
+    result.Intervals = calcCpmAndIntervals(r.Within, r.Overall, n, r.MeanExact, r.SigmaWithin, r.LSL, r.USL,
                                            r.Target, level);
   if (Parts.Normality) result.Normality = calcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
   if (Parts.SortedValues) result.Sorted = std::move(sorted);
   result.Model = calcModelFigures(r, result.Distribution, result.Intervals, level);
 
   return result;
+}
+
+}  // namespace
+
+TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
+                             TAnalysisParts Parts) {
+  return calcAnalysisOf(ChartData, Values, Parts, false);
 }

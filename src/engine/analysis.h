@@ -46,8 +46,7 @@ struct TDistributionResult {
   TDistributionModel Chosen = dmNormal;  // as set
   TDistributionModel Used = dmNormal;    // Chosen, or for best fit the model that fits best
   bool Computed = false;                 // Report holds the models
-  std::string NotComputed;               // why not, when they were wanted
-  reason::Reason NotComputedWhy;         // the same as data
+  reason::Reason NotComputedWhy;         // why not, when they were wanted
   TNonNormalReport Report;
 };
 
@@ -72,9 +71,21 @@ struct TAnalysisResult {
 // Analyses Values with the settings of ChartData (limits, subgroup size, method, bins,
 // skipping of out-of-spec values). Values flagged svDeleted take part in nothing; with
 // skipping on, values flagged svOutOfSpec are left out of the sample statistics but still
-// form subgroups. Two passes over the values; nothing is allocated per value.
+// form subgroups (selectAnalysisValues). A value that is not a finite number takes part in
+// nothing either. Values whose squares would leave a double's range (beyond about 1e120 or
+// below 1e-120 in magnitude) are analysed scaled by a power of two, so every figure is right
+// across the whole double range; a figure beyond it (a sigma above 1.8e308) is NAValue.
+// Never throws for any values or settings: what cannot be computed is N/A.
+// Two passes over the values; nothing is allocated per value.
 TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, const TSampleValues& Values,
                              TAnalysisParts Parts = {});
+// The values an analysis takes from Values: the subgroup list Groups (every value not
+// deleted) and the sample (also without values flagged out of spec when SkipOutOfSpec);
+// with DropNonFinite neither holds a value that is not a finite number. False, with both
+// left empty, when they are Values.Values itself (no flags set and DropNonFinite false).
+bool selectAnalysisValues(const TSampleValues& Values, bool SkipOutOfSpec, bool DropNonFinite,
+                          std::vector<double>& Groups, std::vector<double>& Sample);
+
 // The same for the record's own values (ChartData.Data.Values).
 TAnalysisResult calcAnalysis(const TSChartDataRec& ChartData, TAnalysisParts Parts = {});
 

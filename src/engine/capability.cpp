@@ -16,6 +16,14 @@ const char* naText() {
   return text;
 }
 
+// A figure as a double, or NAValue when it is not a number or beyond a double's range.
+double figureOrNA(long double x) {
+  return std::isfinite(x) && std::fabs(x) < NAValue ? static_cast<double>(x) : NAValue;
+}
+
+// A sigma the figures can be computed with: a positive finite number.
+bool usableSigma(double Sigma) { return IsAvailable(Sigma) && std::isfinite(Sigma) && Sigma > 0; }
+
 }  // namespace
 
 bool IsAvailable(double x) {
@@ -26,12 +34,12 @@ bool IsAvailable(double x) {
 
 TCapabilityRec calcCapability(const TExactMean& Mean, double Sigma, double LSL, double USL) {
   TCapabilityRec r;
-  if (!IsAvailable(Sigma) || Sigma == 0) return r;
+  if (!usableSigma(Sigma) || !std::isfinite(Mean.Hi)) return r;
   const long double three = 3.0L * Sigma;
   const bool hasU = IsAvailable(USL), hasL = IsAvailable(LSL);
-  if (hasU) r.U = static_cast<double>(Mean.From(USL) / three);
-  if (hasL && hasU) r.P = static_cast<double>((static_cast<long double>(USL) - LSL) / (2.0L * three));
-  if (hasL) r.L = static_cast<double>(-Mean.From(LSL) / three);
+  if (hasU) r.U = figureOrNA(Mean.From(USL) / three);
+  if (hasL && hasU) r.P = figureOrNA((static_cast<long double>(USL) - LSL) / (2.0L * three));
+  if (hasL) r.L = figureOrNA(-Mean.From(LSL) / three);
   const bool availU = IsAvailable(r.U), availL = IsAvailable(r.L);
   if (availU && availL)
     r.K = r.U < r.L ? r.U : r.L;
@@ -43,11 +51,11 @@ TCapabilityRec calcCapability(const TExactMean& Mean, double Sigma, double LSL, 
 }
 
 double calcCA(const TExactMean& Mean, double LSL, double USL) {
-  if (!IsAvailable(USL) || !IsAvailable(LSL) || !IsAvailable(Mean.Hi)) return NAValue;
+  if (!IsAvailable(USL) || !IsAvailable(LSL) || !IsAvailable(Mean.Hi) || !std::isfinite(Mean.Hi)) return NAValue;
   const long double m = (static_cast<long double>(USL) + LSL) / 2.0L;
   const long double t = (static_cast<long double>(USL) - LSL) / 2.0L;
   if (t == 0) return NAValue;
-  return static_cast<double>(((Mean.Hi - m) + Mean.Lo) / t);
+  return figureOrNA(((Mean.Hi - m) + Mean.Lo) / t);
 }
 
 double ppmTotal(double Below, double Above) {
@@ -57,7 +65,7 @@ double ppmTotal(double Below, double Above) {
 
 TPPMRec calcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL) {
   TPPMRec r;
-  if (Sigma == 0 || !IsAvailable(Sigma)) return r;
+  if (!usableSigma(Sigma) || !std::isfinite(Mean.Hi)) return r;
   const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
   const double below = hasL ? normalDist(Sigma, Mean, LSL) : 0.0;
   const double above = hasU ? normalUpperTail(Sigma, Mean, USL) : 0.0;
@@ -78,16 +86,6 @@ TPPMRec observedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t 
   return r;
 }
 
-TPPMRec calcObservedPPM(const std::vector<double>& Values, double LSL, double USL) {
-  const bool hasL = IsAvailable(LSL), hasU = IsAvailable(USL);
-  std::size_t below = 0, above = 0;
-  for (double v : Values) {
-    below += hasL && v < LSL;
-    above += hasU && v > USL;
-  }
-  return observedPPMFromCounts(below, above, Values.size(), LSL, USL);
-}
-
 double NormalCDF(double Z) { return 0.5 * std::erfc(-Z * kInvSqrt2); }
 
 double normalDist(double Sigma, const TExactMean& Mean, double X) {
@@ -98,20 +96,4 @@ double normalDist(double Sigma, const TExactMean& Mean, double X) {
 double normalUpperTail(double Sigma, const TExactMean& Mean, double X) {
   const double z = static_cast<double>(Mean.From(X) / Sigma);
   return 0.5 * std::erfc(z * kInvSqrt2);
-}
-
-double Erfc(double X) {
-  const double z = std::fabs(X);
-  const double t = 1.0 / (1.0 + 0.5 * z);
-  const double r =
-      t * std::exp(-z * z - 1.26551223 +
-                   t * (1.00002368 +
-                        t * (0.37409196 +
-                             t * (0.09678418 +
-                                  t * (-0.18628806 +
-                                       t * (0.27886807 +
-                                            t * (-1.13520398 +
-                                                 t * (1.48851587 +
-                                                      t * (-0.82215223 + t * 0.17087277)))))))));
-  return X >= 0 ? r : 2.0 - r;
 }

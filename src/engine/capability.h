@@ -47,9 +47,8 @@ double ppmTotal(double Below, double Above);
 // symmetric figures far into the tails.
 TPPMRec calcExpectedPPM(double Sigma, const TExactMean& Mean, double LSL, double USL);
 
-// Counted: values strictly outside a limit, per million values. NAValue for a missing limit.
-TPPMRec calcObservedPPM(const std::vector<double>& Values, double LSL, double USL);
-// The same from counts already made (Below of Count values under LSL, Above over USL).
+// Counted: values strictly outside a limit, per million values (Below of Count values under
+// LSL, Above over USL). NAValue for a missing limit.
 TPPMRec observedPPMFromCounts(std::size_t Below, std::size_t Above, std::size_t Count, double LSL,
                               double USL);
 
@@ -59,7 +58,3 @@ double normalDist(double Sigma, const TExactMean& Mean, double X);
 double normalUpperTail(double Sigma, const TExactMean& Mean, double X);
 // Standard normal distribution function.
 double NormalCDF(double Z);
-// The Chebyshev-fitted complementary error function of Numerical Recipes (fractional error
-// below 1.2E-7). The figures above use the library's erfc; this is kept for callers that
-// want the classic approximation.
-double Erfc(double X);

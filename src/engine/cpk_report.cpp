@@ -14,9 +14,3 @@ constexpr TAnalysisParts ReportOnly{.Subgroups = false,
 TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData) {
   return calcAnalysis(ChartData, ReportOnly).Report;
 }
-
-TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values) {
-  TSampleValues v;
-  v.Values = Values;
-  return calcAnalysis(ChartData, v, ReportOnly).Report;
-}

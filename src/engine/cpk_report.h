@@ -31,7 +31,5 @@ struct TCPKReportRec {
   std::size_t CountAbove = 0, CountBelow = 0;
 };
 
-// The report figures alone: CalcAnalysis without subgroups and bins, of the record's own
-// values or of Values (unflagged) with the record's settings.
+// The report figures alone: calcAnalysis without subgroups and bins, of the record's own values.
 TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData);
-TCPKReportRec calcCPKReport(const TSChartDataRec& ChartData, const std::vector<double>& Values);

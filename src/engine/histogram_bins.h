@@ -24,6 +24,9 @@ inline constexpr std::int32_t MaxHistogramBinCount = 999999;
 // of 3.31 * log10(n) + 1 rounded.
 std::int32_t calcHistogramBinCount(std::int64_t ValueCount, const TSChartDataRec& ChartData);
 
+// (Max - Min) / BinCount, also where Max - Min is beyond a double's range.
+double histogramBinWidth(double Min, double Max, std::int32_t BinCount);
+
 // Bins from Min to Max of equal width, bounds by running addition; the last bin ends
 // exactly at Max so every value of [Min, Max] lies in a bin. BinCount >= 1, Max > Min.
 TArrHistogramRangeRec_CPK buildHistogramBins(double Min, double Max, std::int32_t BinCount);

@@ -4,9 +4,10 @@
 #include <boost/math/distributions/lognormal.hpp>
 #include <boost/math/distributions/weibull.hpp>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 #include <limits>
 
-#include "engine/sample_stats.h"
 
 namespace {
 
@@ -36,10 +37,9 @@ TLogSummary summariseLogs(std::span<const double> Values) {
   return s;
 }
 
-// Sets a model's reason for being N/A: as data and as its English text.
+// Sets a model's reason for being N/A.
 template <class R>
 void setWhy(R& r, reason::Reason why) {
-  r.Reason = why.english();
   r.Why = std::move(why);
 }
 
@@ -222,12 +222,11 @@ reason::Reason positiveValuesWhy(std::span<const double> Values) {
                                                       reason::Data(std::to_string(Values.size())), reason::Data(Buf)});
 }
 
-std::string positiveValuesReason(std::span<const double> Values) { return positiveValuesWhy(Values).english(); }
 
 TWeibullParams fitWeibull(std::span<const double> Values) {
   TWeibullParams r;
   setWhy(r, fitInputReason(Values));
-  if (!r.Reason.empty()) return r;
+  if (!r.Why.empty()) return r;
   const TLogSummary s = summariseLogs(Values);
   auto g = [&](double k) { return weibullEquation(Values, s.Mean, s.MaxDev, k); };
   // The sd of ln x of a Weibull is pi / (k sqrt 6): the start and a bracket around it.
@@ -267,7 +266,7 @@ TWeibullParams fitWeibull(std::span<const double> Values) {
 TLognormalParams fitLognormal(std::span<const double> Values) {
   TLognormalParams r;
   setWhy(r, fitInputReason(Values));
-  if (!r.Reason.empty()) return r;
+  if (!r.Why.empty()) return r;
   const TLogSummary s = summariseLogs(Values);
   r.Mu = s.Mean;
   r.Sigma = std::sqrt(s.Var);
@@ -285,7 +284,7 @@ double boxCoxTransform(double x, double Lambda) {
 TBoxCoxLambda fitBoxCoxLambda(std::span<const double> Values) {
   TBoxCoxLambda r;
   setWhy(r, fitInputReason(Values));
-  if (!r.Reason.empty()) return r;
+  if (!r.Why.empty()) return r;
   // Lambda does not depend on the unit of x: work on logs centred on their mean.
   const double LogMean = summariseLogs(Values).Mean;
   auto f = [&](double L) { return boxCoxSlope(Values, LogMean, L); };
@@ -334,12 +333,28 @@ double empiricalPercentile(std::span<const double> Sorted, double P) {
 
 namespace {
 // The fitted distribution's 0.135 %, 50 % and 99.865 % points and the indices from them.
+// False (the points N/A) when they cannot be computed: Boost's errors are not let through.
 template <class TDistribution>
-void setPercentiles(TFittedCapability& r, const TDistribution& D, double LSL, double USL) {
-  r.X00135 = boost::math::quantile(D, LowPercentileP);
-  r.X50 = boost::math::quantile(D, 0.5);
-  r.X99865 = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
+bool setPercentiles(TFittedCapability& r, const TDistribution& D, double LSL, double USL) {
+  try {
+    const double Lo = boost::math::quantile(D, LowPercentileP), Mid = boost::math::quantile(D, 0.5);
+    const double Hi = boost::math::quantile(boost::math::complement(D, 1.0 - HighPercentileP));
+    if (!std::isfinite(Lo) || !std::isfinite(Mid) || !std::isfinite(Hi)) return false;
+    r.X00135 = Lo;
+    r.X50 = Mid;
+    r.X99865 = Hi;
+  } catch (const std::exception&) {
+    return false;
+  }
   r.Overall = percentileCapability(r.X00135, r.X50, r.X99865, LSL, USL);
+  return true;
+}
+
+// A fitted model whose figures cannot be computed: N/A with that reason.
+TFittedCapability notComputable() {
+  TFittedCapability r;
+  setWhy(r, reason::Reason(reason::Id::NnStatisticNotComputable));
+  return r;
 }
 }  // namespace
 
@@ -353,8 +368,12 @@ TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double L
   r.Available = true;
   r.Shape = w.Shape;
   r.Scale = w.Scale;
-  const boost::math::weibull_distribution<double> D(w.Shape, w.Scale);
-  setPercentiles(r, D, LSL, USL);
+  try {
+    const boost::math::weibull_distribution<double> D(w.Shape, w.Scale);
+    if (!setPercentiles(r, D, LSL, USL)) return notComputable();
+  } catch (const std::exception&) {
+    return notComputable();
+  }
   // (x / scale)^k of a limit; a limit <= 0 lies below every value of the model.
   auto t = [&](double x) { return x > 0 ? std::pow(x / w.Scale, w.Shape) : 0.0; };
   r.Expected = tailPPM(Has(LSL) ? -std::expm1(-t(LSL)) : 0.0, Has(USL) ? std::exp(-t(USL)) : 0.0, LSL, USL);
@@ -362,7 +381,7 @@ TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double L
     const double T = t(x);
     return TLogTails{std::log(-std::expm1(-T)), -T};
   });
-  r.PReason = "no p-value formula exists for the Weibull fit";
+  r.PWhy = reason::Reason(reason::Id::NnNoWeibullPValue);
   return r;
 }
 
@@ -376,8 +395,12 @@ TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double
   r.Available = true;
   r.Shape = p.Sigma;
   r.Scale = p.Scale;
-  const boost::math::lognormal_distribution<double> D(p.Mu, p.Sigma);
-  setPercentiles(r, D, LSL, USL);
+  try {
+    const boost::math::lognormal_distribution<double> D(p.Mu, p.Sigma);
+    if (!setPercentiles(r, D, LSL, USL)) return notComputable();
+  } catch (const std::exception&) {
+    return notComputable();
+  }
   const double Below = Has(LSL) && LSL > 0 ? normalDist(p.Sigma, p.Mu, std::log(LSL)) : 0.0;
   const double Above = !Has(USL) ? 0.0 : USL > 0 ? normalUpperTail(p.Sigma, p.Mu, std::log(USL)) : 1.0;
   r.Expected = tailPPM(Below, Above, LSL, USL);
@@ -386,23 +409,9 @@ TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double
   if (LogSd > 0) {
     r.AD = andersonDarlingStatistic(Sorted, [&](double x) { return normalLogTails((std::log(x) - LogMean) / LogSd); });
     r.P = andersonDarlingPValue(r.AD, Sorted.size());
-    if (!Has(r.P)) r.PReason = "fewer than 8 values";
+    if (!Has(r.P)) r.PWhy = reason::Reason(reason::Id::NnFewerThan8);
   }
   return r;
-}
-
-TWithinSigmaFn boxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData) {
-  return [&ChartData](double Lambda) -> double {
-    TSChartDataRec Copy = ChartData;
-    TSampleValues& Data = Copy.Data.Values;  // the values the engine reads
-    for (std::size_t i = 0; i < Data.Values.size(); ++i) {
-      if (i < Data.Flags.size() && (Data.Flags[i] & svDeleted)) continue;
-      double& Value = Data.Values[i];
-      if (!(Value > 0)) return NAValue;
-      Value = boxCoxTransform(Value, Lambda);
-    }
-    return EstimateWithinStdev(Copy);
-  };
 }
 
 TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LSL, double USL, double Target,
@@ -415,32 +424,41 @@ TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LS
   }
   r.Available = true;
   const double L = r.Lambda = f.Lambda;
+  // x^L = e^(L ln x): beyond e^-10 below 1 the -1 of the transformation takes digits from
+  // the spread; beyond e^600 it nears overflow. Then the values are taken in units of a
+  // power of two near their geometric mean (exact division), where x^L is near 1.
+  const double LogMean = summariseLogs(Sorted).Mean;
+  if (L * LogMean < -10 || L * LogMean > 600) r.Scale = std::ldexp(1.0, static_cast<int>(std::lround(LogMean / std::log(2.0))));
+  const double S = r.Scale;
+  auto T = [L, S](double x) { return boxCoxTransform(x / S, L); };
   auto Limit = [&](double x, reason::Id leftOut) {
     if (!Has(x)) return NAValue;
-    if (x > 0) return boxCoxTransform(x, L);
+    if (x > 0) return T(x);
     r.LimitWhy = r.LimitWhy.empty() ? reason::Reason(leftOut) : reason::Reason(reason::Id::NnJoin, {r.LimitWhy, leftOut});
-    r.LimitNote = r.LimitWhy.english();
     return NAValue;
   };
   r.LSL = Limit(LSL, reason::Id::NnLslNotTransformed);
   r.USL = Limit(USL, reason::Id::NnUslNotTransformed);
   r.Target = Limit(Target, reason::Id::NnTargetNotTransformed);
-  meanAndStdev(Sorted, [L](double x) { return boxCoxTransform(x, L); }, r.Mean, r.SigmaOverall);
-  r.SigmaWithin = WithinSigma ? WithinSigma(L) : NAValue;
+  meanAndStdev(Sorted, T, r.Mean, r.SigmaOverall);
+  r.SigmaWithin = WithinSigma ? WithinSigma(L, S) : NAValue;
   if (!(r.SigmaWithin > 0)) r.SigmaWithin = NAValue;
   r.Within = calcCapability(r.Mean, r.SigmaWithin, r.LSL, r.USL);
   r.Overall = calcCapability(r.Mean, r.SigmaOverall, r.LSL, r.USL);
   r.ExpectedWithin = calcExpectedPPM(r.SigmaWithin, r.Mean, r.LSL, r.USL);
   r.ExpectedOverall = calcExpectedPPM(r.SigmaOverall, r.Mean, r.LSL, r.USL);
-  // A limit <= 0 is below every value the model can take: it adds no PPM.
-  if (Has(LSL) && !Has(r.LSL)) {
-    r.ExpectedWithin.Below = r.ExpectedOverall.Below = 0;
-    r.ExpectedWithin.Total = ppmTotal(0, r.ExpectedWithin.Above);
-    r.ExpectedOverall.Total = ppmTotal(0, r.ExpectedOverall.Above);
+  // A limit <= 0 lies below every value the model can take: nothing is below such an LSL
+  // and everything is above such a USL (as for the lognormal and Weibull models).
+  const bool lslBelowAll = Has(LSL) && !Has(r.LSL), uslBelowAll = Has(USL) && !Has(r.USL);
+  for (TPPMRec* p : {&r.ExpectedWithin, &r.ExpectedOverall}) {
+    if (!lslBelowAll && !uslBelowAll) break;
+    if (lslBelowAll) p->Below = 0;
+    if (uslBelowAll) p->Above = static_cast<double>(kMillion);
+    p->Total = ppmTotal(p->Below, p->Above);
   }
   if (r.SigmaOverall > 0) {
     r.AD = andersonDarlingStatistic(
-        Sorted, [&](double x) { return normalLogTails((boxCoxTransform(x, L) - r.Mean) / r.SigmaOverall); });
+        Sorted, [&](double x) { return normalLogTails((T(x) - r.Mean) / r.SigmaOverall); });
     r.P = andersonDarlingPValue(r.AD, Sorted.size());
   }
   return r;
@@ -467,6 +485,46 @@ TEmpiricalCapability calcEmpiricalCapability(std::span<const double> Sorted, dou
 
 // ---- all models together ----
 
+namespace {
+std::string pText(double P) {
+  char Buf[32];
+  std::snprintf(Buf, sizeof Buf, "%.2g", P);
+  return Buf;
+}
+}  // namespace
+
+void chooseBestFit(TNonNormalReport& r) {
+  // The normal model stays unless its Anderson-Darling test rejects it: a transformation
+  // is not put in place of data that are plausibly normal because its AD is a little smaller.
+  const double NormalP = r.Normal.Available ? r.Normal.P : NAValue;
+  if (Has(NormalP) && std::isfinite(NormalP) && NormalP >= BestFitAlpha) {
+    r.BestFit = dmNormal;
+    r.BestFitWhy = reason::Reason(reason::Id::NnBestFitNormalKept, {reason::Data(pText(NormalP))});
+    return;
+  }
+  double Best = HUGE_VAL;
+  std::string Among;
+  auto Consider = [&](TDistributionModel m, bool Available, double AD) {
+    if (!Available || !Has(AD) || !std::isfinite(AD)) return;
+    Among += (Among.empty() ? "" : ", ") + std::string(distributionModelName(m));
+    if (AD < Best) {
+      Best = AD;
+      r.BestFit = m;
+    }
+  };
+  Consider(dmNormal, r.Normal.Available, r.Normal.AD);
+  Consider(dmLognormal, r.Lognormal.Available, r.Lognormal.AD);
+  Consider(dmWeibull, r.Weibull.Available, r.Weibull.AD);
+  Consider(dmBoxCox, r.BoxCox.Available, r.BoxCox.AD);
+  if (Best == HUGE_VAL) {
+    r.BestFit = dmEmpirical;
+    r.BestFitWhy = reason::Reason(reason::Id::NnBestFitNone, {r.Normal.Why});
+  } else {
+    r.BestFitWhy = reason::Reason(reason::Id::NnBestFitSmallestAd,
+                                  {reason::Data(Among), reason::Data(Has(NormalP) ? pText(NormalP) : "N/A")});
+  }
+}
+
 TNonNormalReport calcNonNormalReportSorted(std::span<const double> Sorted, double Mean, double SigmaOverall,
                                            double LSL, double USL, double Target,
                                            const TWithinSigmaFn& WithinSigma) {
@@ -476,18 +534,7 @@ TNonNormalReport calcNonNormalReportSorted(std::span<const double> Sorted, doubl
   r.Lognormal = calcLognormalCapability(Sorted, LSL, USL);
   r.BoxCox = calcBoxCoxCapability(Sorted, LSL, USL, Target, WithinSigma);
   r.Empirical = calcEmpiricalCapability(Sorted, LSL, USL);
-  double Best = HUGE_VAL;
-  auto Consider = [&](TDistributionModel m, double AD) {
-    if (Has(AD) && std::isfinite(AD) && AD < Best) {
-      Best = AD;
-      r.BestFit = m;
-    }
-  };
-  if (r.Normal.Available) Consider(dmNormal, r.Normal.AD);
-  if (r.Lognormal.Available) Consider(dmLognormal, r.Lognormal.AD);
-  if (r.Weibull.Available) Consider(dmWeibull, r.Weibull.AD);
-  if (r.BoxCox.Available) Consider(dmBoxCox, r.BoxCox.AD);
-  if (Best == HUGE_VAL) r.BestFitReason = "no model could be fitted: " + r.Normal.Reason;
+  chooseBestFit(r);
   return r;
 }
 

@@ -11,6 +11,7 @@
 // no solution) is N/A with its reason; nothing switches to another model by itself.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -35,16 +36,13 @@ inline constexpr double LowPercentileP = 0.00135, HighPercentileP = 0.99865;
 // An index is NAValue when its limit is missing or its percentile spread is not positive.
 TCapabilityRec percentileCapability(double X00135, double X50, double X99865, double LSL, double USL);
 
-// Why values cannot be fitted by a model on positive values: "" when all are > 0.
-std::string positiveValuesReason(std::span<const double> Values);
-// The same as data (for the interface language); empty when all are > 0.
+// Why values cannot be fitted by a model on positive values; empty when all are > 0.
 reason::Reason positiveValuesWhy(std::span<const double> Values);
 
 // Weibull with shape k and scale lambda: F(x) = 1 - exp(-(x / lambda)^k), x > 0.
 struct TWeibullParams {
   bool Available = false;
-  std::string Reason;
-  reason::Reason Why;  // Reason as data (Reason is its English text)
+  reason::Reason Why;  // why it is N/A (English text: Why.english())
   double Shape = NAValue, Scale = NAValue;
   int Iterations = 0;
 };
@@ -57,8 +55,7 @@ TWeibullParams fitWeibull(std::span<const double> Values);
 // one, divisor N). Scale = e^Mu. Needs values > 0, at least two of them different.
 struct TLognormalParams {
   bool Available = false;
-  std::string Reason;
-  reason::Reason Why;  // Reason as data (Reason is its English text)
+  reason::Reason Why;  // why it is N/A (English text: Why.english())
   double Mu = NAValue, Sigma = NAValue, Scale = NAValue;
 };
 TLognormalParams fitLognormal(std::span<const double> Values);
@@ -74,8 +71,7 @@ double boxCoxTransform(double x, double Lambda);
 inline constexpr double MaxBoxCoxLambda = 50.0;
 struct TBoxCoxLambda {
   bool Available = false;
-  std::string Reason;
-  reason::Reason Why;  // Reason as data (Reason is its English text)
+  reason::Reason Why;  // why it is N/A (English text: Why.english())
   double Lambda = NAValue;
 };
 TBoxCoxLambda fitBoxCoxLambda(std::span<const double> Values);
@@ -91,42 +87,43 @@ double empiricalPercentile(std::span<const double> Sorted, double P);
 // the normal model) and the Anderson-Darling statistic of the fit.
 struct TFittedCapability {
   bool Available = false;
-  std::string Reason;  // why the model is N/A
-  reason::Reason Why;  // Reason as data (Reason is its English text)
+  reason::Reason Why;  // why the model is N/A (English text: Why.english())
   // Weibull: Shape = k, Scale = lambda. Lognormal: Shape = sigma of the logs, Scale = e^mu.
   double Shape = NAValue, Scale = NAValue;
   double X00135 = NAValue, X50 = NAValue, X99865 = NAValue;
   TCapabilityRec Overall;  // K = Ppk, P = Pp, U = Ppu, L = Ppl
   TPPMRec Expected;
   double AD = NAValue, P = NAValue;
-  std::string PReason;  // why P is N/A while AD is given
+  reason::Reason PWhy;  // why P is N/A while AD is given
 };
 
 // The Weibull model of ascending values. AD is against the fitted distribution; no p-value
-// formula exists for it (P stays N/A with PReason).
+// formula exists for it (P stays N/A with PWhy).
 TFittedCapability calcWeibullCapability(std::span<const double> Sorted, double LSL, double USL);
 // The lognormal model of ascending values. AD is the normality test of ln x (mean and
 // n - 1 sigma of the logs) with its p-value.
 TFittedCapability calcLognormalCapability(std::span<const double> Sorted, double LSL, double USL);
 
-// The within sigma of the values transformed with Lambda, as the report's method computes
-// it from the subgroups; NAValue when it cannot be given.
-using TWithinSigmaFn = std::function<double(double Lambda)>;
-// The report's within-sigma method on the record's items transformed with Lambda (a
-// non-deleted item <= 0 gives NAValue).
-TWithinSigmaFn boxCoxWithinSigmaOfRecord(const TSChartDataRec& ChartData);
+// The within sigma of the values divided by Scale and transformed with Lambda, as the
+// report's method computes it from the subgroups; NAValue when it cannot be given.
+using TWithinSigmaFn = std::function<double(double Lambda, double Scale)>;
 
 // The normal report on the Box-Cox scale: values, limits and target transformed with the
 // fitted Lambda, then mean, within and overall sigma, Cp/Cpk, Pp/Ppk and expected PPM as
-// for normal data. A limit <= 0 cannot be transformed: it is left out (LimitNote says so).
+// for normal data. A limit <= 0 cannot be transformed: it is left out (LimitWhy says so).
+// The values are divided by Scale before the transformation: 1, unless x^Lambda of the
+// values lies so far from 1 that (x^Lambda - 1) / Lambda would round their spread away (or
+// overflow); then a power of two near their geometric mean. The indices do not depend on it.
 struct TBoxCoxCapability {
   bool Available = false;
-  std::string Reason;
-  reason::Reason Why;  // Reason as data (Reason is its English text)
+  reason::Reason Why;  // why it is N/A (English text: Why.english())
   double Lambda = NAValue;
+  double Scale = 1;
+  // The transformed value of x > 0, and the slope of the transformation there.
+  double transform(double x) const { return boxCoxTransform(x / Scale, Lambda); }
+  double slope(double x) const { return std::pow(x / Scale, Lambda - 1) / Scale; }
   double LSL = NAValue, USL = NAValue, Target = NAValue;  // transformed
-  std::string LimitNote;
-  reason::Reason LimitWhy;  // LimitNote as data
+  reason::Reason LimitWhy;  // the limits left out, when any
   double Mean = NAValue, SigmaWithin = NAValue, SigmaOverall = NAValue;
   TCapabilityRec Within, Overall;
   TPPMRec ExpectedWithin, ExpectedOverall;
@@ -138,8 +135,7 @@ TBoxCoxCapability calcBoxCoxCapability(std::span<const double> Sorted, double LS
 // Distribution-free: the type-6 percentiles and observed PPM only.
 struct TEmpiricalCapability {
   bool Available = false;
-  std::string Reason;
-  reason::Reason Why;  // Reason as data (Reason is its English text)
+  reason::Reason Why;  // why it is N/A (English text: Why.english())
   double X00135 = NAValue, X50 = NAValue, X99865 = NAValue;
   TCapabilityRec Overall;  // K = Ppk, P = Pp, U = Ppu, L = Ppl
   TPPMRec Observed;
@@ -157,11 +153,19 @@ struct TNonNormalReport {
   TFittedCapability Weibull, Lognormal;
   TBoxCoxCapability BoxCox;
   TEmpiricalCapability Empirical;
-  // The model with the smallest AD among normal, lognormal, Weibull and Box-Cox;
-  // dmEmpirical when none has one (BestFitReason says why).
+  // The normal model when its Anderson-Darling test does not reject normality at
+  // BestFitAlpha; otherwise the model with the smallest AD among normal, lognormal, Weibull
+  // and Box-Cox; dmEmpirical when none has one. BestFitWhy says which rule chose the model,
+  // or (id NnBestFitNone) why none could be chosen.
   TDistributionModel BestFit = dmEmpirical;
-  std::string BestFitReason;
+  reason::Reason BestFitWhy;
+  bool bestFitFound() const { return BestFitWhy.id() != reason::Id::NnBestFitNone; }
 };
+// The level at which the normal model's Anderson-Darling test must reject normality before
+// best fit puts another model in its place.
+inline constexpr double BestFitAlpha = 0.05;
+// Sets BestFit and its reason from the models' fits.
+void chooseBestFit(TNonNormalReport& r);
 // Every model for these values (one sorted copy is made). Mean and SigmaOverall are the
 // report's (for the normal AD); WithinSigma serves the Box-Cox report.
 TNonNormalReport calcNonNormalReport(std::span<const double> Values, double Mean, double SigmaOverall,

@@ -47,8 +47,12 @@ TLogTails normalLogTails(double Z) {
 }
 
 double andersonDarlingNormal(std::span<const double> Sorted, double Mean, double Sigma) {
-  if (!(Sigma > 0) || !IsAvailable(Sigma) || !IsAvailable(Mean)) return NAValue;
-  return andersonDarlingStatistic(Sorted, [Mean, Sigma](double x) { return normalLogTails((x - Mean) / Sigma); });
+  if (!(Sigma > 0) || !IsAvailable(Sigma) || !std::isfinite(Sigma) || !IsAvailable(Mean) || !std::isfinite(Mean))
+    return NAValue;
+  // The difference in extended precision: it cannot overflow for values far apart.
+  return andersonDarlingStatistic(Sorted, [Mean, Sigma](double x) {
+    return normalLogTails(static_cast<double>((static_cast<long double>(x) - Mean) / Sigma));
+  });
 }
 
 double andersonDarlingPValue(double A2, std::size_t N) {
@@ -67,12 +71,10 @@ TNormalityRec calcNormalitySorted(std::span<const double> Sorted, double Mean, d
   r.N = Sorted.size();
   if (r.N < MinNormalityCount) {
     r.Why = reason::Reason(reason::Id::NnFewerThan8);
-    r.Reason = r.Why.english();
     return r;
   }
   if (!IsAvailable(SigmaOverall) || !(SigmaOverall > 0) || Sorted.front() == Sorted.back()) {
     r.Why = reason::Reason(reason::Id::NnAllEqual);
-    r.Reason = r.Why.english();
     return r;
   }
   r.AD = andersonDarlingNormal(Sorted, Mean, SigmaOverall);
@@ -80,7 +82,6 @@ TNormalityRec calcNormalitySorted(std::span<const double> Sorted, double Mean, d
   r.Available = IsAvailable(r.AD);
   if (!r.Available) {
     r.Why = reason::Reason(reason::Id::NnStatisticNotComputable);
-    r.Reason = r.Why.english();
   }
   return r;
 }

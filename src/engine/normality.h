@@ -81,8 +81,7 @@ struct TNormalityRec {
   bool Available = false;
   std::size_t N = 0;
   double AD = NAValue, P = NAValue;
-  std::string Reason;  // empty when available
-  reason::Reason Why;  // Reason as data (Reason is its English text)
+  reason::Reason Why;  // empty when available (English text: Why.english())
 };
 
 // Tests ascending values against a normal with their mean and overall sigma.

@@ -141,18 +141,18 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
   std::vector<std::pair<std::string, std::string>> reasons;  // model, why N/A
   if (!dist.Computed) {
     for (int c = 1; c <= 5; ++c) w.Text(c, adRow, kNA), w.Text(c, pRow, kNA);
-    reasons.emplace_back(labels.dm(10), labels.reason(dist.NotComputedWhy, dist.NotComputed));
+    reasons.emplace_back(labels.dm(10), labels.reason(dist.NotComputedWhy, dist.NotComputedWhy.english()));
   } else {
     const struct {
       TDistributionModel Model;
       bool Available;
       double AD, P;
       std::string Reason;
-    } fits[] = {{dmNormal, r.Normal.Available, r.Normal.AD, r.Normal.P, labels.reason(r.Normal.Why, r.Normal.Reason)},
+    } fits[] = {{dmNormal, r.Normal.Available, r.Normal.AD, r.Normal.P, labels.reason(r.Normal.Why, r.Normal.Why.english())},
                 {dmLognormal, r.Lognormal.Available, r.Lognormal.AD, r.Lognormal.P,
-                 labels.reason(r.Lognormal.Why, r.Lognormal.Reason)},
-                {dmWeibull, r.Weibull.Available, r.Weibull.AD, r.Weibull.P, labels.reason(r.Weibull.Why, r.Weibull.Reason)},
-                {dmBoxCox, r.BoxCox.Available, r.BoxCox.AD, r.BoxCox.P, labels.reason(r.BoxCox.Why, r.BoxCox.Reason)}};
+                 labels.reason(r.Lognormal.Why, r.Lognormal.Why.english())},
+                {dmWeibull, r.Weibull.Available, r.Weibull.AD, r.Weibull.P, labels.reason(r.Weibull.Why, r.Weibull.Why.english())},
+                {dmBoxCox, r.BoxCox.Available, r.BoxCox.AD, r.BoxCox.P, labels.reason(r.BoxCox.Why, r.BoxCox.Why.english())}};
     int col = 1;
     for (const auto& f : fits) {
       w.Text(col, adRow, f.Available ? w.Figure(f.AD, 4) : kNA);
@@ -162,11 +162,11 @@ void addDistributionRows(ReportGrid& grid, const TDistributionResult& dist, cons
       if (!f.Available) reasons.emplace_back(labels.modelName(f.Model), f.Reason);
       ++col;
     }
-    w.Text(5, adRow, r.BestFitReason.empty() ? labels.modelName(r.BestFit) : kNA);
+    w.Text(5, adRow, r.bestFitFound() ? labels.modelName(r.BestFit) : kNA);
     if ((used == dmEmpirical || dist.Chosen == dmEmpirical) && !r.Empirical.Available)
-      reasons.emplace_back(labels.dm(6), labels.reason(r.Empirical.Why, r.Empirical.Reason));
-    if (used == dmBoxCox && r.BoxCox.Available && !r.BoxCox.LimitNote.empty())
-      reasons.emplace_back(labels.dm(5), labels.reason(r.BoxCox.LimitWhy, r.BoxCox.LimitNote));
+      reasons.emplace_back(labels.dm(6), labels.reason(r.Empirical.Why, r.Empirical.Why.english()));
+    if (used == dmBoxCox && r.BoxCox.Available && !r.BoxCox.LimitWhy.empty())
+      reasons.emplace_back(labels.dm(5), labels.reason(r.BoxCox.LimitWhy, r.BoxCox.LimitWhy.english()));
   }
   for (const reason::Reason& note : notes) reasons.emplace_back(modelText, labels.reason(note, note.english()));
   // Rows: why a model is N/A, models with the same reason together.

@@ -93,7 +93,7 @@ reason::Reason CapabilityStudy::settingsProblem(const TFileConfig& c) {
   if (c.CalculateSTDKind != gtStd && c.CalculateSTDKind != gtRange && c.CalculateSTDKind != gtMergeStd)
     return outOfRange("CalculateSTDKind", std::to_string(static_cast<int>(c.CalculateSTDKind)), "0, 1 or 2");
   if (!isValidConfidenceLevel(c.ConfidenceLevel))
-    return outOfRange("ConfidenceLevel", shortest(c.ConfidenceLevel), "between 0 and 1");
+    return outOfRange("ConfidenceLevel", shortest(c.ConfidenceLevel), "above 0.5 and below 1");
   return {};
 }
 

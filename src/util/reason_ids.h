@@ -168,6 +168,15 @@ CV_REASON(NnTargetNotTransformed, "target <= 0 cannot be transformed and is left
 CV_REASON(NnEmpiricalTooFew,
           "%1 values: the 0.135th and 99.865th percentiles lie outside the data below %2 values")
 CV_REASON(NnNotComputed, "the other models are left out for more than %1 values while the normal model is chosen")
+CV_REASON(NnBestFitNormalKept, "normal kept: AD p = %1 does not reject normality at 0.05")
+CV_REASON(NnBestFitSmallestAd, "smallest AD among %1 (normality rejected at 0.05: AD p = %2)")
+CV_REASON(NnBestFitNone, "no model could be fitted: %1")
+CV_REASON(NnNoWeibullPValue, "no p-value formula exists for the Weibull fit")
+
+// ---- the confidence intervals of the indices ----
+CV_REASON(CiNotComputable, "the interval cannot be computed from these figures")
+CV_REASON(CiIndexNotAvailable, "the index is not available")
+CV_REASON(CiLevelNotAccepted, "the confidence level %1 is not accepted; it must lie above 0.5 and below 1")
 
 // ---- the figures a model gives (why a figure is N/A under the model in use) ----
 CV_REASON(ModelOverallOnly, "the percentile method of this model gives the overall indices only")

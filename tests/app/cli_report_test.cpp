@@ -498,10 +498,11 @@ TEST_F(CliReport, OneLimitGivesNullForTwoSidedIntervals) {
 }
 
 TEST_F(CliReport, ConfidenceLevelIsCheckedAndShownInTextAndTsv) {
-  for (const char* bad : {"0", "1", "95", "-0.5", "abc", "0,95", "nan"}) {
+  // Levels at or below 0.5 would reverse or collapse the one-sided intervals.
+  for (const char* bad : {"0", "1", "95", "-0.5", "abc", "0,95", "nan", "0.5", "0.3"}) {
     CliRun run = Cli({"report", File(), "--confidence", bad});
     EXPECT_EQ(run.code, 2) << bad;
-    EXPECT_EQ(run.err, std::string("capaview report: option --confidence needs a number between 0 and 1 (such as 0.95), "
+    EXPECT_EQ(run.err, std::string("capaview report: option --confidence needs a number above 0.5 and below 1 (such as 0.95), "
                                    "not \"") + bad + "\"\n");
     EXPECT_TRUE(run.out.empty());
   }

@@ -3,6 +3,9 @@
 
 #include "engine/capability_intervals.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 // R qcc's published process-capability table for its piston-ring data (phase I, 25 subgroups
@@ -101,7 +104,7 @@ TEST(CapabilityIntervals, NotAvailableCases) {
     SCOPED_TRACE(c.Name);
     EXPECT_FALSE(IsAvailable(calcCpm(c.Mean, c.Sigma, c.LSL, c.USL, c.Target)));
   }
-  // An index that is N/A has no interval; nor has anything with N < 2 or a level outside (0, 1).
+  // An index that is N/A has no interval; nor has anything with N < 2 or a level not accepted.
   const TCapabilityRec OneSided = calcCapability(10, 1, NAValue, 13);  // Cp and Cpl N/A
   const TCapabilityIntervals CI = calcCapabilityIntervals(OneSided, 50, 0.95);
   EXPECT_FALSE(IsAvailable(CI.P.Lo));
@@ -115,6 +118,76 @@ TEST(CapabilityIntervals, NotAvailableCases) {
     EXPECT_FALSE(IsAvailable(Fn(NAValue, 50, 0.95).Hi));
   }
   EXPECT_FALSE(IsAvailable(cpmInterval(NAValue, 50, 10, 1, 8, 12, 10, 0.95).Lo));
+  EXPECT_FALSE(cpmInterval(NAValue, 50, 10, 1, 8, 12, 10, 0.95).Why.empty());
+}
+
+// Only levels where the intervals mean something: above 0.5 the one-sided bound lies below
+// the index, at 0.5 it would be the index itself, below it on the wrong side.
+TEST(CapabilityIntervals, AcceptedLevels) {
+  const struct {
+    double Level;
+    bool Accepted;
+  } Cases[] = {{0.3, false}, {0.5, false}, {0.51, true}, {0.8, true}, {0.95, true}, {0.999, true},
+               {1.0, false}, {0.0, false}, {-0.95, false}, {std::nan(""), false}, {95, false}};
+  for (const auto& c : Cases) {
+    SCOPED_TRACE(c.Level);
+    EXPECT_EQ(isValidConfidenceLevel(c.Level), c.Accepted);
+    EXPECT_EQ(confidenceLevelReason(c.Level).empty(), c.Accepted);
+    const TCapabilityIntervals CI = calcCapabilityIntervals(calcCapability(10, 1, 7, 14), 50, c.Level);
+    for (const TConfidenceInterval* I : {&CI.K, &CI.P, &CI.U, &CI.L}) {
+      EXPECT_EQ(IsAvailable(I->Lo), c.Accepted);
+      if (c.Accepted) {
+        EXPECT_LT(I->Lo, I->Hi);
+      } else {
+        EXPECT_EQ(I->Why.id(), reason::Id::CiLevelNotAccepted);
+      }
+    }
+    if (c.Accepted) {
+      EXPECT_LT(CI.U.Lo, 4.0 / 3);  // Cpu = 4/3: the lower bound below it, the upper above
+      EXPECT_GT(CI.U.Hi, 4.0 / 3);
+    }
+  }
+}
+
+// The interval of a negative index is that of its magnitude turned round: lower end first.
+TEST(CapabilityIntervals, NegativeIndicesKeepTheirEndsInOrder) {
+  for (auto Fn : {bissellIndexInterval, oneSidedIndexInterval, chiSquareIndexInterval}) {
+    for (double k : {0.05, 0.4, 1.5}) {
+      SCOPED_TRACE(k);
+      const TConfidenceInterval Pos = Fn(k, 30, 0.90), Neg = Fn(-k, 30, 0.90);
+      EXPECT_LT(Pos.Lo, Pos.Hi);
+      EXPECT_LT(Neg.Lo, Neg.Hi);
+      EXPECT_DOUBLE_EQ(Neg.Lo, -Pos.Hi);
+      EXPECT_DOUBLE_EQ(Neg.Hi, -Pos.Lo);
+    }
+  }
+  // a process centred outside its limits (mean 12, limits 9 and 11): every index below 0
+  const TCapabilityIntervals CI = calcCapabilityIntervals(calcCapability(12, 0.5, 9, 11), 40, 0.95);
+  for (const TConfidenceInterval* I : {&CI.K, &CI.U}) EXPECT_LT(I->Lo, I->Hi);
+}
+
+// No figure throws: a mean far from the target (Boyles' v tends to N / 2 instead of inf / inf),
+// indices at the ends of the double range.
+TEST(CapabilityIntervals, ExtremeFiguresAreComputedOrNotAvailable) {
+  const TConfidenceInterval Far = cpmInterval(1e-160, 50, 1e300, 1e140, -1, 1, 0, 0.95);
+  const TConfidenceInterval Near = cpmInterval(1e-160, 50, 1e12, 1, -1, 1, 0, 0.95);
+  ASSERT_TRUE(IsAvailable(Far.Lo));
+  EXPECT_NEAR(Far.Lo, Near.Lo, 1e-9 * Near.Lo);
+  EXPECT_NEAR(Far.Hi, Near.Hi, 1e-9 * Near.Hi);
+  EXPECT_NO_THROW(calcCpm(1e308, 1e-308, -1e308, 1e308, NAValue));
+  EXPECT_FALSE(IsAvailable(calcCpm(10, std::numeric_limits<double>::infinity(), 9, 11, NAValue)));
+  for (double k : {1e-300, 1e300, -1e300, 5e-324}) {
+    SCOPED_TRACE(k);
+    for (auto Fn : {bissellIndexInterval, oneSidedIndexInterval, chiSquareIndexInterval}) {
+      const TConfidenceInterval I = Fn(k, 1000000, 0.99);
+      if (IsAvailable(I.Lo)) {
+        EXPECT_LE(I.Lo, I.Hi);
+        EXPECT_TRUE(std::isfinite(I.Lo) && std::isfinite(I.Hi));
+      } else {
+        EXPECT_FALSE(I.Why.empty());
+      }
+    }
+  }
 }
 
 TEST(CapabilityIntervals, ReportBundleUsesEachColumnsIndices) {

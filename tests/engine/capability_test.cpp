@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
+
+#include "engine/cpk_report.h"
+#include "engine_fixture.h"
 
 constexpr double NA = NAValue;
 
@@ -57,18 +61,22 @@ TEST(Centring, SignAndGuards) {
 }
 
 TEST(ObservedPPM, ValuesOnTheLimitsAreInside) {
+  const auto observed = [](const std::vector<double>& v, std::optional<double> lsl, std::optional<double> usl) {
+    return calcCPKReport(MakeRecord({.Values = v, .SampleSize = 1, .SubGroupSize = 1, .USL = usl, .LSL = lsl}))
+        .Observed;
+  };
   const std::vector<double> v{9, 10, 10.5, 11, 12};
-  TPPMRec r = calcObservedPPM(v, 10, 11);
+  TPPMRec r = observed(v, 10, 11);
   EXPECT_EQ(r.Below, 200000);
   EXPECT_EQ(r.Above, 200000);
   EXPECT_EQ(r.Total, 400000);
-  r = calcObservedPPM(v, NA, 11);
+  r = observed(v, std::nullopt, 11);
   EXPECT_EQ(r.Below, NA);
   EXPECT_EQ(r.Above, 200000);
   EXPECT_EQ(r.Total, NA);
   std::vector<double> many(10000, 1.0);
   for (int i = 0; i < 3000; ++i) many[i] = 5.0;
-  EXPECT_EQ(calcObservedPPM(many, NA, 4.0).Above, 300000);
+  EXPECT_EQ(observed(many, std::nullopt, 4.0).Above, 300000);
 }
 
 struct ExpectedCase {
@@ -105,10 +113,8 @@ TEST(ExpectedPPM, SigmaZeroIsNotAvailable) {
   EXPECT_EQ(r.Total, NA);
 }
 
-TEST(NormalModel, DistributionAndClassicErfc) {
+TEST(NormalModel, Distribution) {
   EXPECT_DOUBLE_EQ(NormalCDF(0), 0.5);
   EXPECT_NEAR(normalDist(2, 10, 12), 0.841344746068543, 1e-15);
   EXPECT_NEAR(normalUpperTail(2, 10, 12), 0.158655253931457, 1e-15);
-  for (double x : {-2.5, -0.3, 0.0, 0.7, 1.9, 4.0})
-    EXPECT_NEAR(Erfc(x), std::erfc(x), 1.2e-7 * std::erfc(x)) << x;
 }

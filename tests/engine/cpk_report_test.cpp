@@ -2,43 +2,59 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/sample_stats.h"
+#include "engine/analysis.h"
 #include "engine_fixture.h"
 
-// The report computes everything in one walk; its figures must be those of the separate functions.
-TEST(CPKReport, SameFiguresAsTheSeparateFunctions) {
-  std::vector<double> v(503);
-  for (std::size_t i = 0; i < v.size(); ++i) v[i] = 1e6 + std::sin(i * 0.7) + (i % 11) * 0.01;
-  for (int s : {1, 2, 5, 7}) {
-    for (TGsCPKStdType m : {gtStd, gtRange, gtMergeStd}) {
-      for (bool skip : {false, true}) {
-        TSChartDataRec rec = MakeRecord({.Values = v, .SampleSize = s, .SubGroupSize = s, .Method = m,
-                                         .USL = 1e6 + 0.9, .LSL = 1e6 - 0.9});
-        FlagValue(rec, 0, svDeleted);
-        FlagValue(rec, 40, svDeleted);
-        for (std::size_t i = 60; i < 70; ++i) FlagValue(rec, i, svOutOfSpec);
-        rec.MTSIItem.Config.Analysis.A_SkipOutOfSpecData = skip;
-        const std::vector<double> values = GetSampleValues(rec.Data.Values, skip);
-        const TCPKReportRec r = calcCPKReport(rec);
-        SCOPED_TRACE(testing::Message() << "s=" << s << " method=" << int(m) << " skip=" << skip);
-        EXPECT_EQ(r.N, values.size());
-        EXPECT_NEAR(r.SigmaOverall, CalcOverallStdev(values), 1e-15 * r.SigmaOverall);
-        EXPECT_EQ(r.SigmaWithin, EstimateWithinStdev(rec));
-        EXPECT_EQ(r.Max, *std::max_element(values.begin(), values.end()));
-        EXPECT_EQ(r.Min, *std::min_element(values.begin(), values.end()));
-        const TPPMRec observed = calcObservedPPM(values, r.LSL, r.USL);
-        EXPECT_EQ(r.Observed.Below, observed.Below);
-        EXPECT_EQ(r.Observed.Above, observed.Above);
-        const TCPKReportRec again = calcCPKReport(rec, values);
-        EXPECT_EQ(again.Mean, r.Mean);
-        // unflagged values form their subgroups from the sample itself
-        if (!skip) {
-          EXPECT_EQ(again.SigmaWithin, r.SigmaWithin);
-        }
-      }
+// Flagged values: a deleted value takes part in nothing; with skipping on, values flagged
+// out of spec still form subgroups but leave the sample. The worked example with value 2
+// deleted and values 5 and 8 flagged, subgroups of 5, USL 10.6, LSL 9.8; exact figures from
+// reference/flagged_values_report.py (fractions).
+TEST(CPKReport, FlaggedValuesAgainstExactFigures) {
+  const struct {
+    bool skip;
+    std::size_t n;
+    double mean, sigmaOverall, below, above;
+  } cases[] = {{false, 10, 10.225, 0.3425800798515744, 200000, 100000},
+               {true, 8, 10.125, 0.29880715233359839, 250000, 0}};
+  const struct {
+    TGsCPKStdType method;
+    double sigma;
+  } methods[] = {{gtStd, 0.38364086584105311}, {gtRange, 0.3761822871883061}, {gtMergeStd, 0.36228441865473598}};
+  for (const auto& c : cases)
+    for (const auto& m : methods) {
+      SCOPED_TRACE(testing::Message() << "skip=" << c.skip << " method=" << int(m.method));
+      TSChartDataRec rec = MakeRecord({.Values = kWorkedExample, .Method = m.method, .USL = 10.6, .LSL = 9.8});
+      FlagValue(rec, 1, svDeleted);
+      FlagValue(rec, 4, svOutOfSpec);
+      FlagValue(rec, 7, svOutOfSpec);
+      rec.MTSIItem.Config.Analysis.A_SkipOutOfSpecData = c.skip;
+      const TCPKReportRec r = calcCPKReport(rec);
+      EXPECT_EQ(r.N, c.n);
+      EXPECT_NEAR(r.Mean, c.mean, 1e-15 * c.mean);
+      EXPECT_NEAR(r.SigmaOverall, c.sigmaOverall, 1e-14 * c.sigmaOverall);
+      EXPECT_NEAR(r.SigmaWithin, m.sigma, 1e-14 * m.sigma);
+      EXPECT_EQ(r.Observed.Below, c.below);
+      EXPECT_EQ(r.Observed.Above, c.above);
+      EXPECT_EQ(r.Max, c.skip ? 10.5 : 10.75);
+      EXPECT_EQ(r.Min, 9.75);
     }
-  }
+}
+
+// The one value filter: the subgroup list keeps out-of-spec values, the sample drops them
+// when asked; nothing is copied when nothing is flagged.
+TEST(CPKReport, OneValueFilter) {
+  std::vector<double> groups, sample;
+  const TSampleValues flagged{{1, 2, 3, 4}, {0, svDeleted, svOutOfSpec, 0}};
+  ASSERT_TRUE(selectAnalysisValues(flagged, false, false, groups, sample));
+  EXPECT_EQ(groups, (std::vector<double>{1, 3, 4}));
+  EXPECT_EQ(sample, (std::vector<double>{1, 3, 4}));
+  ASSERT_TRUE(selectAnalysisValues(flagged, true, false, groups, sample));
+  EXPECT_EQ(groups, (std::vector<double>{1, 3, 4}));
+  EXPECT_EQ(sample, (std::vector<double>{1, 4}));
+  const TSampleValues plain{{1, 2, 3}, {}};
+  EXPECT_FALSE(selectAnalysisValues(plain, true, false, groups, sample));
+  EXPECT_TRUE(groups.empty() && sample.empty());
+  const TSampleValues withNaN{{1, std::nan(""), 3}, {}};
+  ASSERT_TRUE(selectAnalysisValues(withNaN, false, true, groups, sample));
+  EXPECT_EQ(sample, (std::vector<double>{1, 3}));
 }

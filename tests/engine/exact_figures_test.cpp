@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <limits>
+#include <optional>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 
 #include "engine/analysis.h"
@@ -101,10 +105,48 @@ TEST(ExactFigures, AgainstRationalArithmetic) {
     EXPECT_TRUE(Near(r.Overall.P, c.pp, tol));
     EXPECT_TRUE(Near(r.CA, c.ca, tol));
     const auto within = [&](TGsCPKStdType m) {
-      return EstimateWithinStdev(MakeRecord({.Values = c.values, .Method = m}));
+      return calcCPKReport(MakeRecord({.Values = c.values, .Method = m})).SigmaWithin;
     };
     EXPECT_TRUE(Near(within(gtRange), c.sigmaRange, tol));
     EXPECT_TRUE(Near(within(gtMergeStd), c.sigmaPooled, tol));
+  }
+}
+
+// 200 values 1e9 +- 0.001 in subgroups of 4, read from their text as a capture would: the
+// mean reaches the indices beyond double precision and is shown correctly rounded.
+// Exact figures: reference/exact_1e9_report.py (fractions on the very doubles used here).
+TEST(ExactFigures, MeanBeyondDoublePrecisionReachesEveryIndex) {
+  std::vector<double> v;
+  for (int i = 0; i < 200; ++i) {
+    const long k = (i * 7919L + i * i * 104729L) % 19999 - 9999;
+    char text[32];
+    if (k >= 0) std::snprintf(text, sizeof text, "1000000000.%07ld", k);
+    else std::snprintf(text, sizeof text, "999999999.%07ld", 10000000 + k);
+    v.push_back(std::strtod(text, nullptr));
+  }
+  const double usl = std::strtod("1000000000.004", nullptr), lsl = std::strtod("999999999.996", nullptr);
+  struct {
+    TGsCPKStdType method;
+    double sigma, cpk, cpu, cpl;
+  } const cases[] = {
+      {gtStd, 0.00060112747949180706, 2.1957422705230112, 2.1957422705230112, 2.2403090253612592},
+      {gtRange, 0.00056558005030494455, 2.3337474792143951, 2.3337474792143951, 2.3811153115673944},
+      {gtMergeStd, 0.00058573082752713202, 2.2534600445491733, 2.2534600445491733, 2.299198291105446},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.method));
+    TSChartDataRec rec = MakeRecord({.Values = v, .SampleSize = 4, .SubGroupSize = 4, .Method = c.method,
+                                     .USL = usl, .LSL = lsl});
+    const TAnalysisResult a = calcAnalysis(rec);
+    const TCPKReportRec& r = a.Report;
+    EXPECT_EQ(r.Mean, 1000000000.0000402);  // the exact 1000000000.0000401854515... correctly rounded
+    EXPECT_TRUE(Near(r.SigmaOverall, 0.00057141537129253462, 1e-12));
+    EXPECT_TRUE(Near(r.Overall.K, 2.3099151388025665, 1e-12));
+    EXPECT_TRUE(Near(r.Overall.L, 2.3567992485954941, 1e-12));
+    EXPECT_TRUE(Near(r.SigmaWithin, c.sigma, 1e-12));
+    EXPECT_TRUE(Near(r.Within.K, c.cpk, 1e-12));
+    EXPECT_TRUE(Near(r.Within.U, c.cpu, 1e-12));
+    EXPECT_TRUE(Near(r.Within.L, c.cpl, 1e-12));
   }
 }
 
@@ -115,6 +157,69 @@ TEST(ExactFigures, HugeSpreadIsNotInfinite) {
   // sqrt(sum((k - 2.5)^2) / 5) * 1e200 = sqrt(3.5) * 1e200
   EXPECT_TRUE(Near(r.SigmaOverall, std::sqrt(3.5) * 1e200, 1e-14));
   EXPECT_TRUE(Near(r.SigmaWithin, 1e200 / 0.8862, 1e-14));  // S-bar 1e200, c4(3)
+}
+
+// Values whose squares leave a double's range, and values that are not numbers: every
+// figure right (exact references from fractions on the same doubles), nothing thrown.
+TEST(ExactFigures, WholeDoubleRange) {
+  const struct {
+    const char* name;
+    std::vector<double> values;
+    double mean, sigma;
+  } cases[] = {
+      {"1e-300 .. 3e-300", {1e-300, 2e-300, 3e-300, 1.5e-300, 2.5e-300}, 2.0000000000000001e-300,
+       7.905694150420948e-301},
+      {"1e154 .. 3e154", {1e154, 2e154, 3e154, 1.5e154, 2.5e154}, 2.0000000000000001e+154, 7.9056941504209494e+153},
+      {"+-1e308", {1e308, -1e308, 1e308, -1e308, 1e308, -1e308, 1e308, -1e308, 1e308, -1e308}, 0,
+       1.0540925533894599e+308},
+  };
+  for (const auto& c : cases) {
+    for (int s : {1, 5})
+      for (TGsCPKStdType m : {gtStd, gtRange, gtMergeStd}) {
+        SCOPED_TRACE(testing::Message() << c.name << " s=" << s << " m=" << int(m));
+        const double spread = c.sigma;
+        TSChartDataRec rec = MakeRecord({.Values = c.values, .SampleSize = s, .SubGroupSize = s, .Method = m,
+                                         .USL = c.mean + spread, .LSL = c.mean - 1.5 * spread});
+        rec.Options.GeneralInfoViewerConfig.CPK.Distribution = dmBestFit;
+        TAnalysisResult a;
+        ASSERT_NO_THROW(a = calcAnalysis(rec, {.NonNormal = TAnalysisParts::nnAlways}));
+        const TCPKReportRec& r = a.Report;
+        EXPECT_TRUE(Near(r.Mean + (c.mean == 0 ? 1 : 0), c.mean + (c.mean == 0 ? 1 : 0), 1e-15));
+        EXPECT_TRUE(Near(r.SigmaOverall, c.sigma, 1e-15));
+        EXPECT_TRUE(Near(r.Overall.U, 1.0 / 3, 1e-14));
+        EXPECT_TRUE(Near(r.Overall.L, 0.5, 1e-14));
+        EXPECT_TRUE(std::isfinite(r.SigmaWithin) && r.SigmaWithin > 0);
+        EXPECT_TRUE(IsAvailable(r.Within.K));
+        // the within sigma scales with the values: the same as for the values near 1
+        std::vector<double> unit;
+        for (double v : c.values) unit.push_back(v / c.sigma);
+        const double unitWithin = calcCPKReport(MakeRecord({.Values = unit, .SampleSize = s, .SubGroupSize = s,
+                                                            .Method = m})).SigmaWithin;
+        EXPECT_TRUE(Near(r.SigmaWithin / c.sigma, unitWithin, 1e-14));
+        EXPECT_TRUE(IsAvailable(a.Intervals.Within.K.Lo));
+        EXPECT_LE(a.Intervals.Within.K.Lo, a.Intervals.Within.K.Hi);
+        // the histogram holds every value, also where max - min is beyond a double
+        ASSERT_FALSE(a.Bins.empty());
+        std::size_t counted = 0;
+        for (const auto& b : a.Bins) counted += static_cast<std::size_t>(b.NumInRange);
+        EXPECT_EQ(counted, r.N);
+        EXPECT_EQ(a.Bins.front().Low, r.Min);
+        EXPECT_EQ(a.Bins.back().High, r.Max);
+      }
+  }
+  // a value that is not a number takes part in nothing
+  std::vector<double> v = kWorkedExample;
+  const TCPKReportRec plain = calcCPKReport(MakeRecord({.Values = v, .USL = 11, .LSL = 9}));
+  for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity()}) {
+    std::vector<double> w = v;
+    w.insert(w.begin() + 3, bad);
+    const TCPKReportRec r = calcCPKReport(MakeRecord({.Values = w, .SampleSize = 1, .SubGroupSize = 1,
+                                                      .USL = 11, .LSL = 9}));
+    EXPECT_EQ(r.N, v.size());
+    EXPECT_EQ(r.Mean, plain.Mean);
+    EXPECT_EQ(r.SigmaOverall, plain.SigmaOverall);
+  }
 }
 
 // All values equal: no overall sigma, so no overall index and no overall expected PPM
@@ -215,4 +320,47 @@ TEST(ExactFigures, LongSamplesWalkedInHalves) {
     EXPECT_TRUE(Near(calcCPKReport(record(gtMergeStd)).SigmaWithin, c.pooled, 1e-12));
     ASSERT_EQ(a.Subgroups.Mean.size(), c.n / 5);
   }
+}
+
+// No values or settings make the analysis throw: what cannot be computed is N/A. Extreme
+// samples through every model, method and subgroup size, at odd confidence levels.
+TEST(ExactFigures, NothingThrows) {
+  const double big = std::numeric_limits<double>::max(), tiny = std::numeric_limits<double>::denorm_min();
+  const std::vector<std::vector<double>> samples = {
+      {big, big, big, big, big, big, big, big, big, big},
+      {big, -big, big, -big, big, -big, big, -big, 0, 1},
+      {tiny, 2 * tiny, 3 * tiny, tiny, 5 * tiny, 8 * tiny, tiny, 2 * tiny, 4 * tiny, 3 * tiny},
+      {1e-320, 1e300, 1, 1e-300, 1e154, 2e154, 1e-10, 1e10, 5, 7},
+      {1e154, 10, 10.1, 9.9, 10.2, 10, 10.1, 9.9, 10.2, 10, 10.1, 9.8},
+      {0, 0, 0, 0, 0, 0, 0, 0, 0, 1e-310},
+      {-5, -4, -3, -2, -1, 0, 1, 2, 3, 4},
+  };
+  const struct {
+    std::optional<double> usl, lsl, target;
+  } limits[] = {{1e308, -1e308, 0}, {1, std::nullopt, std::nullopt}, {std::nullopt, 1e-300, 1e300}, {0, -1e-320, 5}};
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    for (const auto& l : limits)
+      for (int s : {1, 4})
+        for (TGsCPKStdType m : {gtStd, gtRange, gtMergeStd})
+          for (TDistributionModel d : {dmNormal, dmLognormal, dmWeibull, dmBoxCox, dmEmpirical, dmBestFit})
+            for (double level : {0.95, 0.5, 0.999999, 1e-300}) {
+              SCOPED_TRACE(testing::Message() << "sample " << i << " s=" << s << " m=" << int(m) << " d=" << int(d)
+                                              << " level=" << level);
+              TSChartDataRec rec = MakeRecord({.Values = samples[i], .SampleSize = s, .SubGroupSize = s,
+                                               .Method = m, .USL = l.usl, .LSL = l.lsl, .Target = l.target});
+              rec.Options.GeneralInfoViewerConfig.CPK.Distribution = d;
+              rec.Options.GeneralInfoViewerConfig.CPK.ConfidenceLevel = level;
+              TAnalysisResult a;
+              ASSERT_NO_THROW(a = calcAnalysis(rec, {.SortedValues = true, .NonNormal = TAnalysisParts::nnAlways}));
+              const TCPKReportRec& r = a.Report;
+              for (double x : {r.Mean, r.SigmaWithin, r.SigmaOverall, r.Within.K, r.Overall.K, r.CA,
+                               r.ExpectedWithin.Total, r.ExpectedOverall.Total, a.Intervals.Cpm,
+                               a.Intervals.Within.K.Lo, a.Intervals.Overall.K.Hi, a.Intervals.CpmCI.Lo})
+                EXPECT_FALSE(std::isnan(x));
+              for (const TConfidenceInterval* ci : {&a.Intervals.Within.K, &a.Intervals.Within.U,
+                                                    &a.Intervals.Overall.L, &a.Intervals.CpmCI})
+                if (IsAvailable(ci->Lo)) {
+                  EXPECT_LE(ci->Lo, ci->Hi);
+                }
+            }
 }

@@ -16,9 +16,13 @@
 //  - Distribution-free: numpy.percentile(..., method='weibull') (type 6).
 #include <gtest/gtest.h>
 
+#include <boost/math/distributions/normal.hpp>
+
 #include <cmath>
 #include <string>
+#include <utility>
 
+#include "engine/analysis.h"
 #include "engine/nonnormal.h"
 #include "engine/sample_stats.h"
 #include "engine_fixture.h"
@@ -55,7 +59,7 @@ struct PercentileRow {
 
 void CheckPercentileModel(const PercentileRow& r, const TFittedCapability& f) {
   SCOPED_TRACE(r.Name);
-  ASSERT_TRUE(f.Available) << f.Reason;
+  ASSERT_TRUE(f.Available) << f.Why.english();
   EXPECT_TRUE(Rel(f.Shape, r.Shape, 1e-10));
   EXPECT_TRUE(Rel(f.Scale, r.Scale, 1e-10));
   EXPECT_TRUE(Rel(f.X00135, r.X00135, 1e-9));
@@ -87,7 +91,7 @@ TEST(NonNormalWeibull, TableAgainstScipy) {
     const std::vector<double> Sorted = sortedCopy(*r.Data);
     const TFittedCapability f = calcWeibullCapability(Sorted, r.Lim.LSL, r.Lim.USL);
     CheckPercentileModel(r, f);
-    EXPECT_FALSE(f.PReason.empty());
+    EXPECT_FALSE(f.PWhy.empty());
   }
 }
 
@@ -112,10 +116,10 @@ TEST(NonNormalLognormal, TableAgainstScipy) {
 // The report's within sigma for the tests: mean moving range of the transformed values in
 // their order / 1.128.
 TWithinSigmaFn MovingRangeWithin(const std::vector<double>& Values) {
-  return [&Values](double Lambda) {
+  return [&Values](double Lambda, double Scale) {
     double Sum = 0;
     for (std::size_t i = 1; i < Values.size(); ++i)
-      Sum += std::fabs(boxCoxTransform(Values[i], Lambda) - boxCoxTransform(Values[i - 1], Lambda));
+      Sum += std::fabs(boxCoxTransform(Values[i] / Scale, Lambda) - boxCoxTransform(Values[i - 1] / Scale, Lambda));
     return Sum / (Values.size() - 1) / 1.128;
   };
 }
@@ -148,7 +152,7 @@ TEST(NonNormalBoxCox, TableAgainstScipy) {
     SCOPED_TRACE(r.Name);
     const std::vector<double> Sorted = sortedCopy(*r.Data);
     const TBoxCoxCapability b = calcBoxCoxCapability(Sorted, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
-    ASSERT_TRUE(b.Available) << b.Reason;
+    ASSERT_TRUE(b.Available) << b.Why.english();
     EXPECT_TRUE(Rel(b.Lambda, r.Lambda, 1e-9));
     EXPECT_TRUE(Rel(b.Lambda, r.ScipyBoxcoxLambda, 1e-6));
     // Data C's likelihood is flat (lambda known to 1e-9): its transformed figures to 1e-8.
@@ -168,21 +172,34 @@ TEST(NonNormalBoxCox, TableAgainstScipy) {
     EXPECT_TRUE(Rel(b.ExpectedOverall.Above, r.OverallAbove, 1e-7));
     EXPECT_TRUE(Rel(b.AD, r.AD, 1e-8));
     EXPECT_TRUE(Rel(b.P, r.P, 1e-8));
-    EXPECT_TRUE(b.LimitNote.empty());
+    EXPECT_TRUE(b.LimitWhy.empty());
   }
 }
 
 TEST(NonNormalBoxCox, WithinSigmaByTheRecordsMethod) {
   // Subgroups of 5 by range: mean range of the transformed subgroups / d2(5) = 2.326
-  // (numpy on boxcox(C, lambda)).
-  const TSChartDataRec Rec = MakeRecord({kDataC, 5, 5, gtRange, 10.6, 9.5, std::nullopt, 3});
-  const TWithinSigmaFn Fn = boxCoxWithinSigmaOfRecord(Rec);
-  EXPECT_TRUE(Rel(Fn(1.9336346845320114), 1.3310879215827369, 1e-12));
-  // A value <= 0 among the items: no within sigma on the transformed scale.
+  // (numpy on boxcox(C, 1.9336346845320114), the fitted lambda; C's flat likelihood gives
+  // lambda to 1e-9, so the figure to 1e-8).
+  TSChartDataRec Rec = MakeRecord({kDataC, 5, 5, gtRange, 10.6, 9.5, std::nullopt, 3});
+  Rec.Options.GeneralInfoViewerConfig.CPK.Distribution = dmBoxCox;
+  const TAnalysisResult a = calcAnalysis(Rec);
+  ASSERT_TRUE(a.Distribution.Computed);
+  const TBoxCoxCapability& b = a.Distribution.Report.BoxCox;
+  ASSERT_TRUE(b.Available);
+  EXPECT_TRUE(Rel(b.Lambda, 1.9336346845320114, 1e-9));
+  EXPECT_TRUE(Rel(b.SigmaWithin, 1.3310879215827369, 1e-8));
+  // A value <= 0 in the subgroups (skipped from the sample as out of spec): the model is
+  // fitted to the sample, but no within sigma exists on the transformed scale.
   std::vector<double> WithZero = kDataC;
   WithZero[3] = 0;
-  const TSChartDataRec Bad = MakeRecord({WithZero, 1, 1, gtRange, 10.6, 9.5, std::nullopt, 3});
-  EXPECT_FALSE(IsAvailable(boxCoxWithinSigmaOfRecord(Bad)(1.0)));
+  TSChartDataRec Bad = MakeRecord({WithZero, 1, 1, gtRange, 10.6, 9.5, std::nullopt, 3});
+  Bad.Options.GeneralInfoViewerConfig.CPK.Distribution = dmBoxCox;
+  Bad.MTSIItem.Config.Analysis.A_SkipOutOfSpecData = true;
+  FlagValue(Bad, 3, svOutOfSpec);
+  const TBoxCoxCapability& bad = calcAnalysis(Bad).Distribution.Report.BoxCox;
+  ASSERT_TRUE(bad.Available);
+  EXPECT_FALSE(IsAvailable(bad.SigmaWithin));
+  EXPECT_FALSE(IsAvailable(bad.Within.K));
 }
 
 TEST(NonNormalBoxCox, LimitAtOrBelowZeroIsLeftOutAndSaid) {
@@ -190,7 +207,7 @@ TEST(NonNormalBoxCox, LimitAtOrBelowZeroIsLeftOutAndSaid) {
   const TBoxCoxCapability b = calcBoxCoxCapability(Sorted, 0.0, 12.0, NA, MovingRangeWithin(kDataB));
   ASSERT_TRUE(b.Available);
   EXPECT_FALSE(IsAvailable(b.LSL));
-  EXPECT_NE(b.LimitNote.find("LSL <= 0"), std::string::npos) << b.LimitNote;
+  EXPECT_NE(b.LimitWhy.english().find("LSL <= 0"), std::string::npos) << b.LimitWhy.english();
   EXPECT_FALSE(IsAvailable(b.Overall.P));
   EXPECT_TRUE(Rel(b.Overall.U, 0.74352438554906219, 1e-8));
   EXPECT_EQ(b.ExpectedOverall.Below, 0);
@@ -219,7 +236,7 @@ TEST(NonNormalEmpirical, Type6PercentilesAgainstNumpy) {
     std::vector<double> v;
     for (std::size_t i = 1; i <= r.N; ++i) v.push_back(static_cast<double>(i) / 10.0);
     const TEmpiricalCapability e = calcEmpiricalCapability(v, 1.0, 99.0);
-    ASSERT_TRUE(e.Available) << e.Reason;
+    ASSERT_TRUE(e.Available) << e.Why.english();
     EXPECT_TRUE(Rel(e.X00135, r.X00135, 1e-13));
     EXPECT_TRUE(Rel(e.X50, r.X50, 1e-13));
     EXPECT_TRUE(Rel(e.X99865, r.X99865, 1e-13));
@@ -239,7 +256,7 @@ TEST(NonNormalEmpirical, TooFewValuesIsNotAvailableWithReason) {
   for (int i = 1; i <= 739; ++i) v.push_back(i);
   const TEmpiricalCapability e = calcEmpiricalCapability(v, 10, 700);
   EXPECT_FALSE(e.Available);
-  EXPECT_NE(e.Reason.find("739 values"), std::string::npos) << e.Reason;
+  EXPECT_NE(e.Why.english().find("739 values"), std::string::npos) << e.Why.english();
   EXPECT_FALSE(IsAvailable(e.Overall.K));
   EXPECT_FALSE(IsAvailable(e.X00135));
   // The observed PPM is still counted.
@@ -253,8 +270,8 @@ TEST(NonNormal, ValuesAtOrBelowZeroMakeThePositiveModelsNotAvailable) {
     v[5] = Bad;
     const TValueStats s = calcValueStats(v.data(), v.size());
     const TNonNormalReport r = calcNonNormalReport(v, s.Mean, s.Stdev, NA, 0.15, NA, MovingRangeWithin(v));
-    for (const std::string* Reason : {&r.Weibull.Reason, &r.Lognormal.Reason, &r.BoxCox.Reason})
-      EXPECT_NE(Reason->find("1 of 40 values are <= 0"), std::string::npos) << *Reason;
+    for (const reason::Reason* Why : {&r.Weibull.Why, &r.Lognormal.Why, &r.BoxCox.Why})
+      EXPECT_NE(Why->english().find("1 of 40 values are <= 0"), std::string::npos) << Why->english();
     EXPECT_FALSE(r.Weibull.Available);
     EXPECT_FALSE(r.Lognormal.Available);
     EXPECT_FALSE(r.BoxCox.Available);
@@ -271,25 +288,69 @@ TEST(NonNormal, FitInputsThatCannotBeFitted) {
     EXPECT_FALSE(fitWeibull(*v).Available);
     EXPECT_FALSE(fitLognormal(*v).Available);
     EXPECT_FALSE(fitBoxCoxLambda(*v).Available);
-    EXPECT_FALSE(fitWeibull(*v).Reason.empty());
+    EXPECT_FALSE(fitWeibull(*v).Why.empty());
   }
 }
 
-TEST(NonNormal, BestFitIsTheSmallestAD) {
+// Best fit keeps the normal model unless its Anderson-Darling test rejects it at 0.05
+// (normal p: A 0.0755, B 2.8e-7, C 0.422 by the D'Agostino-Stephens formula of the reference
+// script); only then the smallest AD wins (B: Box-Cox).
+TEST(NonNormal, BestFitKeepsTheNormalModelUnlessItIsRejected) {
   struct Row {
     const char* Name;
     const std::vector<double>* Data;
     Limits Lim;
     TDistributionModel Best;  // ADs above: A normal 0.667, lognormal 0.849, Weibull 0.325, Box-Cox 0.316
-  } Rows[] = {{"A", &kDataA, kLimitsA, dmBoxCox}, {"B", &kDataB, kLimitsB, dmBoxCox}, {"C", &kDataC, kLimitsC, dmLognormal}};
+    reason::Id Why;
+    const char* Text;
+  } Rows[] = {
+      {"A", &kDataA, kLimitsA, dmNormal, reason::Id::NnBestFitNormalKept,
+       "normal kept: AD p = 0.076 does not reject normality at 0.05"},
+      {"B", &kDataB, kLimitsB, dmBoxCox, reason::Id::NnBestFitSmallestAd,
+       "smallest AD among normal, lognormal, weibull, boxcox (normality rejected at 0.05: AD p = 2.8e-07)"},
+      {"C", &kDataC, kLimitsC, dmNormal, reason::Id::NnBestFitNormalKept,
+       "normal kept: AD p = 0.42 does not reject normality at 0.05"}};
   for (const Row& r : Rows) {
     SCOPED_TRACE(r.Name);
     const TValueStats s = calcValueStats(r.Data->data(), r.Data->size());
     const TNonNormalReport rep =
         calcNonNormalReport(*r.Data, s.Mean, s.Stdev, r.Lim.LSL, r.Lim.USL, NA, MovingRangeWithin(*r.Data));
     EXPECT_EQ(rep.BestFit, r.Best);
-    EXPECT_TRUE(rep.BestFitReason.empty());
+    EXPECT_EQ(rep.BestFitWhy.id(), r.Why);
+    EXPECT_EQ(rep.BestFitWhy.english(), r.Text);
+    EXPECT_TRUE(rep.bestFitFound());
     EXPECT_FALSE(rep.Empirical.Available);  // fewer than 740 values
+  }
+  // 2,000 values of a clearly normal sample stay normal, however small a transformation's AD.
+  std::vector<double> normal;
+  for (int i = 1; i <= 2000; ++i) normal.push_back(100 + 2 * boost::math::quantile(boost::math::normal(), (i - 0.5) / 2000));
+  const TValueStats s = calcValueStats(normal.data(), normal.size());
+  const TNonNormalReport rep = calcNonNormalReport(normal, s.Mean, s.Stdev, 90, 110, NA, MovingRangeWithin(normal));
+  EXPECT_EQ(rep.BestFit, dmNormal);
+}
+
+// A limit at or below 0 for positive-only data: everything lies above such a USL and
+// nothing below such an LSL, in the Box-Cox model as in the lognormal and Weibull ones.
+TEST(NonNormal, LimitsAtOrBelowZeroForPositiveData) {
+  const TValueStats s = calcValueStats(kDataA.data(), kDataA.size());
+  for (double Limit : {0.0, -1.0}) {
+    SCOPED_TRACE(Limit);
+    const TNonNormalReport Above =
+        calcNonNormalReport(kDataA, s.Mean, s.Stdev, NA, Limit, NA, MovingRangeWithin(kDataA));
+    for (const TPPMRec* p : {&Above.Lognormal.Expected, &Above.Weibull.Expected, &Above.BoxCox.ExpectedWithin,
+                             &Above.BoxCox.ExpectedOverall}) {
+      EXPECT_EQ(p->Above, 1e6);
+      EXPECT_EQ(p->Below, 0);
+      EXPECT_EQ(p->Total, 1e6);
+    }
+    EXPECT_EQ(Above.BoxCox.LimitWhy.id(), reason::Id::NnUslNotTransformed);
+    const TNonNormalReport Below =
+        calcNonNormalReport(kDataA, s.Mean, s.Stdev, Limit, 0.15, NA, MovingRangeWithin(kDataA));
+    for (const TPPMRec* p : {&Below.Lognormal.Expected, &Below.Weibull.Expected, &Below.BoxCox.ExpectedWithin,
+                             &Below.BoxCox.ExpectedOverall}) {
+      EXPECT_EQ(p->Below, 0);
+      EXPECT_EQ(p->Total, p->Above);
+    }
   }
 }
 
@@ -305,3 +366,35 @@ TEST(NonNormal, ModelNames) {
 }
 
 }  // namespace
+
+// The models' indices do not depend on the unit of the data: data B and its limits
+// multiplied by 2^e give the same Weibull, lognormal and Box-Cox indices across the whole
+// double range (before: Box-Cox rounded the spread of values near 1e150 away).
+TEST(NonNormal, IndicesAcrossTheDoubleRange) {
+  auto models = [](int e) {
+    std::vector<double> v;
+    for (double x : kDataB) v.push_back(std::ldexp(x, e));
+    TSChartDataRec Rec = MakeRecord({v, 1, 1, gtRange, std::ldexp(12.0, e), std::ldexp(0.3, e), std::nullopt, 3});
+    Rec.Options.GeneralInfoViewerConfig.CPK.Distribution = dmBoxCox;
+    return calcAnalysis(Rec).Distribution.Report;
+  };
+  const TNonNormalReport unit = models(0);
+  ASSERT_TRUE(unit.BoxCox.Available);
+  EXPECT_EQ(unit.BoxCox.Scale, 1);
+  for (int e : {-1000, -500, -60, 60, 500, 900, 1000}) {
+    SCOPED_TRACE(e);
+    const TNonNormalReport r = models(e);
+    EXPECT_TRUE(Rel(r.Weibull.Overall.K, unit.Weibull.Overall.K, 1e-12));
+    EXPECT_TRUE(Rel(r.Lognormal.Overall.K, unit.Lognormal.Overall.K, 1e-12));
+    EXPECT_TRUE(Rel(r.BoxCox.Lambda, unit.BoxCox.Lambda, 1e-9));
+    for (const auto& [got, want] : {std::pair{r.BoxCox.Overall.K, unit.BoxCox.Overall.K},
+                                    std::pair{r.BoxCox.Within.K, unit.BoxCox.Within.K},
+                                    std::pair{r.BoxCox.Overall.P, unit.BoxCox.Overall.P},
+                                    std::pair{r.BoxCox.ExpectedOverall.Total, unit.BoxCox.ExpectedOverall.Total},
+                                    std::pair{r.BoxCox.AD, unit.BoxCox.AD}})
+      EXPECT_TRUE(Rel(got, want, 1e-8));
+    // the transformed values are those the figures were computed from
+    const double z = (r.BoxCox.transform(std::ldexp(kDataB[0], e)) - r.BoxCox.Mean) / r.BoxCox.SigmaOverall;
+    EXPECT_TRUE(Rel(z, (unit.BoxCox.transform(kDataB[0]) - unit.BoxCox.Mean) / unit.BoxCox.SigmaOverall, 1e-8));
+  }
+}

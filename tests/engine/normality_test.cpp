@@ -25,7 +25,7 @@ TEST(Normality, AgainstScipyOnThreeDataSets) {
     SCOPED_TRACE(c.Name);
     const TValueStats s = calcValueStats(c.Values->data(), c.Values->size());
     const TNormalityRec r = calcNormality(*c.Values, s.Mean, s.Stdev);
-    ASSERT_TRUE(r.Available) << r.Reason;
+    ASSERT_TRUE(r.Available) << r.Why.english();
     EXPECT_EQ(r.N, c.Values->size());
     EXPECT_NEAR(r.AD, c.AD, 1e-12 * c.AD);
     EXPECT_NEAR(r.P, c.P, 1e-10 * c.P);
@@ -73,12 +73,12 @@ TEST(Normality, NotAvailableWithReason) {
   TNormalityRec r = calcNormality(Seven, 4, 2.16);
   EXPECT_FALSE(r.Available);
   EXPECT_FALSE(IsAvailable(r.AD));
-  EXPECT_EQ(r.Reason, "fewer than 8 values");
+  EXPECT_EQ(r.Why.english(), "fewer than 8 values");
 
   const std::vector<double> Equal(10, 3.5);
   r = calcNormality(Equal, 3.5, 0);
   EXPECT_FALSE(r.Available);
-  EXPECT_EQ(r.Reason, "all values are equal");
+  EXPECT_EQ(r.Why.english(), "all values are equal");
 
   // Eight values are enough (scipy.stats.anderson of 1, 4, 9, ..., 64).
   std::vector<double> Squares;

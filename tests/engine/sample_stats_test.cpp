@@ -2,31 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include <cmath>
 #include <numeric>
 
 #include "engine/analysis.h"
 #include "engine/capability.h"
+#include "engine/cpk_report.h"
 #include "engine_fixture.h"
 
-TEST(SampleValues, LeaveOutDeletedAndOnRequestOutOfSpec) {
-  TArrRealtimeDataItem items(4);
-  for (int i = 0; i < 4; ++i) items[i].Value = i + 1;
-  items[1].TempDeleted = true;
-  items[2].OutOfSpec = true;
-  EXPECT_EQ(GetSampleValues(items, false), (std::vector<double>{1, 3, 4}));
-  EXPECT_EQ(GetSampleValues(items, true), (std::vector<double>{1, 4}));
-  TSampleValues flagged{{1, 2, 3, 4}, {0, svDeleted, svOutOfSpec, 0}};
-  EXPECT_EQ(GetSampleValues(flagged, false), (std::vector<double>{1, 3, 4}));
-  EXPECT_EQ(GetSampleValues(flagged, true), (std::vector<double>{1, 4}));
+namespace {
+// The report's overall and within sigma of these values (individuals unless said).
+double overallSigma(const std::vector<double>& v) {
+  return calcCPKReport(MakeRecord({.Values = v, .SampleSize = 1, .SubGroupSize = 1})).SigmaOverall;
 }
+double withinSigma(const TSChartDataRec& rec) { return calcCPKReport(rec).SigmaWithin; }
+}  // namespace
 
 // No spread, no sigma: 0 (the report then shows the overall indices as N/A), not a floor.
 TEST(OverallStdev, DegenerateListsGiveZero) {
-  EXPECT_EQ(CalcOverallStdev({}), 0);
-  EXPECT_EQ(CalcOverallStdev({3.5}), 0);
-  EXPECT_EQ(CalcOverallStdev({2, 2, 2, 2}), 0);
-  EXPECT_TRUE(HasDigits(CalcOverallStdev(kWorkedExample), "0.325087"));
+  EXPECT_EQ(overallSigma({}), 0);
+  EXPECT_EQ(overallSigma({3.5}), 0);
+  EXPECT_EQ(overallSigma({2, 2, 2, 2}), 0);
+  EXPECT_TRUE(HasDigits(overallSigma(kWorkedExample), "0.325087"));
 }
 
 TEST(OverallStdev, StableOnLargeOffsets) {
@@ -37,9 +36,9 @@ TEST(OverallStdev, StableOnLargeOffsets) {
     values.push_back(v);
     deviations.push_back(v - 1e9);  // exact
   }
-  const double expected = CalcOverallStdev(deviations);
+  const double expected = overallSigma(deviations);
   EXPECT_GT(expected, 0.001);
-  EXPECT_NEAR(CalcOverallStdev(values), expected, expected * 1e-9);
+  EXPECT_NEAR(overallSigma(values), expected, expected * 1e-9);
 }
 
 TEST(Subgroups, TwentyThreeValuesOfSizeFiveMakeFourGroups) {
@@ -59,8 +58,8 @@ TEST(Subgroups, TwentyThreeValuesOfSizeFiveMakeFourGroups) {
   EXPECT_TRUE(groups.MovingRange.empty());
   // the three values left over change the overall sigma but not the within sigma
   TSChartDataRec first20 = MakeRecord({.Values = {v.begin(), v.begin() + 20}});
-  EXPECT_EQ(EstimateWithinStdev(rec), EstimateWithinStdev(first20));
-  EXPECT_NE(CalcOverallStdev(v), CalcOverallStdev({v.begin(), v.begin() + 20}));
+  EXPECT_EQ(withinSigma(rec), withinSigma(first20));
+  EXPECT_NE(overallSigma(v), overallSigma({v.begin(), v.begin() + 20}));
 }
 
 TEST(Subgroups, DeletedValuesAreSkipped) {
@@ -80,26 +79,26 @@ TEST(Subgroups, SizeOneGivesMovingRanges) {
     EXPECT_EQ(groups.Mean, (std::vector<double>{1, 3, 2}));
     EXPECT_EQ(groups.MovingRange, (std::vector<double>{2, 1}));
     EXPECT_TRUE(groups.Stdev.empty());
-    EXPECT_DOUBLE_EQ(EstimateWithinStdev(rec), 1.5 / 1.128) << int(method);
+    EXPECT_DOUBLE_EQ(withinSigma(rec), 1.5 / 1.128) << int(method);
   }
   // one value: no moving range, no within sigma
-  EXPECT_EQ(EstimateWithinStdev(MakeRecord({.Values = {4}, .SampleSize = 1, .SubGroupSize = 1})), 0);
+  EXPECT_EQ(withinSigma(MakeRecord({.Values = {4}, .SampleSize = 1, .SubGroupSize = 1})), 0);
   // two values: MR-bar is their distance (before: half of it)
-  EXPECT_DOUBLE_EQ(EstimateWithinStdev(MakeRecord({.Values = {4, 6}, .SampleSize = 1, .SubGroupSize = 1})),
+  EXPECT_DOUBLE_EQ(withinSigma(MakeRecord({.Values = {4, 6}, .SampleSize = 1, .SubGroupSize = 1})),
                    2 / 1.128);
 }
 
 TEST(Subgroups, SizesBelowOneAreTakenAsOne) {
   const TSChartDataRec rec = MakeRecord({.Values = {1, 3, 2}, .SampleSize = 0, .SubGroupSize = -3});
   EXPECT_EQ(calcAnalysis(rec).Subgroups.MovingRange.size(), 2u);
-  EXPECT_DOUBLE_EQ(EstimateWithinStdev(rec), 1.5 / 1.128);
+  EXPECT_DOUBLE_EQ(withinSigma(rec), 1.5 / 1.128);
 }
 
 // Equal values have no spread: every within method gives 0 (no floor), so the within
 // indices are N/A rather than huge.
 TEST(WithinStdev, AllEqualValues) {
   const std::vector<double> same(10, 7.25);
-  const auto within = [&](TGsCPKStdType m) { return EstimateWithinStdev(MakeRecord({.Values = same, .Method = m})); };
+  const auto within = [&](TGsCPKStdType m) { return withinSigma(MakeRecord({.Values = same, .Method = m})); };
   EXPECT_EQ(within(gtStd), 0);
   EXPECT_EQ(within(gtMergeStd), 0);
   EXPECT_EQ(within(gtRange), 0);
@@ -121,14 +120,14 @@ TEST(WithinStdev, WorkedExampleByEachMethod) {
   EXPECT_EQ(groups.Range[1], 1.0);
   for (const auto& c : cases) {
     const TSChartDataRec rec = MakeRecord({.Values = kWorkedExample, .Method = c.Method});
-    EXPECT_TRUE(HasDigits(EstimateWithinStdev(rec), c.Expected)) << int(c.Method);
+    EXPECT_TRUE(HasDigits(withinSigma(rec), c.Expected)) << int(c.Method);
   }
 }
 
 TEST(WithinStdev, NoSubgroupsOrUnknownMethodGiveZero) {
-  EXPECT_EQ(EstimateWithinStdev(MakeRecord({.Values = {}})), 0);
-  EXPECT_EQ(EstimateWithinStdev(MakeRecord({.Values = {1, 2, 3, 4}})), 0);
-  EXPECT_EQ(EstimateWithinStdev(MakeRecord({.Values = kWorkedExample, .Method = TGsCPKStdType(7)})), 0);
+  EXPECT_EQ(withinSigma(MakeRecord({.Values = {}})), 0);
+  EXPECT_EQ(withinSigma(MakeRecord({.Values = {1, 2, 3, 4}})), 0);
+  EXPECT_EQ(withinSigma(MakeRecord({.Values = kWorkedExample, .Method = TGsCPKStdType(7)})), 0);
 }
 
 // Beyond the published tables c4 and d2 are computed (c4 from factorials, d2 by scipy quad).
@@ -138,18 +137,15 @@ TEST(WithinStdev, LargeSubgroupsUseComputedFactors) {
   const TSubgroupStats groups = calcAnalysis(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})).Subgroups;
   ASSERT_EQ(groups.Stdev.size(), 2u);
   const double sbar = (groups.Stdev[0] + groups.Stdev[1]) / 2, rbar = (groups.Range[0] + groups.Range[1]) / 2;
-  EXPECT_NEAR(EstimateWithinStdev(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})),
+  EXPECT_NEAR(withinSigma(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30})),
               sbar / 0.9914180532926729188, 1e-12);
-  EXPECT_NEAR(EstimateWithinStdev(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30, .Method = gtRange})),
+  EXPECT_NEAR(withinSigma(MakeRecord({.Values = v, .SampleSize = 30, .SubGroupSize = 30, .Method = gtRange})),
               rbar / 4.085521688343027, 1e-6);
 }
 
-TEST(FactorDivision, KindsAndPooling) {
+TEST(FactorDivision, Kinds) {
   EXPECT_DOUBLE_EQ(stdevByFactor(1, 5, 2.326), 1.0);
   EXPECT_DOUBLE_EQ(stdevByFactor(2, 5, 0.94), 1.0);
   EXPECT_DOUBLE_EQ(stdevByFactor(2, 1, 1.128), 1.0);  // n = 1 always uses d2
   EXPECT_EQ(stdevByFactor(3, 5, 1.0), NAValue);
-  EXPECT_DOUBLE_EQ(PooledStdev({3, 4}, 5), std::sqrt(12.5));
-  EXPECT_EQ(PooledStdev({}, 5), 0);
-  EXPECT_EQ(PooledStdev({1, 2}, 1), 0);
 }

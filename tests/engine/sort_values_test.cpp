@@ -76,7 +76,7 @@ TEST(Normality, LargeSamplesAgainstScipy) {
     std::shuffle(x.begin(), x.end(), std::mt19937(5));
     const TValueStats s = calcValueStats(x.data(), x.size());
     const TNormalityRec r = calcNormality(x, s.Mean, s.Stdev);
-    ASSERT_TRUE(r.Available) << r.Reason;
+    ASSERT_TRUE(r.Available) << r.Why.english();
     EXPECT_NEAR(r.AD, c.AD, 1e-8 * c.AD);
   }
 }

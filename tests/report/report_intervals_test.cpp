@@ -118,7 +118,7 @@ TEST(ReportIntervalRows, PValueMarkedBelowFivePercentAndLevelInHeading) {
 TEST(ReportIntervalRows, NotAvailableAndEmptyReport) {
   ReportGrid g = makeReportGrid(Figures(), Labels());
   TNormalityRec none;
-  none.Reason = "fewer than 8 values";
+  none.Why = reason::Reason(reason::Id::NnFewerThan8);
   appendIntervalRows(g, TCpmAndIntervals{}, none, CiLabels());
   EXPECT_EQ(g.Text(1, Row(irCpm)), "N/A");
   for (int r = irCpk; r <= irCpmCI; ++r) EXPECT_EQ(g.Text(1, Row(r)), "N/A") << r;

@@ -1,6 +1,8 @@
 #include "config/gui/analysis_option_form.h"
 
 #include <QApplication>
+
+#include "engine/capability_intervals.h"
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QBoxLayout>
@@ -267,8 +269,7 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
     const int m = static_cast<int>(Value.Distribution);
     cbDistribution->setCurrentIndex(m >= dmNormal && m <= dmBestFit ? m : dmNormal);
   }
-  FSetConfidence = Value.ConfidenceLevel > 0 && Value.ConfidenceLevel < 1 ? Value.ConfidenceLevel
-                                                                          : kDefaultFileConfidenceLevel;
+  FSetConfidence = isValidConfidenceLevel(Value.ConfidenceLevel) ? Value.ConfidenceLevel : kDefaultFileConfidenceLevel;
   if (edtConfidence) {
     edtConfidence->setValue(FSetConfidence);
     FShownConfidence = edtConfidence->value();  // rounded to the field's decimals and range
@@ -525,7 +526,7 @@ void TAnalysisOptionForm::setupConfidenceField() {
   edtConfidence = new QDoubleSpinBox(ui->gb2);
   edtConfidence->setObjectName(QStringLiteral("edtConfidence"));
   // Strictly between 0 and 1; shown with three decimals (0.95, 0.99, 0.999).
-  edtConfidence->setRange(0.001, 0.999);
+  edtConfidence->setRange(0.501, 0.999);  // at or below 0.5 the one-sided intervals mean nothing
   edtConfidence->setDecimals(3);
   edtConfidence->setSingleStep(0.01);
   edtConfidence->setValue(kDefaultFileConfidenceLevel);

@@ -180,6 +180,14 @@ constexpr Entry kChinese[] = {
     {Id::ModelCpmNormalOnly, QT_TRANSLATE_NOOP("TMainForm", "Cpm 只对正态模型给出")},
     {Id::StudyLimitsOutOfOrder, QT_TRANSLATE_NOOP("TMainForm", "下规格限（LSL %1）必须小于上规格限（USL %2）")},
     {Id::StudySettingOutOfRange, QT_TRANSLATE_NOOP("TMainForm", "设置 %1 = %2 超出范围（%3）")},
+    {Id::NnBestFitNormalKept, QT_TRANSLATE_NOOP("TMainForm", "保留正态模型：AD 检验 p = %1，在 0.05 水平上不拒绝正态性")},
+    {Id::NnBestFitSmallestAd, QT_TRANSLATE_NOOP("TMainForm", "在 %1 中 AD 最小（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）")},
+    {Id::NnBestFitNone, QT_TRANSLATE_NOOP("TMainForm", "无法拟合任何模型：%1")},
+    {Id::NnNoWeibullPValue, QT_TRANSLATE_NOOP("TMainForm", "Weibull 拟合没有 p 值公式")},
+
+    {Id::CiNotComputable, QT_TRANSLATE_NOOP("TMainForm", "无法由这些数值计算该区间")},
+    {Id::CiIndexNotAvailable, QT_TRANSLATE_NOOP("TMainForm", "该指数不可用")},
+    {Id::CiLevelNotAccepted, QT_TRANSLATE_NOOP("TMainForm", "不接受置信水平 %1；它必须大于 0.5 且小于 1")},
 
     {Id::IniCannotWrite, QT_TRANSLATE_NOOP("TMainForm", "无法写入 %1")},
     {Id::LanguageNameUnknown, QT_TRANSLATE_NOOP("TMainForm", "语言名称必须包含在 LangNames 属性中！")},
