@@ -111,7 +111,45 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalCase{"both kinds under a comma locale", "1,5;2.5\n", ',', {"1.5", "2.5"},
                     "it was read with the decimal comma"},
         DecimalCase{"whole numbers only", "1;2\n", ',', {"1", "2"}, ""},
-        DecimalCase{"one column is a decision that is told", "1,5\n2,25\n", '.', {"1.5"}, "one column"}));
+        DecimalCase{"one column is a decision that is told", "1,5\n2,25\n", '.', {"1.5"}, "one column"},
+        DecimalCase{"both kinds: the first read the other way is named", "1,5;2.5\n", '.', {"1,5", "2.5"},
+                    "1 numbers were written with the other one; the first is A1: \"1,5\""},
+        DecimalCase{"both kinds: the one most numbers use", "1,5;2,5;3.5\n", '.', {"1.5", "2.5", "3.5"},
+                    "read with the decimal comma, so numbers written with the other one stay text and are skipped; "
+                    "1 numbers were written with the other one; the first is C1: \"3.5\""}));
+
+// One column mixing decimal point and comma. Before: the comma was taken for a field
+// separator, "10,02" became 10 and 2 beside it, and the mean of five values came out 8.43.
+TEST(CsvReader, OneColumnMixingDecimalPointAndCommaIsNeverSplitSilently) {
+  struct Case {
+    const char* text;
+    char locale;
+    std::vector<std::string> column;  // display texts of column A, row by row
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"x\n10.08\n10,02\n10.05\n10.00\n", ',', {"x", "10.08", "10,02", "10.05", "10"},
+       "read with the decimal point, so numbers written with the other one stay text and are skipped; 1 numbers "
+       "were written with the other one; the first is A3: \"10,02\""},
+      {"1,5\n2,5\n3.5\n", '.', {"1.5", "2.5", "3.5"}, "the first is A3: \"3.5\""},
+  };
+  for (const Case& c : cases) {
+    sheet::Workbook wb;
+    std::string reason;
+    exchange::ImportWarnings warnings;
+    const std::string text = c.text;
+    ASSERT_TRUE(exchange::readCsvBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), wb, reason,
+                                       {}, c.locale, "data", &warnings))
+        << reason;
+    const sheet::Sheet& sh = wb.At(0);
+    EXPECT_EQ(sh.ColCount(), 1) << c.text;
+    ASSERT_EQ(sh.RowCount(), static_cast<int>(c.column.size())) << c.text;
+    for (std::size_t r = 0; r < c.column.size(); ++r)
+      EXPECT_EQ(sh.DisplayText(static_cast<int>(r), 0, '.'), c.column[r]) << c.text << " row " << r + 1;
+    ASSERT_EQ(warnings.size(), 1u) << c.text;
+    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+  }
+}
 
 TEST(CsvReader, RefusesBinaryData) {
   std::string bin("PK\x01\x02\0\0\0\0garbage", 15);
