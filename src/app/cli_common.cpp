@@ -65,6 +65,8 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"distribution", "normal|lognormal|weibull|boxcox|empirical|best",
      "the model of the overall capability (default: the document's, else normal)"},
     {"confidence", "L", "confidence level of the capability intervals, between 0 and 1 (default 0.95)"},
+    {"values", "shown|stored",
+     "numbers under a format that rounds or hides them: as shown (default) or as stored"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -187,6 +189,10 @@ bool CliParser::readSettings(std::string& error) {
       if (!cpkfile::parseFileFloat(value, level) || !isValidConfidenceLevel(level))
         return bad("a number between 0 and 1 (such as 0.95)");
       settings.Confidence = level;
+    } else if (name == "--values") {
+      if (value == "shown") settings.Values = TValueSource::Shown;
+      else if (value == "stored") settings.Values = TValueSource::Stored;
+      else return bad("shown or stored");
     } else {
       if (value == "std") settings.Method = gtStd;
       else if (value == "range") settings.Method = gtRange;
@@ -207,6 +213,7 @@ void applyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Method) c.CalculateSTDKind = *s.Method;
   if (s.Distribution) c.Distribution = *s.Distribution;
   if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
+  if (s.Values) c.Values = *s.Values;
 }
 
 bool loadAnalysisInput(const std::string& path, const CliSettings& settings,
@@ -247,7 +254,7 @@ bool loadAnalysisInput(const std::string& path, const CliSettings& settings,
     return false;
   }
   loaded.Capture = direct ? direct->Finish(loaded.ChartData.Data.Values)
-                          : captureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values);
+                          : captureSheetValues(loaded.Sheet, '.', loaded.ChartData.Data.Values, cfg.Values);
   // Fitting every model costs seconds on a million values: the text report and the pictures
   // take what the window takes (the rows say when a model was not computed).
   TAnalysisParts parts;
@@ -259,6 +266,8 @@ bool loadAnalysisInput(const std::string& path, const CliSettings& settings,
 }
 
 void writeCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err) {
+  if (const reason::Reason note = captureFormatNote(capture); !note.empty())
+    err << "capaview " << command << ": warning: " << note.english() << "\n";
   if (capture.Skipped == 0) return;
   err << "capaview " << command << ": " << capture.Values << (capture.Values == 1 ? " value; " : " values; ")
       << capture.Skipped << (capture.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers")

@@ -355,7 +355,8 @@ void TMainForm::actCalculateCPKExecute() {
   copyConfigToChartData(FFileData.Config, FChartData);
   {
     TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
-    FCapture = captureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values);
+    FCapture = captureSheetValues(ui->shtDataInput->workbook().Active(), DecimalSeparator(), FChartData.Data.Values,
+                                  FFileData.Config.Values);
   }
   // One computation; the grid and both charts show its result.
   TAnalysisParts parts;
@@ -386,6 +387,8 @@ void TMainForm::showCaptureCount() {
                              : QStringLiteral("\"%1\"").arg(QString::fromStdString(FCapture.FirstSkippedShown));
     text += AppText::captureFirstSkipped().arg(cell + QStringLiteral(": ") + what);
   }
+  // numbers rounded or hidden by their format
+  if (const reason::Reason note = captureFormatNote(FCapture); !note.empty()) text += QStringLiteral("; ") + ReasonText(note);
   statusBar()->showMessage(text);
 }
 
