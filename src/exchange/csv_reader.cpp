@@ -438,7 +438,8 @@ bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
         return false;
       }
       sh.setEntry(row, col, field, fileDecimal);
-      if (undecidable && field.find(otherDecimal) != std::string::npos) {
+      // A number written with the other separator (also past the lines the decision saw).
+      if (field.find(otherDecimal) != std::string::npos) {
         double v;
         if (sheet::tryParseCaptureNumber(field, otherDecimal, v) && !sheet::tryParseCaptureNumber(field, fileDecimal, v) &&
             readOtherWay++ == 0)
@@ -461,7 +462,7 @@ bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
       return false;
     }
   }
-  if (undecidable && warnings) {
+  if ((undecidable || readOtherWay > 0) && warnings) {
     reason::Reason mixed(fileDecimal == ',' ? reason::Id::CsvMixedReadWithComma : reason::Id::CsvMixedReadWithPoint);
     if (readOtherWay > 0)
       mixed = reason::Reason(reason::Id::Joined,

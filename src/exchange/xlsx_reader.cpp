@@ -45,18 +45,23 @@ std::size_t findStartTag(std::string_view xml, std::string_view local, std::size
   return std::string_view::npos;
 }
 
-// The end of the next end tag of the local name ("</row>", "</x:row>") at or after `from`.
+// The end of the end tag at `at` ("</row>", "</x:row>") when it closes the local name; npos
+// otherwise.
+std::size_t endTagOf(std::string_view xml, std::size_t at, std::string_view local) {
+  const std::size_t name = at + 2;
+  std::size_t k = name;
+  while (k < xml.size() && xml[k] != '>' && k - name < 80) ++k;
+  if (k >= xml.size() || xml[k] != '>') return std::string_view::npos;
+  std::string_view n = xml.substr(name, k - name);
+  while (!n.empty() && (n.back() == ' ' || n.back() == '\t' || n.back() == '\r' || n.back() == '\n')) n.remove_suffix(1);
+  const std::size_t colon = n.rfind(':');
+  return (colon == std::string_view::npos ? n : n.substr(colon + 1)) == local ? k + 1 : std::string_view::npos;
+}
+
+// The end of the next end tag of the local name at or after `from`.
 std::size_t findEndTagEnd(std::string_view xml, std::string_view local, std::size_t from) {
-  for (std::size_t at = from; (at = xml.find("</", at)) != std::string_view::npos; at += 2) {
-    std::size_t name = at + 2, k = name;
-    while (k < xml.size() && xml[k] != '>' && k - name < 80) ++k;
-    if (k >= xml.size() || xml[k] != '>') continue;
-    std::string_view n = xml.substr(name, k - name);
-    while (!n.empty() && (n.back() == ' ' || n.back() == '\t' || n.back() == '\r' || n.back() == '\n'))
-      n.remove_suffix(1);
-    const std::size_t colon = n.rfind(':');
-    if ((colon == std::string_view::npos ? n : n.substr(colon + 1)) == local) return k + 1;
-  }
+  for (std::size_t at = from; (at = xml.find("</", at)) != std::string_view::npos; at += 2)
+    if (const std::size_t end = endTagOf(xml, at, local); end != std::string_view::npos) return end;
   return std::string_view::npos;
 }
 
@@ -183,13 +188,25 @@ class XlsxReader {
         from = gt + 1;
         // the container's end: the last end tag of its name (it does not nest); without
         // one the items stay in the skeleton, whose parse reports the damage
-        std::size_t last = std::string_view::npos;
-        for (std::size_t e = from; (e = findEndTagEnd(xml, container, e)) != std::string_view::npos;) last = e;
-        to = last == std::string_view::npos ? from : xml.rfind("</", last - 1);
+        bool closed = false;
+        for (std::size_t e = xml.size(); e > from && !closed;) {
+          e = xml.rfind("</", e - 1);
+          if (e == std::string_view::npos || e < from) break;
+          if (endTagOf(xml, e, container) != std::string_view::npos) to = e, closed = true;
+        }
+        if (!closed)
+          return Fail(reason::Reason(reason::Id::XlsxDamagedXml,
+                                     {D(sheet::briefQuote(part)), D(std::string("the element <") + container + "> is not closed"),
+                                      D(std::to_string(open))}));
       }
     }
     {
       // The part without the items: checked whole, then its tree dropped.
+      if (buf.size() - (to - from) > kMaxSmallPart)  // what is parsed whole stays small
+        return Fail(reason::Reason(reason::Id::inFile,
+                                   {D(part), reason::Reason(reason::Id::ContainerPartTooLarge,
+                                                            {D(std::to_string((buf.size() - (to - from)) >> 20)),
+                                                             D(std::to_string(kMaxSmallPart >> 20))})}));
       std::string rest = buf.substr(0, from);
       rest.append(buf, to, std::string::npos);
       pugi::xml_document doc;

@@ -1,10 +1,13 @@
 // Delimited text: separator detection, quoting, encodings, entries as typed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "exchange/csv_reader.h"
+#include "exchange/workbook_import.h"
 #include "sheet/workbook.h"
 
 namespace {
@@ -157,6 +160,103 @@ TEST(CsvReader, RefusesBinaryData) {
   std::string reason;
   EXPECT_FALSE(exchange::readCsvBytes(reinterpret_cast<const std::uint8_t*>(bin.data()), bin.size(), wb, reason));
   EXPECT_NE(reason.find("binary"), std::string::npos) << reason;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- limits checked while the bytes stream in ----
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string s;
+  s.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+// The streaming check refuses what the reader refuses, as soon as the limit is crossed, and
+// takes what the reader takes, whatever the pieces the bytes come in.
+TEST(CsvLimitCheck, AgreesWithTheReaderAndStopsWhereTheLimitIsCrossed) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string refusal;  // "" = read
+  };
+  const Case cases[] = {
+      {"rows beyond the limit", Repeat("1\n", 1048577), "more than 1,048,576 rows"},
+      {"empty lines beyond the limit are no rows", Repeat("1\n", 1000) + Repeat("\n", 1100000), ""},
+      {"line breaks inside quotes are no rows", Repeat("\"a\nb\nc\",1\n", 600000), ""},
+      {"CR LF and lone CR", Repeat("1\r\n2\r", 524289), "more than 1,048,576 rows"},
+      {"columns beyond the limit", Repeat("1;", 16385) + "\n", "more than 16,384 columns"},
+      {"a doubled quote and a separator in quotes", Repeat("\"x\"\";y\";2\n", 1000), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet::Workbook wb;
+    std::string reason;
+    const auto* d = reinterpret_cast<const std::uint8_t*>(c.text.data());
+    const bool read = exchange::readCsvBytes(d, c.text.size(), wb, reason);
+    EXPECT_EQ(read, c.refusal.empty()) << reason;
+    for (std::size_t piece : {std::size_t(1) << 20, std::size_t(4099)}) {
+      exchange::CsvLimitCheck check;
+      std::size_t fed = 0;
+      bool ok = true;
+      while (ok && fed < c.text.size()) {
+        const std::size_t n = std::min(piece, c.text.size() - fed);
+        ok = check.Feed(d + fed, n);
+        fed += n;
+      }
+      if (ok) ok = check.Finish();
+      EXPECT_EQ(ok, c.refusal.empty()) << piece;
+      if (!c.refusal.empty()) {
+        EXPECT_NE(check.why().english().find(c.refusal), std::string::npos) << check.why().english();
+        if (!read) {
+          EXPECT_NE(reason.find(c.refusal), std::string::npos) << reason;
+        }
+      }
+    }
+  }
+  // Far beyond the limit: refused after the first rows past it, not at the end.
+  const std::string many = Repeat("10.01\n", 3000000);
+  exchange::CsvLimitCheck check;
+  std::size_t fed = 0;
+  while (fed < many.size() && check.Feed(reinterpret_cast<const std::uint8_t*>(many.data()) + fed, 65536)) fed += 65536;
+  EXPECT_LT(fed, 1048577u * 6 + 65536);
+}
+
+// A file is refused before it is read whole when its first bytes settle it, or when its
+// text crosses a limit. Before, /dev/zero was read to 1 GiB and refused as "too large".
+TEST(CsvLimitCheck, FilesAreRefusedEarlyWithTheReason) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("csv_early_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(dir);
+  struct Case {
+    std::string path;
+    std::string content;  // written unless the path exists
+    std::string reasonPart;
+  };
+  const std::string zeros(5000, '\0');
+  const Case cases[] = {
+      {"/dev/zero", "", "not a workbook or text file that can be imported"},
+      {(dir / "zeros.csv").string(), zeros, "not a text file"},
+      {(dir / "zeros.xlsx").string(), zeros, "not an Excel workbook"},
+      {(dir / "rows.csv").string(), Repeat("1\n", 1048580), "more than 1,048,576 rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!c.content.empty()) {
+      std::FILE* f = std::fopen(c.path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(c.content.data(), 1, c.content.size(), f);
+      std::fclose(f);
+    }
+    sheet::Workbook wb;
+    std::string error;
+    EXPECT_FALSE(exchange::importWorkbookFile(c.path, wb, error));
+    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -372,3 +372,41 @@ TEST(XlsxReader, OnlyTheSheetBeingReadMustHaveItsPart) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sheets and shared strings are parsed a slice of rows or strings at a time (a whole
+// sheet's tree took ten times its XML: a 400 KB file of 13 M values took 3 GB). The slices
+// are cut between rows, with prefixes, and everything is read as one parse would read it.
+TEST(XlsxReader, LargePartsAreReadSliceBySlice) {
+  constexpr int kRows = 120000;
+  std::string rows, strings;
+  for (int r = 0; r < kRows; ++r) {
+    rows += "<x:row r=\"" + std::to_string(r + 1) + "\"><x:c r=\"A" + std::to_string(r + 1) + "\"><x:v>" +
+            std::to_string(r) + ".5</x:v></x:c><x:c t=\"s\"><x:v>" + std::to_string(r) + "</x:v></x:c></x:row>\n";
+    strings += "<si><t>s" + std::to_string(r) + "</t></si>";
+  }
+  ASSERT_GT(rows.size(), std::size_t(4) << 20);
+  Parts p = Package("");
+  p["xl/worksheets/sheet2.xml"] =
+      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>" + rows +
+      "</x:sheetData><x:pageMargins left=\"1\"/></x:worksheet>";
+  p["xl/sharedStrings.xml"] = "<sst count=\"1\">" + strings + "</sst>";
+  const sheet::Workbook wb = ReadOk(p);
+  const sheet::Sheet& s = wb.At(1);
+  EXPECT_EQ(s.RowCount(), kRows);
+  for (int r : {0, 1, 65535, 65536, kRows - 1}) {
+    EXPECT_EQ(s.Number(r, 0), r + 0.5) << r;
+    EXPECT_EQ(s.DisplayText(r, 1), "s" + std::to_string(r)) << r;
+  }
+
+  // Damage in a later slice is still found, with its offset in the part.
+  p["xl/worksheets/sheet2.xml"] = "<worksheet><sheetData>" + rows + "<row><c><v>1</v></row></sheetData></worksheet>";
+  auto zip = Zip(p);
+  sheet::Workbook bad;
+  std::string reason;
+  EXPECT_FALSE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", bad, reason));
+  EXPECT_NE(reason.find("damaged XML in \"xl/worksheets/sheet2.xml\""), std::string::npos) << reason;
+}
+
+}  // namespace
