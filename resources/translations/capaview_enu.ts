@@ -53,7 +53,7 @@
         </message>
         <message>
             <location line="+6" />
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+334" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+337" />
             <source>上规格</source>
             <translation>USL</translation>
         </message>
@@ -156,7 +156,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-158" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-159" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -196,7 +196,7 @@
             <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
         </message>
         <message>
-            <location line="+140" />
+            <location line="+141" />
             <source>请填写%1。</source>
             <translation>Enter a value for %1.</translation>
         </message>
@@ -242,7 +242,7 @@ The other settings have been applied.
 Reason: %1</translation>
         </message>
         <message>
-            <location line="+139" />
+            <location line="+146" />
             <source>置信水平：</source>
             <translation>Confidence level:</translation>
         </message>
@@ -250,6 +250,16 @@ Reason: %1</translation>
             <location line="+1" />
             <source>Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）</source>
             <translation>Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>分析存储的数值</source>
+            <translation>Analyse the stored numbers</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数字格式舍入或隐藏的数值按单元格中存储的数分析，而不是按显示的文本</source>
+            <translation>Numbers that their format rounds or hides are analysed as stored in the cell, not as the text shown</translation>
         </message>
     </context>
     <context>
@@ -478,7 +488,7 @@ Do you want to replace it?</translation>
             <translation>%1 (%2)</translation>
         </message>
         <message>
-            <location line="+2" />
+            <location line="+3" />
             <source>文件不存在</source>
             <translation>the file does not exist</translation>
         </message>
@@ -698,6 +708,36 @@ Do you want to replace it?</translation>
             <translation>the cell table does not match its counts</translation>
         </message>
         <message>
+            <location line="+2" />
+            <source>设置项 %1 的值 %2 超出 %3 到 %4 的范围；改用默认值 %5</source>
+            <translation>the setting %1 has the value %2, outside %3 to %4; the default %5 is used instead</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>设置项 %1 的值 %2 不是 %3 之一；改用 %4</source>
+            <translation>the setting %1 has the value %2, which is not one of %3; %4 is used instead</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>设置项 %1 出现了不止一次；使用第一个值 %2</source>
+            <translation>the setting %1 is given more than once; the first value %2 is used</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>第 %1 列有 %2 个值，但 RowCount 为 %3；只读入了前 %3 行</source>
+            <translation>column %1 holds %2 values but RowCount is %3; only the first %3 rows were read</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文件含有 %1 个 NUL 字节（第一个在第 %2 字节），文档中不应有这种字节</source>
+            <translation>the file holds %1 NUL bytes (the first at byte %2), which a document does not contain</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>文档结束后的 %1 字节（从第 %2 字节起）被忽略</source>
+            <translation>%1 bytes after the end of the document (from byte %2) were ignored</translation>
+        </message>
+        <message>
             <location line="+1" />
             <source>文件将会太大（%1 MiB；最多 %2 MiB）</source>
             <translation>the file would be too large (%1 MiB; at most %2 MiB)</translation>
@@ -809,6 +849,21 @@ Do you want to replace it?</translation>
         </message>
         <message>
             <location line="+1" />
+            <source>该部件未列在 zip 目录中</source>
+            <translation>the part is not listed in the zip directory</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>该部件已损坏：它有 %1 字节，而 zip 目录记录为 %2 字节</source>
+            <translation>the part is damaged: it holds %1 bytes where the zip directory records %2</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>该部件已损坏：其校验和（CRC-32 %1）与 zip 目录记录的（%2）不同</source>
+            <translation>the part is damaged: its checksum (CRC-32 %1) differs from the one the zip directory records (%2)</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>偏移 %2 处的记录 0x%1 已损坏</source>
             <translation>damaged record 0x%1 at offset %2</translation>
         </message>
@@ -856,6 +911,16 @@ Do you want to replace it?</translation>
             <location line="+1" />
             <source>工作表 %1 指向工作簿流之外</source>
             <translation>sheet %1 points outside the workbook stream</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作表 %1 指回工作簿自身的记录（偏移 %2）</source>
+            <translation>sheet %1 points back into the workbook's own records (offset %2)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>%1 个单元格由多条记录给出（第一个在工作表 %2 的 %3）；每个单元格读入最后一条记录</source>
+            <translation>%1 cells are given by more than one record (the first on sheet %2 at %3); the last record of each was read</translation>
         </message>
         <message>
             <location line="+2" />
@@ -939,6 +1004,11 @@ Do you want to replace it?</translation>
         </message>
         <message>
             <location line="+2" />
+            <source>有 %1 个数用的是另一种小数点；第一个是 %2</source>
+            <translation>%1 numbers were written with the other one; the first is %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>文本超过 1,048,576 行</source>
             <translation>the text has more than 1,048,576 rows</translation>
         </message>
@@ -946,6 +1016,26 @@ Do you want to replace it?</translation>
             <location line="+1" />
             <source>文本超过 16,384 列</source>
             <translation>the text has more than 16,384 columns</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>%1 个值按显示取用，已被其数字格式舍入，第一个 %2：%3 显示为 %4</source>
+            <translation>%1 values taken as shown, rounded by their format, first %2: %3 shown %4</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 个被数字格式舍入的值按存储的数取用，第一个 %2：%3 显示为 %4</source>
+            <translation>%1 values rounded by their format were taken as stored, first %2: %3 shown %4</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 个被数字格式隐藏的数没有取用，第一个 %2：%3</source>
+            <translation>%1 numbers hidden by their format were not taken, first %2: %3</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 个被数字格式隐藏的数按存储的数取用，第一个 %2：%3</source>
+            <translation>%1 numbers hidden by their format were taken as stored, first %2: %3</translation>
         </message>
         <message>
             <location line="+2" />
@@ -1028,7 +1118,8 @@ Do you want to replace it?</translation>
             <translation>cannot write the chart picture %1</translation>
         </message>
         <message>
-            <location line="+2" />
+            <location line="-161" />
+            <location line="+163" />
             <source>%1；%2</source>
             <translation>%1; %2</translation>
         </message>
@@ -1193,7 +1284,7 @@ Do you want to replace it?</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+858" />
+            <location filename="../../src/app/main_form.cpp" line="+859" />
             <location line="+22" />
             <source>语言</source>
             <translation>Language</translation>

@@ -44,6 +44,9 @@ ENGLISH = {
     "置信水平：": "Confidence level:",
     "Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）":
         "Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)",
+    "分析存储的数值": "Analyse the stored numbers",
+    "数字格式舍入或隐藏的数值按单元格中存储的数分析，而不是按显示的文本":
+        "Numbers that their format rounds or hides are analysed as stored in the cell, not as the text shown",
     "分析选项": "Analysis Options",
     "分析": "Analysis",
     "规格设置": "Specification",
@@ -185,6 +188,22 @@ ENGLISH = {
 # The reasons inside the messages (util/gui/reason_text.cpp): the English is the Qt-free
 # catalogue's (util/reason_ids.h) word for word; a test compares the two.
 REASONS = {
+    '该部件未列在 zip 目录中': 'the part is not listed in the zip directory',
+    '该部件已损坏：它有 %1 字节，而 zip 目录记录为 %2 字节': 'the part is damaged: it holds %1 bytes where the zip directory records %2',
+    '该部件已损坏：其校验和（CRC-32 %1）与 zip 目录记录的（%2）不同': 'the part is damaged: its checksum (CRC-32 %1) differs from the one the zip directory records (%2)',
+    '工作表 %1 指回工作簿自身的记录（偏移 %2）': "sheet %1 points back into the workbook's own records (offset %2)",
+    '%1 个单元格由多条记录给出（第一个在工作表 %2 的 %3）；每个单元格读入最后一条记录': '%1 cells are given by more than one record (the first on sheet %2 at %3); the last record of each was read',
+    '设置项 %1 的值 %2 超出 %3 到 %4 的范围；改用默认值 %5': 'the setting %1 has the value %2, outside %3 to %4; the default %5 is used instead',
+    '设置项 %1 的值 %2 不是 %3 之一；改用 %4': 'the setting %1 has the value %2, which is not one of %3; %4 is used instead',
+    '设置项 %1 出现了不止一次；使用第一个值 %2': 'the setting %1 is given more than once; the first value %2 is used',
+    '第 %1 列有 %2 个值，但 RowCount 为 %3；只读入了前 %3 行': 'column %1 holds %2 values but RowCount is %3; only the first %3 rows were read',
+    '文件含有 %1 个 NUL 字节（第一个在第 %2 字节），文档中不应有这种字节': 'the file holds %1 NUL bytes (the first at byte %2), which a document does not contain',
+    '文档结束后的 %1 字节（从第 %2 字节起）被忽略': '%1 bytes after the end of the document (from byte %2) were ignored',
+    '有 %1 个数用的是另一种小数点；第一个是 %2': '%1 numbers were written with the other one; the first is %2',
+    '%1 个值按显示取用，已被其数字格式舍入，第一个 %2：%3 显示为 %4': '%1 values taken as shown, rounded by their format, first %2: %3 shown %4',
+    '%1 个被数字格式舍入的值按存储的数取用，第一个 %2：%3 显示为 %4': '%1 values rounded by their format were taken as stored, first %2: %3 shown %4',
+    '%1 个被数字格式隐藏的数没有取用，第一个 %2：%3': '%1 numbers hidden by their format were not taken, first %2: %3',
+    '%1 个被数字格式隐藏的数按存储的数取用，第一个 %2：%3': '%1 numbers hidden by their format were taken as stored, first %2: %3',
     '%1：%2': '%1: %2',
     '%1（%2）': '%1 (%2)',
     '文件不存在': 'the file does not exist',

@@ -57,6 +57,8 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"distribution", "normal|lognormal|weibull|boxcox|empirical|best",
      "the model of the overall capability (default: the document's, else normal)"},
     {"confidence", "L", "confidence level of the capability intervals, above 0.5 and below 1 (default 0.95)"},
+    {"values", "shown|stored",
+     "numbers under a format that rounds or hides them: as shown (default) or as stored"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -183,6 +185,10 @@ bool CliParser::readSettings(std::string& error) {
       if (!cpkfile::parseFileFloat(value, level) || !isValidConfidenceLevel(level))
         return bad("a number above 0.5 and below 1 (such as 0.95)");
       settings.Confidence = level;
+    } else if (name == "--values") {
+      if (value == "shown") settings.Values = TValueSource::Shown;
+      else if (value == "stored") settings.Values = TValueSource::Stored;
+      else return bad("shown or stored");
     } else {
       if (value == "std") settings.Method = gtStd;
       else if (value == "range") settings.Method = gtRange;
@@ -203,6 +209,7 @@ void applyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Method) c.CalculateSTDKind = *s.Method;
   if (s.Distribution) c.Distribution = *s.Distribution;
   if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
+  if (s.Values) c.Values = *s.Values;
 }
 
 bool loadStudyInput(const std::string& path, const CliSettings& settings, CapabilityStudy& study,
@@ -221,6 +228,8 @@ bool loadStudyInput(const std::string& path, const CliSettings& settings, Capabi
 }
 
 void writeCaptureNote(const char* command, const TCaptureInfo& capture, std::ostream& err) {
+  if (const reason::Reason note = captureFormatNote(capture); !note.empty())
+    err << "capaview " << command << ": warning: " << note.english() << "\n";
   if (capture.Skipped == 0) return;
   err << "capaview " << command << ": " << capture.Values << (capture.Values == 1 ? " value; " : " values; ")
       << capture.Skipped << (capture.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers")

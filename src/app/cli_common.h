@@ -33,6 +33,7 @@ struct CliSettings {
   std::optional<TGsCPKStdType> Method;     // std | range | pooled
   std::optional<TDistributionModel> Distribution;  // normal | lognormal | weibull | boxcox | empirical | best
   std::optional<double> Confidence;        // level of the capability intervals, 0 < L < 1
+  std::optional<TValueSource> Values;      // shown | stored: numbers under a rounding or hiding format
 };
 
 class QApplication;
@@ -45,7 +46,7 @@ std::unique_ptr<QApplication> ensureGuiApplication();
 
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
-// --method std|range|pooled, --distribution MODEL, --confidence L; also as --name=value), --help, and the command's own options.
+// --method std|range|pooled, --distribution MODEL, --confidence L, --values shown|stored; also as --name=value), --help, and the command's own options.
 class CliParser {
  public:
   // command: "report", "plot", "export"; synopsis: the arguments after the command's name

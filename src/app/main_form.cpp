@@ -454,6 +454,7 @@ void TMainForm::showCaptureCount() {
                              : QStringLiteral("\"%1\"").arg(QString::fromStdString(capture.FirstSkippedShown));
     text += AppText::captureFirstSkipped().arg(cell + QStringLiteral(": ") + what);
   }
+  if (const reason::Reason note = captureFormatNote(capture); !note.empty()) text += QStringLiteral("; ") + ReasonText(note);
   // Limits carried over from another document can miss the data entirely: say so.
   const TCPKReportRec& rep = FStudy.result().Report;
   const std::size_t outside = rep.CountAbove + rep.CountBelow;

@@ -17,6 +17,22 @@ struct LineCounts {
   int comma = 0, semicolon = 0, tab = 0;
 };
 
+std::string ToUtf8(const std::uint8_t* d, std::size_t n);
+
+// The text as UTF-8: a view of the bytes themselves when they are UTF-8 already (no copy of
+// a large file), else converted into `converted`.
+std::string_view ToUtf8(const std::uint8_t* d, std::size_t n, std::string& converted) {
+  if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF) d += 3, n -= 3;
+  else if (n >= 2 && ((d[0] == 0xFF && d[1] == 0xFE) || (d[0] == 0xFE && d[1] == 0xFF))) {
+    converted = ToUtf8(d, n);
+    return converted;
+  }
+  const std::string_view bytes(reinterpret_cast<const char*>(d), n);
+  if (IsValidUtf8(bytes)) return bytes;
+  converted = ToUtf8(d, n);
+  return converted;
+}
+
 std::string ToUtf8(const std::uint8_t* d, std::size_t n) {
   if (n >= 3 && d[0] == 0xEF && d[1] == 0xBB && d[2] == 0xBF)
     return std::string(reinterpret_cast<const char*>(d + 3), n - 3);
@@ -109,8 +125,9 @@ char detectCsvDecimal(std::string_view text, char sep, char fallback, bool& unde
   return fallback;
 }
 
-bool isOneColumnOfDecimalCommas(std::string_view t) {
-  std::size_t i = 0, lines = 0, withComma = 0, numbers = 0;
+bool isOneColumnOfNumbers(std::string_view t, std::size_t& points, std::size_t& commas) {
+  std::size_t i = 0, lines = 0, numbers = 0;
+  points = commas = 0;
   bool heading = true;  // heading lines may come before the first number
   while (i < t.size() && lines < kDecimalProbeLines) {
     std::size_t e = i;
@@ -123,28 +140,34 @@ bool isOneColumnOfDecimalCommas(std::string_view t) {
     while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
     if (line.empty()) continue;
-    // [sign] digits [, digits]
+    // [sign] digits [(. or ,) digits]
     std::size_t k = 0;
     if (line[k] == '+' || line[k] == '-') ++k;
     const std::size_t intStart = k;
     while (k < line.size() && IsDigit(line[k])) ++k;
     bool number = k > intStart;
-    bool hasComma = false;
-    if (number && k < line.size() && line[k] == ',') {
+    char decimal = 0;
+    if (number && k < line.size() && (line[k] == ',' || line[k] == '.')) {
+      decimal = line[k];
       const std::size_t fracStart = ++k;
       while (k < line.size() && IsDigit(line[k])) ++k;
-      hasComma = k > fracStart;
-      number = hasComma;
+      number = k > fracStart;
     }
     if (number && k == line.size()) {
       heading = false;
       ++numbers;
-      withComma += hasComma;
+      points += decimal == '.';
+      commas += decimal == ',';
       continue;
     }
     if (!heading || line.find_first_of(",;\t") != std::string_view::npos) return false;
   }
-  return withComma > 0 && numbers > 0;
+  return numbers > 0;
+}
+
+bool isOneColumnOfDecimalCommas(std::string_view t) {
+  std::size_t points = 0, commas = 0;
+  return isOneColumnOfNumbers(t, points, commas) && commas > 0 && points == 0;
 }
 
 char detectCsvSeparator(std::string_view t) {
@@ -198,6 +221,138 @@ char detectCsvSeparator(std::string_view t) {
   return best;
 }
 
+namespace {
+constexpr std::size_t kCheckHeadBytes = std::size_t(1) << 20;
+
+// Whether the first kProbeLines lines (as detectCsvSeparator counts them) end within t.
+bool probeLinesComplete(std::string_view t) {
+  bool quoted = false, any = false;
+  int lines = 0;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    const char ch = t[i];
+    if (ch == '"') {
+      quoted = !quoted;
+      any = true;
+    } else if (quoted) {
+      continue;
+    } else if (ch == '\n' || ch == '\r') {
+      if (ch == '\r' && i + 1 < t.size() && t[i + 1] == '\n') ++i;
+      if (any && ++lines >= kProbeLines) return i + 1 < t.size();  // the line after it has begun
+      any = false;
+    } else {
+      any = true;
+    }
+  }
+  return false;
+}
+}  // namespace
+
+bool CsvLimitCheck::Feed(const std::uint8_t* p, std::size_t n) {
+  if (off_ || !why_.empty()) return why_.empty();
+  if (!started_) {
+    head_.append(reinterpret_cast<const char*>(p), n);
+    if (head_.size() < kCheckHeadBytes && !probeLinesComplete(head_)) return true;
+    return Start(false);
+  }
+  return Scan(p, n);
+}
+
+bool CsvLimitCheck::Finish() {
+  if (off_ || !why_.empty()) return why_.empty();
+  if (!started_ && !Start(true)) return false;
+  return off_ || EndField();  // the last field, when no line end follows it
+}
+
+bool CsvLimitCheck::Start(bool atEnd) {
+  started_ = true;
+  const auto* d = reinterpret_cast<const std::uint8_t*>(head_.data());
+  const std::size_t n = head_.size();
+  if (n >= 2 && ((d[0] == 0xFF && d[1] == 0xFE) || (d[0] == 0xFE && d[1] == 0xFF))) {
+    off_ = true;  // UTF-16: the reader counts it
+    return true;
+  }
+  if (std::memchr(d, 0, std::min<std::size_t>(n, 4096))) {
+    why_ = reason::Reason(reason::Id::CsvBinary);
+    return false;
+  }
+  // The separator as the reader decides it: certain once the probe lines are all here.
+  if (!atEnd && !probeLinesComplete(head_)) {
+    off_ = true;
+    return true;
+  }
+  std::string_view text(head_);
+  if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
+  sep_ = detectCsvSeparator(text);
+  std::string head = std::move(head_);
+  head_.clear();
+  return Scan(reinterpret_cast<const std::uint8_t*>(head.data()), head.size());
+}
+
+bool CsvLimitCheck::EndField() {
+  if (fieldBytes_ > 0) {
+    if (row_ >= kImportMaxRows || col_ >= kImportMaxCols) {
+      why_ = reason::Reason(row_ >= kImportMaxRows ? reason::Id::CsvTooManyRows : reason::Id::CsvTooManyColumns);
+      return false;
+    }
+    used_ += kImportCellCost + fieldBytes_ - fieldBytes_ / 4;
+    if (used_ > kImportMaxBytes) {
+      why_ = ImportBudget::tooLargeMessage();
+      return false;
+    }
+  }
+  fieldBytes_ = 0;
+  return true;
+}
+
+bool CsvLimitCheck::Scan(const std::uint8_t* p, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const char ch = static_cast<char>(p[i]);
+    switch (state_) {
+      case State::AfterCR:
+        state_ = State::FieldStart;
+        if (ch == '\n') continue;  // CR LF is one line end
+        [[fallthrough]];
+      case State::FieldStart:
+        if (ch == '"') {
+          state_ = State::Quoted;
+          continue;
+        }
+        [[fallthrough]];
+      case State::Unquoted:
+        if (ch == sep_ || ch == '\n' || ch == '\r') {
+          if (!EndField()) return false;
+          if (ch == sep_) {
+            ++col_;
+            state_ = State::FieldStart;
+          } else {
+            ++row_;
+            col_ = 0;
+            state_ = ch == '\r' ? State::AfterCR : State::FieldStart;
+          }
+        } else {
+          ++fieldBytes_;
+          state_ = State::Unquoted;
+        }
+        continue;
+      case State::Quoted:
+        if (ch == '"') state_ = State::QuoteInQuoted;
+        else ++fieldBytes_;
+        continue;
+      case State::QuoteInQuoted:
+        if (ch == '"') {  // a doubled quote is one
+          ++fieldBytes_;
+          state_ = State::Quoted;
+          continue;
+        }
+        // the field's closing quote: what follows is read as unquoted text
+        state_ = State::Unquoted;
+        --i;
+        continue;
+    }
+  }
+  return true;
+}
+
 bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& out,
                   reason::Reason& reason, const ImportProgress& progress, char decimalSep,
                   const std::string& sheetName, ImportNotes* warnings) {
@@ -206,20 +361,40 @@ bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
     reason = reason::Reason(reason::Id::CsvBinary);
     return false;
   }
-  const std::string text = ToUtf8(data, size);
+  std::string converted;
+  const std::string_view text = ToUtf8(data, size, converted);
   char sep = detectCsvSeparator(text);
   char fileDecimal = decimalSep;
   bool undecidable = false;
-  if (sep == ',' && isOneColumnOfDecimalCommas(text)) {
+  std::size_t onePoints = 0, oneCommas = 0;
+  if (sep == ',' && isOneColumnOfNumbers(text, onePoints, oneCommas) && oneCommas > 0) {
+    // One column of numbers, some with a decimal comma: what a comma-decimal locale writes,
+    // which the separator detection takes for two columns of whole numbers.
     sep = ';';  // no line holds one: each line is one field
-    fileDecimal = ',';
-    if (warnings)
-      warnings->emplace_back(reason::Id::CsvOneColumnDecimalComma);
+    if (onePoints == 0) {
+      fileDecimal = ',';
+      if (warnings) warnings->emplace_back(reason::Id::CsvOneColumnDecimalComma);
+    } else {
+      undecidable = true;  // both kinds in one column: decided below
+    }
   } else {
     fileDecimal = detectCsvDecimal(text, sep, decimalSep, undecidable);
   }
-  if (undecidable && warnings)
-    warnings->emplace_back(fileDecimal == ',' ? reason::Id::CsvMixedReadWithComma : reason::Id::CsvMixedReadWithPoint);
+  if (undecidable) {
+    // Numbers written with both separators: read with the one most of them use (the
+    // default on a tie); those written the other way stay text, and the import names the
+    // first of them. Taking both would guess at each number ("1,005" or "1.005").
+    std::size_t points = 0, commas = 0;
+    double v;
+    forEachField(text, sep, kImportMaxRows, [&](std::string_view f, bool) {
+      if (f.find('.') != std::string_view::npos && sheet::tryParseCaptureNumber(f, '.', v)) ++points;
+      else if (f.find(',') != std::string_view::npos && sheet::tryParseCaptureNumber(f, ',', v)) ++commas;
+    });
+    fileDecimal = points > commas ? '.' : commas > points ? ',' : decimalSep;
+  }
+  const char otherDecimal = fileDecimal == ',' ? '.' : ',';
+  std::size_t readOtherWay = 0;
+  std::string firstOtherWay;
   sheet::Workbook wb;
   wb.removeAllSheets();
   sheet::Sheet& sh = wb.addSheet(sheetName);
@@ -263,6 +438,13 @@ bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
         return false;
       }
       sh.setEntry(row, col, field, fileDecimal);
+      // A number written with the other separator (also past the lines the decision saw).
+      if (field.find(otherDecimal) != std::string::npos) {
+        double v;
+        if (sheet::tryParseCaptureNumber(field, otherDecimal, v) && !sheet::tryParseCaptureNumber(field, fileDecimal, v) &&
+            readOtherWay++ == 0)
+          firstOtherWay = cellReference(row, col) + ": \"" + field.substr(0, 40) + "\"";
+      }
     }
     if (i < n && text[i] == sep) {
       ++i;
@@ -279,6 +461,15 @@ bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
       reason = reason::Reason(reason::Id::ImportCancelled);
       return false;
     }
+  }
+  if ((undecidable || readOtherWay > 0) && warnings) {
+    reason::Reason mixed(fileDecimal == ',' ? reason::Id::CsvMixedReadWithComma : reason::Id::CsvMixedReadWithPoint);
+    if (readOtherWay > 0)
+      mixed = reason::Reason(reason::Id::Joined,
+                             {mixed, reason::Reason(reason::Id::CsvMixedFirstOther,
+                                                    {reason::Count(static_cast<long long>(readOtherWay)),
+                                                     reason::Data(firstOtherWay)})});
+    warnings->push_back(std::move(mixed));
   }
   out = std::move(wb);
   return true;

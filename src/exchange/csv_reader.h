@@ -27,6 +27,39 @@ char detectCsvDecimal(std::string_view text, char sep, char fallback, bool& unde
 // whole numbers and a heading line without separators allowed): what a comma-decimal
 // locale writes for a single column, which the separator detection takes for two columns.
 bool isOneColumnOfDecimalCommas(std::string_view text);
+// Whether the text is one column of numbers ("12", "1.5" or "1,5" a line; heading lines
+// without separators allowed before the first), counting those with a decimal point and
+// those with a decimal comma.
+bool isOneColumnOfNumbers(std::string_view text, std::size_t& points, std::size_t& commas);
+
+// The limits of readCsvBytes checked while a file's bytes stream in, so that a text beyond
+// them is refused as soon as it crosses one, without holding the whole file: the rows and
+// columns of non-empty fields and the memory their cells and texts take, counted as the
+// reader counts them once the field separator is certain (from the first lines).
+// It never refuses a text that readCsvBytes takes (texts in an 8-bit encoding or GB18030
+// are counted at three quarters of their bytes; UTF-16 is left to the reader).
+class CsvLimitCheck {
+ public:
+  // The next piece of the file; false once a limit is crossed (why() says which).
+  bool Feed(const std::uint8_t* p, std::size_t n);
+  // The end of the file.
+  bool Finish();
+  const reason::Reason& why() const { return why_; }
+
+ private:
+  bool Start(bool atEnd);
+  bool Scan(const std::uint8_t* p, std::size_t n);
+  bool EndField();
+  enum class State : std::uint8_t { FieldStart, Unquoted, Quoted, QuoteInQuoted, AfterCR };
+  std::string head_;       // the first bytes, until the separator is certain
+  bool started_ = false, off_ = false;
+  char sep_ = ',';
+  State state_ = State::FieldStart;
+  std::size_t fieldBytes_ = 0;
+  long long row_ = 0, col_ = 0;
+  std::size_t used_ = 0;
+  reason::Reason why_;
+};
 
 // Reads delimited text: UTF-8 (with or without BOM), UTF-16 with BOM, else GB18030 when
 // the bytes are valid in it, else the locale's 8-bit encoding (Latin-1 when that is UTF-8).

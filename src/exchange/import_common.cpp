@@ -150,6 +150,12 @@ bool convertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_
   return ok;
 }
 
+std::string cellReference(int row, int col) {
+  std::string letters;
+  for (int c = col + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+  return letters + std::to_string(row + 1);
+}
+
 std::uint8_t errorCodeOfText(std::string_view t) {
   if (t == "#NULL!") return 0x00;
   if (t == "#DIV/0!") return 0x07;

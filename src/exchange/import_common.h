@@ -2,6 +2,7 @@
 // the size budget and the progress/cancel check. Qt-free.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -60,6 +61,8 @@ class ImportBudget {
     used_ += bytes;
     return used_ <= kImportMaxBytes;
   }
+  // Bytes held only for a while (a part's XML while it is read).
+  void release(std::size_t bytes) { used_ -= std::min(used_, bytes); }
   std::size_t Used() const { return used_; }
   static reason::Reason tooLargeMessage();
 
@@ -110,6 +113,9 @@ class CodepageConverter {
 // Converts the whole text from `charset` to UTF-8; false (out unchanged) when iconv lacks
 // the charset or any byte sequence is invalid in it.
 bool convertCharsetStrict(const char* charset, const std::uint8_t* p, std::size_t n, std::string& out);
+
+// "B7" for row 6, column 1 (0-based).
+std::string cellReference(int row, int col);
 
 // Excel error code of an error text ("#DIV/0!" -> 0x07); 0x2A (#N/A) for unknown ones.
 std::uint8_t errorCodeOfText(std::string_view text);

@@ -31,6 +31,53 @@ bool looksLikeBiff(const std::uint8_t* d, std::size_t n) {
          d[3] == 0x00 && d[2] >= 4 && d[2] <= 20;
 }
 
+bool isTextExtension(const std::string& ext) {
+  return ext == ".csv" || ext == ".txt" || ext == ".tsv" || ext == ".tab";
+}
+
+// What a file's bytes settle before the whole file is held: its first bytes tell a file
+// that cannot be imported (a device full of zeros, a file of another kind), and delimited
+// text is counted as it streams in, so a text beyond the limits is refused when it crosses
+// one (after reading up to there, in pieces of 1 MiB). A workbook container is left to its
+// reader; a pipe is not read here (its bytes would be gone).
+bool refuseEarly(const std::string& path, const std::string& ext, reason::Reason& why) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (ec || !(std::filesystem::is_regular_file(st) || std::filesystem::is_character_file(st) ||
+              std::filesystem::is_block_file(st)))
+    return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  struct Closer {
+    std::FILE* f;
+    ~Closer() { std::fclose(f); }
+  } closer{f};
+  std::vector<std::uint8_t> piece(std::size_t(1) << 20);
+  std::size_t n = std::fread(piece.data(), 1, piece.size(), f);
+  if (n == 0) return false;  // empty or unreadable: the whole read says so
+  if (looksLikeOle2(piece.data(), n) || looksLikeZip(piece.data(), n) || looksLikeBiff(piece.data(), n)) return false;
+  if (!isTextExtension(ext)) {
+    const bool excel = ext == ".xls" || ext == ".xlsx" || ext == ".xlsm" || ext == ".xlt";
+    why = reason::Reason(excel ? reason::Id::ImportNotExcel : reason::Id::ImportNotImportable);
+    return true;
+  }
+  CsvLimitCheck check;
+  std::size_t total = n;
+  bool ok = check.Feed(piece.data(), n);
+  while (ok && (n = std::fread(piece.data(), 1, piece.size(), f)) > 0) {
+    total += n;
+    if (total > kImportMaxFileBytes) {
+      why = reason::Reason(reason::Id::FileTooLargeMiB, {reason::Data(std::to_string(kImportMaxFileBytes >> 20))});
+      return true;
+    }
+    ok = check.Feed(piece.data(), n);
+  }
+  if (ok && !std::ferror(f)) ok = check.Finish();
+  if (ok) return false;
+  why = check.why();
+  return true;
+}
+
 // Cuts a UTF-8 text to at most maxBytes without splitting a character.
 void cutUtf8(std::string& s, std::size_t maxBytes) { s.resize(utf8::prefixBytes(s, maxBytes)); }
 
@@ -77,7 +124,8 @@ bool importWorkbookFile(const std::string& path, sheet::Workbook& out, reason::R
                         ImportProgress progress, char decimalSep, ImportNotes* warnings) {
   reason::Reason reason;
   std::vector<std::uint8_t> data;
-  bool ok = fileio::readFile(path, kImportMaxFileBytes, data, reason);
+  bool ok = !refuseEarly(path, lowerExtension(path), reason) &&
+            fileio::readFile(path, kImportMaxFileBytes, data, reason);
   if (ok) {
     std::string sheetName = std::filesystem::path(path).stem().string();
     if (sheetName.empty()) sheetName = "Sheet1";

@@ -189,6 +189,10 @@ class BiffReader {
       reason = reason_;
       return false;
     }
+    if (duplicates_ > 0)
+      warnings_.emplace_back(reason::Id::XlsDuplicateCells,
+                             std::vector<reason::Reason>{reason::Count(static_cast<long long>(duplicates_)), D(sheet::briefQuote(firstDuplicateSheet_)),
+                                                         D(firstDuplicate_)});
     if (warnings) warnings->insert(warnings->end(), warnings_.begin(), warnings_.end());
     out = std::move(wb_);
     return true;
@@ -208,6 +212,21 @@ class BiffReader {
   bool misfit(const Record& r, const char* type) {
     return Fail(reason::Reason(reason::Id::XlsRecordMisfit,
                                {D(type), D(Hex(r.id)), D(std::to_string(r.pos)), D(std::to_string(r.len))}));
+  }
+  // A cell record of a fixed size: shorter is damage; longer is read (writers pad some),
+  // unless the bytes beyond its size start with the header of a record that fits in them:
+  // then its length is damaged and swallowed the records after it.
+  bool fixedSize(const Record& r, std::size_t need, const char* type) {
+    if (r.len < need) return misfit(r, type);
+    const std::size_t extra = r.len - need;
+    if (extra >= 4) {
+      const std::uint16_t id = U16(r.p + need), len = U16(r.p + need + 2);
+      const bool record = id == kNUMBER || id == kRK || id == kMULRK || id == kLABELSST || id == kLABEL ||
+                          id == kBOOLERR || id == kBLANK || id == kMULBLANK || id == kFORMULA || id == kEOF ||
+                          id == kSTRING || id == kRSTRING || id == kROW;
+      if (record && len <= extra - 4) return misfit(r, type);
+    }
+    return true;
   }
   static std::string Hex(unsigned v) {
     static const char* digits = "0123456789ABCDEF";
@@ -310,6 +329,7 @@ class BiffReader {
       }
     }
     if (sheets.empty()) return Fail(reason::Id::ImportNoSheets);
+    const std::size_t globalsEnd = c.Pos();
     wb_.removeAllSheets();
     for (std::size_t i = 0; i < sheets.size(); ++i) {
       std::string name = sheets[i].name.empty() ? "Sheet" + std::to_string(i + 1) : sheets[i].name;
@@ -333,6 +353,13 @@ class BiffReader {
       const auto& e = sheets[i];
       bool valid = e.pos + std::size_t(8) <= n_ &&
                    (U16(d_ + e.pos) == kBOF8 || U16(d_ + e.pos) == kBOF4 || U16(d_ + e.pos) == kBOF3);
+      if (e.pos < globalsEnd) {
+        // Pointing back into the workbook's own records would read them as an empty sheet.
+        if (e.type == 0)
+          return Fail(reason::Reason(reason::Id::XlsSheetIntoGlobals,
+                                     {D(sheet::briefQuote(e.name)), D(std::to_string(e.pos))}));
+        continue;
+      }
       if (!valid) {
         if (e.type == 0) return Fail(reason::Reason(reason::Id::XlsSheetOutside, {D(sheet::briefQuote(e.name))}));
         continue;  // a chart or module sheet we cannot locate stays empty
@@ -414,10 +441,22 @@ class BiffReader {
   }
 
   // ---- cells ----
-  bool checkCell(const Record& r, int row, int col) {
+  bool inLimits(const Record& r, int row, int col) {
     if (row >= kImportMaxRows || col >= kImportMaxCols)
       return Fail(reason::Reason(reason::Id::XlsCellBeyond,
                                  {D(std::to_string(row + 1)), D(std::to_string(col + 1)), D(std::to_string(r.pos))}));
+    return true;
+  }
+  // A cell within the limits; a second record for a cell already read is counted (the later
+  // one is taken, as Excel does) and reported after the import.
+  bool checkCell(const Record& r, int row, int col) {
+    if (!inLimits(r, row, col)) return false;
+    if (sh_->Exists(row, col)) {
+      if (duplicates_++ == 0) {
+        firstDuplicate_ = cellReference(row, col);
+        firstDuplicateSheet_ = sh_->Name();
+      }
+    }
     return true;
   }
   void Format(int row, int col, std::uint16_t xf) {
@@ -519,11 +558,11 @@ class BiffReader {
       }
       switch (r.id) {
         case kNUMBER:
-          if (r.len != 14) return misfit(r, "NUMBER");
+          if (!fixedSize(r, 14, "NUMBER")) return false;
           if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), F64(r.p + 6))) return false;
           break;
         case kRK:
-          if (r.len != 10) return misfit(r, "RK");
+          if (!fixedSize(r, 10, "RK")) return false;
           if (!Number(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), decodeRk(U32(r.p + 6)))) return false;
           break;
         case kMULRK: {
@@ -538,7 +577,7 @@ class BiffReader {
           break;
         }
         case kLABELSST: {
-          if (r.len != 10) return misfit(r, "LABELSST");
+          if (!fixedSize(r, 10, "LABELSST")) return false;
           std::uint32_t isst = U32(r.p + 6);
           static const std::string empty;
           const std::string& s = isst < sst_.size() ? sst_[isst] : empty;
@@ -555,11 +594,11 @@ class BiffReader {
           break;
         }
         case kBOOLERR:
-          if (r.len != 8) return misfit(r, "BOOLERR");
+          if (!fixedSize(r, 8, "BOOLERR")) return false;
           if (!boolErr(r, U16(r.p), U16(r.p + 2), U16(r.p + 4), r.p[6], r.p[7] != 0)) return false;
           break;
         case kBLANK:
-          if (r.len != 6) return misfit(r, "BLANK");
+          if (!fixedSize(r, 6, "BLANK")) return false;
           if (!Blank(r, U16(r.p), U16(r.p + 2), U16(r.p + 4))) return false;
           break;
         case kMULBLANK: {
@@ -593,7 +632,7 @@ class BiffReader {
               pRow = row;
               pCol = col;
               pXf = xf;
-              if (!checkCell(r, row, col)) return false;
+              if (!inLimits(r, row, col)) return false;
               break;
             case 1:
               if (!boolErr(r, row, col, xf, v[2], false)) return false;
@@ -667,6 +706,8 @@ class BiffReader {
   std::size_t sheetIndex_ = 0, sheetCount_ = 1;
   reason::Reason reason_;
   ImportNotes warnings_;
+  std::size_t duplicates_ = 0;
+  std::string firstDuplicate_, firstDuplicateSheet_;
 };
 
 }  // namespace

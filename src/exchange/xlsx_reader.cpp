@@ -1,5 +1,6 @@
 #include "exchange/xlsx_reader.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,9 +18,52 @@
 namespace exchange {
 namespace {
 
-constexpr std::size_t kMaxSmallPart = std::size_t(64) << 20;   // workbook, rels, styles
+// A part parsed whole takes about ten times its bytes as a tree: the small parts are bounded
+// so; sheets and shared strings are parsed a slice of rows or strings at a time.
+constexpr std::size_t kMaxSmallPart = std::size_t(16) << 20;   // workbook, rels, styles
 constexpr std::size_t kMaxLargePart = std::size_t(192) << 20;  // sheets, shared strings
+constexpr std::size_t kSliceBytes = std::size_t(2) << 20;      // XML parsed at once in those
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+
+// Where a start tag of the local name begins ("<sheetData" or "<x:sheetData"), from `from`;
+// npos when none.
+std::size_t findStartTag(std::string_view xml, std::string_view local, std::size_t from = 0) {
+  for (std::size_t at = from; (at = xml.find(local, at)) != std::string_view::npos; at += local.size()) {
+    const std::size_t end = at + local.size();
+    if (end < xml.size() && xml[end] != '>' && xml[end] != '/' && xml[end] != ' ' && xml[end] != '\t' &&
+        xml[end] != '\r' && xml[end] != '\n')
+      continue;
+    std::size_t lt = at;
+    while (lt > 0 && xml[lt - 1] != '<' && xml[lt - 1] != '>' && (at - lt) < 64 &&
+           (std::isalnum(static_cast<unsigned char>(xml[lt - 1])) || xml[lt - 1] == ':' || xml[lt - 1] == '_' ||
+            xml[lt - 1] == '-' || xml[lt - 1] == '.'))
+      --lt;
+    if (lt == 0 || xml[lt - 1] != '<') continue;
+    if (lt != at && xml[at - 1] != ':') continue;  // a prefix ends with ':'
+    return lt - 1;
+  }
+  return std::string_view::npos;
+}
+
+// The end of the end tag at `at` ("</row>", "</x:row>") when it closes the local name; npos
+// otherwise.
+std::size_t endTagOf(std::string_view xml, std::size_t at, std::string_view local) {
+  const std::size_t name = at + 2;
+  std::size_t k = name;
+  while (k < xml.size() && xml[k] != '>' && k - name < 80) ++k;
+  if (k >= xml.size() || xml[k] != '>') return std::string_view::npos;
+  std::string_view n = xml.substr(name, k - name);
+  while (!n.empty() && (n.back() == ' ' || n.back() == '\t' || n.back() == '\r' || n.back() == '\n')) n.remove_suffix(1);
+  const std::size_t colon = n.rfind(':');
+  return (colon == std::string_view::npos ? n : n.substr(colon + 1)) == local ? k + 1 : std::string_view::npos;
+}
+
+// The end of the next end tag of the local name at or after `from`.
+std::size_t findEndTagEnd(std::string_view xml, std::string_view local, std::size_t from) {
+  for (std::size_t at = from; (at = xml.find("</", at)) != std::string_view::npos; at += 2)
+    if (const std::size_t end = endTagOf(xml, at, local); end != std::string_view::npos) return end;
+  return std::string_view::npos;
+}
 
 const char* Local(const char* name) {
   const char* c = std::strrchr(name, ':');
@@ -122,6 +166,77 @@ class XlsxReader {
     return true;
   }
 
+  // A large part parsed a slice at a time: the elements `item` (rows, string items) inside
+  // the first element `container` are parsed as fragments of about kSliceBytes, cut after
+  // an item's end tag, and each fragment's top-level nodes handed to each(node, bufStart).
+  // The rest of the part (without those items) is parsed as a whole document first and
+  // handed to skeleton(doc), so damage anywhere in the part is still found. `buf` holds the
+  // part's bytes and is parsed in place.
+  template <class Skeleton, class Each>
+  bool LoadSliced(const std::string& part, std::string& buf, const char* container, const char* item,
+                  Skeleton skeleton, Each each) {
+    auto damaged = [&](const pugi::xml_parse_result& r, std::size_t base) {
+      return Fail(reason::Reason(reason::Id::XlsxDamagedXml,
+                                 {D(sheet::briefQuote(part)), D(r.description()),
+                                  D(std::to_string(base + static_cast<std::size_t>(r.offset)))}));
+    };
+    const std::string_view xml(buf);
+    std::size_t open = findStartTag(xml, container), from = 0, to = 0;
+    if (open != std::string_view::npos) {
+      const std::size_t gt = xml.find('>', open);
+      if (gt != std::string_view::npos && xml[gt - 1] != '/') {
+        from = gt + 1;
+        // the container's end: the last end tag of its name (it does not nest); without
+        // one the items stay in the skeleton, whose parse reports the damage
+        bool closed = false;
+        for (std::size_t e = xml.size(); e > from && !closed;) {
+          e = xml.rfind("</", e - 1);
+          if (e == std::string_view::npos || e < from) break;
+          if (endTagOf(xml, e, container) != std::string_view::npos) to = e, closed = true;
+        }
+        if (!closed)
+          return Fail(reason::Reason(reason::Id::XlsxDamagedXml,
+                                     {D(sheet::briefQuote(part)), D(std::string("the element <") + container + "> is not closed"),
+                                      D(std::to_string(open))}));
+      }
+    }
+    {
+      // The part without the items: checked whole, then its tree dropped.
+      if (buf.size() - (to - from) > kMaxSmallPart)  // what is parsed whole stays small
+        return Fail(reason::Reason(reason::Id::inFile,
+                                   {D(part), reason::Reason(reason::Id::ContainerPartTooLarge,
+                                                            {D(std::to_string((buf.size() - (to - from)) >> 20)),
+                                                             D(std::to_string(kMaxSmallPart >> 20))})}));
+      std::string rest = buf.substr(0, from);
+      rest.append(buf, to, std::string::npos);
+      pugi::xml_document doc;
+      const pugi::xml_parse_result r = doc.load_buffer_inplace(rest.data(), rest.size(), kParseOptions);
+      if (!r) return damaged(r, static_cast<std::size_t>(r.offset) < from ? 0 : to - from);
+      if (!skeleton(doc)) return false;
+    }
+    char* const start = buf.data();
+    for (std::size_t at = from; at < to;) {
+      std::size_t cut = to;
+      if (to - at > kSliceBytes) {
+        const std::size_t after = findEndTagEnd(xml.substr(0, to), item, at + kSliceBytes);
+        if (after != std::string_view::npos) cut = after;
+      }
+      // A fragment would take a document type declaration in its stride; in a part's
+      // elements it is damage (and never expanded).
+      if (const std::size_t dt = xml.substr(at, cut - at).find("<!DOCTYPE"); dt != std::string_view::npos)
+        return Fail(reason::Reason(reason::Id::XlsxDamagedXml, {D(sheet::briefQuote(part)), D("document type declaration inside an element"),
+                                                                D(std::to_string(at + dt))}));
+      pugi::xml_document frag;
+      const pugi::xml_parse_result r =
+          frag.load_buffer_inplace(start + at, cut - at, kParseOptions | pugi::parse_fragment);
+      if (!r) return damaged(r, at);
+      for (pugi::xml_node n = frag.first_child(); n; n = n.next_sibling())
+        if (!each(n, start)) return false;
+      at = cut;
+    }
+    return true;
+  }
+
   // Id -> (type, target part) of a part's relationships.
   struct Rel {
     std::string type, target;
@@ -214,23 +329,28 @@ class XlsxReader {
       std::string name, part;
       bool worksheet;
       bool chart;
+      reason::Reason missing;  // why its part cannot be read (a macro or dialog sheet often has none)
     };
     std::vector<SheetRef> sheets;
     if (pugi::xml_node list = Child(wbRoot, "sheets")) {
       for (pugi::xml_node s = list.first_child(); s; s = s.next_sibling()) {
         if (s.type() != pugi::node_element || !Is(s, "sheet")) continue;
         if (sheets.size() >= 4096) return Fail(reason::Id::ImportTooManySheets);
-        SheetRef ref{Attr(s, "name").value(), {}, false, false};
+        SheetRef ref{Attr(s, "name").value(), {}, false, false, {}};
         if (ref.name.empty()) ref.name = "Sheet" + std::to_string(sheets.size() + 1);
         const std::string id = Attr(s, "id").value();
         auto it = rels.find(id);
-        if (it == rels.end())
-          return Fail(reason::Reason(reason::Id::XlsxSheetNoPart, {D(ref.name), D(id), D(wbRelsPart)}));
-        ref.part = it->second.target;
-        ref.worksheet = EndsWith(it->second.type, "/worksheet");
-        ref.chart = EndsWith(it->second.type, "/chartsheet");
-        if (ref.worksheet && !zip_->Has(ref.part))
-          return Fail(reason::Reason(reason::Id::XlsxSheetPartMissing, {D(ref.part), D(ref.name)}));
+        if (it == rels.end()) {
+          ref.missing = reason::Reason(reason::Id::XlsxSheetNoPart, {D(ref.name), D(id), D(wbRelsPart)});
+        } else {
+          ref.part = it->second.target;
+          ref.worksheet = EndsWith(it->second.type, "/worksheet");
+          ref.chart = EndsWith(it->second.type, "/chartsheet");
+          if (ref.worksheet && !zip_->Has(ref.part)) {
+            ref.missing = reason::Reason(reason::Id::XlsxSheetPartMissing, {D(ref.part), D(ref.name)});
+            ref.worksheet = false;
+          }
+        }
         sheets.push_back(std::move(ref));
       }
     }
@@ -244,6 +364,9 @@ class XlsxReader {
     for (auto& s : sheets) wb_.addSheet(s.name);
     wb_.setDateSystem1904(date1904);
     if (activeTab < 0 || activeTab >= static_cast<int>(sheets.size())) activeTab = 0;
+    // Only the sheet being read must have its part; other sheets without one stay empty.
+    if (!sheets[static_cast<std::size_t>(activeTab)].missing.empty())
+      return Fail(sheets[static_cast<std::size_t>(activeTab)].missing);
     if (!sheets[static_cast<std::size_t>(activeTab)].worksheet) {
       // A chart (or dialog, macro) sheet holds no cells to analyse: the first worksheet is taken.
       int first = -1;
@@ -289,17 +412,28 @@ class XlsxReader {
     return true;
   }
 
+  // Reads a large part into buf, its bytes counted in the budget while they are held.
+  bool ReadLarge(const std::string& part, std::string& buf) {
+    reason::Reason why;
+    if (!zip_->Read(part, kMaxLargePart, buf, why)) return Fail(why);
+    if (!budget_.addBytes(buf.size())) return Fail(ImportBudget::tooLargeMessage());
+    return true;
+  }
+
   bool readSharedStrings(const std::string& part) {
     std::string buf;
-    pugi::xml_document doc;
-    if (!Load(part, kMaxLargePart, buf, doc)) return false;
-    for (pugi::xml_node si = rootElement(doc).first_child(); si; si = si.next_sibling()) {
-      if (si.type() != pugi::node_element || !Is(si, "si")) continue;
-      std::string s = stringItem(si);
-      if (!budget_.addBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::tooLargeMessage());
-      sst_.push_back(std::move(s));
-    }
-    return true;
+    if (!ReadLarge(part, buf)) return false;
+    const bool ok = LoadSliced(
+        part, buf, "sst", "si", [](const pugi::xml_document&) { return true; },
+        [this](const pugi::xml_node& si, const char*) {
+          if (si.type() != pugi::node_element || !Is(si, "si")) return true;
+          std::string s = stringItem(si);
+          if (!budget_.addBytes(s.size() + sizeof(std::string))) return Fail(ImportBudget::tooLargeMessage());
+          sst_.push_back(std::move(s));
+          return true;
+        });
+    budget_.release(buf.size());
+    return ok;
   }
 
   bool cellLimit(int row, int col) {
@@ -310,33 +444,35 @@ class XlsxReader {
 
   bool readSheet(sheet::Sheet& sh, const std::string& part) {
     std::string buf;
-    pugi::xml_document doc;
-    if (!Load(part, kMaxLargePart, buf, doc)) return false;
-    pugi::xml_node data = Child(rootElement(doc), "sheetData");
-    if (!data) return true;
-    const char* bufStart = buf.data();
+    if (!ReadLarge(part, buf)) return false;
     const double bufSize = double(buf.size() + 1);
     int row = -1;
-    for (pugi::xml_node r = data.first_child(); r; r = r.next_sibling()) {
-      if (r.type() != pugi::node_element || !Is(r, "row")) continue;
-      int rr = Attr(r, "r").as_int(0);
-      row = rr > 0 ? rr - 1 : row + 1;
-      int col = -1;
-      for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
-        if (c.type() != pugi::node_element || !Is(c, "c")) continue;
-        int cr, cc;
-        pugi::xml_attribute ref = Attr(c, "r");
-        if (ref && parseCellReference(ref.value(), cr, cc)) {
-          col = cc;
-          if (cr != row) row = cr;
-        } else {
-          ++col;
-        }
-        if (!cellLimit(row, col)) return false;
-        double where = double(c.name() - bufStart) / bufSize;
-        if (!ticker_.Tick(base_ + span_ * where)) return Fail(reason::Id::ImportCancelled);
-        if (!Cell(sh, c, row, col)) return false;
+    const bool ok = LoadSliced(
+        part, buf, "sheetData", "row", [](const pugi::xml_document&) { return true; },
+        [&](const pugi::xml_node& r, const char* bufStart) { return readRow(sh, r, row, bufStart, bufSize); });
+    budget_.release(buf.size());
+    return ok;
+  }
+
+  bool readRow(sheet::Sheet& sh, const pugi::xml_node& r, int& row, const char* bufStart, double bufSize) {
+    if (r.type() != pugi::node_element || !Is(r, "row")) return true;
+    int rr = Attr(r, "r").as_int(0);
+    row = rr > 0 ? rr - 1 : row + 1;
+    int col = -1;
+    for (pugi::xml_node c = r.first_child(); c; c = c.next_sibling()) {
+      if (c.type() != pugi::node_element || !Is(c, "c")) continue;
+      int cr, cc;
+      pugi::xml_attribute ref = Attr(c, "r");
+      if (ref && parseCellReference(ref.value(), cr, cc)) {
+        col = cc;
+        if (cr != row) row = cr;
+      } else {
+        ++col;
       }
+      if (!cellLimit(row, col)) return false;
+      double where = double(c.name() - bufStart) / bufSize;
+      if (!ticker_.Tick(base_ + span_ * where)) return Fail(reason::Id::ImportCancelled);
+      if (!Cell(sh, c, row, col)) return false;
     }
     return true;
   }

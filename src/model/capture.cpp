@@ -1,6 +1,7 @@
 #include "model/capture.h"
 
 #include <algorithm>
+#include <charconv>
 #include <stdexcept>
 
 #include "sheet/number_parse.h"
@@ -29,7 +30,31 @@ constexpr int kReserveFromRows = 65536;
 
 }  // namespace
 
-TCaptureInfo captureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values) {
+namespace {
+// The shortest text that reads back as the number.
+std::string exactText(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+}  // namespace
+
+reason::Reason captureFormatNote(const TCaptureInfo& info) {
+  reason::Reason note;
+  if (info.Rounded > 0)
+    note = reason::Reason(info.StoredNumbers ? reason::Id::CaptureRoundedTakenStored : reason::Id::CaptureRoundedTakenShown,
+                          {reason::Count(static_cast<long long>(info.Rounded)), reason::Data(info.FirstRoundedCell),
+                           reason::Data(info.FirstRoundedStored), reason::Data(info.FirstRoundedShown)});
+  if (info.Hidden > 0) {
+    reason::Reason hidden(info.StoredNumbers ? reason::Id::CaptureHiddenTakenStored : reason::Id::CaptureHiddenLeftOut,
+                          {reason::Count(static_cast<long long>(info.Hidden)), reason::Data(info.FirstHiddenCell),
+                           reason::Data(info.FirstHiddenStored)});
+    note = note.empty() ? std::move(hidden) : reason::Reason(reason::Id::Joined, {note, std::move(hidden)});
+  }
+  return note;
+}
+
+TCaptureInfo captureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values, TValueSource source) {
   const int rows = s.RowCount();
   const int cols = s.ColCount();
   s.touchArea(rows, cols);  // reading creates every cell of the range (one block, no storage)
@@ -39,12 +64,26 @@ TCaptureInfo captureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues&
   TCaptureInfo info;
   std::vector<double>& out = Values.Values;
   memory::reserveOnHugePages(out, s.CellCount());
+  info.StoredNumbers = source == TValueSource::Stored;
+  // The walk goes row by row, so the first of each kind is the first in reading order.
   s.forEachCaptureCell(
-      rows, cols, decimalSep, [&out](double v) { out.push_back(v); },
+      rows, cols, decimalSep, info.StoredNumbers, [&out](double v) { out.push_back(v); },
       [&info](int row, int col) {
         if (info.Skipped++ != 0) return;
         info.FirstSkippedRow = row;
         info.FirstSkippedCol = col;
+      },
+      [&info, &s, decimalSep](int row, int col, double stored, const double* shown) {
+        if (shown) {
+          if (info.Rounded++ == 0) {
+            info.FirstRoundedCell = cellName(row, col);
+            info.FirstRoundedStored = exactText(stored);
+            info.FirstRoundedShown = s.DisplayText(row, col, decimalSep);
+          }
+        } else if (info.Hidden++ == 0) {
+          info.FirstHiddenCell = cellName(row, col);
+          info.FirstHiddenStored = exactText(stored);
+        }
       });
   info.Values = out.size();
   if (info.Skipped) {

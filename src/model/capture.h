@@ -9,6 +9,7 @@
 
 #include "model/records.h"
 #include "sheet/workbook.h"
+#include "util/reason.h"
 
 // What a capture took and what it left out.
 struct TCaptureInfo {
@@ -20,7 +21,19 @@ struct TCaptureInfo {
   int FirstSkippedRow = -1, FirstSkippedCol = -1;  // 0-based; -1 when nothing was skipped
   bool FirstSkippedIsFormula = false;
   std::string FirstSkippedShown;  // the text it shows, quoted briefly (40 characters, "…" and its length)
+  // Numbers whose format changes them (capture from a sheet only): taken as shown although
+  // the text is rounded ("9.8" for 9.8347), and hidden (the format shows nothing: ";;;", a
+  // zero under "0.00;-0.00;"). With the stored numbers analysed, both are taken as stored.
+  bool StoredNumbers = false;
+  std::size_t Rounded = 0;
+  std::string FirstRoundedCell, FirstRoundedStored, FirstRoundedShown;  // "B3", "9.8347", "9.8"
+  std::size_t Hidden = 0;
+  std::string FirstHiddenCell, FirstHiddenStored;  // "B5", "0"
 };
+
+// The note on numbers changed by their format ("37 values taken as shown, rounded by their
+// format, first B3: 9.8347 shown 9.8"); empty when there is nothing to say.
+reason::Reason captureFormatNote(const TCaptureInfo& info);
 
 // "B7" for row 6, column 1 (0-based).
 std::string cellName(int row, int col);
@@ -30,7 +43,9 @@ std::string cellName(int row, int col);
 // keeps what the reading saw); each cell whose display text converts under the capture
 // grammar with the given decimal separator becomes one value. Values is replaced (its
 // capacity reused; no flags).
-TCaptureInfo captureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values);
+// With TValueSource::Stored a number cell gives its stored number whatever its format shows.
+TCaptureInfo captureSheetValues(sheet::Sheet& s, char decimalSep, TSampleValues& Values,
+                                TValueSource source = TValueSource::Shown);
 
 // The capture of cell texts handed column by column (as the .cpk reader gives them), without
 // a sheet: the same values in the same order, the same skipped count and first skipped cell

@@ -297,6 +297,7 @@ struct Scan {
   bool broken = false;
   std::size_t errorAt = 0;
   reason::Reason errorWhat;
+  std::size_t rootEnd = 0;  // where the root element ended (0: it did not)
 };
 
 class Scanner {
@@ -315,7 +316,10 @@ class Scanner {
         continue;
       }
       if (!markup()) break;
-      if (s.root && stack_.empty()) break;  // the root element has ended: the rest is ignored
+      if (s.root && stack_.empty()) {  // the root element has ended: the rest is ignored
+        s.rootEnd = Off(p_);
+        break;
+      }
     }
     if (!s.broken && !stack_.empty())
       Fail(static_cast<std::size_t>(e_ - b_),
@@ -540,10 +544,11 @@ class Scanner {
   // up to `limit` of them, each handed to take(index, value). Stops at anything malformed
   // (the scan has reported it). Returns the number taken.
   template <class Take>
-  std::int32_t itemValues(std::size_t offset, std::int32_t limit, Take take) {
+  std::int32_t itemValues(std::size_t offset, std::int32_t limit, Take take, std::int64_t* beyond = nullptr) {
     p_ = b_ + offset;
     std::int32_t n = 0;
-    while (n < limit) {
+    std::int64_t more = 0;
+    for (;;) {
       char* before = p_;
       while (p_ < e_ && isBlank(*p_)) ++p_;
       if (p_ >= e_ || *p_ == '>' || *p_ == '/' || p_ == before || !isNameStart(*p_)) break;
@@ -558,8 +563,15 @@ class Scanner {
       char* close = static_cast<char*>(std::memchr(p_, quote, static_cast<std::size_t>(e_ - p_)));
       if (!close) break;
       p_ = close + 1;
-      take(n++, decodeInPlace(v, close, true));
+      if (n < limit) {
+        take(n++, decodeInPlace(v, close, true));
+      } else {
+        // values beyond RowCount: counted, not read
+        if (!beyond) break;
+        ++more;
+      }
     }
+    if (beyond) *beyond = more;
     return n;
   }
 
@@ -597,6 +609,15 @@ bool hasConfigAttribute(const Scan& s, std::string_view name) {
   return false;
 }
 
+// A setting outside the range the program accepts: its default is used and the reader says so.
+void outOfRange(std::vector<reason::Reason>* notes, std::string_view name, std::string_view value,
+                const std::string& low, const std::string& high, const std::string& used) {
+  if (notes)
+    notes->emplace_back(reason::Id::CpkSettingOutOfRange,
+                        std::vector<reason::Reason>{reason::Data(std::string(name)), reason::Data(sheet::briefQuote(value)),
+                                                    reason::Data(low), reason::Data(high), reason::Data(used)});
+}
+
 // The optional capability model, by name ("weibull"); older files lack it: normal.
 bool readDistributionSetting(const Scan& s, TFileConfig& c, reason::Reason& error) {
   c.Distribution = dmNormal;
@@ -611,20 +632,35 @@ bool readDistributionSetting(const Scan& s, TFileConfig& c, reason::Reason& erro
 
 // ConfidenceLevel: optional (files written before it existed lack it and get the default
 // 0.95); when present it must be a number strictly between 0 and 1.
-bool readConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error) {
+bool readConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error, std::vector<reason::Reason>* notes) {
   c.ConfidenceLevel = kDefaultFileConfidenceLevel;
   if (!hasConfigAttribute(s, "ConfidenceLevel")) return true;
   const std::string_view a = findConfigAttribute(s, "ConfidenceLevel");
   double level = 0;
-  if (!parseFileFloat(a, level) || !(level > 0 && level < 1)) {
+  if (!parseFileFloat(a, level)) {
     error = reason::Reason(reason::Id::CpkBadConfidenceSetting, {reason::Data(sheet::briefQuote(a))});
     return false;
+  }
+  if (!(level > 0 && level < 1)) {  // a number, but no level: the default is used
+    outOfRange(notes, "ConfidenceLevel", a, "0", "1", formatFileFloat(kDefaultFileConfidenceLevel));
+    return true;
   }
   c.ConfidenceLevel = level;
   return true;
 }
 
-bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
+bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error,
+                  std::vector<reason::Reason>* notes = nullptr) {
+  const TFileConfig defaults = initialFileConfig();
+  // A setting given twice: the first is taken, and the reader says so.
+  for (std::size_t i = 0; i < s.configAttrs.size() && notes; ++i)
+    for (std::size_t k = 0; k < i; ++k)
+      if (sameName(s.configAttrs[k].first, s.configAttrs[i].first)) {
+        notes->emplace_back(reason::Id::CpkSettingTwice,
+                            std::vector<reason::Reason>{reason::Data(std::string(s.configAttrs[i].first)),
+                                                        reason::Data(sheet::briefQuote(s.configAttrs[k].second))});
+        break;
+      }
   auto attr = [&](std::string_view name, std::string_view& v) {
     if (!hasConfigAttribute(s, name)) {
       error = reason::Reason(reason::Id::CpkSettingMissing, {reason::Data(std::string(name))});
@@ -654,25 +690,55 @@ bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
                      {"DataGroupSize", &c.DataGroupSize},
                      {"SampleSize", &c.SampleSize},
                      {"DecimalSize", &c.DecimalSize}};
-  for (const IN& i : ints) {
+  // The ranges the options dialog and the command line accept; a value outside them would
+  // give figures from a setting no one could have chosen.
+  const std::int32_t lows[] = {1, 0, 1, 0}, highs[] = {999999, 999999, 999999, 99999};
+  const std::int32_t fallbacks[] = {defaults.SubGroupSize, defaults.DataGroupSize, defaults.SampleSize,
+                                    defaults.DecimalSize};
+  for (std::size_t k = 0; k < std::size(ints); ++k) {
+    const IN& i = ints[k];
     if (!attr(i.name, a)) return false;
     if (!parseFileInteger(a, *i.field)) return bad(i.name, a);
+    if (*i.field < lows[k] || *i.field > highs[k]) {
+      outOfRange(notes, i.name, a, std::to_string(lows[k]), std::to_string(highs[k]), std::to_string(fallbacks[k]));
+      *i.field = fallbacks[k];
+    }
   }
-  // Enumerations keep the low 8 bits of the number. An ordinal that names no member is
-  // kept as it is: the options dialog leaves its buttons alone for it, and the engine's
-  // within sigma is 0 for a method it does not know.
+  // The enumerations: a number that names no member gets the default.
   std::int32_t v = 0;
   if (!attr("CalculateSTDKind", a)) return false;
   if (!parseFileInteger(a, v)) return bad("CalculateSTDKind", a);
-  c.CalculateSTDKind = static_cast<TGsCPKStdType>(v & 0xFF);
+  v &= 0xFF;  // enumerations keep the low 8 bits of the number
+  if (v > gtMergeStd) {
+    outOfRange(notes, "CalculateSTDKind", a, "0", "2", std::to_string(static_cast<int>(defaults.CalculateSTDKind)));
+    v = defaults.CalculateSTDKind;
+  }
+  c.CalculateSTDKind = static_cast<TGsCPKStdType>(v);
   c.LngKind = lkCHS;
   if (hasConfigAttribute(s, "LngKind")) {
     a = findConfigAttribute(s, "LngKind");
     if (!parseFileInteger(a, v)) return bad("LngKind", a);
-    c.LngKind = static_cast<TLngKind>(v & 0xFF);
+    v &= 0xFF;
+    if (v > lkENU) {
+      outOfRange(notes, "LngKind", a, "0", "1", "0");
+      v = lkCHS;
+    }
+    c.LngKind = static_cast<TLngKind>(v);
   }
   if (!readDistributionSetting(s, c, error)) return false;
-  if (!readConfidenceLevel(s, c, error)) return false;
+  if (!readConfidenceLevel(s, c, error, notes)) return false;
+  // Values: optional, "shown" (the default) or "stored"; anything else gets the default.
+  c.Values = TValueSource::Shown;
+  if (hasConfigAttribute(s, "Values")) {
+    a = trimBlanks(findConfigAttribute(s, "Values"));
+    if (sameName(a, "stored")) {
+      c.Values = TValueSource::Stored;
+    } else if (!sameName(a, "shown") && notes) {
+      notes->emplace_back(reason::Id::CpkSettingNotOneOf,
+                          std::vector<reason::Reason>{reason::Data("Values"), reason::Data(sheet::briefQuote(a)),
+                                                      reason::Data("shown, stored"), reason::Data("shown")});
+    }
+  }
   return true;
 }
 
@@ -761,7 +827,8 @@ bool readDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
   if (!scan.root) return fail(reason::Id::CpkNotXml);
   if (!scan.config) return fail(reason::Id::CpkConfigMissing);
   reason::Reason why;
-  if (!ReadSettings(scan, rec.Config, why)) return fail(why);
+  std::vector<reason::Reason> notes;
+  if (!ReadSettings(scan, rec.Config, why, &notes)) return fail(why);
   if (!scan.cells) return fail(reason::Reason(reason::Id::CpkElementMissing, {reason::Data("Cells")}));
   if (!readCount(scan.colCountSeen, scan.colCountText, scan.colCount, "ColCount", rec.ColCount, why) ||
       !readCount(scan.rowCountSeen, scan.rowCountText, scan.rowCount, "RowCount", rec.RowCount, why))
@@ -779,15 +846,56 @@ bool readDocument(char* data, std::size_t size, TDataFileRec& rec, Begin begin, 
 
   begin(rec.ColCount, rec.RowCount);
   std::int32_t completeRows = rec.RowCount;
+  std::int64_t beyondRows = 0;
+  std::int32_t beyondColumn = -1;
   for (std::int32_t c = 0; c < rec.ColCount; ++c) {
-    const std::int32_t got = scanner.itemValues(scan.items[static_cast<std::size_t>(c)], rec.RowCount,
-                                                [&](std::int32_t r, std::string_view v) { cell(c, r, v); });
+    std::int64_t beyond = 0;
+    const std::int32_t got = scanner.itemValues(
+        scan.items[static_cast<std::size_t>(c)], rec.RowCount,
+        [&](std::int32_t r, std::string_view v) { cell(c, r, v); }, &beyond);
     for (std::int32_t r = got; r < rec.RowCount; ++r) cell(c, r, std::string_view());
     completeRows = std::min(completeRows, got);
+    if (beyond > beyondRows) beyondRows = beyond, beyondColumn = c;
   }
-  warning = damage.empty() ? reason::Reason()
-                           : reason::Reason(reason::Id::CpkReadAsFarAsItGoes,
-                                            {damage, Count(completeRows), Count(rec.RowCount)});
+  // Damage that the document was read around, each said once.
+  if (beyondRows > 0)
+    notes.emplace_back(reason::Id::CpkRowsBeyondRowCount,
+                       std::vector<reason::Reason>{Count(beyondColumn + 1), Count(rec.RowCount + beyondRows),
+                                                   Count(rec.RowCount)});
+  if (const void* nul = std::memchr(data, 0, size)) {
+    const auto first = static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+    notes.emplace_back(reason::Id::CpkNulBytes,
+                       std::vector<reason::Reason>{Count(static_cast<long long>(std::count(data + first, data + size, '\0'))),
+                                                   Count(static_cast<long long>(first))});
+  }
+  if (scan.rootEnd > 0 && !scan.broken) {
+    // After the root only blanks, comments and processing instructions may follow.
+    std::size_t at = scan.rootEnd;
+    for (;;) {
+      while (at < size && isBlank(data[at])) ++at;
+      if (at + 4 <= size && std::memcmp(data + at, "<!--", 4) == 0) {
+        const char* close = static_cast<const char*>(memmem(data + at, size - at, "-->", 3));
+        if (!close) break;
+        at = static_cast<std::size_t>(close - data) + 3;
+      } else if (at + 2 <= size && data[at] == '<' && data[at + 1] == '?') {
+        const char* close = static_cast<const char*>(memmem(data + at, size - at, "?>", 2));
+        if (!close) break;
+        at = static_cast<std::size_t>(close - data) + 2;
+      } else {
+        break;
+      }
+    }
+    if (at < size)
+      notes.emplace_back(reason::Id::CpkTrailingData,
+                         std::vector<reason::Reason>{Count(static_cast<long long>(size - at)),
+                                                     Count(static_cast<long long>(at))});
+  }
+  if (!damage.empty())
+    notes.insert(notes.begin(), reason::Reason(reason::Id::CpkReadAsFarAsItGoes,
+                                               {damage, Count(completeRows), Count(rec.RowCount)}));
+  warning = reason::Reason();
+  for (reason::Reason& n : notes)
+    warning = warning.empty() ? std::move(n) : reason::Reason(reason::Id::Joined, {warning, std::move(n)});
   return true;
 }
 
@@ -1000,6 +1108,9 @@ bool formatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& 
   appendDistributionSetting(out, c);
   out += R"(" ConfidenceLevel=")";
   out += formatFileFloat(c.ConfidenceLevel);
+  // Written only when the stored numbers are analysed: a document with the default stays
+  // as older versions wrote it (their readers ignore the attribute either way).
+  if (c.Values == TValueSource::Stored) out += R"(" Values="stored)";
   out += R"("/><Cells><ColCount>)";
   appendInt(out, rec.ColCount);
   out += "</ColCount><RowCount>";

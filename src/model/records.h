@@ -16,6 +16,8 @@ using TDateTime = double;      // day count
 
 enum TGsCPKStdType : std::uint8_t { gtStd, gtRange, gtMergeStd };
 enum TLngKind : std::uint8_t { lkCHS, lkENU };
+// What the capture takes of a number whose format rounds or hides it.
+enum class TValueSource : std::uint8_t { Shown, Stored };
 enum TLineType : std::uint8_t { ltSolid, ltDot };
 enum TLineSize : std::uint8_t { lsThick, lsThin };
 enum TLabelKind : std::uint8_t { lkNum, lkDateTime };
@@ -59,6 +61,9 @@ struct TFileConfig {
   TDistributionModel Distribution = dmNormal;
   // Confidence level of the capability intervals, 0 < level < 1 (optional in the file).
   double ConfidenceLevel = kDefaultFileConfidenceLevel;
+  // What is analysed of numbers under a format that rounds or hides them: the shown text
+  // (the default; older files lack the attribute "Values") or the stored number.
+  TValueSource Values = TValueSource::Shown;
   bool operator==(const TFileConfig&) const = default;
 };
 

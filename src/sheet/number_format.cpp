@@ -430,6 +430,14 @@ Section parseSection(std::string_view c) {
     } else if (ch == '/') {
       s.toks.push_back({Tk::Slash, {}, 0});
       ++i;
+      // A fixed denominator ("/16", "/10", "/100"): its zeros are digits of the number
+      // written there, not placeholders.
+      if (i < c.size() && c[i] >= '1' && c[i] <= '9') {
+        std::size_t j = i;
+        while (j < c.size() && isDigitChar(c[j])) ++j;
+        s.toks.push_back({Tk::Lit, std::string(c.substr(i, j - i)), 0});
+        i = j;
+      }
     } else {
       std::size_t n = 1;
       while (i + n < c.size() && (static_cast<unsigned char>(c[i + n]) & 0xC0) == 0x80) ++n;

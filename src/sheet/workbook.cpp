@@ -351,6 +351,13 @@ bool Sheet::displayNumber(int row, int col, char decimalSep, double& out) const 
 
 void Sheet::forEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
                                const std::function<void(int row, int col)>& other) const {
+  forEachCaptureCell(rows, cols, decimalSep, false, number, other, {});
+}
+
+void Sheet::forEachCaptureCell(int rows, int cols, char decimalSep, bool storedNumbers,
+                               const std::function<void(double)>& number,
+                               const std::function<void(int row, int col)>& other,
+                               const std::function<void(int, int, double, const double*)>& changed) const {
   if (rows <= 0 || cols <= 0) return;
   const int ncols = std::min<int>(cols, static_cast<int>(d->cols.size()));
   // The columns holding cells inside the area, each with a cursor; the next cell in
@@ -375,6 +382,23 @@ void Sheet::forEachCaptureCell(int rows, int cols, char decimalSep, const std::f
       return;
     }
     double x;
+    if (cell.type == CellType::Number) {
+      const bool shownIsNumber = d->displayNumber(cell, decimalSep, x);
+      if (shownIsNumber && x == cell.num) {
+        number(x);
+        return;
+      }
+      // The format rounded the number, shows it as something else, or hides it.
+      const bool hidden = !shownIsNumber && d->Display(cell, decimalSep).empty();
+      if (changed && (shownIsNumber || hidden)) changed(cell.row, col, cell.num, shownIsNumber ? &x : nullptr);
+      if (storedNumbers && std::fabs(cell.num) <= 1.7E308)
+        number(cell.num);
+      else if (shownIsNumber)
+        number(x);
+      else if (other && !hidden)
+        other(cell.row, col);
+      return;
+    }
     if (!(cell.type == CellType::Text && cell.small == kFormulaWithoutResult) &&
         d->displayNumber(cell, decimalSep, x))
       number(x);

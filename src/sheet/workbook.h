@@ -104,6 +104,14 @@ class Sheet {
   // (text, booleans, errors, numbers shown as something else, formulas without a result).
   void forEachCaptureCell(int rows, int cols, char decimalSep, const std::function<void(double)>& number,
                           const std::function<void(int row, int col)>& other) const;
+  // The same walk with the stored numbers in view. For each Number cell whose shown text
+  // does not read back as its stored number, changed(row, col, stored, shown) is called:
+  // shown points at the number the text reads as (a value rounded by its format), or is
+  // null when the format shows nothing (a hidden value). With storedNumbers every Number
+  // cell gives its stored number; otherwise such cells go as in forEachCaptureCell.
+  void forEachCaptureCell(int rows, int cols, char decimalSep, bool storedNumbers,
+                          const std::function<void(double)>& number, const std::function<void(int row, int col)>& other,
+                          const std::function<void(int row, int col, double stored, const double* shown)>& changed) const;
 
   // Calls fn(row, col) for each stored cell inside the inclusive area, column by
   // column (cells of the touched block that hold nothing are not visited).

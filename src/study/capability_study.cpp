@@ -114,7 +114,7 @@ bool CapabilityStudy::calculate(sheet::Sheet& cells, char decimalSep, reason::Re
   clearResult();
   if (refused = settingsProblem(FDocument.Config); !refused.empty()) return false;
   copyConfigToChartData(FDocument.Config, FChartData);
-  FCapture = captureSheetValues(cells, decimalSep, FChartData.Data.Values);
+  FCapture = captureSheetValues(cells, decimalSep, FChartData.Data.Values, FDocument.Config.Values);
   return analyse(refused, parts);
 }
 

@@ -5,6 +5,7 @@
 // ---- composing ----
 CV_REASON(inFile, "%1: %2")              // a file (or part) and what went wrong with it
 CV_REASON(WithDetail, "%1 (%2)")         // a reason and a detail in parentheses
+CV_REASON(Joined, "%1; %2")              // two reasons one after the other
 
 // ---- reading and saving files ----
 CV_REASON(FileMissing, "the file does not exist")
@@ -56,6 +57,14 @@ CV_REASON(CpkNoMemory, "not enough memory for the document")
 CV_REASON(CpkLimitNotFinite, "a limit or the target is not a finite number")
 CV_REASON(CpkConfidenceNotInRange, "the confidence level is not a number between 0 and 1")
 CV_REASON(CpkTableMismatch, "the cell table does not match its counts")
+CV_REASON(CpkSettingOutOfRange,
+          "the setting %1 has the value %2, outside %3 to %4; the default %5 is used instead")
+CV_REASON(CpkSettingNotOneOf, "the setting %1 has the value %2, which is not one of %3; %4 is used instead")
+CV_REASON(CpkSettingTwice, "the setting %1 is given more than once; the first value %2 is used")
+CV_REASON(CpkRowsBeyondRowCount,
+          "column %1 holds %2 values but RowCount is %3; only the first %3 rows were read")
+CV_REASON(CpkNulBytes, "the file holds %1 NUL bytes (the first at byte %2), which a document does not contain")
+CV_REASON(CpkTrailingData, "%1 bytes after the end of the document (from byte %2) were ignored")
 CV_REASON(CpkWouldBeTooLarge, "the file would be too large (%1 MiB; at most %2 MiB)")
 
 // ---- workbook import ----
@@ -82,6 +91,10 @@ CV_REASON(ContainerNoWorkbookStream, "not an Excel workbook (the compound file h
 CV_REASON(ContainerZipDamaged, "the zip archive is damaged")
 CV_REASON(ContainerPartMissing, "the part %1 is missing")
 CV_REASON(ContainerPartIsFolder, "the part %1 is a folder")
+CV_REASON(ContainerPartNotInDirectory, "the part is not listed in the zip directory")
+CV_REASON(ContainerPartSizeMismatch, "the part is damaged: it holds %1 bytes where the zip directory records %2")
+CV_REASON(ContainerPartCrcMismatch,
+          "the part is damaged: its checksum (CRC-32 %1) differs from the one the zip directory records (%2)")
 CV_REASON(XlsDamagedRecord, "damaged record 0x%1 at offset %2")
 CV_REASON(XlsRecordMisfit,
           "the file is damaged: the %1 record (0x%2) at byte offset %3 of the workbook stream is %4 bytes long, "
@@ -94,6 +107,9 @@ CV_REASON(XlsExcel4Workbook, "Excel 4.0 workbooks (several sheets in one BIFF4 f
 CV_REASON(XlsUnknownBof, "not an Excel workbook (unknown BOF type %1)")
 CV_REASON(XlsNoEof, "the workbook stream ends before its EOF record")
 CV_REASON(XlsSheetOutside, "sheet %1 points outside the workbook stream")
+CV_REASON(XlsSheetIntoGlobals, "sheet %1 points back into the workbook's own records (offset %2)")
+CV_REASON(XlsDuplicateCells,
+          "%1 cells are given by more than one record (the first on sheet %2 at %3); the last record of each was read")
 CV_REASON(XlsCellBeyond, "cell beyond the sheet's limits (row %1, column %2) in record at offset %3")
 CV_REASON(XlsxDamagedXml, "damaged XML in %1 (%2 at offset %3)")
 CV_REASON(XlsxNoRelationships, "damaged XML in %1 (no relationships)")
@@ -120,8 +136,15 @@ CV_REASON(CsvMixedReadWithComma,
 CV_REASON(CsvMixedReadWithPoint,
           "the text has numbers with a decimal point and numbers with a decimal comma; it was read with the "
           "decimal point, so numbers written with the other one stay text and are skipped")
+CV_REASON(CsvMixedFirstOther, "%1 numbers were written with the other one; the first is %2")
 CV_REASON(CsvTooManyRows, "the text has more than 1,048,576 rows")
 CV_REASON(CsvTooManyColumns, "the text has more than 16,384 columns")
+
+// ---- data capture ----
+CV_REASON(CaptureRoundedTakenShown, "%1 values taken as shown, rounded by their format, first %2: %3 shown %4")
+CV_REASON(CaptureRoundedTakenStored, "%1 values rounded by their format were taken as stored, first %2: %3 shown %4")
+CV_REASON(CaptureHiddenLeftOut, "%1 numbers hidden by their format were not taken, first %2: %3")
+CV_REASON(CaptureHiddenTakenStored, "%1 numbers hidden by their format were taken as stored, first %2: %3")
 
 // ---- export ----
 CV_REASON(ExportCannotCreateFile, "cannot create the file")

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+// glib before Qt: its headers use the names Qt takes as keywords
+#include <gsf/gsf-outfile-zip.h>
+#include <gsf/gsf-outfile.h>
+#include <gsf/gsf-output-stdio.h>
+#include <gsf/gsf-utils.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -586,3 +592,90 @@ TEST_F(CliReport, ControlViolationsCountPointsFromOne) {
   EXPECT_TRUE(mrRule1) << run.out;
   EXPECT_TRUE(rule4) << run.out;
 }
+
+namespace {
+
+// A small .xlsx written part by part.
+void WriteXlsx(const fs::path& path, const std::string& sheetData, const std::string& numFmts) {
+  gsf_init();
+  GsfOutput* file = gsf_output_stdio_new(path.c_str(), nullptr);
+  ASSERT_NE(file, nullptr);
+  GsfOutfile* zip = gsf_outfile_zip_new(file, nullptr);
+  const std::pair<const char*, std::string> parts[] = {
+      {"_rels/.rels",
+       "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/relationships/officeDocument\" "
+       "Target=\"xl/workbook.xml\"/></Relationships>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships><Relationship Id=\"rId1\" Type=\"http://x/relationships/worksheet\" "
+       "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"http://x/relationships/styles\" "
+       "Target=\"styles.xml\"/></Relationships>"},
+      {"xl/workbook.xml",
+       "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+       "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/styles.xml", "<styleSheet>" + numFmts + "</styleSheet>"},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"},
+  };
+  for (const auto& [name, text] : parts) {
+    GsfOutfile* dir = zip;
+    std::vector<GsfOutfile*> opened;
+    std::string rest = name;
+    for (std::size_t slash; (slash = rest.find('/')) != std::string::npos; rest = rest.substr(slash + 1)) {
+      dir = GSF_OUTFILE(gsf_outfile_new_child(dir, rest.substr(0, slash).c_str(), TRUE));
+      opened.push_back(dir);
+    }
+    GsfOutput* out = gsf_outfile_new_child(dir, rest.c_str(), FALSE);
+    gsf_output_write(out, text.size(), reinterpret_cast<const guint8*>(text.data()));
+    gsf_output_close(out);
+    g_object_unref(out);
+    for (auto it = opened.rbegin(); it != opened.rend(); ++it) {
+      gsf_output_close(GSF_OUTPUT(*it));
+      g_object_unref(*it);
+    }
+  }
+  gsf_output_close(GSF_OUTPUT(zip));
+  g_object_unref(zip);
+  gsf_output_close(file);
+  g_object_unref(file);
+}
+
+// Values rounded or hidden by their number format: taken as shown, with one warning line
+// that names the first; --values stored takes the stored numbers. Before, a "0.0" format
+// changed the figures without a word and ";;;" hid values.
+TEST(CliValues, ShownByDefaultWithAWarningOrStored) {
+  const fs::path xlsx = fs::temp_directory_path() / ("cli_values_" + std::to_string(::getpid()) + ".xlsx");
+  // A1 9.8347 and A2 10.06 under "0.0", A3 10.2, A4 7 under ";;;", A5 10 under "0.0"
+  WriteXlsx(xlsx,
+            "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>9.8347</v></c></row><row r=\"2\"><c r=\"A2\" s=\"1\"><v>10.06</v>"
+            "</c></row><row r=\"3\"><c r=\"A3\"><v>10.2</v></c></row><row r=\"4\"><c r=\"A4\" s=\"2\"><v>7</v></c>"
+            "</row><row r=\"5\"><c r=\"A5\" s=\"1\"><v>10</v></c></row>",
+            "<numFmts><numFmt numFmtId=\"164\" formatCode=\"0.0\"/><numFmt numFmtId=\"165\" formatCode=\";;;\"/>"
+            "</numFmts><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"165\"/></cellXfs>");
+  struct Case {
+    std::vector<std::string> extra;
+    int n;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{}, 4,
+       "capaview report: warning: 2 values taken as shown, rounded by their format, first A1: 9.8347 shown 9.8; "
+       "1 numbers hidden by their format were not taken, first A4: 7\n"},
+      {{"--values", "stored"}, 5,
+       "capaview report: warning: 2 values rounded by their format were taken as stored, first A1: 9.8347 shown 9.8; "
+       "1 numbers hidden by their format were taken as stored, first A4: 7\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"report", xlsx.string(), "--format", "json"};
+    args.insert(args.end(), c.extra.begin(), c.extra.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, c.err);
+    const QJsonObject j = QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object();
+    EXPECT_EQ(j["n"].toInt(), c.n);
+  }
+  const CliRun bad = Cli({"report", xlsx.string(), "--values", "raw"});
+  EXPECT_EQ(bad.code, 2);
+  EXPECT_NE(bad.err.find("option --values needs shown or stored, not \"raw\""), std::string::npos) << bad.err;
+  fs::remove(xlsx);
+}
+
+}  // namespace

@@ -466,27 +466,27 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
 
 namespace {
 
-TEST_F(MainFormTest, OddSettingsFromAFileReachTheDialogAsItShowsThem) {
+// Settings out of range in a file (subgroup size 0, an unknown sigma method) get their
+// defaults, and the window says which. Before, method 7 was used as it was: within sigma 0
+// and every within index N/A, without a word.
+TEST_F(MainFormTest, OutOfRangeSettingsFromAFileGetTheirDefaultsWithAWarning) {
   std::string doc = kDoc;
   doc.replace(doc.find("SubGroupSize=\"3\""), 16, "SubGroupSize=\"0\"");
   doc.replace(doc.find("CalculateSTDKind=\"1\""), 20, "CalculateSTDKind=\"7\"");
-  TFileConfig shown = options->Data();
-  shown.CalculateSTDKind = gtRange;
-  options->SetData(shown);  // the method buttons show "range" before the open
+  const TFileConfig defaults = initialFileConfig();
 
   ASSERT_TRUE(form->openDocument(WriteFile("odd.cpk", doc), true));
-  EXPECT_EQ(form->FFileData.Config.SubGroupSize, 0);
-  EXPECT_EQ(static_cast<int>(form->FFileData.Config.CalculateSTDKind), 7);
+  EXPECT_EQ(form->FFileData.Config.SubGroupSize, defaults.SubGroupSize);
+  EXPECT_EQ(form->FFileData.Config.CalculateSTDKind, defaults.CalculateSTDKind);
   const TFileConfig read = options->Data();
-  EXPECT_EQ(read.SubGroupSize, 1);              // a subgroup size of 0 shows as 1
-  EXPECT_EQ(read.CalculateSTDKind, gtRange);    // the buttons stayed as they were
-  EXPECT_EQ(Cell(0, 3), QStringLiteral("1"));   // the engine takes a size below 1 as 1
-
-  std::string doc3 = kDoc;
-  doc3.replace(doc3.find("CalculateSTDKind=\"1\""), 20, "CalculateSTDKind=\"7\"");
-  ASSERT_TRUE(form->openDocument(WriteFile("odd3.cpk", doc3), true));
-  EXPECT_EQ(Cell(6, 1), QStringLiteral("0"));     // no known method: within sigma 0
-  EXPECT_EQ(Cell(7, 1), QStringLiteral("N/A"));   // and no within indices
+  EXPECT_EQ(read.SubGroupSize, defaults.SubGroupSize);
+  EXPECT_EQ(read.CalculateSTDKind, defaults.CalculateSTDKind);
+  EXPECT_EQ(Cell(0, 3), QString::number(defaults.SubGroupSize));
+  EXPECT_NE(Cell(6, 1), QStringLiteral("0"));  // a within sigma by the default method
+  EXPECT_NE(Cell(7, 1), QStringLiteral("N/A"));
+  ASSERT_FALSE(dialogs.shown.isEmpty());
+  EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("CalculateSTDKind"))) << dialogs.shown.last().toStdString();
+  EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("SubGroupSize"))) << dialogs.shown.last().toStdString();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The confidence level field of the options dialog.
+#include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
 
@@ -37,4 +38,21 @@ TEST(OptionsConfidenceField, ShowsTakesAndKeepsTheLevel) {
   form.SetData(c);
   EXPECT_DOUBLE_EQ(field->value(), 0.95);
   EXPECT_EQ(form.Data().ConfidenceLevel, 0.95);
+}
+
+// The choice of shown or stored numbers, beside the confidence level: set, shown and taken.
+TEST(OptionsValuesChoice, ShowsAndTakesTheDocumentsChoice) {
+  TAnalysisOptionForm form;
+  auto* box = form.findChild<QCheckBox*>(QStringLiteral("chkStoredValues"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->text().isEmpty());
+  TFileConfig c = initialFileConfig();
+  for (TValueSource v : {TValueSource::Stored, TValueSource::Shown}) {
+    c.Values = v;
+    form.SetData(c);
+    EXPECT_EQ(box->isChecked(), v == TValueSource::Stored);
+    EXPECT_EQ(form.Data().Values, v);
+  }
+  box->setChecked(true);
+  EXPECT_EQ(form.Data().Values, TValueSource::Stored);
 }

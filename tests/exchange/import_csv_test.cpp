@@ -1,10 +1,13 @@
 // Delimited text: separator detection, quoting, encodings, entries as typed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "exchange/csv_reader.h"
+#include "exchange/workbook_import.h"
 #include "sheet/workbook.h"
 
 namespace {
@@ -111,7 +114,45 @@ INSTANTIATE_TEST_SUITE_P(
         DecimalCase{"both kinds under a comma locale", "1,5;2.5\n", ',', {"1.5", "2.5"},
                     "it was read with the decimal comma"},
         DecimalCase{"whole numbers only", "1;2\n", ',', {"1", "2"}, ""},
-        DecimalCase{"one column is a decision that is told", "1,5\n2,25\n", '.', {"1.5"}, "one column"}));
+        DecimalCase{"one column is a decision that is told", "1,5\n2,25\n", '.', {"1.5"}, "one column"},
+        DecimalCase{"both kinds: the first read the other way is named", "1,5;2.5\n", '.', {"1,5", "2.5"},
+                    "1 numbers were written with the other one; the first is A1: \"1,5\""},
+        DecimalCase{"both kinds: the one most numbers use", "1,5;2,5;3.5\n", '.', {"1.5", "2.5", "3.5"},
+                    "read with the decimal comma, so numbers written with the other one stay text and are skipped; "
+                    "1 numbers were written with the other one; the first is C1: \"3.5\""}));
+
+// One column mixing decimal point and comma. Before: the comma was taken for a field
+// separator, "10,02" became 10 and 2 beside it, and the mean of five values came out 8.43.
+TEST(CsvReader, OneColumnMixingDecimalPointAndCommaIsNeverSplitSilently) {
+  struct Case {
+    const char* text;
+    char locale;
+    std::vector<std::string> column;  // display texts of column A, row by row
+    std::string warning;
+  };
+  const Case cases[] = {
+      {"x\n10.08\n10,02\n10.05\n10.00\n", ',', {"x", "10.08", "10,02", "10.05", "10"},
+       "read with the decimal point, so numbers written with the other one stay text and are skipped; 1 numbers "
+       "were written with the other one; the first is A3: \"10,02\""},
+      {"1,5\n2,5\n3.5\n", '.', {"1.5", "2.5", "3.5"}, "the first is A3: \"3.5\""},
+  };
+  for (const Case& c : cases) {
+    sheet::Workbook wb;
+    std::string reason;
+    exchange::ImportWarnings warnings;
+    const std::string text = c.text;
+    ASSERT_TRUE(exchange::readCsvBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), wb, reason,
+                                       {}, c.locale, "data", &warnings))
+        << reason;
+    const sheet::Sheet& sh = wb.At(0);
+    EXPECT_EQ(sh.ColCount(), 1) << c.text;
+    ASSERT_EQ(sh.RowCount(), static_cast<int>(c.column.size())) << c.text;
+    for (std::size_t r = 0; r < c.column.size(); ++r)
+      EXPECT_EQ(sh.DisplayText(static_cast<int>(r), 0, '.'), c.column[r]) << c.text << " row " << r + 1;
+    ASSERT_EQ(warnings.size(), 1u) << c.text;
+    EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
+  }
+}
 
 TEST(CsvReader, RefusesBinaryData) {
   std::string bin("PK\x01\x02\0\0\0\0garbage", 15);
@@ -119,6 +160,103 @@ TEST(CsvReader, RefusesBinaryData) {
   std::string reason;
   EXPECT_FALSE(exchange::readCsvBytes(reinterpret_cast<const std::uint8_t*>(bin.data()), bin.size(), wb, reason));
   EXPECT_NE(reason.find("binary"), std::string::npos) << reason;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- limits checked while the bytes stream in ----
+
+std::string Repeat(const std::string& piece, std::size_t times) {
+  std::string s;
+  s.reserve(piece.size() * times);
+  for (std::size_t i = 0; i < times; ++i) s += piece;
+  return s;
+}
+
+// The streaming check refuses what the reader refuses, as soon as the limit is crossed, and
+// takes what the reader takes, whatever the pieces the bytes come in.
+TEST(CsvLimitCheck, AgreesWithTheReaderAndStopsWhereTheLimitIsCrossed) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string refusal;  // "" = read
+  };
+  const Case cases[] = {
+      {"rows beyond the limit", Repeat("1\n", 1048577), "more than 1,048,576 rows"},
+      {"empty lines beyond the limit are no rows", Repeat("1\n", 1000) + Repeat("\n", 1100000), ""},
+      {"line breaks inside quotes are no rows", Repeat("\"a\nb\nc\",1\n", 600000), ""},
+      {"CR LF and lone CR", Repeat("1\r\n2\r", 524289), "more than 1,048,576 rows"},
+      {"columns beyond the limit", Repeat("1;", 16385) + "\n", "more than 16,384 columns"},
+      {"a doubled quote and a separator in quotes", Repeat("\"x\"\";y\";2\n", 1000), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet::Workbook wb;
+    std::string reason;
+    const auto* d = reinterpret_cast<const std::uint8_t*>(c.text.data());
+    const bool read = exchange::readCsvBytes(d, c.text.size(), wb, reason);
+    EXPECT_EQ(read, c.refusal.empty()) << reason;
+    for (std::size_t piece : {std::size_t(1) << 20, std::size_t(4099)}) {
+      exchange::CsvLimitCheck check;
+      std::size_t fed = 0;
+      bool ok = true;
+      while (ok && fed < c.text.size()) {
+        const std::size_t n = std::min(piece, c.text.size() - fed);
+        ok = check.Feed(d + fed, n);
+        fed += n;
+      }
+      if (ok) ok = check.Finish();
+      EXPECT_EQ(ok, c.refusal.empty()) << piece;
+      if (!c.refusal.empty()) {
+        EXPECT_NE(check.why().english().find(c.refusal), std::string::npos) << check.why().english();
+        if (!read) {
+          EXPECT_NE(reason.find(c.refusal), std::string::npos) << reason;
+        }
+      }
+    }
+  }
+  // Far beyond the limit: refused after the first rows past it, not at the end.
+  const std::string many = Repeat("10.01\n", 3000000);
+  exchange::CsvLimitCheck check;
+  std::size_t fed = 0;
+  while (fed < many.size() && check.Feed(reinterpret_cast<const std::uint8_t*>(many.data()) + fed, 65536)) fed += 65536;
+  EXPECT_LT(fed, 1048577u * 6 + 65536);
+}
+
+// A file is refused before it is read whole when its first bytes settle it, or when its
+// text crosses a limit. Before, /dev/zero was read to 1 GiB and refused as "too large".
+TEST(CsvLimitCheck, FilesAreRefusedEarlyWithTheReason) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("csv_early_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::create_directories(dir);
+  struct Case {
+    std::string path;
+    std::string content;  // written unless the path exists
+    std::string reasonPart;
+  };
+  const std::string zeros(5000, '\0');
+  const Case cases[] = {
+      {"/dev/zero", "", "not a workbook or text file that can be imported"},
+      {(dir / "zeros.csv").string(), zeros, "not a text file"},
+      {(dir / "zeros.xlsx").string(), zeros, "not an Excel workbook"},
+      {(dir / "rows.csv").string(), Repeat("1\n", 1048580), "more than 1,048,576 rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    if (!c.content.empty()) {
+      std::FILE* f = std::fopen(c.path.c_str(), "wb");
+      ASSERT_NE(f, nullptr);
+      std::fwrite(c.content.data(), 1, c.content.size(), f);
+      std::fclose(f);
+    }
+    sheet::Workbook wb;
+    std::string error;
+    EXPECT_FALSE(exchange::importWorkbookFile(c.path, wb, error));
+    EXPECT_NE(error.find(c.reasonPart), std::string::npos) << error;
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -420,13 +420,22 @@ INSTANTIATE_TEST_SUITE_P(
                      return at;
                    },
                    "LABELSST"},
-        MisfitCase{"RK of 12 bytes",
+        MisfitCase{"RK of 8 bytes",
                    [](BiffBuilder& b, int r) {
                      const std::size_t at = b.Pos();
-                     b.Rec(0x027E, Cat({Cell(r, 0, 0), U32(2), U16(0)}));
+                     b.Rec(0x027E, Cat({Cell(r, 0, 0), U16(2)}));
                      return at;
                    },
                    "RK"},
+        MisfitCase{"BOOLERR of 26 bytes, swallowing a NUMBER",
+                   [](BiffBuilder& b, int r) {
+                     const std::size_t at = b.Pos();
+                     b.Rec(0x0205, Cat({Cell(r, 0, 0), {1, 0}}));
+                     b.Rec(0x0203, Cat({Cell(r + 1, 0, 0), F64(r)}));
+                     b.SetLength(at, 26);
+                     return at;
+                   },
+                   "BOOLERR"},
         MisfitCase{"EOF with a body",
                    [](BiffBuilder& b, int) {
                      const std::size_t at = b.Pos();
@@ -459,6 +468,88 @@ TEST(XlsReader, RecordsOfTheRightLengthAreAllRead) {
   EXPECT_EQ(wb.At(0).RowCount(), 5001);
   EXPECT_EQ(wb.At(0).Number(4999, 0), 4999);
   EXPECT_EQ(wb.At(0).Number(5000, 1), 3);
+}
+
+// A fixed-size cell record longer than its type needs is read (writers pad some); only a
+// shorter one is damage. Before, a 9-byte BOOLERR refused the whole workbook.
+TEST(XlsReader, LongerCellRecordsAreRead) {
+  struct Case {
+    const char* what;
+    unsigned id;
+    Bytes body;
+    sheet::CellType type;
+    double number;
+  };
+  const Case cases[] = {
+      {"BOOLERR of 9 bytes", 0x0205, Cat({Cell(0, 0, 0), {1, 0, 0}}), sheet::CellType::Boolean, 1},
+      {"RK of 12 bytes", 0x027E, Cat({Cell(0, 0, 0), U32(7 << 2 | 2), U16(0)}), sheet::CellType::Number, 7},
+      {"NUMBER of 16 bytes", 0x0203, Cat({Cell(0, 0, 0), F64(2.5), U16(0)}), sheet::CellType::Number, 2.5},
+      {"BLANK of 8 bytes", 0x0201, Cat({Cell(0, 0, 0), U16(0)}), sheet::CellType::Empty, 0},
+  };
+  for (const Case& c : cases) {
+    BiffBuilder b;
+    b.Sheet("S").EndGlobals().BeginSheet().Rec(c.id, c.body).Rec(0x0203, Cat({Cell(1, 0, 0), F64(3)})).EndSheet();
+    sheet::Workbook wb;
+    std::string reason;
+    ASSERT_TRUE(Read(b.Data(), wb, reason)) << c.what << ": " << reason;
+    EXPECT_EQ(wb.At(0).Type(0, 0), c.type) << c.what;
+    EXPECT_EQ(wb.At(0).Get(0, 0).number, c.number) << c.what;
+    EXPECT_EQ(wb.At(0).Number(1, 0), 3) << c.what;  // the record after it is found
+  }
+}
+
+// ---- damage that read short or overwrote without a word ----
+
+// A worksheet whose offset points back at the workbook's own records. Before: an empty
+// sheet and "Nothing to report".
+TEST(XlsReader, SheetOffsetIntoTheGlobalsIsRefused) {
+  for (std::uint32_t offset : {0u, 20u}) {
+    BiffBuilder b;
+    b.Sheet("S").EndGlobals().BeginSheet().Rec(0x0203, Cat({Cell(0, 0, 0), F64(1)})).EndSheet();
+    Bytes d = b.Data();
+    std::memcpy(&d[4 + 16 + 4], &offset, 4);  // BOF record, then the BOUNDSHEET body
+    sheet::Workbook wb;
+    std::string reason;
+    EXPECT_FALSE(Read(d, wb, reason)) << offset;
+    EXPECT_NE(reason.find("sheet \"S\" points back into the workbook's own records (offset " +
+                          std::to_string(offset) + ")"),
+              std::string::npos)
+        << reason;
+  }
+}
+
+// Two records for one cell: the later one is taken, as Excel does, and the import says so.
+// Before, the earlier value was overwritten without a word.
+TEST(XlsReader, TwoRecordsForOneCellAreReported) {
+  BiffBuilder b;
+  b.Sheet("S").EndGlobals().BeginSheet();
+  b.Rec(0x0203, Cat({Cell(0, 0, 0), F64(1)})).Rec(0x0203, Cat({Cell(1, 0, 0), F64(2)}));
+  b.Rec(0x0203, Cat({Cell(2, 1, 0), F64(3)})).Rec(0x027E, Cat({Cell(2, 1, 0), U32(9 << 2 | 2)}));
+  b.Rec(0x0201, Cat({Cell(0, 0, 0)}));
+  b.EndSheet();
+  sheet::Workbook wb;
+  std::string reason;
+  exchange::ImportWarnings warnings;
+  ASSERT_TRUE(exchange::importWorkbookBytes(b.Data().data(), b.Data().size(), ".xls", wb, reason, {}, '.', "S",
+                                            &warnings))
+      << reason;
+  EXPECT_EQ(wb.At(0).Number(2, 1), 9);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_NE(warnings[0].find("2 cells are given by more than one record (the first on sheet \"S\" at B3)"),
+            std::string::npos)
+      << warnings[0];
+
+  // One record per cell, and a formula with its cached string: no warning.
+  BiffBuilder ok;
+  ok.Sheet("S").EndGlobals().BeginSheet();
+  ok.Rec(0x0006, Cat({Cell(0, 0, 0), {0, 0, 0, 0, 0, 0, 0xFF, 0xFF}, U16(0), U32(0), U16(0)}));
+  ok.Rec(0x0207, Cat({U16(1), {0}, Raw("x")})).Rec(0x0203, Cat({Cell(1, 0, 0), F64(2)})).EndSheet();
+  warnings.clear();
+  ASSERT_TRUE(exchange::importWorkbookBytes(ok.Data().data(), ok.Data().size(), ".xls", wb, reason, {}, '.', "S",
+                                            &warnings))
+      << reason;
+  EXPECT_EQ(wb.At(0).DisplayText(0, 0), "x");
+  EXPECT_TRUE(warnings.empty()) << warnings[0];
 }
 
 // ---- a chart sheet as the active tab ----

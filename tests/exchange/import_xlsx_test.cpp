@@ -6,10 +6,14 @@
 #include <gsf/gsf-output-memory.h>
 #include <gsf/gsf-utils.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "exchange/import_containers.h"
 #include "exchange/workbook_import.h"
 #include "exchange/xlsx_reader.h"
 #include "sheet/workbook.h"
@@ -18,7 +22,7 @@ namespace {
 
 using Parts = std::map<std::string, std::string>;
 
-std::vector<std::uint8_t> Zip(const Parts& parts) {
+std::vector<std::uint8_t> Zip(const Parts& parts, bool stored = false) {
   gsf_init();
   GsfOutput* mem = gsf_output_memory_new();
   GsfOutfile* zip = gsf_outfile_zip_new(mem, nullptr);
@@ -31,7 +35,9 @@ std::vector<std::uint8_t> Zip(const Parts& parts) {
       dir = GSF_OUTFILE(gsf_outfile_new_child(dir, rest.substr(0, slash).c_str(), TRUE));
       opened.push_back(dir);
     }
-    GsfOutput* out = gsf_outfile_new_child(dir, rest.c_str(), FALSE);
+    GsfOutput* out = stored ? gsf_outfile_new_child_full(dir, rest.c_str(), FALSE, "compression-level",
+                                                         static_cast<int>(GSF_ZIP_STORED), nullptr)
+                            : gsf_outfile_new_child(dir, rest.c_str(), FALSE);
     gsf_output_write(out, text.size(), reinterpret_cast<const guint8*>(text.data()));
     gsf_output_close(out);
     g_object_unref(out);
@@ -257,6 +263,150 @@ TEST(XlsxReader, ResolvesTargetsAndReferences) {
   EXPECT_TRUE(exchange::parseCellReference("$XFD$1048576", r, c));
   EXPECT_EQ(c, 16383);
   for (const char* bad : {"", "A", "12", "A0", "ABCD1", "A1B"}) EXPECT_FALSE(exchange::parseCellReference(bad, r, c)) << bad;
+}
+
+}  // namespace
+
+namespace {
+
+// ---- parts whose bytes differ from what the zip directory recorded ----
+
+std::size_t Find(const std::vector<std::uint8_t>& d, const std::string& what, std::size_t from = 0) {
+  auto it = std::search(d.begin() + static_cast<std::ptrdiff_t>(from), d.end(), what.begin(), what.end());
+  return it == d.end() ? std::string::npos : static_cast<std::size_t>(it - d.begin());
+}
+
+// The central directory entry of a part: its signature, then the name at +46.
+std::size_t DirectoryEntry(const std::vector<std::uint8_t>& d, const std::string& name) {
+  for (std::size_t at = 0; (at = Find(d, name, at + 1)) != std::string::npos;)
+    if (at >= 46 && d[at - 46] == 'P' && d[at - 45] == 'K' && d[at - 44] == 1 && d[at - 43] == 2) return at - 46;
+  return std::string::npos;
+}
+
+struct DamageCase {
+  const char* what;
+  bool stored;
+  std::function<void(std::vector<std::uint8_t>&)> damage;
+  std::string reasonPart;
+};
+
+class XlsxChecksums : public ::testing::TestWithParam<DamageCase> {};
+
+// Before, each of these was read with changed values and no word.
+TEST_P(XlsxChecksums, APartThatDiffersFromTheDirectoryIsRefusedByName) {
+  const DamageCase& c = GetParam();
+  auto zip = Zip(Package("<row r=\"1\"><c r=\"A1\"><v>9.83</v></c><c r=\"B1\"><v>10.02</v></c></row>"), c.stored);
+  sheet::Workbook wb;
+  std::string reason;
+  ASSERT_TRUE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason)) << reason;
+  EXPECT_EQ(wb.At(1).Number(0, 0), 9.83);
+  c.damage(zip);
+  wb.At(1).setNumber(0, 0, 42);
+  EXPECT_FALSE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason)) << c.what;
+  EXPECT_NE(reason.find("xl/worksheets/sheet2.xml: "), std::string::npos) << c.what << ": " << reason;
+  EXPECT_NE(reason.find(c.reasonPart), std::string::npos) << c.what << ": " << reason;
+  EXPECT_EQ(wb.At(1).Number(0, 0), 42) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XlsxChecksums,
+    ::testing::Values(
+        DamageCase{"a stored value changed (9.83 to 99.8)", true,
+                   [](std::vector<std::uint8_t>& d) {
+                     const std::size_t at = Find(d, "9.83");
+                     ASSERT_NE(at, std::string::npos);
+                     std::memcpy(&d[at], "99.8", 4);
+                   },
+                   "checksum"},
+        DamageCase{"the directory's CRC-32 changed", false,
+                   [](std::vector<std::uint8_t>& d) {
+                     const std::size_t e = DirectoryEntry(d, "xl/worksheets/sheet2.xml");
+                     ASSERT_NE(e, std::string::npos);
+                     d[e + 16] ^= 0x01;
+                   },
+                   "checksum"},
+        DamageCase{"the directory's size one byte short", true,
+                   [](std::vector<std::uint8_t>& d) {
+                     const std::size_t e = DirectoryEntry(d, "xl/worksheets/sheet2.xml");
+                     ASSERT_NE(e, std::string::npos);
+                     --d[e + 24];
+                     --d[e + 20];
+                   },
+                   "damaged"}));
+
+TEST(XlsxChecksums, Crc32IsTheZipOne) {
+  const std::string text = "123456789";
+  EXPECT_EQ(exchange::crc32Update(0, reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0xCBF43926u);
+  // continued over pieces of any length
+  std::uint32_t crc = 0;
+  for (char ch : text) crc = exchange::crc32Update(crc, reinterpret_cast<const std::uint8_t*>(&ch), 1);
+  EXPECT_EQ(crc, 0xCBF43926u);
+}
+
+// A sheet the workbook lists without a part (a macro or dialog sheet) is fine unless it is
+// the sheet being read. Before, "sheet "Module" has no part" refused the whole workbook.
+TEST(XlsxReader, OnlyTheSheetBeingReadMustHaveItsPart) {
+  struct Case {
+    const char* what;
+    int activeTab;
+    bool ok;
+  };
+  for (const Case c : {Case{"module listed, data active", 1, true}, Case{"module active", 0, false}}) {
+    Parts p = Package("<row r=\"1\"><c r=\"A1\"><v>5</v></c></row>");
+    p["xl/workbook.xml"] =
+        "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+        "<bookViews><workbookView activeTab=\"" + std::to_string(c.activeTab) + "\"/></bookViews><sheets>"
+        "<sheet name=\"Module\" sheetId=\"1\" r:id=\"rId9\"/><sheet name=\"Data\" sheetId=\"2\" r:id=\"rId2\"/>"
+        "</sheets></workbook>";
+    auto zip = Zip(p);
+    sheet::Workbook wb;
+    std::string reason;
+    EXPECT_EQ(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", wb, reason), c.ok) << c.what << ": " << reason;
+    if (c.ok) {
+      EXPECT_EQ(wb.Active().Name(), "Data") << c.what;
+      EXPECT_EQ(wb.Active().Number(0, 0), 5) << c.what;
+    } else {
+      EXPECT_NE(reason.find("sheet \"Module\" has no part"), std::string::npos) << c.what << ": " << reason;
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Sheets and shared strings are parsed a slice of rows or strings at a time (a whole
+// sheet's tree took ten times its XML: a 400 KB file of 13 M values took 3 GB). The slices
+// are cut between rows, with prefixes, and everything is read as one parse would read it.
+TEST(XlsxReader, LargePartsAreReadSliceBySlice) {
+  constexpr int kRows = 120000;
+  std::string rows, strings;
+  for (int r = 0; r < kRows; ++r) {
+    rows += "<x:row r=\"" + std::to_string(r + 1) + "\"><x:c r=\"A" + std::to_string(r + 1) + "\"><x:v>" +
+            std::to_string(r) + ".5</x:v></x:c><x:c t=\"s\"><x:v>" + std::to_string(r) + "</x:v></x:c></x:row>\n";
+    strings += "<si><t>s" + std::to_string(r) + "</t></si>";
+  }
+  ASSERT_GT(rows.size(), std::size_t(4) << 20);
+  Parts p = Package("");
+  p["xl/worksheets/sheet2.xml"] =
+      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:sheetData>" + rows +
+      "</x:sheetData><x:pageMargins left=\"1\"/></x:worksheet>";
+  p["xl/sharedStrings.xml"] = "<sst count=\"1\">" + strings + "</sst>";
+  const sheet::Workbook wb = ReadOk(p);
+  const sheet::Sheet& s = wb.At(1);
+  EXPECT_EQ(s.RowCount(), kRows);
+  for (int r : {0, 1, 65535, 65536, kRows - 1}) {
+    EXPECT_EQ(s.Number(r, 0), r + 0.5) << r;
+    EXPECT_EQ(s.DisplayText(r, 1), "s" + std::to_string(r)) << r;
+  }
+
+  // Damage in a later slice is still found, with its offset in the part.
+  p["xl/worksheets/sheet2.xml"] = "<worksheet><sheetData>" + rows + "<row><c><v>1</v></row></sheetData></worksheet>";
+  auto zip = Zip(p);
+  sheet::Workbook bad;
+  std::string reason;
+  EXPECT_FALSE(exchange::importWorkbookBytes(zip.data(), zip.size(), ".xlsx", bad, reason));
+  EXPECT_NE(reason.find("damaged XML in \"xl/worksheets/sheet2.xml\""), std::string::npos) << reason;
 }
 
 }  // namespace

@@ -189,3 +189,76 @@ TEST(TextCapture, SameAsTheSheetCapture) {
   wrong.Cell(0, 1, "1");
   EXPECT_THROW(wrong.Cell(0, 1, "2"), std::logic_error);
 }
+
+namespace {
+
+// ---- numbers rounded or hidden by their format ----
+
+// Capture takes what a cell shows; before, a "0.0" format turned 9.8347 into 9.8 and a
+// ";;;" format hid values, without a word. The capture now counts both and names the first,
+// and the stored numbers can be taken instead.
+TEST(captureSheetValues, NumbersChangedByTheirFormatAreCountedAndCanBeTakenAsStored) {
+  struct Case {
+    const char* what;
+    TValueSource source;
+    std::vector<double> values;
+    std::size_t rounded, hidden, skipped;
+    std::string note;
+  };
+  const Case cases[] = {
+      {"as shown", TValueSource::Shown, {10, 9.8, 10.1, 12.5}, 2, 2, 1,
+       "2 values taken as shown, rounded by their format, first B1: 9.8347 shown 9.8; "
+       "2 numbers hidden by their format were not taken, first C1: 0"},
+      {"as stored", TValueSource::Stored, {10, 9.8347, 0, 10.06, 7, 45292, 12.5}, 2, 2, 0,
+       "2 values rounded by their format were taken as stored, first B1: 9.8347 shown 9.8; "
+       "2 numbers hidden by their format were taken as stored, first C1: 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sheet::Sheet s;
+    s.setNumber(0, 0, 10);  // General: exact
+    s.setNumber(0, 1, 9.8347);
+    s.SetFormat(0, 1, "0.0");  // rounded
+    s.setNumber(0, 2, 0);
+    s.SetFormat(0, 2, "0.00;-0.00;");  // a zero hidden
+    s.setNumber(1, 0, 10.06);
+    s.SetFormat(1, 0, "0.0");  // rounded
+    s.setNumber(1, 1, 7);
+    s.SetFormat(1, 1, ";;;");  // hidden
+    s.setNumber(1, 2, 45292);
+    s.SetFormat(1, 2, "yyyy-mm-dd");  // a date: not a number as shown, skipped
+    s.setNumber(2, 0, 12.5);
+    s.SetFormat(2, 0, "0.0");  // shown as stored: nothing to say
+    TSampleValues items;
+    const TCaptureInfo info = captureSheetValues(s, '.', items, c.source);
+    EXPECT_EQ(Values(items), c.values);
+    EXPECT_EQ(info.Rounded, c.rounded);
+    EXPECT_EQ(info.Hidden, c.hidden);
+    EXPECT_EQ(info.Skipped, c.skipped);
+    EXPECT_EQ(captureFormatNote(info).english(), c.note);
+  }
+  // Nothing changed by a format: no note.
+  sheet::Sheet plain;
+  plain.setNumber(0, 0, 1.25);
+  plain.SetFormat(0, 0, "0.00");
+  TSampleValues items;
+  EXPECT_TRUE(captureFormatNote(captureSheetValues(plain, '.', items)).empty());
+}
+
+// A fraction format with a fixed denominator shows "-1 1/10", which is no number: skipped
+// as shown (before, the plain number -1.05 was shown and counted), taken as stored.
+TEST(captureSheetValues, FixedDenominatorFractionsAreNotNumbersAsShown) {
+  sheet::Sheet s;
+  s.setNumber(0, 0, -1.05);
+  s.SetFormat(0, 0, "# ?/10");
+  s.setNumber(1, 0, 2);
+  TSampleValues items;
+  const TCaptureInfo info = captureSheetValues(s, '.', items);
+  EXPECT_EQ(Values(items), (std::vector<double>{2}));
+  EXPECT_EQ(info.Skipped, 1u);
+  EXPECT_EQ(info.FirstSkipped, "A1: \"-1 1/10\"");
+  captureSheetValues(s, '.', items, TValueSource::Stored);
+  EXPECT_EQ(Values(items), (std::vector<double>{-1.05, 2}));
+}
+
+}  // namespace

@@ -215,8 +215,6 @@ TEST(CpkFormat, ReadingRules) {
        [](auto& r) { r.Config.LngKind = lkENU; }},
       {"enumeration takes the low 8 bits", Replace(ex, R"(CalculateSTDKind="1")", R"(CalculateSTDKind="258")"),
        [](auto& r) { r.Config.CalculateSTDKind = gtMergeStd; }},
-      {"an ordinal that names no method is kept", Replace(ex, R"(CalculateSTDKind="1")", R"(CalculateSTDKind="3")"),
-       [](auto& r) { r.Config.CalculateSTDKind = static_cast<TGsCPKStdType>(3); }},
       {"other root name", Replace(Replace(ex, "<CapaviewFileData>", "<Other>"), "</CapaviewFileData>", "</Other>"),
        [](auto&) {}},
       {"names in any case",
@@ -556,9 +554,9 @@ TEST(CpkFormatConfidence, RoundTripsAndOlderFilesGetTheDefault) {
   EXPECT_EQ(r.Config.ConfidenceLevel, 0.9);
 }
 
-TEST(CpkFormatConfidence, UnusableLevelsAreRefusedWithTheirName) {
+TEST(CpkFormatConfidence, UnreadableLevelsAreRefusedWithTheirName) {
   const std::string ex = kExample;
-  for (const char* bad : {"0", "1", "1.5", "-0.95", "95", "x", ""}) {
+  for (const char* bad : {"x", ""}) {
     TDataFileRec r = ExampleRecord();
     r.Config.ConfidenceLevel = 0.5;
     const TDataFileRec before = r;
@@ -578,3 +576,125 @@ TEST(CpkFormatConfidence, UnusableLevelsAreRefusedWithTheirName) {
     EXPECT_NE(error.find("confidence level"), std::string::npos) << error;
   }
 }
+
+namespace {
+
+// ---- settings outside their range: the default is used and the reader says so ----
+
+// Before, a sigma method 3 was used as it was (within sigma 0, every within index N/A).
+TEST(CpkFormatSettings, OutOfRangeValuesGetTheDefaultWithAWarning) {
+  const std::string ex = kExample;
+  const TFileConfig d = initialFileConfig();
+  struct Case {
+    std::string from, to;
+    std::function<void(TFileConfig&)> expect;
+    std::string warningPart;
+  };
+  const Case cases[] = {
+      {R"(CalculateSTDKind="1")", R"(CalculateSTDKind="3")",
+       [&](TFileConfig& c) { c.CalculateSTDKind = d.CalculateSTDKind; },
+       "the setting CalculateSTDKind has the value \"3\", outside 0 to 2; the default " +
+           std::to_string(static_cast<int>(d.CalculateSTDKind)) + " is used instead"},
+      {R"(SubGroupSize="3")", R"(SubGroupSize="0")", [&](TFileConfig& c) { c.SubGroupSize = d.SubGroupSize; },
+       "the setting SubGroupSize has the value \"0\", outside 1 to 999999"},
+      {R"(SampleSize="3")", R"(SampleSize="-4")", [&](TFileConfig& c) { c.SampleSize = d.SampleSize; },
+       "SampleSize has the value \"-4\""},
+      {R"(DataGroupSize="0")", R"(DataGroupSize="1000000")", [&](TFileConfig& c) { c.DataGroupSize = d.DataGroupSize; },
+       "DataGroupSize has the value \"1000000\", outside 0 to 999999"},
+      {R"(DecimalSize="2")", R"(DecimalSize="100000")", [&](TFileConfig& c) { c.DecimalSize = d.DecimalSize; },
+       "DecimalSize has the value \"100000\", outside 0 to 99999"},
+      {R"(LngKind="0")", R"(LngKind="7")", [](TFileConfig&) {}, "LngKind has the value \"7\""},
+      {R"(ConfidenceLevel="0.95")", R"(ConfidenceLevel="1.5")", [](TFileConfig&) {},
+       "ConfidenceLevel has the value \"1.5\", outside 0 to 1; the default 0.95 is used instead"},
+      {R"(ConfidenceLevel="0.95")", R"(ConfidenceLevel="0")", [](TFileConfig&) {}, "ConfidenceLevel has the value \"0\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    TDataFileRec got;
+    std::string warning, error;
+    ASSERT_TRUE(Read(Replace(ex, c.from, c.to), got, warning, error)) << error;
+    TDataFileRec want = ExampleRecord();
+    c.expect(want.Config);
+    EXPECT_EQ(got, want);
+    EXPECT_NE(warning.find(c.warningPart), std::string::npos) << warning;
+  }
+}
+
+// ---- damage that read short or passed unremarked ----
+
+TEST(CpkFormatDamage, IsReadAsFarAsSoundAndSaid) {
+  const std::string ex = kExample;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::function<void(TDataFileRec&)> expect;
+    std::string warningPart;
+  };
+  const Case cases[] = {
+      // before: RowCount 3 over 10 values read 3 without a word
+      {"RowCount below the rows",
+       Replace(ex, R"(<Item R0="3" R1="4" R2="5">)", R"(<Item R0="3" R1="4" R2="5" R3="6" R4="7">)"), [](auto&) {},
+       "column 2 holds 5 values but RowCount is 3; only the first 3 rows were read"},
+      {"a setting given twice", Replace(ex, R"(DecimalSize="2")", R"(DecimalSize="2" decimalsize="4")"),
+       [](auto&) {}, "the setting decimalsize is given more than once; the first value \"2\" is used"},
+      {"NUL bytes", Replace(ex, R"(R1="1.25")", std::string("R1=\"1.2\0\"", 9)),
+       [](auto& r) { r.Cells[0][1].Value = std::string("1.2\0", 4); }, "the file holds 1 NUL bytes (the first at byte"},
+      {"text after the root", ex + "<CapaviewFileData><Config/></CapaviewFileData>", [](auto&) {},
+       "46 bytes after the end of the document (from byte " + std::to_string(ex.size()) + ") were ignored"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TDataFileRec got;
+    std::string warning, error;
+    ASSERT_TRUE(Read(c.text, got, warning, error)) << error;
+    TDataFileRec want = ExampleRecord();
+    c.expect(want);
+    EXPECT_EQ(got, want);
+    EXPECT_NE(warning.find(c.warningPart), std::string::npos) << warning;
+  }
+  // Blanks, comments and processing instructions after the root are no damage.
+  TDataFileRec got;
+  std::string warning, error;
+  ASSERT_TRUE(Read(ex + "\r\n<!-- saved -->\n<?pi x?>\n", got, warning, error)) << error;
+  EXPECT_TRUE(warning.empty()) << warning;
+}
+
+}  // namespace
+
+namespace {
+
+// The document's choice of shown or stored numbers: a new attribute that older files lack
+// (they get "shown") and that is written only when it is not the default.
+TEST(CpkFormatSettings, ValuesShownOrStored) {
+  const std::string ex = kExample;
+  struct Case {
+    std::string text;
+    TValueSource values;
+    bool warns;
+  };
+  const Case cases[] = {
+      {ex, TValueSource::Shown, false},
+      {Replace(ex, R"(ConfidenceLevel="0.95")", R"(ConfidenceLevel="0.95" Values="stored")"), TValueSource::Stored, false},
+      {Replace(ex, R"(ConfidenceLevel="0.95")", R"(ConfidenceLevel="0.95" values="Shown")"), TValueSource::Shown, false},
+      {Replace(ex, R"(ConfidenceLevel="0.95")", R"(ConfidenceLevel="0.95" Values="raw")"), TValueSource::Shown, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    TDataFileRec r;
+    std::string warning, error;
+    ASSERT_TRUE(Read(c.text, r, warning, error)) << error;
+    EXPECT_EQ(r.Config.Values, c.values);
+    EXPECT_EQ(!warning.empty(), c.warns) << warning;
+    if (c.warns) {
+      EXPECT_NE(warning.find("the setting Values has the value \"raw\""), std::string::npos) << warning;
+    }
+    std::string text;
+    ASSERT_TRUE(formatDataFile(r, text, error)) << error;
+    EXPECT_EQ(text.find("Values=\"") != std::string::npos, c.values == TValueSource::Stored) << text;
+    TDataFileRec back;
+    ASSERT_TRUE(Read(text, back, error)) << error;
+    EXPECT_EQ(back.Config.Values, c.values);
+  }
+}
+
+}  // namespace

@@ -106,6 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{-1.5, "# ?/?", "-1 1/2"}, FormatCase{3.14159, "# ??\?/??\?", "3  16/113"},
         FormatCase{0.5, "0 ?/?", "0 1/2"}, FormatCase{0.75, "# ?/4", " 3/4"}, FormatCase{1.5, "?/2", "3/2"},
         FormatCase{0.2, "# ?/?", " 1/5"},
+        // a fixed denominator with zeros in it (before: the plain number "-1.05")
+        FormatCase{-1.05, "# ?/10", "-1 1/10"}, FormatCase{-1.05, "# ?\?/100", "-1  5/100"},
+        FormatCase{0.3, "?/10", "3/10"}, FormatCase{2.5, "# ?/20 \"in\"", "2 10/20 in"},
         // ... and a fraction that rounds to a whole number shows the whole number
         FormatCase{0.01, "# ?/?", "0    "}, FormatCase{0, "# ?/?", "0    "}, FormatCase{2.96, "# ?/?", "3    "},
         FormatCase{5, "# ?/?", "5    "}, FormatCase{0.96, "?/?", "1/1"}, FormatCase{0, "?/?", "0/1"},

@@ -276,6 +276,7 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
   } else {
     FShownConfidence = FSetConfidence;
   }
+  if (chkStoredValues) chkStoredValues->setChecked(Value.Values == TValueSource::Stored);
   actlst1Update();
 }
 
@@ -296,6 +297,7 @@ TFileConfig TAnalysisOptionForm::Data() const {
   // The level as set unless the field now shows another one.
   const double shown = edtConfidence ? edtConfidence->value() : FShownConfidence;
   r.ConfidenceLevel = shown == FShownConfidence ? FSetConfidence : shown;
+  if (chkStoredValues && chkStoredValues->isChecked()) r.Values = TValueSource::Stored;
   return r;
 }
 
@@ -539,6 +541,13 @@ void TAnalysisOptionForm::setupConfidenceField() {
     box->addWidget(edtConfidence);
   }
   QWidget::setTabOrder(ui->edtSampleSize, edtConfidence);
+  chkStoredValues = new QCheckBox(ui->gb2);
+  chkStoredValues->setObjectName(QStringLiteral("chkStoredValues"));
+  if (auto* box = qobject_cast<QBoxLayout*>(ui->gb2->layout())) {
+    box->addSpacing(12);
+    box->addWidget(chkStoredValues);
+  }
+  QWidget::setTabOrder(edtConfidence, chkStoredValues);
   retranslateConfidenceField();
 }
 
@@ -546,4 +555,6 @@ void TAnalysisOptionForm::retranslateConfidenceField() {
   if (!lblConfidence) return;
   lblConfidence->setText(tr("置信水平："));
   edtConfidence->setToolTip(tr("Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）"));
+  chkStoredValues->setText(tr("分析存储的数值"));
+  chkStoredValues->setToolTip(tr("数字格式舍入或隐藏的数值按单元格中存储的数分析，而不是按显示的文本"));
 }

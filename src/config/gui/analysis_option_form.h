@@ -20,6 +20,7 @@ class QComboBox;
 class QLineEdit;
 class QLabel;
 class QDoubleSpinBox;
+class QCheckBox;
 
 #include <functional>
 #include <memory>
@@ -144,6 +145,8 @@ class TAnalysisOptionForm : public TLuBaseForm {
   QLabel* lblConfidence = nullptr;
   double FSetConfidence = kDefaultFileConfidenceLevel;
   double FShownConfidence = kDefaultFileConfidenceLevel;
+  // Numbers under a format that rounds or hides them: analysed as stored when checked.
+  QCheckBox* chkStoredValues = nullptr;
 
   std::unique_ptr<Ui::TAnalysisOptionForm> ui;
   TLngKindStore FLngKindStore;

@@ -16,6 +16,7 @@ using reason::Id;
 constexpr Entry kChinese[] = {
     {Id::inFile, QT_TRANSLATE_NOOP("TMainForm", "%1：%2")},
     {Id::WithDetail, QT_TRANSLATE_NOOP("TMainForm", "%1（%2）")},
+    {Id::Joined, QT_TRANSLATE_NOOP("TMainForm", "%1；%2")},
 
     {Id::FileMissing, QT_TRANSLATE_NOOP("TMainForm", "文件不存在")},
     {Id::FileCannotOpen, QT_TRANSLATE_NOOP("TMainForm", "无法打开文件（%1）")},
@@ -67,6 +68,14 @@ constexpr Entry kChinese[] = {
     {Id::CpkLimitNotFinite, QT_TRANSLATE_NOOP("TMainForm", "规格限或目标值不是有限的数")},
     {Id::CpkConfidenceNotInRange, QT_TRANSLATE_NOOP("TMainForm", "置信水平不是 0 到 1 之间的数")},
     {Id::CpkTableMismatch, QT_TRANSLATE_NOOP("TMainForm", "单元格表与其行列数不符")},
+    {Id::CpkSettingOutOfRange,
+     QT_TRANSLATE_NOOP("TMainForm", "设置项 %1 的值 %2 超出 %3 到 %4 的范围；改用默认值 %5")},
+    {Id::CpkSettingNotOneOf, QT_TRANSLATE_NOOP("TMainForm", "设置项 %1 的值 %2 不是 %3 之一；改用 %4")},
+    {Id::CpkSettingTwice, QT_TRANSLATE_NOOP("TMainForm", "设置项 %1 出现了不止一次；使用第一个值 %2")},
+    {Id::CpkRowsBeyondRowCount,
+     QT_TRANSLATE_NOOP("TMainForm", "第 %1 列有 %2 个值，但 RowCount 为 %3；只读入了前 %3 行")},
+    {Id::CpkNulBytes, QT_TRANSLATE_NOOP("TMainForm", "文件含有 %1 个 NUL 字节（第一个在第 %2 字节），文档中不应有这种字节")},
+    {Id::CpkTrailingData, QT_TRANSLATE_NOOP("TMainForm", "文档结束后的 %1 字节（从第 %2 字节起）被忽略")},
     {Id::CpkWouldBeTooLarge, QT_TRANSLATE_NOOP("TMainForm", "文件将会太大（%1 MiB；最多 %2 MiB）")},
 
     {Id::ImportCancelled, QT_TRANSLATE_NOOP("TMainForm", "已取消")},
@@ -92,6 +101,10 @@ constexpr Entry kChinese[] = {
     {Id::ContainerZipDamaged, QT_TRANSLATE_NOOP("TMainForm", "zip 压缩包已损坏")},
     {Id::ContainerPartMissing, QT_TRANSLATE_NOOP("TMainForm", "缺少部件 %1")},
     {Id::ContainerPartIsFolder, QT_TRANSLATE_NOOP("TMainForm", "部件 %1 是一个文件夹")},
+    {Id::ContainerPartNotInDirectory, QT_TRANSLATE_NOOP("TMainForm", "该部件未列在 zip 目录中")},
+    {Id::ContainerPartSizeMismatch, QT_TRANSLATE_NOOP("TMainForm", "该部件已损坏：它有 %1 字节，而 zip 目录记录为 %2 字节")},
+    {Id::ContainerPartCrcMismatch,
+     QT_TRANSLATE_NOOP("TMainForm", "该部件已损坏：其校验和（CRC-32 %1）与 zip 目录记录的（%2）不同")},
     {Id::XlsDamagedRecord, QT_TRANSLATE_NOOP("TMainForm", "偏移 %2 处的记录 0x%1 已损坏")},
     {Id::XlsRecordMisfit,
      QT_TRANSLATE_NOOP("TMainForm", "文件已损坏：工作簿流中字节偏移 %3 处的 %1 记录（0x%2）长 %4 字节，与其类型不符")},
@@ -103,6 +116,9 @@ constexpr Entry kChinese[] = {
     {Id::XlsUnknownBof, QT_TRANSLATE_NOOP("TMainForm", "不是 Excel 工作簿（未知的 BOF 类型 %1）")},
     {Id::XlsNoEof, QT_TRANSLATE_NOOP("TMainForm", "工作簿流在 EOF 记录之前就结束了")},
     {Id::XlsSheetOutside, QT_TRANSLATE_NOOP("TMainForm", "工作表 %1 指向工作簿流之外")},
+    {Id::XlsSheetIntoGlobals, QT_TRANSLATE_NOOP("TMainForm", "工作表 %1 指回工作簿自身的记录（偏移 %2）")},
+    {Id::XlsDuplicateCells,
+     QT_TRANSLATE_NOOP("TMainForm", "%1 个单元格由多条记录给出（第一个在工作表 %2 的 %3）；每个单元格读入最后一条记录")},
     {Id::XlsCellBeyond,
      QT_TRANSLATE_NOOP("TMainForm", "偏移 %3 处的记录中有单元格超出了工作表的范围（第 %1 行，第 %2 列）")},
     {Id::XlsxDamagedXml, QT_TRANSLATE_NOOP("TMainForm", "%1 中的 XML 已损坏（偏移 %3 处：%2）")},
@@ -129,8 +145,14 @@ constexpr Entry kChinese[] = {
     {Id::CsvMixedReadWithPoint,
      QT_TRANSLATE_NOOP("TMainForm", "文本中既有使用小数点的数字，也有使用小数逗号的数字；已按小数点读入，"
                                     "使用小数逗号的数字保留为文本，不参与计算")},
+    {Id::CsvMixedFirstOther, QT_TRANSLATE_NOOP("TMainForm", "有 %1 个数用的是另一种小数点；第一个是 %2")},
     {Id::CsvTooManyRows, QT_TRANSLATE_NOOP("TMainForm", "文本超过 1,048,576 行")},
     {Id::CsvTooManyColumns, QT_TRANSLATE_NOOP("TMainForm", "文本超过 16,384 列")},
+
+    {Id::CaptureRoundedTakenShown, QT_TRANSLATE_NOOP("TMainForm", "%1 个值按显示取用，已被其数字格式舍入，第一个 %2：%3 显示为 %4")},
+    {Id::CaptureRoundedTakenStored, QT_TRANSLATE_NOOP("TMainForm", "%1 个被数字格式舍入的值按存储的数取用，第一个 %2：%3 显示为 %4")},
+    {Id::CaptureHiddenLeftOut, QT_TRANSLATE_NOOP("TMainForm", "%1 个被数字格式隐藏的数没有取用，第一个 %2：%3")},
+    {Id::CaptureHiddenTakenStored, QT_TRANSLATE_NOOP("TMainForm", "%1 个被数字格式隐藏的数按存储的数取用，第一个 %2：%3")},
 
     {Id::ExportCannotCreateFile, QT_TRANSLATE_NOOP("TMainForm", "无法创建文件")},
     {Id::ExportCannotCreateCompound, QT_TRANSLATE_NOOP("TMainForm", "无法创建复合文档")},
