@@ -42,7 +42,7 @@ for t in cpk_reader import_xls import_xlsx; do
   corpus=build-fuzz/corpus/$t  # what the run finds; kept between runs of the same build folder
   mkdir -p "$corpus"
   log=build-fuzz/findings/$t.log
-  if build-fuzz/tests/fuzz/fuzz_$t -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  if build-fuzz/tests/fuzz/fuzz_$t -seed=1 -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix=build-fuzz/findings/"$t"- "$corpus" "$seeds/$t" >"$log" 2>&1; then
     echo "fuzz: $t ran ${seconds} s: $(grep -o '#[0-9]*.*DONE.*' "$log" | tail -1 || true)"
   else

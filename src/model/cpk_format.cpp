@@ -49,6 +49,7 @@ void appendEscaped(std::string& out, std::string_view s) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
+      case '\0': break;  // no XML text can hold it
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           // Line breaks and tabs survive attribute-value normalisation only as references.
@@ -236,11 +237,17 @@ void appendUtf8(char*& out, std::uint32_t cp) {
 // attribute-value normalisation does. Returns the decoded text, which never grows.
 std::string_view decodeInPlace(char* b, char* e, bool attribute) {
   char* in = b;
-  while (in < e && *in != '&' && !(attribute && (*in == '\t' || *in == '\n' || *in == '\r'))) ++in;
+  while (in < e && *in != '&' && *in != '\0' && !(attribute && (*in == '\t' || *in == '\n' || *in == '\r'))) ++in;
   if (in == e) return {b, static_cast<std::size_t>(e - b)};
   char* out = in;
   while (in < e) {
     const char c = *in;
+    if (c == '\0') {
+      // No XML text holds a NUL: it is dropped (the reader's warning counts them), so a
+      // document writes and reads back the same.
+      ++in;
+      continue;
+    }
     if (attribute && (c == '\t' || c == '\n' || c == '\r')) {
       *out++ = ' ';
       in += (c == '\r' && in + 1 < e && in[1] == '\n') ? 2 : 1;

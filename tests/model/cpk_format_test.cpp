@@ -638,7 +638,7 @@ TEST(CpkFormatDamage, IsReadAsFarAsSoundAndSaid) {
       {"a setting given twice", Replace(ex, R"(DecimalSize="2")", R"(DecimalSize="2" decimalsize="4")"),
        [](auto&) {}, "the setting decimalsize is given more than once; the first value \"2\" is used"},
       {"NUL bytes", Replace(ex, R"(R1="1.25")", std::string("R1=\"1.2\0\"", 9)),
-       [](auto& r) { r.Cells[0][1].Value = std::string("1.2\0", 4); }, "the file holds 1 NUL bytes (the first at byte"},
+       [](auto& r) { r.Cells[0][1].Value = "1.2"; }, "the file holds 1 NUL bytes (the first at byte"},  // dropped: no XML text holds one
       {"text after the root", ex + "<CapaviewFileData><Config/></CapaviewFileData>", [](auto&) {},
        "46 bytes after the end of the document (from byte " + std::to_string(ex.size()) + ") were ignored"},
   };
