@@ -17,6 +17,9 @@ TS = "resources/translations/capaview_enu.ts"
 LUPDATE = "/usr/lib/qt6/bin/lupdate"
 
 ENGLISH = {
+    # control charts
+    "第二阶段": "Phase II",
+    "%1：%2 个点违反规则 %3": "%1: %2 points break rules %3",
     # about box
     "关于...": "About...",
     "© 2024 Capaview 项目 保留所有权利": "© 2024 Capaview Project. All rights reserved.",
@@ -25,6 +28,10 @@ ENGLISH = {
     "技术网站：": "Support:",
     "版本号：%1": "Version: %1",
     # analysis options
+    "控制图": "Control charts",
+    "判异规则：": "Run rules:",
+    "控制限取自前几个子组（0＝全部）：": "Limits from the first subgroups (0 = all):",
+    "报告组间/组内能力": "Between/within capability in the report",
     "置信水平：": "Confidence level:",
     "Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）":
         "Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)",

@@ -15,6 +15,7 @@
 #include "engine/capability_intervals.h"
 #include "config/user_data_dir.h"
 #include "model/capture.h"
+#include "app/cli_control.h"
 #include "model/cpk_format.h"
 
 namespace {
@@ -57,6 +58,11 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"distribution", "normal|lognormal|weibull|boxcox|empirical|best",
      "the model of the overall capability (default: the document's, else normal)"},
     {"confidence", "L", "confidence level of the capability intervals, between 0 and 1 (default 0.95)"},
+    {"rules", "western|nelson", "run rules of the control charts: Western Electric 1-4 or Nelson 1-8 (default western)"},
+    {"phase1", "N", "control limits from the first N subgroups (values when single), judged on the rest; 0: from all"},
+    {"limits", "FILE",
+     "control limits kept from an earlier study, applied to every point: lines \"CHART CENTER LCL UCL\" "
+     "(CHART xbar, x, r, s or mr) or the \"control\" JSON of report --format json"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -183,6 +189,19 @@ bool CliParser::readSettings(std::string& error) {
       if (!cpkfile::parseFileFloat(value, level) || !isValidConfidenceLevel(level))
         return bad("a number between 0 and 1 (such as 0.95)");
       settings.Confidence = level;
+    } else if (name == "--phase1") {
+      int n = 0;
+      if (!parseIntIn(value, 0, 999999, n)) return bad("a whole number from 0 to 999999");
+      settings.Phase1 = n;
+    } else if (name == "--limits") {
+      TStoredControlLimits limits;
+      if (!readStoredLimitsFile(value, limits, error)) return false;
+      settings.Limits = limits;
+      settings.LimitsFile = value;
+    } else if (name == "--rules") {
+      TControlRuleSet set = crsWestern;
+      if (!parseControlRuleSet(value, set)) return bad("western or nelson");
+      settings.Rules = set;
     } else {
       if (value == "std") settings.Method = gtStd;
       else if (value == "range") settings.Method = gtRange;
@@ -203,6 +222,11 @@ void applyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Method) c.CalculateSTDKind = *s.Method;
   if (s.Distribution) c.Distribution = *s.Distribution;
   if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
+  if (s.Rules) {
+    c.RuleSet = *s.Rules;
+    c.RuleMask = 0xFF;
+  }
+  if (s.Phase1) c.Phase1 = *s.Phase1;
 }
 
 bool loadStudyInput(const std::string& path, const CliSettings& settings, CapabilityStudy& study,
@@ -216,6 +240,16 @@ bool loadStudyInput(const std::string& path, const CliSettings& settings, Capabi
   if (!study.calculate(why, parts)) {
     error = why.english();
     return false;
+  }
+  if (settings.Limits) {
+    study.setStoredLimits(*settings.Limits);
+    // Limits for charts this data does not draw would be silently unused.
+    const TControlChartModel model = study.controlChart();
+    if (model.Status == ccsDrawn && !model.StoredLimits) {
+      error = "the limits file " + settings.LimitsFile + " has no limits for the " +
+              controlChartKey(model.Primary.Kind) + " or " + controlChartKey(model.Dispersion.Kind) + " chart";
+      return false;
+    }
   }
   return true;
 }

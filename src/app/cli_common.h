@@ -33,6 +33,10 @@ struct CliSettings {
   std::optional<TGsCPKStdType> Method;     // std | range | pooled
   std::optional<TDistributionModel> Distribution;  // normal | lognormal | weibull | boxcox | empirical | best
   std::optional<double> Confidence;        // level of the capability intervals, 0 < L < 1
+  std::optional<TControlRuleSet> Rules;    // western | nelson: every rule of the set
+  std::optional<int> Phase1;               // control limits from the first N subgroups (0: all)
+  std::optional<TStoredControlLimits> Limits;  // --limits FILE: control limits kept from before
+  std::string LimitsFile;
 };
 
 class QApplication;
@@ -45,7 +49,7 @@ std::unique_ptr<QApplication> ensureGuiApplication();
 
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
-// --method std|range|pooled, --distribution MODEL, --confidence L; also as --name=value), --help, and the command's own options.
+// --method std|range|pooled, --distribution MODEL, --confidence L, --rules western|nelson, --phase1 N, --limits FILE; also as --name=value), --help, and the command's own options.
 class CliParser {
  public:
   // command: "report", "plot", "export"; synopsis: the arguments after the command's name

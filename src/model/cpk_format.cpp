@@ -79,6 +79,21 @@ void appendDistributionSetting(std::string& out, const TFileConfig& c) {
   out += distributionModelName(c.Distribution);
 }
 
+// The control-chart and report options, each written only when it is not the default (so
+// a document without them stays as older versions wrote it; older readers skip them).
+void appendChartOptions(std::string& out, const TFileConfig& c) {
+  const std::string rules = formatControlRules(c.RuleSet, c.RuleMask);
+  if (rules != "western") {
+    out += R"(" ControlRules=")";
+    out += rules;
+  }
+  if (c.Phase1 > 0) {
+    out += R"(" Phase1=")";
+    appendInt(out, c.Phase1);
+  }
+  if (c.BetweenWithin) out += R"(" BetweenWithin="-1)";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -624,6 +639,22 @@ bool readConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error) {
   return true;
 }
 
+// The optional chart options (appendChartOptions): absent or unreadable, the default.
+void readChartOptions(const Scan& s, TFileConfig& c) {
+  c.RuleSet = crsWestern;
+  c.RuleMask = 0xFF;
+  c.Phase1 = 0;
+  c.BetweenWithin = false;
+  if (hasConfigAttribute(s, "ControlRules"))
+    parseControlRules(std::string(trimBlanks(findConfigAttribute(s, "ControlRules"))), c.RuleSet, c.RuleMask);
+  std::int32_t v = 0;
+  if (hasConfigAttribute(s, "Phase1") && parseFileInteger(trimBlanks(findConfigAttribute(s, "Phase1")), v) && v > 0)
+    c.Phase1 = v;
+  if (hasConfigAttribute(s, "BetweenWithin") &&
+      parseFileInteger(trimBlanks(findConfigAttribute(s, "BetweenWithin")), v))
+    c.BetweenWithin = v != 0;
+}
+
 bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
   auto attr = [&](std::string_view name, std::string_view& v) {
     if (!hasConfigAttribute(s, name)) {
@@ -673,6 +704,7 @@ bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
   }
   if (!readDistributionSetting(s, c, error)) return false;
   if (!readConfidenceLevel(s, c, error)) return false;
+  readChartOptions(s, c);
   return true;
 }
 
@@ -1000,6 +1032,7 @@ bool formatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& 
   appendDistributionSetting(out, c);
   out += R"(" ConfidenceLevel=")";
   out += formatFileFloat(c.ConfidenceLevel);
+  appendChartOptions(out, c);
   out += R"("/><Cells><ColCount>)";
   appendInt(out, rec.ColCount);
   out += "</ColCount><RowCount>";

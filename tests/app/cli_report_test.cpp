@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/cli.h"
@@ -513,14 +514,14 @@ TEST_F(CliReport, ControlChartsInEveryFormat) {
   EXPECT_EQ(text.rfind("Control charts (subgroups of 5)\n", 0), 0u) << text;
   EXPECT_NE(text.find("Xbar chart"), std::string::npos) << text;
   EXPECT_NE(text.find("CL=10.2  LCL=9.70"), std::string::npos) << text;
-  EXPECT_NE(text.find("Run rules: none broken"), std::string::npos) << text;
+  EXPECT_NE(text.find("Run rules (Western Electric): none broken"), std::string::npos) << text;
 
   run = Cli({"report", File(), "--format", "tsv"});
   ASSERT_EQ(run.code, 0);
   const std::string tsv = run.out.substr(run.out.find("\n\ncontrol chart\t") + 2);
   EXPECT_EQ(tsv.rfind("control chart\tcenter\tlcl\tucl\nxbar\t10.2\t9.70", 0), 0u) << tsv;
   EXPECT_NE(tsv.find("\ns\t0.3483850223\t0\t0.72"), std::string::npos) << tsv;
-  EXPECT_TRUE(tsv.ends_with("violation chart\trule\tpoint\n")) << tsv;
+  EXPECT_NE(tsv.find("rules\twestern\nviolation chart\trule\tpoint\n\nruns test\t"), std::string::npos) << tsv;
 }
 
 // Individuals with one wild value at the end: ten values about 10 (moving ranges 0.1 and
@@ -551,4 +552,108 @@ TEST_F(CliReport, ControlViolationsCountPointsFromOne) {
   EXPECT_TRUE(xRule1) << run.out;
   EXPECT_TRUE(mrRule1) << run.out;
   EXPECT_TRUE(rule4) << run.out;
+}
+
+// The rule set, Phase I and stored limits on the individuals with the wild last value
+// (ControlViolationsCountPointsFromOne): centre 10.4545, sigma 0.62 / 1.128.
+TEST_F(CliReport, RuleSetsPhaseOneAndStoredLimits) {
+  const fs::path csv = *dir_ / "wild_rules.csv";
+  std::ofstream(csv) << "10\n10.1\n9.9\n10\n10.1\n9.9\n10\n10.1\n9.9\n10\n15\n";
+  auto control = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = {"report", csv.string(), "--format", "json", "--subgroup", "1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.code, 0) << run.err;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(run.out)).object()["control"].toObject();
+  };
+  auto violations = [](const QJsonObject& c) {
+    std::vector<std::string> out;
+    for (const QJsonValue& v : c["violations"].toArray()) {
+      const QJsonObject o = v.toObject();
+      out.push_back(o["chart"].toString().toStdString() + " " + std::to_string(o["rule"].toInt()) + " " +
+                    std::to_string(o["point"].toInt()));
+    }
+    return out;
+  };
+  // Western Electric: rule 4 from the eighth value below the centre; Nelson: its rule 2
+  // (nine in a row) from the ninth; rule 1 is rule 1 in both.
+  QJsonObject c = control({});
+  EXPECT_EQ(c["rules"].toString(), "western");
+  EXPECT_EQ(violations(c), (std::vector<std::string>{"x 4 8", "x 4 9", "x 4 10", "x 1 11", "mr 1 11"}));
+  c = control({"--rules", "nelson"});
+  EXPECT_EQ(c["rules"].toString(), "nelson");
+  EXPECT_EQ(violations(c), (std::vector<std::string>{"x 2 9", "x 2 10", "x 1 11", "mr 1 11"}));
+  EXPECT_TRUE(c["phase1"].isNull());
+
+  // Phase I of the first ten values: centre 10, sigma = MR-bar of their nine moving ranges / 1.128.
+  c = control({"--phase1", "10"});
+  EXPECT_EQ(c["phase1"].toInt(), 10);
+  const double sigma = (1.2 / 9) / 1.128;
+  EXPECT_NEAR(c["x"].toObject()["center"].toDouble(), 10.0, 1e-12);
+  EXPECT_NEAR(c["x"].toObject()["ucl"].toDouble(), 10 + 3 * sigma, 1e-12);
+  EXPECT_NEAR(c["mr"].toObject()["ucl"].toDouble(), 3.267 * 1.2 / 9, 1e-12);
+  // Against the Phase I limits (10 +- 0.355) only the wild value and its moving range break a rule.
+  EXPECT_EQ(violations(c), (std::vector<std::string>{"x 1 11", "mr 1 11"}));
+
+  // Stored limits, as text and as the report's own JSON.
+  const fs::path text = *dir_ / "limits.txt";
+  std::ofstream(text) << "# kept from last month\nx 10 9.5 10.5\n\nmr 0.5 0 1.6 # moving ranges\n";
+  c = control({"--limits", text.string()});
+  EXPECT_TRUE(c["stored_limits"].toBool());
+  EXPECT_EQ(c["x"].toObject()["ucl"].toDouble(), 10.5);
+  EXPECT_EQ(c["mr"].toObject()["ucl"].toDouble(), 1.6);
+  const fs::path json = *dir_ / "limits.json";
+  std::ofstream(json) << R"({"control": {"x": {"center": 10, "lcl": 9.5, "ucl": 10.5}}})";
+  c = control({"--limits", json.string()});
+  EXPECT_EQ(c["x"].toObject()["lcl"].toDouble(), 9.5);
+  EXPECT_NEAR(c["mr"].toObject()["ucl"].toDouble(), 3.267 * 0.62, 2e-3);  // not stored: computed
+
+  // Refused with one line: a bad set, a bad file, limits for charts the data do not draw.
+  const fs::path bad = *dir_ / "bad_limits.txt";
+  std::ofstream(bad) << "x 10 9.5\n";
+  const fs::path other = *dir_ / "xbar_limits.txt";
+  std::ofstream(other) << "xbar 10 9.5 10.5\n";
+  const fs::path order = *dir_ / "order_limits.txt";
+  std::ofstream(order) << "x 10 10.5 9.5\n";
+  for (const auto& [option, value, says] :
+       {std::tuple<std::string, std::string, std::string>{"--rules", "shewhart", "western or nelson"},
+        {"--phase1", "-1", "0 to 999999"},
+        {"--limits", bad.string(), "line 1"},
+        {"--limits", order.string(), "LCL <= centre <= UCL"},
+        {"--limits", (*dir_ / "missing.txt").string(), "cannot read"},
+        {"--limits", other.string(), "no limits for the x or mr chart"}}) {
+    const CliRun run = Cli({"report", csv.string(), "--subgroup", "1", option, value});
+    EXPECT_EQ(run.code, 2) << option << " " << value;
+    EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+  }
+}
+
+// Between/within: the worked example's two subgroups have the same mean (10.2), so sigma
+// between is 0 and the B/W figures are the within ones; single values have none.
+TEST_F(CliReport, BetweenWithinAndRunsInJsonAndText) {
+  const QJsonObject j = Json();
+  const QJsonObject bw = j["between_within"].toObject();
+  const double sigmaW = 0.34838502230745777 / 0.94;
+  EXPECT_NEAR(bw["sigma_between"].toDouble(), 0.0, 1e-12);
+  EXPECT_NEAR(bw["sigma_bw"].toDouble(), sigmaW, 1e-9);
+  EXPECT_NEAR(bw["cp"].toDouble(), 2 / (6 * sigmaW), 1e-9);
+  EXPECT_TRUE(Json({"--subgroup", "1"})["between_within"].isNull());
+
+  const QJsonObject runs = j["runs"].toObject();
+  for (const char* key : {"clustering", "mixtures", "trends", "oscillation"}) {
+    ASSERT_TRUE(runs[key].isDouble()) << key;
+    EXPECT_GE(runs[key].toDouble(), 0.0);
+    EXPECT_LE(runs[key].toDouble(), 1.0);
+  }
+  EXPECT_NEAR(runs["clustering"].toDouble() + runs["mixtures"].toDouble(), 1.0, 1e-12);
+  // The eleven values: median 10.25; off it 10.0, 10.5, 9.75, 10.5, 10.0, 10.75, 9.75, 10.5
+  // alternate: 8 runs of 8 points, 4 above (E = 5, V = 12 * 24 / (64 * 7)): mixtures.
+  const double n = 8, m = 4, e = 1 + 2 * m * (n - m) / n;
+  const double v = 2 * m * (n - m) * (2 * m * (n - m) - n) / (n * n * (n - 1));
+  EXPECT_EQ(runs["runs_about_median"].toInt(), 8);
+  EXPECT_NEAR(runs["clustering"].toDouble(), 0.5 * std::erfc(-((8 - e) / std::sqrt(v)) / std::sqrt(2.0)), 1e-12);
+
+  CliRun run = Cli({"report", File()});
+  ASSERT_EQ(run.code, 0);
+  EXPECT_NE(run.out.find("Runs tests (run chart)\n  About the median: 8 runs"), std::string::npos) << run.out;
 }

@@ -266,6 +266,38 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
     Painter->drawText(QRectF(R + LabelGap, Tops[k], Width + 2, H), Qt::AlignLeft | Qt::AlignVCenter, Labels[k].Text);
   }
 
+  // Phase II starts right of a dotted vertical line.
+  if (C.HasPhaseLine) {
+    const double px = std::round(X->coordToPixel(C.PhaseLineX));
+    if (px > L && px < R) {
+      Painter->setPen(QPen(QColor(64, 64, 64), 1, Qt::DotLine, Qt::FlatCap));
+      Painter->drawLine(QLineF(px, T + 1, px, B - 1));
+      if (Which == 0) {
+        Painter->setPen(QColor(64, 64, 64));
+        const QString Text = Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "第二阶段"));
+        Painter->drawText(QRectF(px + 3, T + 1, Metrics.horizontalAdvance(Text) + 2, H), Qt::AlignLeft | Qt::AlignVCenter,
+                          Text);
+      }
+    }
+  }
+
+  // The primary chart counts the points that break a rule, with the set and the rules, at
+  // the bottom left.
+  if (Which == 0 && !C.Marks.empty()) {
+    std::uint8_t Broken = 0;
+    for (const auto& Mark : C.Marks) Broken = static_cast<std::uint8_t>(Broken | Mark.Rules);
+    QStringList Rules;
+    for (int r = 1; r <= 8; ++r)
+      if ((Broken >> (r - 1)) & 1u) Rules << QString::number(r);
+    const QString Set = FModel.Rules == crsNelson ? QStringLiteral("Nelson") : QStringLiteral("Western Electric");
+    const QString Text = Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "%1：%2 个点违反规则 %3"))
+                             .arg(Set)
+                             .arg(C.Marks.size())
+                             .arg(Rules.join(QStringLiteral(", ")));
+    Painter->setPen(toQColor(clControlBreak));
+    Painter->drawText(QRectF(L + 4, B - H - 2, R - L - 8, H), Qt::AlignLeft | Qt::AlignVCenter, Text);
+  }
+
   // Rule numbers above and right of their points; a text that would cover an earlier one is left out.
   Painter->setPen(toQColor(clControlBreak));
   std::vector<QRectF> Drawn;
