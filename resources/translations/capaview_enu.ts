@@ -127,7 +127,27 @@
             <translation>Note: with a sample size or subgroup size of 1 the range is used</translation>
         </message>
         <message>
-            <location line="+40" />
+            <location line="+13" />
+            <source>控制图</source>
+            <translation>Control Charts</translation>
+        </message>
+        <message>
+            <location line="+8" />
+            <source>判异规则：</source>
+            <translation>Run rules:</translation>
+        </message>
+        <message>
+            <location line="+124" />
+            <source>控制限取自前几个子组（0＝全部）：</source>
+            <translation>Limits from the first subgroups (0 = all):</translation>
+        </message>
+        <message>
+            <location line="+17" />
+            <source>报告组间/组内能力</source>
+            <translation>Between/within capability in the report</translation>
+        </message>
+        <message>
+            <location line="+52" />
             <source>语言：</source>
             <translation>Language:</translation>
         </message>
@@ -153,7 +173,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+140" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+142" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -193,7 +213,7 @@
             <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
         </message>
         <message>
-            <location line="+138" />
+            <location line="+160" />
             <source>下规格 (%1) 必须小于上规格 (%2)。</source>
             <translation>The lower limit (%1) must be below the upper limit (%2).</translation>
         </message>
@@ -247,7 +267,17 @@ Reason: %1</translation>
             <translation>Moving Range Chart</translation>
         </message>
         <message>
-            <location line="+159" />
+            <location line="+156" />
+            <source>第二阶段</source>
+            <translation>Phase II</translation>
+        </message>
+        <message>
+            <location line="-136" />
+            <source>%1：%2 个点违反规则 %3</source>
+            <translation>%1: %2 points break rules %3</translation>
+        </message>
+        <message>
+            <location line="+168" />
             <source>少于两个数值，无法绘制控制图</source>
             <translation>Fewer than two values: no control charts</translation>
         </message>
@@ -400,7 +430,7 @@ Reason: %1</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+55" />
+            <location line="+53" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
@@ -1055,6 +1085,31 @@ Reason: %1</translation>
             <translation>the other models are left out for more than %1 values while the normal model is chosen</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>该模型的百分位法只给出整体指数</source>
+            <translation>the percentile method of this model gives the overall indices only</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>百分位法的指数不给出置信区间</source>
+            <translation>no confidence interval is given for indices of the percentile method</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Cpm 只对正态模型给出</source>
+            <translation>Cpm is given for the normal model only</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>下规格限（LSL %1）必须小于上规格限（USL %2）</source>
+            <translation>the lower specification limit (LSL %1) must be below the upper one (USL %2)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>设置 %1 = %2 超出范围（%3）</source>
+            <translation>the setting %1 = %2 is out of range (%3)</translation>
+        </message>
+        <message>
             <location line="+2" />
             <source>无法写入 %1</source>
             <translation>Unable to write to %1</translation>
@@ -1088,6 +1143,15 @@ Reason: %1</translation>
             <location line="+1" />
             <source>关闭</source>
             <translation>Close</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法按这些设置计算：%1
+
+请在“分析选项”中更正设置。</source>
+            <translation>These settings cannot be analysed: %1
+
+Correct them in the Analysis Options.</translation>
         </message>
         <message>
             <location line="+1" />

@@ -28,7 +28,6 @@ ENGLISH = {
     "技术网站：": "Support:",
     "版本号：%1": "Version: %1",
     # analysis options
-    "控制图": "Control charts",
     "判异规则：": "Run rules:",
     "控制限取自前几个子组（0＝全部）：": "Limits from the first subgroups (0 = all):",
     "报告组间/组内能力": "Between/within capability in the report",

@@ -72,8 +72,9 @@ std::vector<std::string> runsTestLines(const TRunsTests& Runs, char Sep) {
   };
   const auto Line = [&](const char* Name, const TRunsTest& T, const char* Fewer, const char* More) {
     if (!T.Computed) return;
+    const auto P = [&](double p) { return p < 0.0005 ? "<" + Fixed(0.001, 3) : "=" + Fixed(p, 3); };
     Lines.push_back(std::string(Name) + ": " + std::to_string(T.Runs) + " runs (expected " + Fixed(T.Expected, 1) +
-                    ")  " + Fewer + " p=" + Fixed(T.PFewer, 3) + "  " + More + " p=" + Fixed(T.PMore, 3));
+                    ")  " + Fewer + " p" + P(T.PFewer) + "  " + More + " p" + P(T.PMore));
   };
   Line("About the median", Runs.AboutMedian, "clustering", "mixtures");
   Line("Up and down", Runs.UpDown, "trends", "oscillation");

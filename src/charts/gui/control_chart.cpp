@@ -143,7 +143,21 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
   int Widest = 0;
   for (int i = 0; i < 2; ++i) {
     const TControlChart& C = chartOf(FModel, i);
-    FTitles[i]->setText(chartTitle(C.Kind));
+    QString Title = chartTitle(C.Kind);
+    // The primary chart's title counts the points that break a rule, with the set and the rules.
+    if (i == 0 && !C.Marks.empty()) {
+      std::uint8_t Broken = 0;
+      for (const auto& Mark : C.Marks) Broken = static_cast<std::uint8_t>(Broken | Mark.Rules);
+      QStringList Rules;
+      for (int r = 1; r <= 8; ++r)
+        if ((Broken >> (r - 1)) & 1u) Rules << QString::number(r);
+      const QString Set = FModel.Rules == crsNelson ? QStringLiteral("Nelson") : QStringLiteral("Western Electric");
+      Title += QStringLiteral("  \u2014  ") + Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "%1：%2 个点违反规则 %3"))
+                                                   .arg(Set)
+                                                   .arg(C.Marks.size())
+                                                   .arg(Rules.join(QStringLiteral(", ")));
+    }
+    FTitles[i]->setText(Title);
     const auto n = static_cast<qsizetype>(C.Points.size());
     const double First = static_cast<double>(C.FirstNumber);
     QVector<QCPGraphData> Data;
@@ -279,23 +293,6 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
                           Text);
       }
     }
-  }
-
-  // The primary chart counts the points that break a rule, with the set and the rules, at
-  // the bottom left.
-  if (Which == 0 && !C.Marks.empty()) {
-    std::uint8_t Broken = 0;
-    for (const auto& Mark : C.Marks) Broken = static_cast<std::uint8_t>(Broken | Mark.Rules);
-    QStringList Rules;
-    for (int r = 1; r <= 8; ++r)
-      if ((Broken >> (r - 1)) & 1u) Rules << QString::number(r);
-    const QString Set = FModel.Rules == crsNelson ? QStringLiteral("Nelson") : QStringLiteral("Western Electric");
-    const QString Text = Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "%1：%2 个点违反规则 %3"))
-                             .arg(Set)
-                             .arg(C.Marks.size())
-                             .arg(Rules.join(QStringLiteral(", ")));
-    Painter->setPen(toQColor(clControlBreak));
-    Painter->drawText(QRectF(L + 4, B - H - 2, R - L - 8, H), Qt::AlignLeft | Qt::AlignVCenter, Text);
   }
 
   // Rule numbers above and right of their points; a text that would cover an earlier one is left out.
