@@ -53,7 +53,7 @@
         </message>
         <message>
             <location line="+6" />
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+337" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+361" />
             <source>上规格</source>
             <translation>USL</translation>
         </message>
@@ -130,7 +130,27 @@
             <translation>Note: with a sample size or subgroup size of 1 the range is used</translation>
         </message>
         <message>
-            <location line="+37" />
+            <location line="+13" />
+            <source>控制图</source>
+            <translation>Control Charts</translation>
+        </message>
+        <message>
+            <location line="+8" />
+            <source>判异规则：</source>
+            <translation>Run rules:</translation>
+        </message>
+        <message>
+            <location line="+124" />
+            <source>控制限取自前几个子组（0＝全部）：</source>
+            <translation>Limits from the first subgroups (0 = all):</translation>
+        </message>
+        <message>
+            <location line="+17" />
+            <source>报告组间/组内能力</source>
+            <translation>Between/within capability in the report</translation>
+        </message>
+        <message>
+            <location line="+49" />
             <source>语言：</source>
             <translation>Language:</translation>
         </message>
@@ -156,7 +176,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-159" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-181" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -196,7 +216,7 @@
             <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
         </message>
         <message>
-            <location line="+141" />
+            <location line="+163" />
             <source>请填写%1。</source>
             <translation>Enter a value for %1.</translation>
         </message>
@@ -290,7 +310,17 @@ Reason: %1</translation>
             <translation>Moving Range Chart</translation>
         </message>
         <message>
-            <location line="+159" />
+            <location line="+156" />
+            <source>第二阶段</source>
+            <translation>Phase II</translation>
+        </message>
+        <message>
+            <location line="-136" />
+            <source>%1：%2 个点违反规则 %3</source>
+            <translation>%1: %2 points break rules %3</translation>
+        </message>
+        <message>
+            <location line="+168" />
             <source>少于两个数值，无法绘制控制图</source>
             <translation>Fewer than two values: no control charts</translation>
         </message>

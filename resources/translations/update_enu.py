@@ -33,6 +33,9 @@ ENGLISH = {
     "界面语言：简体中文 / English": "Interface language: 简体中文 / English",
     "界面语言的选择未能保存，下次启动时仍使用原来的语言。\n\n原因：%1":
         "The choice of the interface language could not be saved; the next start uses the previous language.\n\nReason: %1",
+    # control charts
+    "第二阶段": "Phase II",
+    "%1：%2 个点违反规则 %3": "%1: %2 points break rules %3",
     # about box
     "关于...": "About...",
     "© 2024 Capaview 项目 保留所有权利": "© 2024 Capaview Project. All rights reserved.",
@@ -41,6 +44,9 @@ ENGLISH = {
     "技术网站：": "Support:",
     "版本号：%1": "Version: %1",
     # analysis options
+    "判异规则：": "Run rules:",
+    "控制限取自前几个子组（0＝全部）：": "Limits from the first subgroups (0 = all):",
+    "报告组间/组内能力": "Between/within capability in the report",
     "置信水平：": "Confidence level:",
     "Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）":
         "Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)",

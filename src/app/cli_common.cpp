@@ -15,6 +15,7 @@
 #include "engine/capability_intervals.h"
 #include "config/user_data_dir.h"
 #include "model/capture.h"
+#include "app/cli_control.h"
 #include "model/cpk_format.h"
 
 namespace {
@@ -59,6 +60,11 @@ constexpr SettingsOption kSettingsOptions[] = {
     {"confidence", "L", "confidence level of the capability intervals, above 0.5 and below 1 (default 0.95)"},
     {"values", "shown|stored",
      "numbers under a format that rounds or hides them: as shown (default) or as stored"},
+    {"rules", "western|nelson", "run rules of the control charts: Western Electric 1-4 or Nelson 1-8 (default western)"},
+    {"phase1", "N", "control limits from the first N subgroups (values when single), judged on the rest; 0: from all"},
+    {"limits", "FILE",
+     "control limits kept from an earlier study, applied to every point: lines \"CHART CENTER LCL UCL\" "
+     "(CHART xbar, x, r, s or mr) or the \"control\" JSON of report --format json"},
 };
 
 QString Q(const char* text) { return QString::fromUtf8(text); }
@@ -189,6 +195,19 @@ bool CliParser::readSettings(std::string& error) {
       if (value == "shown") settings.Values = TValueSource::Shown;
       else if (value == "stored") settings.Values = TValueSource::Stored;
       else return bad("shown or stored");
+    } else if (name == "--phase1") {
+      int n = 0;
+      if (!parseIntIn(value, 0, 999999, n)) return bad("a whole number from 0 to 999999");
+      settings.Phase1 = n;
+    } else if (name == "--limits") {
+      TStoredControlLimits limits;
+      if (!readStoredLimitsFile(value, limits, error)) return false;
+      settings.Limits = limits;
+      settings.LimitsFile = value;
+    } else if (name == "--rules") {
+      TControlRuleSet set = crsWestern;
+      if (!parseControlRuleSet(value, set)) return bad("western or nelson");
+      settings.Rules = set;
     } else {
       if (value == "std") settings.Method = gtStd;
       else if (value == "range") settings.Method = gtRange;
@@ -210,6 +229,11 @@ void applyCliSettings(const CliSettings& s, TFileConfig& c) {
   if (s.Distribution) c.Distribution = *s.Distribution;
   if (s.Confidence) c.ConfidenceLevel = *s.Confidence;
   if (s.Values) c.Values = *s.Values;
+  if (s.Rules) {
+    c.RuleSet = *s.Rules;
+    c.RuleMask = 0xFF;
+  }
+  if (s.Phase1) c.Phase1 = *s.Phase1;
 }
 
 bool loadStudyInput(const std::string& path, const CliSettings& settings, CapabilityStudy& study,
@@ -223,6 +247,16 @@ bool loadStudyInput(const std::string& path, const CliSettings& settings, Capabi
   if (!study.calculate(why, parts)) {
     error = why.english();
     return false;
+  }
+  if (settings.Limits) {
+    study.setStoredLimits(*settings.Limits);
+    // Limits for charts this data does not draw would be silently unused.
+    const TControlChartModel model = study.controlChart();
+    if (model.Status == ccsDrawn && !model.StoredLimits) {
+      error = "the limits file " + settings.LimitsFile + " has no limits for the " +
+              controlChartKey(model.Primary.Kind) + " or " + controlChartKey(model.Dispersion.Kind) + " chart";
+      return false;
+    }
   }
   return true;
 }

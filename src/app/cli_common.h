@@ -34,6 +34,10 @@ struct CliSettings {
   std::optional<TDistributionModel> Distribution;  // normal | lognormal | weibull | boxcox | empirical | best
   std::optional<double> Confidence;        // level of the capability intervals, 0 < L < 1
   std::optional<TValueSource> Values;      // shown | stored: numbers under a rounding or hiding format
+  std::optional<TControlRuleSet> Rules;    // western | nelson: every rule of the set
+  std::optional<int> Phase1;               // control limits from the first N subgroups (0: all)
+  std::optional<TStoredControlLimits> Limits;  // --limits FILE: control limits kept from before
+  std::string LimitsFile;
 };
 
 class QApplication;
@@ -46,7 +50,9 @@ std::unique_ptr<QApplication> ensureGuiApplication();
 
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
-// --method std|range|pooled, --distribution MODEL, --confidence L, --values shown|stored; also as --name=value), --help, and the command's own options.
+// --method std|range|pooled, --distribution MODEL, --confidence L, --values shown|stored,
+// --rules western|nelson, --phase1 N, --limits FILE; also as --name=value), --help, and the
+// command's own options.
 class CliParser {
  public:
   // command: "report", "plot", "export"; synopsis: the arguments after the command's name

@@ -67,7 +67,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   const QString doc = QString::fromStdString(study.document().FileName);
   if (doc.endsWith(QLatin1String(".cpk"), Qt::CaseInsensitive)) content.DocumentFileName = doc;
   content.Histogram = histogramPicture(study.histogram(), kHistogramSize);
-  content.Run = runChartPicture(study.chartData(), kRunSize);
+  content.Run = runChartPicture(study.chartData(), kRunSize, &study.result().Runs);
   content.Control = controlChartPicture(study.controlChart(), ExportControlChartSize);
   content.Probability = cliProbabilityPicture(study, kProbabilitySize);
   QString reason;

@@ -99,7 +99,7 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (!histogram.empty())
     pictures.push_back({histogram, histogramPicture(study.histogram(), sizeGiven ? given : HistogramDesignSize)});
   if (!run.empty())
-    pictures.push_back({run, runChartPicture(study.chartData(), sizeGiven ? given : RunChartDesignSize)});
+    pictures.push_back({run, runChartPicture(study.chartData(), sizeGiven ? given : RunChartDesignSize, &study.result().Runs)});
   if (!control.empty())
     pictures.push_back({control, controlChartPicture(study.controlChart(), sizeGiven ? given : ControlChartDesignSize)});
   if (!sixpack.empty()) {

@@ -281,13 +281,17 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   } else if (format == "text") {
     writeText(grid, text);
     writeControlText(study.controlChart(), text);
+    writeRunsText(study.result().Runs, text);
   } else if (format == "tsv") {
     writeTsv(grid, text);
     writeControlTsv(study.controlChart(), text);
+    writeRunsTsv(study.result().Runs, text);
   } else {
     QJsonObject json = reportJson(grid, study.result());
     json["skipped"] = static_cast<qint64>(study.capture().Skipped);
     json["control"] = controlChartJson(study.controlChart());
+    json["between_within"] = betweenWithinJson(study.result().BetweenWithin);
+    json["runs"] = runsJson(study.result().Runs);
     putDistributionJson(json, study.result().Distribution, report.Computed);
     addIntervalsJson(study.result(), json);
     text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();

@@ -408,7 +408,7 @@ void TMainForm::showStudy() {
   DrawHistogramChart(ui->chtCPKChart, FStudy.histogram());
   FProbabilityModel = FStudy.probability(AppText::probabilityPlotLabels(), sep);
   drawProbabilityChart(FProbabilityChart, FProbabilityModel);
-  DrawRunChart(ui->chtRun, FStudy.chartData());
+  DrawRunChart(ui->chtRun, FStudy.chartData(), &FStudy.result().Runs);
   drawControlCharts();
   FStale = false;
   showReportHeader();

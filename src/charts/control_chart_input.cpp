@@ -59,7 +59,12 @@ TControlChartInput controlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCP
 }
 
 TControlChartInput controlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result) {
-  return controlChartInputFromAnalysis(Result, ChartData.Options.GeneralInfoViewerConfig.CPK.GsCPKStdType);
+  const TCPKConfig& Cpk = ChartData.Options.GeneralInfoViewerConfig.CPK;
+  TControlChartInput In = controlChartInputFromAnalysis(Result, Cpk.GsCPKStdType);
+  In.Rules = Cpk.RuleSet;
+  In.RuleMask = Cpk.RuleMask;
+  In.Phase1 = Cpk.Phase1 > 0 ? Cpk.Phase1 : 0;
+  return In;
 }
 
 TSixpackInput sixpackInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result,

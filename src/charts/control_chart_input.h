@@ -16,7 +16,7 @@ TControlChartInput controlChartInputFromAnalysis(const TAnalysisResult& Result, 
 // The same, taking over the result's subgroup lists (a million values are 8 MB per list).
 TControlChartInput controlChartInputFromAnalysis(TAnalysisResult&& Result, TGsCPKStdType Method);
 
-// The control charts' input for a record and its result (the record's method).
+// The control charts' input for a record and its result (the record's method, run rules, Phase I).
 TControlChartInput controlChartInputFor(const TSChartDataRec& ChartData, const TAnalysisResult& Result);
 
 // Everything the sixpack shows for a record and its engine result: the control charts,

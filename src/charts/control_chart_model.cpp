@@ -56,6 +56,52 @@ void finishChart(TControlChart& C, const std::vector<TControlViolation>& Violati
   C.XMax = static_cast<double>(C.FirstNumber + static_cast<std::int64_t>(C.Points.size()) - 1);
 }
 
+// Phase I: the input's centre and within sigma (and R-bar, MR-bar) from its first Count
+// subgroups (values for n = 1) alone. False when they are too few to give a sigma.
+bool usePhaseOne(TControlChartInput& In, std::size_t Count) {
+  const int n = std::max(1, In.SubgroupSize);
+  auto MeanOf = [](const std::vector<double>& v, std::size_t From, std::size_t To) {
+    long double Sum = 0;
+    for (std::size_t i = From; i < To; ++i) Sum += static_cast<long double>(v[i]) - v[From];
+    return static_cast<double>(v[From] + Sum / static_cast<long double>(To - From));
+  };
+  if (n == 1) {
+    if (Count < 2 || In.Individuals.size() < Count || In.MovingRanges.size() < Count - 1) return false;
+    In.GrandMean = MeanOf(In.Individuals, 0, Count);
+    In.MRBar = MeanOf(In.MovingRanges, 0, Count - 1);
+    In.SigmaWithin = In.MRBar / GetSPCFactor("d2x", 2);
+    return true;
+  }
+  if (Count < 1 || In.SubgroupMeans.size() < Count) return false;
+  In.GrandMean = MeanOf(In.SubgroupMeans, 0, Count);
+  if (In.Method == gtRange) {
+    if (In.SubgroupRanges.size() < Count) return false;
+    In.RBar = MeanOf(In.SubgroupRanges, 0, Count);
+    In.SigmaWithin = In.RBar / GetSPCFactor("d2x", n);
+  } else if (In.Method == gtStd) {
+    if (In.SubgroupStdevs.size() < Count) return false;
+    In.SigmaWithin = MeanOf(In.SubgroupStdevs, 0, Count) / GetSPCFactor("C4", n);
+  } else {
+    if (In.SubgroupStdevs.size() < Count) return false;
+    long double Sq = 0;
+    for (std::size_t i = 0; i < Count; ++i) Sq += static_cast<long double>(In.SubgroupStdevs[i]) * In.SubgroupStdevs[i];
+    In.SigmaWithin = static_cast<double>(std::sqrt(Sq / static_cast<long double>(Count)));
+  }
+  return true;
+}
+
+// Stored limits in place of the computed ones.
+void useStored(TControlChart& C, const TStoredControlLimits& S) {
+  const TStoredControlLimits::Chart& L = S.Charts[C.Kind];
+  if (!L.Given) return;
+  C.Center = L.Center;
+  C.LCL = L.LCL;
+  C.UCL = L.UCL;
+  C.Sigma = (L.UCL - L.LCL) / 6;
+  C.HasLimits = true;
+  C.StoredLimits = true;
+}
+
 void Fail(TControlChartModel& M, std::string Problem) {
   M.Status = ccsBadInput;
   M.Problem = std::move(Problem);
@@ -124,6 +170,74 @@ std::vector<TControlViolation> checkRunRules(const std::vector<double>& Points, 
   return Out;
 }
 
+std::vector<TControlViolation> checkNelsonRules(const std::vector<double>& Points, double Center, double Sigma,
+                                                TControlChartKind Chart, std::int64_t FirstNumber, std::uint8_t Mask) {
+  std::vector<TControlViolation> Out;
+  const bool Zones = positiveSigma(Sigma);
+  const auto On = [Mask](int Rule) { return (Mask >> (Rule - 1)) & 1u; };
+  const double Up3 = Center + 3 * Sigma, Lo3 = Center - 3 * Sigma;
+  const double Up2 = Center + 2 * Sigma, Lo2 = Center - 2 * Sigma;
+  const double Up1 = Center + Sigma, Lo1 = Center - Sigma;
+  const std::size_t N = Points.size();
+  int Above2 = 0, Below2 = 0, Above1 = 0, Below1 = 0;  // over the last 3 / last 5 points
+  std::int64_t RunAbove = 0, RunBelow = 0;             // rule 2
+  std::int64_t Rises = 0, Falls = 0;                   // rule 3: differences in a row
+  std::int64_t Alternating = 0;                        // rule 4: differences of alternating sign
+  std::int64_t Inside = 0, Outside = 0;                // rules 7 and 8
+  int LastSign = 0;
+  for (std::size_t i = 0; i < N; ++i) {
+    const double x = Points[i];
+    const std::int64_t Number = FirstNumber + static_cast<std::int64_t>(i);
+    const auto Add = [&](int Rule) { Out.push_back({Chart, Rule, Number}); };
+    RunAbove = x > Center ? RunAbove + 1 : 0;
+    RunBelow = x < Center ? RunBelow + 1 : 0;
+    if (i > 0) {
+      const double Prev = Points[i - 1];
+      const int Sign = x > Prev ? 1 : x < Prev ? -1 : 0;
+      Rises = Sign > 0 ? Rises + 1 : 0;
+      Falls = Sign < 0 ? Falls + 1 : 0;
+      Alternating = Sign == 0 ? 0 : (LastSign != 0 && Sign != LastSign ? Alternating + 1 : 1);
+      LastSign = Sign;
+    }
+    if (Zones) {
+      Above2 += x > Up2;
+      Below2 += x < Lo2;
+      Above1 += x > Up1;
+      Below1 += x < Lo1;
+      if (i >= 3) {
+        Above2 -= Points[i - 3] > Up2;
+        Below2 -= Points[i - 3] < Lo2;
+      }
+      if (i >= 5) {
+        Above1 -= Points[i - 5] > Up1;
+        Below1 -= Points[i - 5] < Lo1;
+      }
+      const bool Beyond1 = x > Up1 || x < Lo1;
+      Inside = Beyond1 ? 0 : Inside + 1;
+      Outside = Beyond1 ? Outside + 1 : 0;
+    }
+    if (On(1) && Zones && (x > Up3 || x < Lo3)) Add(1);
+    if (On(2) && (RunAbove >= 9 || RunBelow >= 9)) Add(2);
+    if (On(3) && (Rises >= 5 || Falls >= 5)) Add(3);
+    if (On(4) && Alternating >= 13) Add(4);
+    if (!Zones) continue;
+    if (On(5) && i >= 2 && ((x > Up2 && Above2 >= 2) || (x < Lo2 && Below2 >= 2))) Add(5);
+    if (On(6) && i >= 4 && ((x > Up1 && Above1 >= 4) || (x < Lo1 && Below1 >= 4))) Add(6);
+    if (On(7) && Inside >= 15) Add(7);
+    if (On(8) && Outside >= 8) Add(8);
+  }
+  return Out;
+}
+
+std::vector<TControlViolation> checkRuleSet(TControlRuleSet Set, std::uint8_t Mask, const std::vector<double>& Points,
+                                            double Center, double Sigma, TControlChartKind Chart,
+                                            std::int64_t FirstNumber) {
+  if (Set == crsNelson) return checkNelsonRules(Points, Center, Sigma, Chart, FirstNumber, Mask);
+  std::vector<TControlViolation> Out = checkRunRules(Points, Center, Sigma, Chart, FirstNumber, (Mask & 0x0E) == 0);
+  std::erase_if(Out, [Mask](const TControlViolation& V) { return !((Mask >> (V.Rule - 1)) & 1u); });
+  return Out;
+}
+
 std::vector<std::size_t> thinForDrawing(const std::vector<double>& Y, std::size_t Slices,
                                         const std::vector<std::size_t>& Keep) {
   std::vector<std::size_t> Out;
@@ -164,6 +278,15 @@ TControlChartModel buildControlChartModel(TControlChartInput&& Input, char Sep) 
   TControlChartModel M;
   const int n = std::max(1, Input.SubgroupSize);
   M.SubgroupSize = n;
+  const std::size_t PointCount = n == 1 ? Input.Individuals.size() : Input.SubgroupMeans.size();
+  if (Input.Phase1 > 0) {
+    M.Phase1 = Input.Phase1;
+    const auto Count = static_cast<std::size_t>(Input.Phase1);
+    if (Count < PointCount && !usePhaseOne(Input, Count)) {
+      Fail(M, n == 1 ? "Phase I needs at least two values" : "Phase I needs at least one complete subgroup");
+      return M;
+    }
+  }
   const bool Limits = positiveSigma(Input.SigmaWithin);
   const double SigmaW = Limits ? Input.SigmaWithin : 0;
   TControlChart& P = M.Primary;
@@ -233,9 +356,19 @@ TControlChartModel buildControlChartModel(TControlChartInput&& Input, char Sep) 
     D.Points.clear();
   }
 
-  M.Violations = checkRunRules(P.Points, P.Center, P.Sigma, P.Kind, P.FirstNumber);
+  useStored(P, Input.Stored);
+  useStored(D, Input.Stored);
+  M.StoredLimits = P.StoredLimits || D.StoredLimits;
+  if (M.Phase1 > 0 && static_cast<std::size_t>(M.Phase1) < P.Points.size() && !M.StoredLimits) {
+    // Between the last Phase I point and the first Phase II one, on both charts.
+    P.HasPhaseLine = D.HasPhaseLine = true;
+    P.PhaseLineX = D.PhaseLineX = static_cast<double>(P.FirstNumber + M.Phase1) - 0.5;
+  }
+  M.Rules = Input.Rules;
+  M.RuleMask = static_cast<std::uint8_t>(Input.RuleMask & ((1u << controlRuleCount(Input.Rules)) - 1));
+  M.Violations = checkRuleSet(M.Rules, M.RuleMask, P.Points, P.Center, P.Sigma, P.Kind, P.FirstNumber);
   std::vector<TControlViolation> DV;
-  if (D.HasLimits) DV = checkLimits(D.Points, D.LCL, D.UCL, D.Kind, D.FirstNumber);
+  if (D.HasLimits && (M.RuleMask & 1u)) DV = checkLimits(D.Points, D.LCL, D.UCL, D.Kind, D.FirstNumber);
   finishChart(P, M.Violations, Sep);
   finishChart(D, DV, Sep);
   // The moving ranges start at value 2; both charts span the same numbers so that a

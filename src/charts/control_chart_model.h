@@ -1,6 +1,6 @@
 // The numbers of the control charts: the x-bar chart with its R or S chart, or the
-// individuals chart with its moving-range chart; their centre lines and limits, the
-// Western Electric run rules, axis ranges and the texts of the painted lines.
+// individuals chart with its moving-range chart; their centre lines and limits, the run
+// rules (Western Electric 1-4 or Nelson 1-8), axis ranges and the texts of the painted lines.
 // Qt-free; the chart in gui/ only shows them. The subgroup statistics and the within
 // sigma come in from the engine; nothing here recomputes them from raw values.
 #pragma once
@@ -18,6 +18,20 @@ enum TControlChartKind : std::uint8_t { cckXBar, cckIndividuals, cckRange, cckSt
 // The chart's key in the JSON report: "xbar", "x", "r", "s", "mr".
 const char* controlChartKey(TControlChartKind Kind);
 
+// Limits kept from an earlier study, for each chart kind (indexed by TControlChartKind).
+struct TStoredControlLimits {
+  struct Chart {
+    bool Given = false;
+    double Center = 0, LCL = 0, UCL = 0;
+  };
+  Chart Charts[5];
+  bool any() const {
+    for (const Chart& c : Charts)
+      if (c.Given) return true;
+    return false;
+  }
+};
+
 // What the engine knows about the subgroups of one analysis.
 struct TControlChartInput {
   int SubgroupSize = 1;            // n; below 1 is taken as 1
@@ -33,11 +47,21 @@ struct TControlChartInput {
   std::vector<double> Individuals;   // the values in order
   std::vector<double> MovingRanges;  // |x_i - x_(i-1)| for i = 2 .. N: N - 1 entries
   double MRBar = 0;                  // mean of the N - 1 moving ranges
+  // The run rules checked on the x-bar / individuals chart (rule 1 alone on the other).
+  TControlRuleSet Rules = crsWestern;
+  std::uint8_t RuleMask = 0xFF;  // bit r - 1: rule r of the set checked
+  // Phase I / Phase II. Phase1 > 0: the centre lines and limits come from the first Phase1
+  // subgroups (values for n = 1) alone, by the same method (R-bar / d2, S-bar / c4, the
+  // pooled sigma, MR-bar / d2(2)), and the later points are judged against them.
+  // Stored: limits kept from an earlier study, applied to every point (the zones of the
+  // run rules from the centre and (UCL - LCL) / 6). A stored chart wins over Phase1.
+  std::int64_t Phase1 = 0;
+  TStoredControlLimits Stored;
 };
 
 struct TControlViolation {
   TControlChartKind Chart = cckXBar;
-  int Rule = 1;            // 1 .. 4
+  int Rule = 1;            // 1 .. 4 (Western Electric) or 1 .. 8 (Nelson)
   std::int64_t Point = 1;  // the point's number on its chart, counted from 1
   bool operator==(const TControlViolation&) const = default;
 };
@@ -73,6 +97,10 @@ struct TControlChart {
   bool Thinned = false;
   bool HasRange = false;
   double XMin = 0, XMax = 0, YMin = 0, YMax = 0;  // points and lines, before the painter's pixel room
+  // Phase II starts after the first Phase1 points: a vertical line at x = PhaseLineX.
+  bool HasPhaseLine = false;
+  double PhaseLineX = 0;
+  bool StoredLimits = false;  // the centre and limits are the stored ones
 };
 
 enum TControlChartStatus : std::uint8_t {
@@ -85,6 +113,10 @@ struct TControlChartModel {
   TControlChartStatus Status = ccsNoPoints;
   std::string Problem;
   int SubgroupSize = 1;
+  std::int64_t Phase1 = 0;             // limits from the first Phase1 subgroups (0: from all)
+  bool StoredLimits = false;           // a chart's limits were given (TControlChartInput::Stored)
+  TControlRuleSet Rules = crsWestern;  // the set the violations' numbers belong to
+  std::uint8_t RuleMask = 0xFF;        // the rules of the set that were checked
   TControlChart Primary;     // x-bar (n >= 2) or individuals (n = 1)
   TControlChart Dispersion;  // R, S or moving range
   // Every rule broken: primary chart first, then by point, then by rule.
@@ -109,6 +141,27 @@ TControlChartModel buildControlChartModel(TControlChartInput&& Input, char Decim
 std::vector<TControlViolation> checkRunRules(const std::vector<double>& Points, double Center, double Sigma,
                                              TControlChartKind Chart, std::int64_t FirstNumber = 1,
                                              bool OnlyRule1 = false);
+
+// Nelson's eight tests (J. Quality Technology 16, 1984), numbered as he numbered them, on
+// one series with centre c and the statistic's sigma s; each violation is reported at the
+// point that completes the pattern, and at every later point while the pattern goes on:
+//   1 a point beyond c +- 3s;  2 nine in a row on one side of c;
+//   3 six in a row steadily increasing or decreasing (five rises or five falls);
+//   4 fourteen in a row alternating up and down (thirteen differences of alternating sign);
+//   5 two of three in a row beyond 2s on one side (the point itself beyond);
+//   6 four of five in a row beyond 1s on one side (the point itself beyond);
+//   7 fifteen in a row within 1s of c (c - s <= x <= c + s);
+//   8 eight in a row beyond 1s, on either side.
+// A point on c breaks a run of rule 2, an unchanged value one of rules 3 and 4. Rules 1, 5,
+// 6, 7 and 8 need s > 0. Only the rules whose bit is set in Mask are checked.
+std::vector<TControlViolation> checkNelsonRules(const std::vector<double>& Points, double Center, double Sigma,
+                                                TControlChartKind Chart, std::int64_t FirstNumber = 1,
+                                                std::uint8_t Mask = 0xFF);
+
+// The rules of Set whose bits are in Mask (bit r - 1 for rule r).
+std::vector<TControlViolation> checkRuleSet(TControlRuleSet Set, std::uint8_t Mask, const std::vector<double>& Points,
+                                            double Center, double Sigma, TControlChartKind Chart,
+                                            std::int64_t FirstNumber = 1);
 
 // Rule 1 against explicit limits (a point strictly above UCL or strictly below LCL).
 std::vector<TControlViolation> checkLimits(const std::vector<double>& Points, double LCL, double UCL,

@@ -1,6 +1,7 @@
 #include "charts/run_chart_model.h"
 
 #include <algorithm>
+#include <cstdio>
 
 TRunPointerStyle RunSeriesGetPointerStyle(const TSChartDataRec& ChartData, std::int64_t ValueIndex, double v) {
   if (!ChartData.Options.ChartPageConfig.HighLight_OutSpec || ValueIndex < 0) return rpsCircle;
@@ -57,4 +58,25 @@ TRunChartModel buildRunChartModel(const TSChartDataRec& ChartData) {
     M.XMax = static_cast<double>(M.Values.size() - 1);
   }
   return M;
+}
+
+std::vector<std::string> runsTestLines(const TRunsTests& Runs, char Sep) {
+  std::vector<std::string> Lines;
+  const auto Fixed = [Sep](double x, int Decimals) {
+    char Buf[64];
+    std::snprintf(Buf, sizeof Buf, "%.*f", Decimals, x);
+    std::string Out = Buf;
+    for (char& c : Out)
+      if (c == '.') c = Sep;
+    return Out;
+  };
+  const auto Line = [&](const char* Name, const TRunsTest& T, const char* Fewer, const char* More) {
+    if (!T.Computed) return;
+    const auto P = [&](double p) { return p < 0.0005 ? "<" + Fixed(0.001, 3) : "=" + Fixed(p, 3); };
+    Lines.push_back(std::string(Name) + ": " + std::to_string(T.Runs) + " runs (expected " + Fixed(T.Expected, 1) +
+                    ")  " + Fewer + " p" + P(T.PFewer) + "  " + More + " p" + P(T.PMore));
+  };
+  Line("About the median", Runs.AboutMedian, "clustering", "mixtures");
+  Line("Up and down", Runs.UpDown, "trends", "oscillation");
+  return Lines;
 }

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
+#include "engine/runs_tests.h"
 #include "model/records.h"
 
 enum TRunPointerStyle : std::uint8_t { rpsCircle, rpsDiamond };
@@ -30,3 +32,8 @@ struct TRunChartModel {
 };
 
 TRunChartModel buildRunChartModel(const TSChartDataRec& ChartData);
+
+// The run chart's box of the runs tests: two lines, about the median and up and down, each
+// with the runs counted, the runs expected and the two p-values; empty when no test could
+// be made.
+std::vector<std::string> runsTestLines(const TRunsTests& Runs, char DecimalSeparator = '.');

@@ -696,6 +696,8 @@ TAnalysisResult calcAnalysisOf(const TSChartDataRec& ChartData, const TSampleVal
     result.Intervals = calcCpmAndIntervals(r.Within, r.Overall, n, r.MeanExact, r.SigmaWithin, r.LSL, r.USL,
                                            r.Target, level);
   if (Parts.Normality) result.Normality = calcNormalitySorted(sorted, r.Mean, r.SigmaOverall);
+  result.BetweenWithin = calcBetweenWithin(g, gn, r.SampleSize, r.SigmaWithin, r.MeanExact, r.LSL, r.USL);
+  result.Runs = calcRunsTests(g, gn, x == g ? std::span<const double>(sorted) : std::span<const double>());
   if (Parts.SortedValues) result.Sorted = std::move(sorted);
   result.Model = calcModelFigures(r, result.Distribution, result.Intervals, level);
 

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/between_within.h"
 #include "engine/capability_intervals.h"
 #include "engine/cpk_report.h"
 #include "engine/histogram_bins.h"
 #include "engine/model_figures.h"
 #include "engine/nonnormal.h"
 #include "engine/normality.h"
+#include "engine/runs_tests.h"
 #include "model/records.h"
 
 // Statistics of the complete subgroups, as plain vectors (one entry per subgroup).
@@ -66,6 +68,10 @@ struct TAnalysisResult {
   // What the report shows under the model in use (the normal figures above, or the chosen
   // model's): every view reads these.
   TModelFigures Model;
+  // Between/within capability (subgroups of 2 or more) and the run chart's runs tests (on
+  // the values not deleted, in order).
+  TBetweenWithin BetweenWithin;
+  TRunsTests Runs;
 };
 
 // Analyses Values with the settings of ChartData (limits, subgroup size, method, bins,

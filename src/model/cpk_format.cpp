@@ -80,6 +80,21 @@ void appendDistributionSetting(std::string& out, const TFileConfig& c) {
   out += distributionModelName(c.Distribution);
 }
 
+// The control-chart and report options, each written only when it is not the default (so
+// a document without them stays as older versions wrote it; older readers skip them).
+void appendChartOptions(std::string& out, const TFileConfig& c) {
+  const std::string rules = formatControlRules(c.RuleSet, c.RuleMask);
+  if (rules != "western") {
+    out += R"(" ControlRules=")";
+    out += rules;
+  }
+  if (c.Phase1 > 0) {
+    out += R"(" Phase1=")";
+    appendInt(out, c.Phase1);
+  }
+  if (c.BetweenWithin) out += R"(" BetweenWithin="-1)";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -656,6 +671,22 @@ bool readConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error, s
   return true;
 }
 
+// The optional chart options (appendChartOptions): absent or unreadable, the default.
+void readChartOptions(const Scan& s, TFileConfig& c) {
+  c.RuleSet = crsWestern;
+  c.RuleMask = 0xFF;
+  c.Phase1 = 0;
+  c.BetweenWithin = false;
+  if (hasConfigAttribute(s, "ControlRules"))
+    parseControlRules(std::string(trimBlanks(findConfigAttribute(s, "ControlRules"))), c.RuleSet, c.RuleMask);
+  std::int32_t v = 0;
+  if (hasConfigAttribute(s, "Phase1") && parseFileInteger(trimBlanks(findConfigAttribute(s, "Phase1")), v) && v > 0)
+    c.Phase1 = v;
+  if (hasConfigAttribute(s, "BetweenWithin") &&
+      parseFileInteger(trimBlanks(findConfigAttribute(s, "BetweenWithin")), v))
+    c.BetweenWithin = v != 0;
+}
+
 bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error,
                   std::vector<reason::Reason>* notes = nullptr) {
   const TFileConfig defaults = initialFileConfig();
@@ -746,6 +777,7 @@ bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error,
                                                       reason::Data("shown, stored"), reason::Data("shown")});
     }
   }
+  readChartOptions(s, c);
   return true;
 }
 
@@ -1118,6 +1150,7 @@ bool formatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& 
   // Written only when the stored numbers are analysed: a document with the default stays
   // as older versions wrote it (their readers ignore the attribute either way).
   if (c.Values == TValueSource::Stored) out += R"(" Values="stored)";
+  appendChartOptions(out, c);
   out += R"("/><Cells><ColCount>)";
   appendInt(out, rec.ColCount);
   out += "</ColCount><RowCount>";

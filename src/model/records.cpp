@@ -37,6 +37,10 @@ void copyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData)
   cpk.Distribution = Config.Distribution;
   cpk.SampleSize = Config.SampleSize;
   cpk.ConfidenceLevel = Config.ConfidenceLevel;
+  cpk.RuleSet = Config.RuleSet;
+  cpk.RuleMask = Config.RuleMask;
+  cpk.Phase1 = Config.Phase1;
+  cpk.BetweenWithin = Config.BetweenWithin;
 
   auto& page = ChartData.Options.ChartPageConfig;
   // A decimal count beyond what a double holds (or below 0) from a hand-made file is held
@@ -44,4 +48,52 @@ void copyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData)
   page.DeciPlaces = Config.DecimalSize < 0 ? 0 : Config.DecimalSize > 15 ? 15 : Config.DecimalSize;
   page.SpecLinesVisible = true;
   page.HighLight_OutSpec = true;
+}
+
+const char* controlRuleSetName(TControlRuleSet Set) { return Set == crsNelson ? "nelson" : "western"; }
+
+int controlRuleCount(TControlRuleSet Set) { return Set == crsNelson ? 8 : 4; }
+
+bool parseControlRuleSet(const std::string& Text, TControlRuleSet& Set) {
+  std::string Lower = Text;
+  for (char& c : Lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (Lower == "western") Set = crsWestern;
+  else if (Lower == "nelson") Set = crsNelson;
+  else return false;
+  return true;
+}
+
+std::string formatControlRules(TControlRuleSet Set, std::uint8_t Mask) {
+  std::string Out = controlRuleSetName(Set);
+  const int Count = controlRuleCount(Set);
+  const unsigned All = (1u << Count) - 1;
+  if ((Mask & All) == All) return Out;
+  Out += ' ';
+  for (int r = 1; r <= Count; ++r)
+    if ((Mask >> (r - 1)) & 1u) Out += static_cast<char>('0' + r);
+  if (Out.back() == ' ') Out += '0';  // none checked
+  return Out;
+}
+
+bool parseControlRules(const std::string& Text, TControlRuleSet& Set, std::uint8_t& Mask) {
+  const std::size_t Space = Text.find(' ');
+  TControlRuleSet S = crsWestern;
+  if (!parseControlRuleSet(Text.substr(0, Space), S)) return false;
+  if (Space == std::string::npos) {
+    Set = S;
+    Mask = 0xFF;
+    return true;
+  }
+  const std::string Digits = Text.substr(Space + 1);
+  if (Digits.empty()) return false;
+  unsigned M = 0;
+  for (char c : Digits) {
+    if (c == '0' && Digits.size() == 1) break;
+    if (c < '1' || c > '0' + controlRuleCount(S)) return false;
+    M |= 1u << (c - '1');
+  }
+  Set = S;
+  Mask = static_cast<std::uint8_t>(M);
+  return true;
 }

@@ -22,6 +22,8 @@ enum TLineType : std::uint8_t { ltSolid, ltDot };
 enum TLineSize : std::uint8_t { lsThick, lsThin };
 enum TLabelKind : std::uint8_t { lkNum, lkDateTime };
 enum TSChartType : std::uint8_t { ctXR, ctXS, ctIMR, ctRun, ctAVGR, ctNT };
+// The run rules of the control charts: Western Electric 1-4 or Nelson 1-8.
+enum TControlRuleSet : std::uint8_t { crsWestern, crsNelson };
 
 struct TDoubleEnabled {
   double Value = 0;
@@ -64,6 +66,14 @@ struct TFileConfig {
   // What is analysed of numbers under a format that rounds or hides them: the shown text
   // (the default; older files lack the attribute "Values") or the stored number.
   TValueSource Values = TValueSource::Shown;
+  // The control charts' run rules: the set and which of its rules are checked (bit r - 1
+  // for rule r); attribute "ControlRules" ("nelson 1235"), absent: Western Electric, all.
+  TControlRuleSet RuleSet = crsWestern;
+  std::uint8_t RuleMask = 0xFF;
+  // Control limits from the first Phase1 subgroups (0: from all); attribute "Phase1".
+  std::int32_t Phase1 = 0;
+  // The report's between/within rows; attribute "BetweenWithin".
+  bool BetweenWithin = false;
   bool operator==(const TFileConfig&) const = default;
 };
 
@@ -85,6 +95,20 @@ struct TDataFileRec {
   TArrArrCellData Cells;
   bool operator==(const TDataFileRec&) const = default;
 };
+
+// ---- the control charts' run rules ----
+
+// "western" or "nelson"; the number of rules of the set (4 or 8).
+const char* controlRuleSetName(TControlRuleSet Set);
+int controlRuleCount(TControlRuleSet Set);
+// Reads "western" / "nelson" (any case); false for anything else.
+bool parseControlRuleSet(const std::string& Text, TControlRuleSet& Set);
+// The rules' text of a document: "nelson 1235" (the set, then the rules checked, in order;
+// the set alone when all are); parseControlRules reads it back, false for a text it does
+// not know (Set and Mask unchanged then).
+std::string formatControlRules(TControlRuleSet Set, std::uint8_t Mask);
+bool parseControlRules(const std::string& Text, TControlRuleSet& Set, std::uint8_t& Mask);
+
 
 // ---- chart data record ----
 
@@ -139,6 +163,10 @@ struct TCPKConfig {
   std::int32_t SampleSize = 0;
   TDistributionModel Distribution = dmNormal;  // the model of the report's overall column
   double ConfidenceLevel = kDefaultFileConfidenceLevel;  // of the capability intervals
+  TControlRuleSet RuleSet = crsWestern;  // the control charts' run rules
+  std::uint8_t RuleMask = 0xFF;          // bit r - 1: rule r checked
+  std::int32_t Phase1 = 0;               // control limits from the first Phase1 subgroups (0: all)
+  bool BetweenWithin = false;            // the report's between/within rows
   bool operator==(const TCPKConfig&) const = default;
 };
 

@@ -16,7 +16,8 @@ TCPKReportRec shownFigures(const TAnalysisResult& result) {
   return shown;
 }
 
-ReportGrid makeAnalysisReport(const TAnalysisResult& result, const ReportTexts& texts, char decimalSep) {
+ReportGrid makeAnalysisReport(const TAnalysisResult& result, const ReportTexts& texts, char decimalSep,
+                              bool betweenWithin) {
   const TModelFigures& m = result.Model;
   const TDistributionResult& dist = result.Distribution;
   ReportHeadings headings;
@@ -43,5 +44,6 @@ ReportGrid makeAnalysisReport(const TAnalysisResult& result, const ReportTexts& 
       if (!why->empty()) notes.push_back(*why);
   }
   addDistributionRows(grid, dist, texts.Distribution, decimalSep, notes);
+  if (betweenWithin) appendBetweenWithinRows(grid, result.BetweenWithin, decimalSep);
   return grid;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/analysis.h"
+#include "report/between_within_rows.h"
 #include "report/distribution_rows.h"
 #include "report/report_grid.h"
 #include "report/report_intervals.h"
@@ -21,4 +22,6 @@ struct ReportTexts {
 // and spread of each column are the model's; the sigmas stay in the data's units.
 TCPKReportRec shownFigures(const TAnalysisResult& result);
 
-ReportGrid makeAnalysisReport(const TAnalysisResult& result, const ReportTexts& texts, char decimalSep = '.');
+// With betweenWithin the between/within rows come last.
+ReportGrid makeAnalysisReport(const TAnalysisResult& result, const ReportTexts& texts, char decimalSep = '.',
+                              bool betweenWithin = false);

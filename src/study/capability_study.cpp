@@ -92,6 +92,7 @@ reason::Reason CapabilityStudy::settingsProblem(const TFileConfig& c) {
     return outOfRange("DecimalSize", std::to_string(c.DecimalSize), "0 to 99999");
   if (c.CalculateSTDKind != gtStd && c.CalculateSTDKind != gtRange && c.CalculateSTDKind != gtMergeStd)
     return outOfRange("CalculateSTDKind", std::to_string(static_cast<int>(c.CalculateSTDKind)), "0, 1 or 2");
+  if (c.Phase1 < 0 || c.Phase1 > 999999) return outOfRange("Phase1", std::to_string(c.Phase1), "0 to 999999");
   if (!isValidConfidenceLevel(c.ConfidenceLevel))
     return outOfRange("ConfidenceLevel", shortest(c.ConfidenceLevel), "above 0.5 and below 1");
   return {};
@@ -136,7 +137,7 @@ bool CapabilityStudy::analyse(reason::Reason&, TAnalysisParts parts) {
 
 ReportGrid CapabilityStudy::report(const ReportTexts& texts, char decimalSep) const {
   if (!FCalculated) return ReportGrid{};
-  return makeAnalysisReport(FResult, texts, decimalSep);
+  return makeAnalysisReport(FResult, texts, decimalSep, FChartData.Options.GeneralInfoViewerConfig.CPK.BetweenWithin);
 }
 
 THistogramModel CapabilityStudy::histogram() const {
@@ -151,7 +152,9 @@ TProbabilityPlotModel CapabilityStudy::probability(const TProbabilityPlotLabels&
 
 TControlChartInput CapabilityStudy::controlInput() const {
   if (!FCalculated) return {};
-  return controlChartInputFor(FChartData, FResult);
+  TControlChartInput input = controlChartInputFor(FChartData, FResult);
+  input.Stored = FStoredLimits;
+  return input;
 }
 
 TControlChartModel CapabilityStudy::controlChart(char decimalSep) const {
@@ -160,5 +163,7 @@ TControlChartModel CapabilityStudy::controlChart(char decimalSep) const {
 
 TSixpackInput CapabilityStudy::sixpackInput(const TProbabilityPlotLabels& labels, char decimalSep) const {
   if (!FCalculated) return {};
-  return sixpackInputFor(FChartData, FResult, probability(labels, decimalSep));
+  TSixpackInput input = sixpackInputFor(FChartData, FResult, probability(labels, decimalSep));
+  input.Control.Stored = FStoredLimits;
+  return input;
 }

@@ -68,6 +68,10 @@ class CapabilityStudy {
   ReportGrid report(const ReportTexts& texts, char decimalSep = '.') const;
   THistogramModel histogram() const;
   TProbabilityPlotModel probability(const TProbabilityPlotLabels& labels = {}, char decimalSep = '.') const;
+  // Control limits kept from an earlier study (the command line's --limits): applied to
+  // every control chart and the sixpack's until changed.
+  void setStoredLimits(const TStoredControlLimits& limits) { FStoredLimits = limits; }
+  const TStoredControlLimits& storedLimits() const { return FStoredLimits; }
   TControlChartInput controlInput() const;
   TControlChartModel controlChart(char decimalSep = '.') const;
   TSixpackInput sixpackInput(const TProbabilityPlotLabels& labels = {}, char decimalSep = '.') const;
@@ -86,4 +90,5 @@ class CapabilityStudy {
   TSChartDataRec FChartData;
   TCaptureInfo FCapture;
   TAnalysisResult FResult;
+  TStoredControlLimits FStoredLimits;
 };

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/cli.h"
@@ -64,11 +65,12 @@ class CliReport : public ::testing::Test {
     delete dir_;
   }
   static std::string File() { return (*dir_ / "example.cpk").string(); }
-  static QJsonObject Json(std::vector<std::string> extra = {}) {
+  // code: the exit code expected (3 when there is nothing to report).
+  static QJsonObject Json(std::vector<std::string> extra = {}, int code = 0) {
     std::vector<std::string> args = {"report", File(), "--format", "json"};
     args.insert(args.end(), extra.begin(), extra.end());
     CliRun run = Cli(args);
-    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.code, code) << run.err;
     QJsonParseError pe{};
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &pe);
     EXPECT_EQ(pe.error, QJsonParseError::NoError) << run.out;
@@ -553,14 +555,14 @@ TEST_F(CliReport, ControlChartsInEveryFormat) {
   EXPECT_EQ(text.rfind("Control charts (subgroups of 5)\n", 0), 0u) << text;
   EXPECT_NE(text.find("Xbar chart"), std::string::npos) << text;
   EXPECT_NE(text.find("CL=10.2  LCL=9.70"), std::string::npos) << text;
-  EXPECT_NE(text.find("Run rules: none broken"), std::string::npos) << text;
+  EXPECT_NE(text.find("Run rules (Western Electric): none broken"), std::string::npos) << text;
 
   run = Cli({"report", File(), "--format", "tsv"});
   ASSERT_EQ(run.code, 0);
   const std::string tsv = run.out.substr(run.out.find("\n\ncontrol chart\t") + 2);
   EXPECT_EQ(tsv.rfind("control chart\tcenter\tlcl\tucl\nxbar\t10.2\t9.70", 0), 0u) << tsv;
   EXPECT_NE(tsv.find("\ns\t0.3483850223\t0\t0.72"), std::string::npos) << tsv;
-  EXPECT_TRUE(tsv.ends_with("violation chart\trule\tpoint\n")) << tsv;
+  EXPECT_NE(tsv.find("rules\twestern\nviolation chart\trule\tpoint\n\nruns test\t"), std::string::npos) << tsv;
 }
 
 // Individuals with one wild value at the end: ten values about 10 (moving ranges 0.1 and

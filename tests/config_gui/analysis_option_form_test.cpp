@@ -419,11 +419,12 @@ class LongCaptions : public QTranslator {
 TEST_F(AnalysisOptionFormTest, GrowsWhenTranslatedCaptionsNeedRoom) {
   form.show();
   QApplication::processEvents();
-  // The designed width; the height of the designed form plus the distribution row.
+  // The designed width; the height of the designed form plus the distribution row and the
+  // control-chart box (rules, Phase I, between/within).
   const QSize designed = form.size();
   EXPECT_EQ(designed.width(), 517);
   EXPECT_GE(designed.height(), 353);
-  EXPECT_LE(designed.height(), 353 + 40);
+  EXPECT_LE(designed.height(), 353 + 40 + 100);
   LongCaptions tr;
   QApplication::installTranslator(&tr);
   QApplication::processEvents();
@@ -472,4 +473,36 @@ TEST(AnalysisOptionFormDistribution, ChoiceFollowsTheSettings) {
   combo->setCurrentIndex(dmBoxCox);
   form.reject();
   EXPECT_EQ(form.Data().Distribution, dmWeibull);
+}
+
+// The control-chart settings: the rule set and its rules, Phase I and the between/within
+// rows, shown from the settings and read back; rules 5-8 only with the Nelson set.
+TEST(AnalysisOptionFormControl, RulesPhaseAndBetweenWithinRoundTrip) {
+  TAnalysisOptionForm form;
+  form.show();
+  auto* set = form.findChild<QComboBox*>(QStringLiteral("cbRuleSet"));
+  auto* rule6 = form.findChild<QCheckBox*>(QStringLiteral("chkRule6"));
+  ASSERT_NE(set, nullptr);
+  ASSERT_NE(rule6, nullptr);
+  TFileConfig c = initialFileConfig();
+  EXPECT_EQ(form.Data().RuleSet, crsWestern);
+  EXPECT_FALSE(rule6->isVisible());
+  c.RuleSet = crsNelson;
+  c.RuleMask = 0b10010111;  // 1, 2, 3, 5, 8
+  c.Phase1 = 20;
+  c.BetweenWithin = true;
+  form.SetData(c);
+  EXPECT_TRUE(rule6->isVisible());
+  EXPECT_FALSE(rule6->isChecked());
+  TFileConfig back = form.Data();
+  EXPECT_EQ(back.RuleSet, crsNelson);
+  EXPECT_EQ(back.RuleMask, c.RuleMask);
+  EXPECT_EQ(back.Phase1, 20);
+  EXPECT_TRUE(back.BetweenWithin);
+  // Back to Western Electric: its four rules as checked, the hidden ones kept on.
+  set->setCurrentIndex(0);
+  EXPECT_FALSE(rule6->isVisible());
+  back = form.Data();
+  EXPECT_EQ(back.RuleSet, crsWestern);
+  EXPECT_EQ(formatControlRules(back.RuleSet, back.RuleMask), "western 123");
 }

@@ -698,3 +698,41 @@ TEST(CpkFormatSettings, ValuesShownOrStored) {
 }
 
 }  // namespace
+// ---- The control-chart and report options (optional, written only when not the default) ----
+
+TEST(CpkFormatChartOptions, RoundTripAndDefaultsWhenAbsentOrUnreadable) {
+  struct Row {
+    TControlRuleSet Set;
+    std::uint8_t Mask;
+    std::int32_t Phase1;
+    bool BetweenWithin;
+    const char* Written;  // the attributes that must appear ("" for none)
+  };
+  for (const Row& row : {Row{crsWestern, 0xFF, 0, false, ""},
+                         Row{crsNelson, 0xFF, 0, false, R"( ControlRules="nelson")"},
+                         Row{crsNelson, 0b00010011, 25, true, R"( ControlRules="nelson 125" Phase1="25" BetweenWithin="-1")"},
+                         Row{crsWestern, 0xFE, 0, false, R"( ControlRules="western 234")"}}) {
+    TDataFileRec r = ExampleRecord();
+    r.Config.RuleSet = row.Set;
+    r.Config.RuleMask = row.Mask;
+    r.Config.Phase1 = row.Phase1;
+    r.Config.BetweenWithin = row.BetweenWithin;
+    std::string text, error;
+    ASSERT_TRUE(formatDataFile(r, text, error)) << error;
+    if (*row.Written) EXPECT_NE(text.find(row.Written), std::string::npos) << text;
+    else EXPECT_EQ(text, kExample);  // a document with the defaults stays as older versions wrote it
+    TDataFileRec back;
+    ASSERT_TRUE(Read(text, back, error)) << error;
+    EXPECT_EQ(back.Config.RuleSet, row.Set);
+    EXPECT_EQ(formatControlRules(back.Config.RuleSet, back.Config.RuleMask), formatControlRules(row.Set, row.Mask));
+    EXPECT_EQ(back.Config.Phase1, row.Phase1);
+    EXPECT_EQ(back.Config.BetweenWithin, row.BetweenWithin);
+  }
+  // A value this version cannot read leaves the default and does not refuse the document.
+  const std::string odd = Replace(kExample, R"( LngKind="0")",
+                                  R"( LngKind="0" ControlRules="shewhart" Phase1="-3" BetweenWithin="yes")");
+  TDataFileRec r;
+  std::string warning, error;
+  ASSERT_TRUE(Read(odd, r, warning, error)) << error;
+  EXPECT_EQ(r.Config, ExampleRecord().Config);
+}

@@ -12,10 +12,10 @@ QImage histogramPicture(const THistogramModel& Model, QSize Size) {
   return renderChartImage(&chart, Size);
 }
 
-QImage runChartPicture(const TSChartDataRec& ChartData, QSize Size) {
+QImage runChartPicture(const TSChartDataRec& ChartData, QSize Size, const TRunsTests* Runs) {
   TChartWidget chart;
   SetupRunChart(&chart);
   chart.resize(Size);
-  DrawRunChart(&chart, ChartData);
+  DrawRunChart(&chart, ChartData, Runs);
   return renderChartImage(&chart, Size);
 }

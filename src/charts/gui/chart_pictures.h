@@ -6,8 +6,10 @@
 #include <QSize>
 
 #include "charts/histogram_model.h"
+#include "engine/runs_tests.h"
 #include "model/records.h"
 
 // The histogram of a model made from one analysis (bins, lines, curves).
 QImage histogramPicture(const THistogramModel& Model, QSize Size);
-QImage runChartPicture(const TSChartDataRec& ChartData, QSize Size);
+// With Runs, the runs tests' box in the top left corner.
+QImage runChartPicture(const TSChartDataRec& ChartData, QSize Size, const TRunsTests* Runs = nullptr);

@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QSize>
 
+#include <string>
+#include <vector>
+
 #include "model/records.h"
 
 class TChartWidget : public QCustomPlot {
@@ -34,6 +37,8 @@ class TChartWidget : public QCustomPlot {
   int SpecLabelMaxWidth = 0;
   // The limits the run chart paints after each repaint: those of its last DrawRunChart.
   TSpecGroupItemRec RunSpec;
+  // The runs tests' lines the run chart paints in its top left corner (runsTestLines).
+  std::vector<std::string> RunsLines;
 
   // Plot area in pixels as laid out for the drawing that just ended: first and last
   // column of the bottom axis, first and last row of the left axis.

@@ -143,7 +143,21 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
   int Widest = 0;
   for (int i = 0; i < 2; ++i) {
     const TControlChart& C = chartOf(FModel, i);
-    FTitles[i]->setText(chartTitle(C.Kind));
+    QString Title = chartTitle(C.Kind);
+    // The primary chart's title counts the points that break a rule, with the set and the rules.
+    if (i == 0 && !C.Marks.empty()) {
+      std::uint8_t Broken = 0;
+      for (const auto& Mark : C.Marks) Broken = static_cast<std::uint8_t>(Broken | Mark.Rules);
+      QStringList Rules;
+      for (int r = 1; r <= 8; ++r)
+        if ((Broken >> (r - 1)) & 1u) Rules << QString::number(r);
+      const QString Set = FModel.Rules == crsNelson ? QStringLiteral("Nelson") : QStringLiteral("Western Electric");
+      Title += QStringLiteral("  \u2014  ") + Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "%1：%2 个点违反规则 %3"))
+                                                   .arg(Set)
+                                                   .arg(C.Marks.size())
+                                                   .arg(Rules.join(QStringLiteral(", ")));
+    }
+    FTitles[i]->setText(Title);
     const auto n = static_cast<qsizetype>(C.Points.size());
     const double First = static_cast<double>(C.FirstNumber);
     QVector<QCPGraphData> Data;
@@ -264,6 +278,21 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
     Painter->setPen(Labels[k].Color);
     const int Width = Metrics.horizontalAdvance(Labels[k].Text);
     Painter->drawText(QRectF(R + LabelGap, Tops[k], Width + 2, H), Qt::AlignLeft | Qt::AlignVCenter, Labels[k].Text);
+  }
+
+  // Phase II starts right of a dotted vertical line.
+  if (C.HasPhaseLine) {
+    const double px = std::round(X->coordToPixel(C.PhaseLineX));
+    if (px > L && px < R) {
+      Painter->setPen(QPen(QColor(64, 64, 64), 1, Qt::DotLine, Qt::FlatCap));
+      Painter->drawLine(QLineF(px, T + 1, px, B - 1));
+      if (Which == 0) {
+        Painter->setPen(QColor(64, 64, 64));
+        const QString Text = Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "第二阶段"));
+        Painter->drawText(QRectF(px + 3, T + 1, Metrics.horizontalAdvance(Text) + 2, H), Qt::AlignLeft | Qt::AlignVCenter,
+                          Text);
+      }
+    }
   }
 
   // Rule numbers above and right of their points; a text that would cover an earlier one is left out.

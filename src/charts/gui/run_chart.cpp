@@ -1,6 +1,9 @@
 #include "charts/gui/run_chart.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "charts/chart_colors.h"
 #include "charts/chart_value_format.h"
@@ -99,11 +102,13 @@ void SetupRunChart(TChartWidget* Chart) {
   QObject::connect(Chart, &TChartWidget::afterDraw, Chart, [Chart](QCPPainter* Painter) {
     PaintRunChartFrame(Chart, Painter);
     PaintSpecLines(Chart, Painter, Chart->RunSpec);
+    PaintRunsBox(Chart, Painter);
   });
 }
 
-void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
+void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData, const TRunsTests* Runs) {
   ClearChartSeries(Chart);
+  Chart->RunsLines = Runs ? runsTestLines(*Runs, Chart->locale().decimalPoint().at(0).toLatin1()) : std::vector<std::string>();
   if (Chart->plottableCount() < RunSeriesCount) return;
   const TRunChartModel M = buildRunChartModel(ChartData);
   Chart->RunSpec = ChartData.Spec_Ctrl.Spec;
@@ -142,6 +147,33 @@ void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData) {
   Chart->xAxis->setRange(X);
   Chart->yAxis->setRange(Y);
   Chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void PaintRunsBox(TChartWidget* Chart, QCPPainter* Painter) {
+  if (Chart->RunsLines.empty()) return;
+  Painter->save();
+  Painter->setAntialiasing(false);
+  QFont Font = Chart->yAxis->tickLabelFont();
+  Font.setPointSizeF(std::max(6.0, Font.pointSizeF() - 1));
+  Painter->setFont(Font);
+  const QFontMetrics Metrics(Font);
+  int Width = 0;
+  QStringList Lines;
+  for (const std::string& L : Chart->RunsLines) {
+    Lines << QString::fromStdString(L);
+    Width = std::max(Width, Metrics.horizontalAdvance(Lines.back()));
+  }
+  const int Pad = 3;
+  const QRect Box(Chart->plotLeft() + 4, Chart->plotTop() + 4, Width + 2 * Pad,
+                  Metrics.height() * static_cast<int>(Lines.size()) + 2 * Pad);
+  Painter->setPen(QPen(QColor(128, 128, 128), 0));
+  Painter->setBrush(QColor(255, 255, 255, 220));
+  Painter->drawRect(Box);
+  Painter->setPen(Qt::black);
+  for (int i = 0; i < Lines.size(); ++i)
+    Painter->drawText(QRect(Box.left() + Pad, Box.top() + Pad + i * Metrics.height(), Width + 2, Metrics.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter, Lines[i]);
+  Painter->restore();
 }
 
 void PaintRunChartFrame(TChartWidget* Chart, QCPPainter* Painter) {

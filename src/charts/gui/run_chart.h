@@ -28,7 +28,11 @@ void SetupRunChart(TChartWidget* Chart);
 
 // Refills the series from the record. Each point's marker is RunSeriesGetPointerStyle
 // of the same record, decided here once per calculation.
-void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData);
+// With Runs, the runs tests are shown in a small box in the top left corner.
+void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData, const TRunsTests* Runs = nullptr);
+
+// Paints the box of Chart->RunsLines (nothing when there are none).
+void PaintRunsBox(TChartWidget* Chart, QCPPainter* Painter);
 
 // Paints the top and right sides of the frame around the plot.
 void PaintRunChartFrame(TChartWidget* Chart, QCPPainter* Painter);

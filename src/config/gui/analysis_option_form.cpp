@@ -152,6 +152,8 @@ TAnalysisOptionForm::TAnalysisOptionForm(QWidget* parent)
   ui->layButtons->insertWidget(ui->layButtons->indexOf(ui->rbENU_lng) + 1, lblLimitError, 1);
 
   addDistributionChoice();
+  connect(ui->cbRuleSet, &QComboBox::currentIndexChanged, this, &TAnalysisOptionForm::showRuleBoxes);
+  showRuleBoxes();
   actlst1Update();
   fitSize();
 }
@@ -277,6 +279,10 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
     FShownConfidence = FSetConfidence;
   }
   if (chkStoredValues) chkStoredValues->setChecked(Value.Values == TValueSource::Stored);
+  ui->cbRuleSet->setCurrentIndex(Value.RuleSet == crsNelson ? 1 : 0);
+  for (int r = 1; r <= 8; ++r) ruleBox(r)->setChecked((Value.RuleMask >> (r - 1)) & 1u);
+  ui->edtPhase1->setValue(Value.Phase1);
+  ui->chkBetweenWithin->setChecked(Value.BetweenWithin);
   actlst1Update();
 }
 
@@ -298,7 +304,25 @@ TFileConfig TAnalysisOptionForm::Data() const {
   const double shown = edtConfidence ? edtConfidence->value() : FShownConfidence;
   r.ConfidenceLevel = shown == FShownConfidence ? FSetConfidence : shown;
   if (chkStoredValues && chkStoredValues->isChecked()) r.Values = TValueSource::Stored;
+  r.RuleSet = ui->cbRuleSet->currentIndex() == 1 ? crsNelson : crsWestern;
+  unsigned mask = 0;
+  for (int rule = 1; rule <= 8; ++rule)
+    if (ruleBox(rule)->isChecked() || rule > controlRuleCount(r.RuleSet)) mask |= 1u << (rule - 1);
+  r.RuleMask = static_cast<std::uint8_t>(mask);
+  r.Phase1 = ui->edtPhase1->value();
+  r.BetweenWithin = ui->chkBetweenWithin->isChecked();
   return r;
+}
+
+QCheckBox* TAnalysisOptionForm::ruleBox(int rule) const {
+  QCheckBox* const boxes[] = {ui->chkRule1, ui->chkRule2, ui->chkRule3, ui->chkRule4,
+                              ui->chkRule5, ui->chkRule6, ui->chkRule7, ui->chkRule8};
+  return boxes[rule - 1];
+}
+
+void TAnalysisOptionForm::showRuleBoxes() {
+  const int count = ui->cbRuleSet->currentIndex() == 1 ? 8 : 4;
+  for (int r = 5; r <= 8; ++r) ruleBox(r)->setVisible(r <= count);
 }
 
 TLngKind TAnalysisOptionForm::LngKind() const {

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QSpinBox>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QLabel;
@@ -135,6 +136,9 @@ class TAnalysisOptionForm : public TLuBaseForm {
 
   void fitSize();
   void centerOverOwner();
+  // The check box of run rule 1 .. 8; rules 5-8 show only with the Nelson set.
+  QCheckBox* ruleBox(int rule) const;
+  void showRuleBoxes();
 
   // The confidence level of the capability intervals: a field beside the decimal places,
   // made here (not in the form file). The level last set is given back unchanged unless
