@@ -400,7 +400,7 @@ Reason: %1</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+55" />
+            <location line="+53" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
@@ -1055,6 +1055,126 @@ Reason: %1</translation>
             <translation>the other models are left out for more than %1 values while the normal model is chosen</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>该模型的百分位法只给出整体指数</source>
+            <translation>the percentile method of this model gives the overall indices only</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>百分位法的指数不给出置信区间</source>
+            <translation>no confidence interval is given for indices of the percentile method</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Cpm 只对正态模型给出</source>
+            <translation>Cpm is given for the normal model only</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>下规格限（LSL %1）必须小于上规格限（USL %2）</source>
+            <translation>the lower specification limit (LSL %1) must be below the upper one (USL %2)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>设置 %1 = %2 超出范围（%3）</source>
+            <translation>the setting %1 = %2 is out of range (%3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>工作表是空的</source>
+            <translation>the sheet is empty</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>B 列及其后各列中没有特性（A 列为行标签，第 1 行为名称）</source>
+            <translation>no characteristic in columns B onwards (column A holds the row labels, row 1 the names)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 列有数值，但第 1 行没有名称</source>
+            <translation>column %1 holds values but has no name in row 1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>特性 %1 重名（%2 和 %3）</source>
+            <translation>the characteristic %1 is named twice (%2 and %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单元格 %1（%2）不是数字：“%3”</source>
+            <translation>cell %1 (%2) is not a number: "%3"</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单元格 %1（子组）必须是 1 到 999999 的整数，而不是“%2”</source>
+            <translation>cell %1 (Subgroup) must be a whole number from 1 to 999999, not "%2"</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：标签 %2 重复（首次在第 %3 行）</source>
+            <translation>row %1: the label %2 is given twice (first on row %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：标签 %2 出现在测量值之后（测量值从第 %3 行开始）</source>
+            <translation>row %1: the label %2 comes after the measurements, which begin on row %3</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>标题行（第 1 行）中没有 %1 列</source>
+            <translation>the header row (row 1) has no column %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>标题行中 %1 列出现两次（%2 和 %3）</source>
+            <translation>the header row names the column %1 twice (%2 and %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：有数值但没有特性名称</source>
+            <translation>row %1: a value without a characteristic name</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>标题行下没有测量值</source>
+            <translation>no measurement below the header row</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：特性 %3 的 %2 为 %4，但第 %5 行为 %6</source>
+            <translation>row %1: %2 of the characteristic %3 is %4, but row %5 gave %6</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有数值</source>
+            <translation>no values</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 个数值少于子组大小 %2</source>
+            <translation>%1 values are fewer than the subgroup size %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有可供判定的规格限（USL 或 LSL）</source>
+            <translation>no specification limit (USL or LSL) to judge it against</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>未给出 %1：%2</source>
+            <translation>%1 is not given: %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%2 个特性中有 %1 个无法分析（第一个 %3：%4）</source>
+            <translation>%1 of %2 characteristics could not be analysed (first %3: %4)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有名为 %1 的特性</source>
+            <translation>no characteristic is named %1</translation>
+        </message>
+        <message>
             <location line="+2" />
             <source>无法写入 %1</source>
             <translation>Unable to write to %1</translation>
@@ -1088,6 +1208,15 @@ Reason: %1</translation>
             <location line="+1" />
             <source>关闭</source>
             <translation>Close</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>无法按这些设置计算：%1
+
+请在“分析选项”中更正设置。</source>
+            <translation>These settings cannot be analysed: %1
+
+Correct them in the Analysis Options.</translation>
         </message>
         <message>
             <location line="+1" />

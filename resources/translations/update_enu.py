@@ -327,6 +327,26 @@ REASONS = {
     '下规格限（LSL %1）必须小于上规格限（USL %2）':
         'the lower specification limit (LSL %1) must be below the upper one (USL %2)',
     '设置 %1 = %2 超出范围（%3）': 'the setting %1 = %2 is out of range (%3)',
+    # many characteristics in one sheet (the summary)
+    '工作表是空的': 'the sheet is empty',
+    'B 列及其后各列中没有特性（A 列为行标签，第 1 行为名称）': 'no characteristic in columns B onwards (column A holds the row labels, row 1 the names)',
+    '%1 列有数值，但第 1 行没有名称': 'column %1 holds values but has no name in row 1',
+    '特性 %1 重名（%2 和 %3）': 'the characteristic %1 is named twice (%2 and %3)',
+    '单元格 %1（%2）不是数字：“%3”': 'cell %1 (%2) is not a number: "%3"',
+    '单元格 %1（子组）必须是 1 到 999999 的整数，而不是“%2”': 'cell %1 (Subgroup) must be a whole number from 1 to 999999, not "%2"',
+    '第 %1 行：标签 %2 重复（首次在第 %3 行）': 'row %1: the label %2 is given twice (first on row %3)',
+    '第 %1 行：标签 %2 出现在测量值之后（测量值从第 %3 行开始）': 'row %1: the label %2 comes after the measurements, which begin on row %3',
+    '标题行（第 1 行）中没有 %1 列': 'the header row (row 1) has no column %1',
+    '标题行中 %1 列出现两次（%2 和 %3）': 'the header row names the column %1 twice (%2 and %3)',
+    '第 %1 行：有数值但没有特性名称': 'row %1: a value without a characteristic name',
+    '标题行下没有测量值': 'no measurement below the header row',
+    '第 %1 行：特性 %3 的 %2 为 %4，但第 %5 行为 %6': 'row %1: %2 of the characteristic %3 is %4, but row %5 gave %6',
+    '没有数值': 'no values',
+    '%1 个数值少于子组大小 %2': '%1 values are fewer than the subgroup size %2',
+    '没有可供判定的规格限（USL 或 LSL）': 'no specification limit (USL or LSL) to judge it against',
+    '未给出 %1：%2': '%1 is not given: %2',
+    '%2 个特性中有 %1 个无法分析（第一个 %3：%4）': '%1 of %2 characteristics could not be analysed (first %3: %4)',
+    '没有名为 %1 的特性': 'no characteristic is named %1',
 }
 
 for _zh, _en in REASONS.items():

@@ -36,6 +36,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
   if (command == "report") run = runReportCommand;
   else if (command == "plot") run = runPlotCommand;
   else if (command == "export") run = runExportCommand;
+  else if (command == "summary") run = runSummaryCommand;
   if (!run) return -1;  // a file to open, or options for the window
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   try {
