@@ -79,6 +79,13 @@ void appendDistributionSetting(std::string& out, const TFileConfig& c) {
   out += distributionModelName(c.Distribution);
 }
 
+// The layout of many characteristics, written only when chosen (older readers ignore it).
+void appendLayoutSetting(std::string& out, const TFileConfig& c) {
+  if (c.CharacteristicLayout != 1 && c.CharacteristicLayout != 2) return;
+  out += R"(" Layout=")";
+  out += c.CharacteristicLayout == 1 ? "columns" : "long";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -609,6 +616,17 @@ bool readDistributionSetting(const Scan& s, TFileConfig& c, reason::Reason& erro
   return false;
 }
 
+// The optional layout of many characteristics; absent or a name this version does not know:
+// all values are one characteristic, as in older files.
+void readLayoutSetting(const Scan& s, TFileConfig& c) {
+  c.CharacteristicLayout = 0;
+  if (!hasConfigAttribute(s, "Layout")) return;
+  std::string lower(trimBlanks(findConfigAttribute(s, "Layout")));
+  for (char& ch : lower) ch = lowerAscii(ch);
+  if (lower == "columns") c.CharacteristicLayout = 1;
+  else if (lower == "long") c.CharacteristicLayout = 2;
+}
+
 // ConfidenceLevel: optional (files written before it existed lack it and get the default
 // 0.95); when present it must be a number strictly between 0 and 1.
 bool readConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error) {
@@ -672,6 +690,7 @@ bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error) {
     c.LngKind = static_cast<TLngKind>(v & 0xFF);
   }
   if (!readDistributionSetting(s, c, error)) return false;
+  readLayoutSetting(s, c);
   if (!readConfidenceLevel(s, c, error)) return false;
   return true;
 }
@@ -998,6 +1017,7 @@ bool formatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& 
   out += R"(" LngKind=")";
   appendInt(out, static_cast<int>(c.LngKind));
   appendDistributionSetting(out, c);
+  appendLayoutSetting(out, c);
   out += R"(" ConfidenceLevel=")";
   out += formatFileFloat(c.ConfidenceLevel);
   out += R"("/><Cells><ColCount>)";

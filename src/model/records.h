@@ -59,6 +59,10 @@ struct TFileConfig {
   TDistributionModel Distribution = dmNormal;
   // Confidence level of the capability intervals, 0 < level < 1 (optional in the file).
   double ConfidenceLevel = kDefaultFileConfidenceLevel;
+  // How the sheet holds its characteristics; the attribute "Layout" (absent in older files:
+  // all values are one characteristic). 0: one characteristic, 1: one a column (the window's
+  // summary by characteristic), 2: long (a characteristic column and a value column).
+  std::uint8_t CharacteristicLayout = 0;
   bool operator==(const TFileConfig&) const = default;
 };
 
