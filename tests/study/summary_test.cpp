@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "model/cpk_format.h"
 #include "study/characteristics.h"
 #include "study/summary.h"
 
@@ -223,7 +227,33 @@ TEST(Summary, EachRowIsTheStudyOfItsCharacteristicAlone) {
       EXPECT_EQ(both[i].Name, single[i].Name);
       EXPECT_EQ(both[i].Index, single[i].Index);
       EXPECT_EQ(both[i].Study.result().Intervals.Within.K.Lo, single[i].Study.result().Intervals.Within.K.Lo);
-      if (i > 0) EXPECT_LE(single[i - 1].Index, single[i].Index);
+      if (i > 0) {
+        EXPECT_LE(single[i - 1].Index, single[i].Index);
+      }
     }
   }
+}
+
+// The document keeps its layout in an attribute written only when chosen, so a document
+// of one characteristic is written as older versions wrote it.
+TEST(Characteristics, TheDocumentKeepsItsLayout) {
+  const std::string path = ::testing::TempDir() + "summary_layout.cpk";
+  for (const std::uint8_t layout : {std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}}) {
+    TDataFileRec doc;
+    doc.Config = initialFileConfig();
+    doc.Config.CharacteristicLayout = layout;
+    doc.ColCount = 2;
+    doc.RowCount = 2;
+    doc.Cells = {{{"Part"}, {"1"}}, {{"A"}, {"2"}}};
+    std::string error;
+    ASSERT_TRUE(cpkfile::writeDataFile(path, doc, error)) << error;
+    TDataFileRec back;
+    std::string warning;
+    ASSERT_TRUE(cpkfile::readDataFile(path, back, warning, error)) << error;
+    EXPECT_EQ(back.Config.CharacteristicLayout, layout);
+    std::ifstream f(path);
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("Layout=") != std::string::npos, layout != 0);
+  }
+  std::remove(path.c_str());
 }
