@@ -1507,4 +1507,98 @@ Open it now?</translation>
             <translation>Delete</translation>
         </message>
     </context>
+    <context>
+        <name>TSummaryView</name>
+        <message>
+            <location filename="../../src/app/main_form_summary.cpp" line="+49" />
+            <location filename="../../src/app/summary_view.cpp" line="+88" />
+            <source>按特性汇总</source>
+            <translation>Summary by characteristic</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>按特性汇总：A 列为行标签，B 列起每列一个特性（第 1 行为名称，USL/LSL/目标 行为其规格限）</source>
+            <translation>Summary by characteristic: column A holds the row labels, columns B onwards one characteristic each (row 1 the name, the USL/LSL/Target rows its limits)</translation>
+        </message>
+        <message>
+            <location line="+45" />
+            <source>特性 %1（%2）</source>
+            <translation>Characteristic %1 (%2)</translation>
+        </message>
+        <message>
+            <location filename="../../src/app/summary_view.cpp" line="-69" />
+            <source>特性</source>
+            <translation>Characteristic</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>均值</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>组内σ</source>
+            <translation>σ within</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>整体σ</source>
+            <translation>σ overall</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Cpk 置信区间</source>
+            <translation>Cpk CI</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>Ppk 置信区间</source>
+            <translation>Ppk CI</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>预期 PPM</source>
+            <translation>Expected PPM</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>实测 PPM</source>
+            <translation>Observed PPM</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>拟合 p 值</source>
+            <translation>Fit p</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>判定</source>
+            <translation>Verdict</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>原因</source>
+            <translation>Reason</translation>
+        </message>
+        <message>
+            <location line="+98" />
+            <source>能力充足</source>
+            <translation>capable</translation>
+        </message>
+        <message>
+            <location line="+4" />
+            <source>能力不足</source>
+            <translation>not capable</translation>
+        </message>
+        <message>
+            <location line="+4" />
+            <source>未分析</source>
+            <translation>not analysed</translation>
+        </message>
+        <message>
+            <location line="+16" />
+            <source>%1 个特性中有 %2 个无法分析，列在最后。</source>
+            <translation>%2 of %1 characteristics could not be analysed; they are listed last.</translation>
+        </message>
+    </context>
 </TS>

@@ -327,6 +327,27 @@ REASONS = {
     '下规格限（LSL %1）必须小于上规格限（USL %2）':
         'the lower specification limit (LSL %1) must be below the upper one (USL %2)',
     '设置 %1 = %2 超出范围（%3）': 'the setting %1 = %2 is out of range (%3)',
+    # the summary by characteristic (window)
+    "特性": "Characteristic",
+    "均值": "Mean",
+    "组内σ": "σ within",
+    "整体σ": "σ overall",
+    "Cpk 置信区间": "Cpk CI",
+    "Ppk 置信区间": "Ppk CI",
+    "预期 PPM": "Expected PPM",
+    "实测 PPM": "Observed PPM",
+    "拟合 p 值": "Fit p",
+    "判定": "Verdict",
+    "原因": "Reason",
+    "按特性汇总": "Summary by characteristic",
+    "按特性汇总：A 列为行标签，B 列起每列一个特性（第 1 行为名称，USL/LSL/目标 行为其规格限）":
+        "Summary by characteristic: column A holds the row labels, columns B onwards one characteristic each "
+        "(row 1 the name, the USL/LSL/Target rows its limits)",
+    "能力充足": "capable",
+    "能力不足": "not capable",
+    "未分析": "not analysed",
+    "%1 个特性中有 %2 个无法分析，列在最后。": "%2 of %1 characteristics could not be analysed; they are listed last.",
+    "特性 %1（%2）": "Characteristic %1 (%2)",
     # many characteristics in one sheet (the summary)
     '工作表是空的': 'the sheet is empty',
     'B 列及其后各列中没有特性（A 列为行标签，第 1 行为名称）': 'no characteristic in columns B onwards (column A holds the row labels, row 1 the names)',

@@ -325,6 +325,7 @@ int runSummaryCommand(const std::vector<std::string>& args, std::ostream& out, s
   if (!loadCharacteristics(input, cli.settings(), cli.value("layout"), document, chars, error, &layout))
     return fail(error);
   printInputWarnings(document, "summary", err);
+  document.sheet() = sheet::Sheet();  // read: its memory goes before the studies take theirs
   for (const characteristics::Characteristic& c : chars)
     if (c.Skipped)
       err << "capaview summary: " << c.Name << ": " << c.Skipped

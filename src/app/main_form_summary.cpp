@@ -16,7 +16,7 @@
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("TSummaryView", text); }
+QString S(const char* text) { return QCoreApplication::translate("TSummaryView", text); }
 
 // The document's layout: 1 columns, 2 long, anything else one characteristic.
 bool manyCharacteristics(const TFileConfig& c) { return c.CharacteristicLayout == 1 || c.CharacteristicLayout == 2; }
@@ -46,8 +46,8 @@ void TMainForm::setupSummaryView() {
 
 void TMainForm::retranslateSummaryView() {
   if (!FSummaryAction) return;
-  FSummaryAction->setText(T("按特性汇总"));
-  FSummaryAction->setToolTip(T("按特性汇总：A 列为行标签，B 列起每列一个特性（第 1 行为名称，USL/LSL/目标 行为其规格限）"));
+  FSummaryAction->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "按特性汇总")));
+  FSummaryAction->setToolTip(S(QT_TRANSLATE_NOOP("TSummaryView", "按特性汇总：A 列为行标签，B 列起每列一个特性（第 1 行为名称，USL/LSL/目标 行为其规格限）")));
   FSummaryView->retranslate();
 }
 
@@ -92,7 +92,7 @@ void TMainForm::showCharacteristic(int index) {
   reason::Reason refused;
   FStudy.calculate(refused);
   showStudy();
-  QString text = T("特性 %1（%2）").arg(QString::fromStdString(row.Name), QString::fromStdString(row.Where));
+  QString text = S(QT_TRANSLATE_NOOP("TSummaryView", "特性 %1（%2）")).arg(QString::fromStdString(row.Name), QString::fromStdString(row.Where));
   if (row.Verdict == SummaryVerdict::NotAnalysed) text += QStringLiteral("：") + ReasonText(row.Why);
   statusBar()->showMessage(text);
 }

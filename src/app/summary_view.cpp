@@ -12,7 +12,7 @@
 
 namespace {
 
-QString T(const char* text) { return QCoreApplication::translate("TSummaryView", text); }
+QString S(const char* text) { return QCoreApplication::translate("TSummaryView", text); }
 
 // The columns, their headings in the built-in language.
 const char* const kHeadings[] = {
@@ -85,9 +85,9 @@ TSummaryView::TSummaryView(QWidget* parent) : QDockWidget(parent) {
 }
 
 void TSummaryView::retranslate() {
-  setWindowTitle(T("按特性汇总"));
+  setWindowTitle(S(QT_TRANSLATE_NOOP("TSummaryView", "按特性汇总")));
   QStringList headings;
-  for (const char* h : kHeadings) headings << T(h);
+  for (const char* h : kHeadings) headings << S(h);
   FTable->setHorizontalHeaderLabels(headings);
 }
 
@@ -121,15 +121,15 @@ void TSummaryView::showSummary(const std::vector<SummaryRow>& rows, double requi
     QTableWidgetItem* verdict = items[kColumns - 2];
     switch (row.Verdict) {
       case SummaryVerdict::Capable:
-        verdict->setText(T("能力充足"));
+        verdict->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "能力充足")));
         verdict->setBackground(QColor(198, 239, 206));
         break;
       case SummaryVerdict::NotCapable:
-        verdict->setText(T("能力不足"));
+        verdict->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "能力不足")));
         verdict->setBackground(QColor(255, 199, 206));
         break;
       case SummaryVerdict::NotAnalysed:
-        verdict->setText(T("未分析"));
+        verdict->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "未分析")));
         verdict->setBackground(QColor(255, 235, 156));
         items[kColumns - 1]->setText(ReasonText(row.Why));
         break;
@@ -145,7 +145,7 @@ void TSummaryView::showSummary(const std::vector<SummaryRow>& rows, double requi
   FTable->resizeColumnsToContents();
   const std::size_t missing = notAnalysedCount(rows);
   FNote->setText(missing == 0 ? QString()
-                              : T("%1 个特性中有 %2 个无法分析，列在最后。").arg(rows.size()).arg(missing));
+                              : S(QT_TRANSLATE_NOOP("TSummaryView", "%1 个特性中有 %2 个无法分析，列在最后。")).arg(rows.size()).arg(missing));
   FNote->setVisible(missing != 0);
 }
 
