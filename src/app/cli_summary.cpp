@@ -326,11 +326,19 @@ int runSummaryCommand(const std::vector<std::string>& args, std::ostream& out, s
     return fail(error);
   printInputWarnings(document, "summary", err);
   document.sheet() = sheet::Sheet();  // read: its memory goes before the studies take theirs
-  for (const characteristics::Characteristic& c : chars)
-    if (c.Skipped)
-      err << "capaview summary: " << c.Name << ": " << c.Skipped
-          << (c.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers") << " (first "
-          << c.FirstSkipped << ")\n";
+  // The cells that were not numbers, one line a characteristic for the first ten.
+  std::size_t noted = 0, unnoted = 0;
+  for (const characteristics::Characteristic& c : chars) {
+    if (c.Skipped == 0) continue;
+    if (++noted > 10) {
+      ++unnoted;
+      continue;
+    }
+    err << "capaview summary: " << c.Name << ": " << c.Skipped
+        << (c.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers") << " (first "
+        << c.FirstSkipped << ")\n";
+  }
+  if (unnoted) err << "capaview summary: and " << unnoted << " more characteristics with cells that were not numbers\n";
   const TFileConfig config = document.document().Config;
   const std::vector<SummaryRow> rows = summarise(std::move(chars), config, options);
 
