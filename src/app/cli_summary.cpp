@@ -72,7 +72,6 @@ std::string interval(const TConfidenceInterval& ci, int decimals) {
   return fixed(ci.Lo, decimals) + " – " + fixed(ci.Hi, decimals);
 }
 
-const char* indexName(SummaryIndex i) { return i == SummaryIndex::Ppk ? "Ppk" : "Cpk"; }
 
 // The table of the text, tsv and csv forms: one header and one line a characteristic.
 using Table = std::vector<std::vector<std::string>>;

@@ -58,11 +58,12 @@ class CliReport : public ::testing::Test {
     delete dir_;
   }
   static std::string File() { return (*dir_ / "example.cpk").string(); }
-  static QJsonObject Json(std::vector<std::string> extra = {}) {
+  // The JSON report; `code` 3 where nothing can be analysed (the JSON still says why).
+  static QJsonObject Json(std::vector<std::string> extra = {}, int code = 0) {
     std::vector<std::string> args = {"report", File(), "--format", "json"};
     args.insert(args.end(), extra.begin(), extra.end());
     CliRun run = Cli(args);
-    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.code, code) << run.err;
     QJsonParseError pe{};
     QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &pe);
     EXPECT_EQ(pe.error, QJsonParseError::NoError) << run.out;
@@ -182,7 +183,7 @@ TEST_F(CliReport, SettingsOverrideTheDocument) {
     EXPECT_NEAR(j[c.key].toDouble(), c.want, 1e-6) << c.args[0];
   }
   // Without limits the indices are 0 and the observed total is not available.
-  QJsonObject j = Json({"--subgroup", "20"});
+  QJsonObject j = Json({"--subgroup", "20"}, 3);
   EXPECT_EQ(j["n"].toInt(), 11);
   EXPECT_TRUE(j["mean"].isNull());  // fewer values than the sample size: no report
   EXPECT_EQ(j["grid"].toArray()[0].toArray()[1].toString(), "");
@@ -240,10 +241,10 @@ TEST_F(CliReport, SkippedCellsLimitOrderAndNothingToReport) {
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "never.png"));
   for (const char* format : {"text", "tsv"}) {
     run = Cli({"report", File(), "--subgroup", "20", "--format", format});
-    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.code, 3);  // nothing analysed
     EXPECT_EQ(run.out, "Nothing to report: 11 values are fewer than the subgroup size 20.\n") << format;
   }
-  const QJsonObject j = Json({"--subgroup", "20"});
+  const QJsonObject j = Json({"--subgroup", "20"}, 3);
   EXPECT_EQ(j["n"].toInt(), 11);
   EXPECT_TRUE(j["cpk"].isNull());
 }
@@ -385,7 +386,8 @@ TEST_F(CliReport, ValuesAtOrBelowZeroMakeThePositiveModelsNAWithTheReason) {
   }
   // The grid's overall column says N/A for the chosen model.
   EXPECT_EQ(j["grid"].toArray()[7].toArray()[3].toString(), "N/A");
-  EXPECT_NE(j["grid"].toArray()[7].toArray()[1].toString(), "N/A");  // the within column is the normal one
+  // The within column is the chosen model's too: it gives nothing here either.
+  EXPECT_EQ(j["grid"].toArray()[7].toArray()[1].toString(), "N/A");
 }
 
 TEST_F(CliReport, DistributionOptionIsCheckedAndOverridesTheDocument) {
@@ -505,7 +507,7 @@ TEST_F(CliReport, ControlChartsInEveryFormat) {
   // The range method gives the R chart instead.
   EXPECT_TRUE(Json({"--method", "range"})["control"].toObject().contains("r"));
   // Fewer values than a subgroup: nothing to chart.
-  EXPECT_TRUE(Json({"--subgroup", "20"})["control"].isNull());
+  EXPECT_TRUE(Json({"--subgroup", "20"}, 3)["control"].isNull());
 
   CliRun run = Cli({"report", File()});
   ASSERT_EQ(run.code, 0);

@@ -54,7 +54,9 @@ std::vector<Column> part() {
   for (int k = 0; k < 4; ++k) {
     Column c{"Ø" + std::to_string(10 + k), 10.0 + k - 0.4 + 0.05 * k, 10.0 + k + 0.5, {}};
     const int n = 60 + 13 * k;
-    for (int i = 0; i < n; ++i) c.Values.push_back(10.0 + k + (0.03 + 0.02 * k) * std::sin(1.3 * i + k) + 0.001 * i);
+    // Six decimals: the same numbers through the .xlsx writer's 15 digits and the CSV's 17.
+    for (int i = 0; i < n; ++i)
+      c.Values.push_back(std::round((10.0 + k + (0.03 + 0.02 * k) * std::sin(1.3 * i + k) + 0.001 * i) * 1e6) / 1e6);
     cols.push_back(c);
   }
   cols.push_back({"few", 0, 1, {0.5, 0.6, 0.4}});

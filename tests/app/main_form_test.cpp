@@ -119,8 +119,8 @@ TEST_F(MainFormTest, NewKeepsSettingsAndClearsOnlyTheDataArea) {
   EXPECT_EQ(form->FFileData.Config.USL.Value, 7);
   EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Empty);
   EXPECT_EQ(Sheet().Number(0, 26), 5);
-  ASSERT_EQ(form->FChartData.Data.Values.size(), 2u);  // AA survives and is captured
-  EXPECT_EQ(form->FChartData.Data.Values.Values[1], 6);
+  ASSERT_EQ(form->FStudy.chartData().Data.Values.size(), 2u);  // AA survives and is captured
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.Values[1], 6);
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral("未命名.cpk ")));
 }
 
@@ -130,7 +130,7 @@ TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
   Trigger("actOpenFile");
   EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
   EXPECT_EQ(Sheet().Type(0, 0), sheet::CellType::Text);  // cell texts stay texts
-  EXPECT_EQ(form->FChartData.Data.Values.size(), 5u);
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.size(), 5u);
   EXPECT_EQ(options->Data().SubGroupSize, 3);
   EXPECT_TRUE(form->windowTitle().contains(path));
 
@@ -138,14 +138,14 @@ TEST_F(MainFormTest, OpenFillsSheetAndSettingsAndCancelChangesNothing) {
   dialogs.openNames = {QString()};  // the user cancels
   Trigger("actOpenFile");
   EXPECT_EQ(form->FFileData, before);
-  EXPECT_EQ(form->FChartData.Data.Values.size(), 5u);
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.size(), 5u);
 }
 
 TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
   const QString good = WriteFile("good.cpk", kDoc);
   ASSERT_TRUE(form->openDocument(good, true));
   const TDataFileRec before = form->FFileData;
-  const auto items = form->FChartData.Data.Values;
+  const auto items = form->FStudy.chartData().Data.Values;
   struct Case {
     const char* name;
     std::string content;
@@ -161,7 +161,7 @@ TEST_F(MainFormTest, BrokenFileChangesNothingAndSaysWhy) {
     dialogs.openNames = {WriteFile(c.name, c.content)};
     Trigger("actOpenFile");
     EXPECT_EQ(form->FFileData, before) << c.name;
-    EXPECT_EQ(form->FChartData.Data.Values, items) << c.name;
+    EXPECT_EQ(form->FStudy.chartData().Data.Values, items) << c.name;
     EXPECT_EQ(options->Data().SubGroupSize, 3) << c.name;
     ASSERT_EQ(dialogs.shown.size(), 1) << c.name;
     EXPECT_TRUE(dialogs.shown[0].contains(QString::fromLatin1(c.name))) << c.name;
@@ -184,7 +184,7 @@ TEST_F(MainFormTest, DamagedFileOpensWithWarningAndMarksChanged) {
   Trigger("actOpenFile");
   EXPECT_EQ(QString::fromStdString(form->FFileData.FileName), path);
   // what came before the cut (A1 1.2, B1 3, A2 1.25, B2 4), captured row by row
-  EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.2, 3, 1.25, 4}));
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.Values, (std::vector<double>{1.2, 3, 1.25, 4}));
   ASSERT_EQ(dialogs.shown.size(), 1);
   EXPECT_TRUE(dialogs.shown[0].contains(path)) << dialogs.shown[0].toStdString();
   // where it is damaged and how much was read, in the interface language (Chinese here)
@@ -295,7 +295,7 @@ TEST_F(MainFormTest, OptionsOkMarksChangedAndRecalculatesCancelDoesNot) {
   EXPECT_TRUE(form->FChanged);
   EXPECT_EQ(form->FFileData.Config.SubGroupSize, 1);
   EXPECT_EQ(form->FFileData.Config.SampleSize, 1);
-  EXPECT_TRUE(form->FChartData.Spec_Ctrl.Spec.USL.Enabled);
+  EXPECT_TRUE(form->FStudy.chartData().Spec_Ctrl.Spec.USL.Enabled);
   EXPECT_FALSE(Cell(2, 1).isEmpty());
   EXPECT_TRUE(form->windowTitle().endsWith(QStringLiteral(" *")));
 }
@@ -364,7 +364,7 @@ TEST_F(MainFormKeysTest, F5OnAnOpenEditCountsIt) {
   Key(Qt::Key_Return);
   Type("2.5");
   Key(Qt::Key_F5);
-  EXPECT_EQ(form->FChartData.Data.Values.Values, (std::vector<double>{1.5, 2.5}));
+  EXPECT_EQ(form->FStudy.chartData().Data.Values.Values, (std::vector<double>{1.5, 2.5}));
   EXPECT_FALSE(form->shtDataInput()->isEditing());
 }
 
@@ -438,7 +438,7 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
   Sheet().setNumber(1, 0, 2);
   Trigger("actCalculateCPK");
   form->FChanged = false;
-  const auto items = form->FChartData.Data.Values;
+  const auto items = form->FStudy.chartData().Data.Values;
 
   // A file that is no workbook: a message naming it, nothing else changes.
   dialogs.openNames = {WriteFile("broken.xls", std::string("\xD0\xCF\x11\xE0 not really", 15))};
@@ -454,7 +454,7 @@ TEST_F(MainFormTest, ImportReplacesSheetWithoutRecalculatingAndFailureKeepsIt) {
   EXPECT_EQ(Sheet().DisplayText(0, 0), "x");
   EXPECT_EQ(Sheet().Type(1, 1), sheet::CellType::Number);
   EXPECT_TRUE(form->FChanged);
-  EXPECT_EQ(form->FChartData.Data.Values, items);  // nothing recalculated yet
+  EXPECT_EQ(form->FStudy.chartData().Data.Values, items);  // nothing recalculated yet
 }
 
 // The window shows the report's snapshot and the export writes that snapshot: what the
@@ -532,7 +532,7 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
   TMainForm withSample(options.get(), &dialogs, nullptr, false);
   withSample.FormCreate();
   EXPECT_EQ(QString::fromStdString(withSample.FFileData.FileName), sample);
-  EXPECT_EQ(withSample.FChartData.Data.Values.size(), 5u);
+  EXPECT_EQ(withSample.FStudy.chartData().Data.Values.size(), 5u);
   EXPECT_FALSE(withSample.FChanged);
 
   const QString named = WriteFile("named.cpk", std::string(kDoc).replace(std::string(kDoc).find("R0=\"3\""), 6, "R0=\"9\""));
@@ -579,13 +579,14 @@ TEST_F(MainFormTest, OddSettingsFromAFileReachTheDialogAsItShowsThem) {
   const TFileConfig read = options->Data();
   EXPECT_EQ(read.SubGroupSize, 1);              // a subgroup size of 0 shows as 1
   EXPECT_EQ(read.CalculateSTDKind, gtRange);    // the buttons stayed as they were
-  EXPECT_EQ(Cell(0, 3), QStringLiteral("1"));   // the engine takes a size below 1 as 1
+  EXPECT_EQ(Cell(0, 3), QString());             // an unknown method is refused: nothing shown
+  EXPECT_TRUE(dialogs.shown.last().contains(QStringLiteral("CalculateSTDKind"))) << dialogs.shown.last().toStdString();
 
   std::string doc3 = kDoc;
   doc3.replace(doc3.find("CalculateSTDKind=\"1\""), 20, "CalculateSTDKind=\"7\"");
   ASSERT_TRUE(form->openDocument(WriteFile("odd3.cpk", doc3), true));
-  EXPECT_EQ(Cell(6, 1), QStringLiteral("0"));     // no known method: within sigma 0
-  EXPECT_EQ(Cell(7, 1), QStringLiteral("N/A"));   // and no within indices
+  EXPECT_EQ(Cell(6, 1), QString());  // refused as the command line refuses it
+  EXPECT_EQ(Cell(7, 1), QString());
 }
 
 }  // namespace
