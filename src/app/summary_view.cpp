@@ -74,6 +74,7 @@ TSummaryView::TSummaryView(QWidget* parent) : QDockWidget(parent) {
   FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   FTable->setSelectionMode(QAbstractItemView::SingleSelection);
   FTable->verticalHeader()->hide();
+  FTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the summary's own order
   FTable->setSortingEnabled(true);
   layout->addWidget(FNote);
   layout->addWidget(FTable);

@@ -41,6 +41,13 @@ std::string columnName(int col) {
   return name;
 }
 
+// Nothing in it: no cell, an empty one, or a text of blanks (a .cpk keeps its cells as texts).
+bool blank(const sheet::Sheet& s, int row, int col, char decimalSep) {
+  const sheet::CellType type = s.Type(row, col);
+  if (type == sheet::CellType::Empty) return true;
+  return type == sheet::CellType::Text && trimmed(s.DisplayText(row, col, decimalSep)).empty();
+}
+
 Reason rowNumber(int row) { return Data(std::to_string(row + 1)); }
 
 // The settings a characteristic may have of its own, in the order of the labelled rows.
@@ -85,8 +92,8 @@ void takeValue(const sheet::Sheet& s, int row, int col, char decimalSep, Charact
     c.Values.Values.push_back(x);
     return;
   }
+  if (blank(s, row, col, decimalSep)) return;
   const sheet::CellType type = s.Type(row, col);
-  if (type == sheet::CellType::Empty) return;
   if (c.Skipped++ == 0) {
     c.FirstSkipped = cellName(row, col) + (type == sheet::CellType::FormulaNoResult
                                                ? std::string(": formula without a stored result")
@@ -163,7 +170,7 @@ bool readColumns(const sheet::Sheet& s, char decimalSep, std::vector<Characteris
       // An empty column between characteristics is no characteristic; one with values is an error.
       bool any = false;
       s.forEachStoredCell(1, col, rows - 1, col, [&](int row, int cc) {
-        any = any || s.Type(row, cc) != sheet::CellType::Empty;
+        any = any || !blank(s, row, cc, decimalSep);
       });
       if (any) return refuse(out, error, Reason(Id::LayoutColumnWithoutName, {Data(columnName(col))}));
       continue;
@@ -174,7 +181,7 @@ bool readColumns(const sheet::Sheet& s, char decimalSep, std::vector<Characteris
     c.Where = "column " + columnName(col);
     for (int which = 0; which < kSettings; ++which) {
       const int row = labelRow[static_cast<std::size_t>(which)];
-      if (row < 0 || s.Type(row, col) == sheet::CellType::Empty) continue;
+      if (row < 0 || blank(s, row, col, decimalSep)) continue;
       if (!readSetting(s, row, col, static_cast<Setting>(which), decimalSep, c, error)) {
         out.clear();
         return false;
@@ -221,7 +228,7 @@ bool readLong(const sheet::Sheet& s, char decimalSep, std::vector<Characteristic
     const int nameCol = at[kName], valueCol = at[kValue];
     const std::string name = trimmed(s.DisplayText(row, nameCol, decimalSep));
     if (name.empty()) {
-      if (s.Type(row, valueCol) != sheet::CellType::Empty)
+      if (!blank(s, row, valueCol, decimalSep))
         return refuse(out, error, Reason(Id::LayoutLongValueWithoutName, {rowNumber(row)}));
       continue;  // a blank row
     }
@@ -242,7 +249,7 @@ bool readLong(const sheet::Sheet& s, char decimalSep, std::vector<Characteristic
     Characteristic& c = out[last];
     for (int which = 0; which < kSettings; ++which) {
       const int col = at[static_cast<std::size_t>(which)];
-      if (col < 0 || s.Type(row, col) == sheet::CellType::Empty) continue;
+      if (col < 0 || blank(s, row, col, decimalSep)) continue;
       int& first = setOn[last][static_cast<std::size_t>(which)];
       const std::string before = first < 0 ? std::string() : settingText(c, static_cast<Setting>(which));
       if (!readSetting(s, row, col, static_cast<Setting>(which), decimalSep, c, error)) {

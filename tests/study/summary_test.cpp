@@ -54,13 +54,15 @@ TFileConfig documentConfig(TGsCPKStdType method = gtStd) {
 }  // namespace
 
 TEST(Characteristics, ReadsTheColumnsLayoutWithItsOwnSettings) {
-  const sheet::Sheet s = sheetOf({{"Part", "Bore", "", "Length", "Flat"},
+  sheet::Sheet s = sheetOf({{"Part", "Bore", "", "Length", "Flat"},
                                   {"usl", "10.5", "", "", "0.2"},
                                   {"下限", "9.5", "", "19", ""},
                                   {"SUBGROUP", "", "", "3", ""},
                                   {"P1", "10.1", "", "20.1", "0.1"},
                                   {"", "9.9", "", "x", "0.05"},
                                   {"P3", "10.0", "", "", "0.12"}});
+  s.SetText(2, 4, " ");  // a blank text, as a .cpk keeps an empty cell: no setting
+  s.SetText(6, 3, "");
   std::vector<Characteristic> out;
   reason::Reason why;
   ASSERT_TRUE(characteristics::readColumns(s, '.', out, why)) << why.english();
