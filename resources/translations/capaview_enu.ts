@@ -310,17 +310,17 @@ Reason: %1</translation>
             <translation>Moving Range Chart</translation>
         </message>
         <message>
-            <location line="+156" />
-            <source>第二阶段</source>
-            <translation>Phase II</translation>
-        </message>
-        <message>
-            <location line="-136" />
+            <location line="+20" />
             <source>%1：%2 个点违反规则 %3</source>
             <translation>%1: %2 points break rules %3</translation>
         </message>
         <message>
-            <location line="+168" />
+            <location line="+136" />
+            <source>第二阶段</source>
+            <translation>Phase II</translation>
+        </message>
+        <message>
+            <location line="+32" />
             <source>少于两个数值，无法绘制控制图</source>
             <translation>Fewer than two values: no control charts</translation>
         </message>
@@ -1294,6 +1294,101 @@ Do you want to replace it?</translation>
             <translation>the confidence level %1 is not accepted; it must lie above 0.5 and below 1</translation>
         </message>
         <message>
+            <location line="+1" />
+            <source>工作表是空的</source>
+            <translation>the sheet is empty</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>B 列及其后各列中没有特性（A 列为行标签，第 1 行为名称）</source>
+            <translation>no characteristic in columns B onwards (column A holds the row labels, row 1 the names)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 列有数值，但第 1 行没有名称</source>
+            <translation>column %1 holds values but has no name in row 1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>特性 %1 重名（%2 和 %3）</source>
+            <translation>the characteristic %1 is named twice (%2 and %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单元格 %1（%2）不是数字：“%3”</source>
+            <translation>cell %1 (%2) is not a number: "%3"</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单元格 %1（子组）必须是 1 到 999999 的整数，而不是“%2”</source>
+            <translation>cell %1 (Subgroup) must be a whole number from 1 to 999999, not "%2"</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：标签 %2 重复（首次在第 %3 行）</source>
+            <translation>row %1: the label %2 is given twice (first on row %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：标签 %2 出现在测量值之后（测量值从第 %3 行开始）</source>
+            <translation>row %1: the label %2 comes after the measurements, which begin on row %3</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>标题行（第 1 行）中没有 %1 列</source>
+            <translation>the header row (row 1) has no column %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>标题行中 %1 列出现两次（%2 和 %3）</source>
+            <translation>the header row names the column %1 twice (%2 and %3)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：有数值但没有特性名称</source>
+            <translation>row %1: a value without a characteristic name</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>标题行下没有测量值</source>
+            <translation>no measurement below the header row</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>第 %1 行：特性 %3 的 %2 为 %4，但第 %5 行为 %6</source>
+            <translation>row %1: %2 of the characteristic %3 is %4, but row %5 gave %6</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有数值</source>
+            <translation>no values</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 个数值少于子组大小 %2</source>
+            <translation>%1 values are fewer than the subgroup size %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有可供判定的规格限（USL 或 LSL）</source>
+            <translation>no specification limit (USL or LSL) to judge it against</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>未给出 %1：%2</source>
+            <translation>%1 is not given: %2</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%2 个特性中有 %1 个无法分析（第一个 %3：%4）</source>
+            <translation>%1 of %2 characteristics could not be analysed (first %3: %4)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有名为 %1 的特性</source>
+            <translation>no characteristic is named %1</translation>
+        </message>
+        <message>
             <location line="+2" />
             <source>无法写入 %1</source>
             <translation>Unable to write to %1</translation>
@@ -1314,7 +1409,7 @@ Do you want to replace it?</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+859" />
+            <location filename="../../src/app/main_form.cpp" line="+864" />
             <location line="+22" />
             <source>语言</source>
             <translation>Language</translation>
@@ -1683,6 +1778,100 @@ Reason: %1</translation>
             <location line="+5" />
             <source>Clear</source>
             <translation>Clear</translation>
+        </message>
+    </context>
+    <context>
+        <name>TSummaryView</name>
+        <message>
+            <location filename="../../src/app/main_form_summary.cpp" line="+49" />
+            <location filename="../../src/app/summary_view.cpp" line="+89" />
+            <source>按特性汇总</source>
+            <translation>Summary by characteristic</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>按特性汇总：A 列为行标签，B 列起每列一个特性（第 1 行为名称，USL/LSL/目标 行为其规格限）</source>
+            <translation>Summary by characteristic: column A holds the row labels, columns B onwards one characteristic each (row 1 the name, the USL/LSL/Target rows its limits)</translation>
+        </message>
+        <message>
+            <location line="+45" />
+            <source>特性 %1（%2）</source>
+            <translation>Characteristic %1 (%2)</translation>
+        </message>
+        <message>
+            <location filename="../../src/app/summary_view.cpp" line="-70" />
+            <source>特性</source>
+            <translation>Characteristic</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>均值</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>组内σ</source>
+            <translation>σ within</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>整体σ</source>
+            <translation>σ overall</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Cpk 置信区间</source>
+            <translation>Cpk CI</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>Ppk 置信区间</source>
+            <translation>Ppk CI</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>预期 PPM</source>
+            <translation>Expected PPM</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>实测 PPM</source>
+            <translation>Observed PPM</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>拟合 p 值</source>
+            <translation>Fit p</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>判定</source>
+            <translation>Verdict</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>原因</source>
+            <translation>Reason</translation>
+        </message>
+        <message>
+            <location line="+99" />
+            <source>能力充足</source>
+            <translation>capable</translation>
+        </message>
+        <message>
+            <location line="+4" />
+            <source>能力不足</source>
+            <translation>not capable</translation>
+        </message>
+        <message>
+            <location line="+4" />
+            <source>未分析</source>
+            <translation>not analysed</translation>
+        </message>
+        <message>
+            <location line="+16" />
+            <source>%1 个特性中有 %2 个无法分析，列在最后。</source>
+            <translation>%2 of %1 characteristics could not be analysed; they are listed last.</translation>
         </message>
     </context>
 </TS>

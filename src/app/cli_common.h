@@ -124,8 +124,33 @@ TProbabilityPlotLabels probabilityLabels(const TMultiLangDataModule& module);
 // `empty` (when given) receives why the plot was left empty, or nothing.
 QImage cliProbabilityPicture(const CapabilityStudy& study, QSize size, std::string* empty = nullptr);
 
+// Columns a text takes in a terminal: wide East Asian characters count twice.
+std::size_t displayWidth(const std::string& s);
+
+// The JSON of `report --format json` for the study: the figures under their names, the
+// grid row by row, the control chart, the models and the intervals. The summary gives the
+// same object for each characteristic.
+class QJsonObject;
+QJsonObject studyReportJson(const CapabilityStudy& study, const ReportGrid& grid);
+
+// Reads INPUT as a sheet of many characteristics (layout "columns", "long", or empty: the
+// document's choice, else as the first row suggests), applies the command line's settings
+// to the document's and returns the document (its settings, its warnings) and the
+// characteristics. False with a one-line `error`.
+namespace characteristics { struct Characteristic; enum class Layout; }
+bool loadCharacteristics(const std::string& path, const CliSettings& settings, const std::string& layout,
+                         CapabilityStudy& document, std::vector<characteristics::Characteristic>& out,
+                         std::string& error, characteristics::Layout* used = nullptr);
+// The study of the characteristic `name` of INPUT, calculated with its own settings over the
+// document's and the command line's. False with a one-line `error` (no such characteristic,
+// the layout refused, the settings refused).
+bool loadCharacteristicStudy(const std::string& path, const CliSettings& settings, const std::string& layout,
+                             const std::string& name, CapabilityStudy& study, std::string& error,
+                             TAnalysisParts parts);
+
 // The commands. `args` are the arguments after the command's name. Each writes its
 // result to `out` and errors (one line) to `err`, and returns the exit code.
 int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int runExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int runSummaryCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);

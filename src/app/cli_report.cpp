@@ -1,4 +1,4 @@
-// capaview report INPUT [--format text|tsv|json] [settings]
+// capaview report INPUT [--format text|tsv|json] [--characteristic NAME] [settings]
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,9 +15,6 @@
 #include "report/report_grid.h"
 #include "util/utf8.h"
 
-namespace {
-
-// Columns a text takes in a terminal: wide East Asian characters count twice.
 std::size_t displayWidth(const std::string& s) {
   std::size_t width = 0;
   for (std::size_t i = 0; i < s.size();) {
@@ -30,6 +27,8 @@ std::size_t displayWidth(const std::string& s) {
   }
   return width;
 }
+
+namespace {
 
 // Spans of the grid's merges: span[row][col] is 0 for a cell covered by a merge.
 using Spans = std::vector<std::array<int, ReportGrid::kCols>>;
@@ -241,6 +240,17 @@ void addIntervalsJson(const TAnalysisResult& result, QJsonObject& j) {
 
 }  // namespace
 
+QJsonObject studyReportJson(const CapabilityStudy& study, const ReportGrid& grid) {
+  QJsonObject json = reportJson(grid, study.result());
+  json["skipped"] = static_cast<qint64>(study.capture().Skipped);
+  json["control"] = controlChartJson(study.controlChart());
+  json["between_within"] = betweenWithinJson(study.result().BetweenWithin);
+  json["runs"] = runsJson(study.result().Runs);
+  putDistributionJson(json, study.result().Distribution, grid.Figures.Computed);
+  addIntervalsJson(study.result(), json);
+  return json;
+}
+
 int runReportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto fail = [&](const std::string& why) {
     err << "capaview report: " << why << "\n";
@@ -252,6 +262,9 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   cli.addFlagOption("models",
                     "fit every distribution model, whatever the number of values (by default they are fitted "
                     "when a model other than the normal one is chosen, or for at most 20000 values)");
+  cli.addValueOption("characteristic", "NAME",
+                     "analyse the characteristic NAME of a sheet holding many (see capaview summary --help)");
+  cli.addValueOption("layout", "columns|long", "with --characteristic: how the sheet holds the characteristics");
   cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
   std::string error;
   switch (cli.parse(args, error)) {
@@ -262,6 +275,7 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   const std::string format = cli.isSet("format") ? cli.value("format") : "text";
   if (format != "text" && format != "tsv" && format != "json")
     return fail("unknown format \"" + format + "\" (text, tsv or json)");
+  if (cli.isSet("layout") && !cli.isSet("characteristic")) return fail("--layout needs --characteristic");
   if (cli.positional().empty()) return fail("no INPUT given");
   const std::string& input = cli.positional()[0];
 
@@ -269,7 +283,13 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
   TAnalysisParts parts = CapabilityStudy::defaultParts();
   parts.SortedValues = false;  // no plot to draw
   if (cli.isSet("models")) parts.NonNormal = TAnalysisParts::nnAlways;
-  if (!loadStudyInput(input, cli.settings(), study, error, false, parts)) return fail(error);
+  if (cli.isSet("characteristic")) {
+    if (!loadCharacteristicStudy(input, cli.settings(), cli.value("layout"), cli.value("characteristic"), study,
+                                 error, parts))
+      return fail(error);
+  } else if (!loadStudyInput(input, cli.settings(), study, error, false, parts)) {
+    return fail(error);
+  }
   printInputWarnings(study, "report", err);
   const ReportGrid grid = study.report(cliReportTexts(), '.');
   writeCaptureNote("report", study.capture(), err);
@@ -287,14 +307,7 @@ int runReportCommand(const std::vector<std::string>& args, std::ostream& out, st
     writeControlTsv(study.controlChart(), text);
     writeRunsTsv(study.result().Runs, text);
   } else {
-    QJsonObject json = reportJson(grid, study.result());
-    json["skipped"] = static_cast<qint64>(study.capture().Skipped);
-    json["control"] = controlChartJson(study.controlChart());
-    json["between_within"] = betweenWithinJson(study.result().BetweenWithin);
-    json["runs"] = runsJson(study.result().Runs);
-    putDistributionJson(json, study.result().Distribution, report.Computed);
-    addIntervalsJson(study.result(), json);
-    text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
+    text << QJsonDocument(studyReportJson(study, grid)).toJson(QJsonDocument::Indented).toStdString();
   }
   out << text.str();
   // Nothing analysed is no success for a script (the line or the JSON says why).

@@ -87,6 +87,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   setupStatusBar();
   setupReportGrid();
   setupProbabilityView();
+  setupSummaryView();
 
   ui->spl1->setSizes({410, 582});
   ui->spl1->setStretchFactor(0, 0);
@@ -379,6 +380,7 @@ int TMainForm::sheetRowCount() const { return ui->shtDataInput->workbook().Activ
 int TMainForm::sheetColCount() const { return ui->shtDataInput->workbook().Active().ColCount(); }
 
 void TMainForm::actCalculateCPKExecute() {
+  if (calculateSummary()) return;
   FStudy.document().FileName = FFileData.FileName;
   FStudy.document().Config = FFileData.Config;
   reason::Reason refused;
@@ -626,7 +628,9 @@ void TMainForm::actAnalysisOptionExecute() {
     return;
   }
   FChanged = true;
+  const std::uint8_t layout = FFileData.Config.CharacteristicLayout;  // not among the dialog's settings
   FFileData.Config = FOptions->Data();
+  FFileData.Config.CharacteristicLayout = layout;
   // The chosen language applies now, even when it could not be stored for the next start.
   const TLngKind after = FOptions->LngKind();
   if (after != before) {
@@ -764,6 +768,7 @@ void TMainForm::retranslateTexts() {
   retranslateControlTexts();
   retranslateProbabilityView();
   retranslateLanguageMenu();
+  retranslateSummaryView();
   ui->lblVer->setText(versionLabelText());
   ui->lblAbout->setText(QStringLiteral("<a href=\"%1\">%2</a>").arg(QString::fromLatin1(kCompanyUrl), companyName()));
   actlst1Update();

@@ -13,6 +13,7 @@
 #include "model/records.h"
 #include "report/report_grid.h"
 #include "study/capability_study.h"
+#include "study/summary.h"
 
 namespace Ui {
 class TMainForm;
@@ -31,6 +32,7 @@ class QStackedWidget;
 class QToolButton;
 class TControlChartPlot;
 class TSixpackWindow;
+class TSummaryView;
 struct TAnalysisResult;
 
 class TMainForm : public QMainWindow {
@@ -171,6 +173,27 @@ class TMainForm : public QMainWindow {
   TControlChartPlot* FControlPlot = nullptr;
   TSixpackWindow* FSixpack = nullptr;  // made at its first opening; closing hides it
   // ---- end of control charts ----
+
+  // ---- the summary by characteristic (main_form_summary.cpp) ----
+ public:
+  // The dock of the summary, and the action that reads the sheet as characteristics in
+  // columns (the document's layout, kept in its file).
+  TSummaryView* summaryView() const { return FSummaryView; }
+  QAction* summaryAction() const { return FSummaryAction; }
+  const std::vector<SummaryRow>& summaryRows() const { return FSummaryRows; }
+  // Shows the full analysis of the summary's row `index` (its own limits) in every view.
+  void showCharacteristic(int index);
+
+ private:
+  void setupSummaryView();
+  void retranslateSummaryView();
+  // Calculates the summary when the document's layout holds many characteristics; false
+  // (nothing done) when it holds one.
+  bool calculateSummary();
+  TSummaryView* FSummaryView = nullptr;
+  QAction* FSummaryAction = nullptr;
+  std::vector<SummaryRow> FSummaryRows;
+  // ---- end of the summary ----
 
   // The normal probability plot, a view the user switches to beside the histogram
   // (tab bar above the chart, or F6).

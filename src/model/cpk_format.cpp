@@ -95,6 +95,13 @@ void appendChartOptions(std::string& out, const TFileConfig& c) {
   if (c.BetweenWithin) out += R"(" BetweenWithin="-1)";
 }
 
+// The layout of many characteristics, written only when chosen (older readers ignore it).
+void appendLayoutSetting(std::string& out, const TFileConfig& c) {
+  if (c.CharacteristicLayout != 1 && c.CharacteristicLayout != 2) return;
+  out += R"(" Layout=")";
+  out += c.CharacteristicLayout == 1 ? "columns" : "long";
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -652,6 +659,17 @@ bool readDistributionSetting(const Scan& s, TFileConfig& c, reason::Reason& erro
   return false;
 }
 
+// The optional layout of many characteristics; absent or a name this version does not know:
+// all values are one characteristic, as in older files.
+void readLayoutSetting(const Scan& s, TFileConfig& c) {
+  c.CharacteristicLayout = 0;
+  if (!hasConfigAttribute(s, "Layout")) return;
+  std::string lower(trimBlanks(findConfigAttribute(s, "Layout")));
+  for (char& ch : lower) ch = lowerAscii(ch);
+  if (lower == "columns") c.CharacteristicLayout = 1;
+  else if (lower == "long") c.CharacteristicLayout = 2;
+}
+
 // ConfidenceLevel: optional (files written before it existed lack it and get the default
 // 0.95); when present it must be a number strictly between 0 and 1.
 bool readConfidenceLevel(const Scan& s, TFileConfig& c, reason::Reason& error, std::vector<reason::Reason>* notes) {
@@ -778,6 +796,7 @@ bool ReadSettings(const Scan& s, TFileConfig& c, reason::Reason& error,
     }
   }
   readChartOptions(s, c);
+  readLayoutSetting(s, c);
   return true;
 }
 
@@ -1145,6 +1164,7 @@ bool formatDataFile(const TDataFileRec& rec, std::string& text, reason::Reason& 
   out += R"(" LngKind=")";
   appendInt(out, static_cast<int>(c.LngKind));
   appendDistributionSetting(out, c);
+  appendLayoutSetting(out, c);
   out += R"(" ConfidenceLevel=")";
   out += formatFileFloat(c.ConfidenceLevel);
   // Written only when the stored numbers are analysed: a document with the default stays

@@ -74,6 +74,10 @@ struct TFileConfig {
   std::int32_t Phase1 = 0;
   // The report's between/within rows; attribute "BetweenWithin".
   bool BetweenWithin = false;
+  // How the sheet holds its characteristics; the attribute "Layout" (absent in older files:
+  // all values are one characteristic). 0: one characteristic, 1: one a column (the window's
+  // summary by characteristic), 2: long (a characteristic column and a value column).
+  std::uint8_t CharacteristicLayout = 0;
   bool operator==(const TFileConfig&) const = default;
 };
 

@@ -75,6 +75,19 @@ bool CapabilityStudy::load(const std::string& path, bool keepSheet, reason::Reas
   return true;
 }
 
+void CapabilityStudy::setValues(std::string name, const TFileConfig& config, TSampleValues values,
+                                const TCaptureInfo& info) {
+  FDocument = {};
+  FDocument.FileName = std::move(name);
+  FDocument.Config = config;
+  FSheet = sheet::Sheet();
+  FWarnings.clear();
+  FDirectCapture = true;
+  FDirectValues = std::move(values);
+  FDirectInfo = info;
+  clearResult();
+}
+
 reason::Reason CapabilityStudy::settingsProblem(const TFileConfig& c) {
   if (!limitsInOrder(c.USL.Enabled, c.USL.Value, c.LSL.Enabled, c.LSL.Value))
     return reason::Reason(reason::Id::StudyLimitsOutOfOrder,

@@ -30,6 +30,10 @@ class CapabilityStudy {
   // (naming the file); what was read only in part is in warnings().
   bool load(const std::string& path, bool keepSheet, reason::Reason& error);
 
+  // Takes values given directly (one characteristic of a summary) with their settings, as
+  // if read from a document named `name` whose capture gave `info`. No sheet is kept.
+  void setValues(std::string name, const TFileConfig& config, TSampleValues values, const TCaptureInfo& info = {});
+
   TDataFileRec& document() { return FDocument; }  // FileName and Config; the cells are in sheet()
   const TDataFileRec& document() const { return FDocument; }
   sheet::Sheet& sheet() { return FSheet; }

@@ -208,6 +208,28 @@ CV_REASON(ModelCpmNormalOnly, "Cpm is given for the normal model only")
 CV_REASON(StudyLimitsOutOfOrder, "the lower specification limit (LSL %1) must be below the upper one (USL %2)")
 CV_REASON(StudySettingOutOfRange, "the setting %1 = %2 is out of range (%3)")
 
+// ---- many characteristics in one sheet (the summary) ----
+CV_REASON(LayoutSheetEmpty, "the sheet is empty")
+CV_REASON(LayoutNoCharacteristics,
+          "no characteristic in columns B onwards (column A holds the row labels, row 1 the names)")
+CV_REASON(LayoutColumnWithoutName, "column %1 holds values but has no name in row 1")
+CV_REASON(LayoutNameRepeated, "the characteristic %1 is named twice (%2 and %3)")
+CV_REASON(LayoutSettingNotNumber, "cell %1 (%2) is not a number: \"%3\"")
+CV_REASON(LayoutSubgroupNotWhole, "cell %1 (Subgroup) must be a whole number from 1 to 999999, not \"%2\"")
+CV_REASON(LayoutLabelRepeated, "row %1: the label %2 is given twice (first on row %3)")
+CV_REASON(LayoutLabelAfterValues, "row %1: the label %2 comes after the measurements, which begin on row %3")
+CV_REASON(LayoutLongNoColumn, "the header row (row 1) has no column %1")
+CV_REASON(LayoutLongHeaderRepeated, "the header row names the column %1 twice (%2 and %3)")
+CV_REASON(LayoutLongValueWithoutName, "row %1: a value without a characteristic name")
+CV_REASON(LayoutLongNoRows, "no measurement below the header row")
+CV_REASON(LayoutLongSettingDiffers, "row %1: %2 of the characteristic %3 is %4, but row %5 gave %6")
+CV_REASON(SummaryNoValues, "no values")
+CV_REASON(SummaryTooFewValues, "%1 values are fewer than the subgroup size %2")
+CV_REASON(SummaryNoLimits, "no specification limit (USL or LSL) to judge it against")
+CV_REASON(SummaryIndexNotGiven, "%1 is not given: %2")
+CV_REASON(SummaryNotAnalysed, "%1 of %2 characteristics could not be analysed (first %3: %4)")
+CV_REASON(SummaryNoSuchCharacteristic, "no characteristic is named %1")
+
 // ---- settings and language files ----
 CV_REASON(IniCannotWrite, "Unable to write to %1")
 CV_REASON(LanguageNameUnknown, "Language name shall be included in LangNames property!")

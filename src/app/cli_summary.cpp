@@ -1,0 +1,365 @@
+// capaview summary INPUT [--layout columns|long] [--required X] [--index cpk|ppk]
+//                        [--format text|tsv|json|csv] [--language zh|en] [--models] [settings]
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ostream>
+#include <sstream>
+
+#include "app/cli_common.h"
+#include "model/cpk_format.h"
+#include "study/summary.h"
+#include "util/gui/reason_text.h"
+
+namespace {
+
+bool chineseByDefault() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return std::string_view(v).substr(0, 2) == "zh";
+  }
+  return false;
+}
+
+// The summary's own words in English and Chinese.
+struct SummaryWords {
+  bool Chinese = false;
+  const char* pick(const char* en, const char* zh) const { return Chinese ? zh : en; }
+  std::string verdict(SummaryVerdict v) const {
+    switch (v) {
+      case SummaryVerdict::Capable: return pick("capable", "能力充足");
+      case SummaryVerdict::NotCapable: return pick("not capable", "能力不足");
+      case SummaryVerdict::NotAnalysed: break;
+    }
+    return pick("not analysed", "未分析");
+  }
+  std::string reason(const reason::Reason& why) const {
+    if (!Chinese) return why.english();
+    return why.render([](reason::Id id) {
+      const char* zh = reasonChineseTemplate(id);
+      return std::string(zh ? zh : reason::englishTemplate(id));
+    });
+  }
+};
+
+std::string shortest(double x) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+bool given(double x) { return std::isfinite(x) && IsAvailable(x); }
+
+std::string fixed(double x, int decimals) {
+  if (!given(x)) return "N/A";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, x);
+  return buf;
+}
+
+std::string full(double x) { return given(x) ? shortest(x) : std::string(); }
+
+bool intervalGiven(const TConfidenceInterval& ci) { return given(ci.Lo) && given(ci.Hi); }
+
+std::string interval(const TConfidenceInterval& ci, int decimals) {
+  if (!intervalGiven(ci)) return "N/A";
+  return fixed(ci.Lo, decimals) + " – " + fixed(ci.Hi, decimals);
+}
+
+
+// The table of the text, tsv and csv forms: one header and one line a characteristic.
+using Table = std::vector<std::vector<std::string>>;
+
+Table summaryTable(const std::vector<SummaryRow>& rows, const SummaryWords& w, bool machine, double level) {
+  const std::string pct = fixed(level * 100, level * 100 == std::floor(level * 100) ? 0 : 1) + "%";
+  Table t;
+  std::vector<std::string> head = {w.pick("Characteristic", "特性"), "N", w.pick("Mean", "均值"),
+                                   w.pick("Sigma within", "组内σ"), w.pick("Sigma overall", "整体σ"), "Cp"};
+  const auto ci = [&](const char* index) {
+    if (machine) {
+      head.push_back(std::string(index) + w.pick(" CI low", " 置信下限"));
+      head.push_back(std::string(index) + w.pick(" CI high", " 置信上限"));
+    } else {
+      head.push_back(std::string(index) + " " + pct + w.pick(" CI", " 置信区间"));
+    }
+  };
+  ci("Cp");
+  head.push_back("Cpk");
+  ci("Cpk");
+  head.push_back("Pp");
+  ci("Pp");
+  head.push_back("Ppk");
+  ci("Ppk");
+  for (const char* h : {"Expected PPM", "Observed PPM", "Fit p", "Verdict", "Reason"}) {
+    const std::string_view e = h;
+    head.push_back(e == "Expected PPM" ? w.pick(h, "预期 PPM")
+                   : e == "Observed PPM" ? w.pick(h, "实测 PPM")
+                   : e == "Fit p"        ? w.pick(h, "拟合 p 值")
+                   : e == "Verdict"      ? w.pick(h, "判定")
+                                         : w.pick(h, "原因"));
+  }
+  t.push_back(head);
+  for (const SummaryRow& row : rows) {
+    const SummaryFigures f = summaryFigures(row);
+    const int d = std::max(0, std::min(12, row.Study.document().Config.DecimalSize));
+    std::vector<std::string> line = {row.Name, std::to_string(f.N)};
+    const auto num = [&](double x, int decimals) { line.push_back(machine ? full(x) : fixed(x, decimals)); };
+    const auto iv = [&](const TConfidenceInterval& c) {
+      if (machine) {
+        line.push_back(intervalGiven(c) ? full(c.Lo) : std::string());
+        line.push_back(intervalGiven(c) ? full(c.Hi) : std::string());
+      } else {
+        line.push_back(interval(c, 3));
+      }
+    };
+    num(f.Mean, d);
+    num(f.SigmaWithin, d + 1);
+    num(f.SigmaOverall, d + 1);
+    num(f.Cp, 3);
+    iv(f.CpCI);
+    num(f.Cpk, 3);
+    iv(f.CpkCI);
+    num(f.Pp, 3);
+    iv(f.PpCI);
+    num(f.Ppk, 3);
+    iv(f.PpkCI);
+    num(f.ExpectedPPM, 1);
+    num(f.ObservedPPM, 1);
+    num(f.FitP, 3);
+    std::string verdict = machine ? std::string(summaryVerdictName(row.Verdict)) : w.verdict(row.Verdict);
+    if (row.Verdict != SummaryVerdict::NotAnalysed && row.Judged == SummaryIndex::Ppk)
+      verdict += machine ? " (ppk)" : " (Ppk)";
+    line.push_back(verdict);
+    line.push_back(row.Verdict == SummaryVerdict::NotAnalysed ? w.reason(row.Why) : std::string());
+    t.push_back(std::move(line));
+  }
+  return t;
+}
+
+void writeTextTable(const Table& t, std::ostream& out) {
+  std::vector<std::size_t> width;
+  for (const auto& line : t)
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      if (width.size() <= c) width.push_back(0);
+      width[c] = std::max(width[c], displayWidth(line[c]));
+    }
+  for (const auto& line : t) {
+    std::string s;
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      if (c) s += "  ";
+      // Names and words to the left, figures to the right.
+      const bool left = c == 0 || c + 2 >= line.size();
+      const std::string pad(width[c] - displayWidth(line[c]), ' ');
+      s += left ? line[c] + pad : pad + line[c];
+    }
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    out << s << '\n';
+  }
+}
+
+void writeDelimited(const Table& t, char sep, std::ostream& out) {
+  for (const auto& line : t) {
+    for (std::size_t c = 0; c < line.size(); ++c) {
+      if (c) out << sep;
+      std::string cell = line[c];
+      if (sep == '\t') {
+        for (char& ch : cell)
+          if (ch == '\t' || ch == '\n' || ch == '\r') ch = ' ';
+        out << cell;
+      } else if (cell.find_first_of(",\"\r\n") != std::string::npos) {
+        std::string q = "\"";
+        for (char ch : cell) q += ch == '"' ? std::string("\"\"") : std::string(1, ch);
+        out << q << '"';
+      } else {
+        out << cell;
+      }
+    }
+    out << (sep == ',' ? "\r\n" : "\n");
+  }
+}
+
+QJsonObject summaryJson(const std::vector<SummaryRow>& rows, const SummaryOptions& options,
+                        characteristics::Layout layout, const ReportTexts& texts) {
+  QJsonArray list;
+  for (const SummaryRow& row : rows) {
+    QJsonObject j;
+    if (row.Study.calculated()) j = studyReportJson(row.Study, row.Study.report(texts, '.'));
+    j["name"] = QString::fromStdString(row.Name);
+    j["where"] = QString::fromStdString(row.Where);
+    const char* verdict = row.Verdict == SummaryVerdict::Capable      ? "capable"
+                          : row.Verdict == SummaryVerdict::NotCapable ? "not_capable"
+                                                                      : "not_analysed";
+    j["verdict"] = verdict;
+    if (row.Verdict == SummaryVerdict::NotAnalysed) {
+      j["reason"] = QString::fromStdString(row.Why.english());
+    } else {
+      j["judged"] = row.Judged == SummaryIndex::Ppk ? "ppk" : "cpk";
+      j["index"] = row.Index;
+    }
+    list.append(j);
+  }
+  const std::size_t missing = notAnalysedCount(rows);
+  return QJsonObject{
+      {"layout", characteristics::layoutName(layout)},
+      {"required", QJsonObject{{"index", options.Index == SummaryIndex::Ppk ? "ppk" : "cpk"},
+                               {"value", options.Required}}},
+      {"count", static_cast<qint64>(rows.size())},
+      {"not_analysed", static_cast<qint64>(missing)},
+      {"characteristics", list}};
+}
+
+}  // namespace
+
+bool loadCharacteristics(const std::string& path, const CliSettings& settings, const std::string& layout,
+                         CapabilityStudy& document, std::vector<characteristics::Characteristic>& out,
+                         std::string& error, characteristics::Layout* used) {
+  characteristics::Layout chosen = characteristics::Layout::Columns;
+  if (!layout.empty() && !characteristics::parseLayout(layout, chosen)) {
+    error = "unknown layout \"" + layout + "\" (columns or long)";
+    return false;
+  }
+  reason::Reason why;
+  if (!document.load(path, true, why)) {
+    error = why.english();
+    return false;
+  }
+  applyCliSettings(settings, document.document().Config);
+  if (why = CapabilityStudy::settingsProblem(document.document().Config); !why.empty()) {
+    error = why.english();
+    return false;
+  }
+  if (layout.empty()) chosen = characteristics::guessLayout(document.sheet());
+  if (used) *used = chosen;
+  if (!characteristics::read(document.sheet(), chosen, '.', out, why)) {
+    error = path + " (" + characteristics::layoutName(chosen) + " layout): " + why.english();
+    return false;
+  }
+  return true;
+}
+
+bool loadCharacteristicStudy(const std::string& path, const CliSettings& settings, const std::string& layout,
+                             const std::string& name, CapabilityStudy& study, std::string& error,
+                             TAnalysisParts parts) {
+  CapabilityStudy document;
+  std::vector<characteristics::Characteristic> chars;
+  if (!loadCharacteristics(path, settings, layout, document, chars, error)) return false;
+  for (characteristics::Characteristic& c : chars) {
+    if (c.Name != name) continue;
+    characteristicStudy(std::move(c), document.document().Config, study);
+    reason::Reason why;
+    if (!study.calculate(why, parts)) {
+      error = name + ": " + why.english();
+      return false;
+    }
+    return true;
+  }
+  error = reason::Reason(reason::Id::SummaryNoSuchCharacteristic, {reason::Data("\"" + name + "\"")}).english();
+  return false;
+}
+
+int runSummaryCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto fail = [&](const std::string& why) {
+    err << "capaview summary: " << why << "\n";
+    return kExitBadInput;
+  };
+  CliParser cli("summary",
+                "INPUT [--layout columns|long] [--required X] [--index cpk|ppk] [--format text|tsv|json|csv] "
+                "[--language zh|en] [settings]",
+                "Prints the capability summary of a sheet holding many characteristics, worst first.\n"
+                "columns layout: column A the row labels (a heading, then optional rows USL, LSL, Target,\n"
+                "Subgroup), columns B onwards one characteristic each (its name in row 1, its own settings in\n"
+                "the labelled rows, its measurements below). long layout: a header row naming the columns\n"
+                "characteristic and value (optionally usl, lsl, target, subgroup), one measurement a row.\n"
+                "The settings given apply to every characteristic without its own. Characteristics that\n"
+                "cannot be analysed come last, with the reason.");
+  cli.addValueOption("layout", "columns|long", "how the sheet holds the characteristics (default: long when row 1 "
+                                               "names the columns characteristic and value, else columns)");
+  cli.addValueOption("required", "X", "the index a capable characteristic reaches at least (default 1.33)");
+  cli.addValueOption("index", "cpk|ppk", "the index judged (default cpk; ppk where the model gives no cpk)");
+  cli.addValueOption("format", "text|tsv|json|csv", "output format (default: text)");
+  cli.addValueOption("language", "zh|en", "the language of the table's words (default: the system's)");
+  cli.addFlagOption("models", "fit every distribution model for every characteristic");
+  cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
+  std::string error;
+  switch (cli.parse(args, error)) {
+    case CliParser::Result::Help: out << cli.helpText(); return 0;
+    case CliParser::Result::Error: return fail(error);
+    case CliParser::Result::Ok: break;
+  }
+  const std::string format = cli.isSet("format") ? cli.value("format") : "text";
+  if (format != "text" && format != "tsv" && format != "json" && format != "csv")
+    return fail("unknown format \"" + format + "\" (text, tsv, json or csv)");
+  SummaryWords words;
+  words.Chinese = chineseByDefault();
+  if (cli.isSet("language")) {
+    const std::string l = cli.value("language");
+    if (l != "zh" && l != "en") return fail("unknown language \"" + l + "\" (zh or en)");
+    words.Chinese = l == "zh";
+  }
+  SummaryOptions options;
+  if (cli.isSet("required")) {
+    double x = 0;
+    if (!cpkfile::parseFileFloat(cli.value("required"), x) || !std::isfinite(x))
+      return fail("option --required needs a number, not \"" + cli.value("required") + "\"");
+    options.Required = x;
+  }
+  if (cli.isSet("index")) {
+    const std::string i = cli.value("index");
+    if (i != "cpk" && i != "ppk") return fail("option --index needs cpk or ppk, not \"" + i + "\"");
+    options.Index = i == "ppk" ? SummaryIndex::Ppk : SummaryIndex::Cpk;
+  }
+  options.AllModels = cli.isSet("models");
+  if (cli.positional().empty()) return fail("no INPUT given");
+  const std::string& input = cli.positional()[0];
+
+  CapabilityStudy document;
+  std::vector<characteristics::Characteristic> chars;
+  characteristics::Layout layout = characteristics::Layout::Columns;
+  if (!loadCharacteristics(input, cli.settings(), cli.value("layout"), document, chars, error, &layout))
+    return fail(error);
+  printInputWarnings(document, "summary", err);
+  document.sheet() = sheet::Sheet();  // read: its memory goes before the studies take theirs
+  // The cells that were not numbers, one line a characteristic for the first ten.
+  std::size_t noted = 0, unnoted = 0;
+  for (const characteristics::Characteristic& c : chars) {
+    if (c.Skipped == 0) continue;
+    if (++noted > 10) {
+      ++unnoted;
+      continue;
+    }
+    err << "capaview summary: " << c.Name << ": " << c.Skipped
+        << (c.Skipped == 1 ? " non-empty cell was not a number" : " non-empty cells were not numbers") << " (first "
+        << c.FirstSkipped << ")\n";
+  }
+  if (unnoted) err << "capaview summary: and " << unnoted << " more characteristics with cells that were not numbers\n";
+  const TFileConfig config = document.document().Config;
+  const std::vector<SummaryRow> rows = summarise(std::move(chars), config, options);
+
+  std::ostringstream text;
+  if (format == "json") {
+    const QJsonObject json = summaryJson(rows, options, layout, cliReportTexts());
+    text << QJsonDocument(json).toJson(QJsonDocument::Indented).toStdString();
+  } else {
+    const Table t = summaryTable(rows, words, format != "text", config.ConfidenceLevel);
+    if (format == "text") writeTextTable(t, text);
+    else writeDelimited(t, format == "csv" ? ',' : '\t', text);
+  }
+  out << text.str();
+  const std::size_t missing = notAnalysedCount(rows);
+  if (missing == 0) return 0;
+  const auto first = std::find_if(rows.begin(), rows.end(),
+                                  [](const SummaryRow& r) { return r.Verdict == SummaryVerdict::NotAnalysed; });
+  err << "capaview summary: warning: "
+      << reason::Reason(reason::Id::SummaryNotAnalysed,
+                        {reason::Count(static_cast<long long>(missing)),
+                         reason::Count(static_cast<long long>(rows.size())), reason::Data(first->Name), first->Why})
+             .english()
+      << "\n";
+  return missing == rows.size() ? kExitNothingToReport : 0;
+}

@@ -1,0 +1,98 @@
+// The window's summary by characteristic: the action that reads the sheet as one
+// characteristic a column, the dock with the summary, and the full analysis of the row the
+// user double-clicks, shown by every view of the window (report, histogram, probability
+// plot, run and control charts, sixpack).
+#include <QAction>
+#include <QCoreApplication>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/main_form.h"
+#include "app/summary_view.h"
+#include "app/ui_main_form.h"
+#include "sheet/gui/spread_sheet.h"
+#include "study/characteristics.h"
+#include "util/gui/reason_text.h"
+
+namespace {
+
+QString S(const char* text) { return QCoreApplication::translate("TSummaryView", text); }
+
+// The document's layout: 1 columns, 2 long, anything else one characteristic.
+bool manyCharacteristics(const TFileConfig& c) { return c.CharacteristicLayout == 1 || c.CharacteristicLayout == 2; }
+
+}  // namespace
+
+void TMainForm::setupSummaryView() {
+  FSummaryView = new TSummaryView(this);
+  addDockWidget(Qt::BottomDockWidgetArea, FSummaryView);
+  FSummaryView->hide();
+  connect(FSummaryView, &TSummaryView::characteristicChosen, this, &TMainForm::showCharacteristic);
+
+  FSummaryAction = new QAction(this);
+  FSummaryAction->setObjectName(QStringLiteral("actSummaryByCharacteristic"));
+  FSummaryAction->setCheckable(true);
+  ui->tlbrTop->insertAction(nullptr, FSummaryAction);
+  if (auto* b = ui->tlbrTop->widgetForAction(FSummaryAction)) b->setObjectName(QStringLiteral("btnSummary"));
+  // The choice belongs to the document: it is saved with it and recalculates at once.
+  connect(FSummaryAction, &QAction::triggered, this, [this](bool on) {
+    FFileData.Config.CharacteristicLayout = on ? 1 : 0;
+    FChanged = true;
+    actlst1Update();
+    ui->actCalculateCPK->trigger();
+  });
+  retranslateSummaryView();
+}
+
+void TMainForm::retranslateSummaryView() {
+  if (!FSummaryAction) return;
+  FSummaryAction->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "按特性汇总")));
+  FSummaryAction->setToolTip(S(QT_TRANSLATE_NOOP("TSummaryView", "按特性汇总：A 列为行标签，B 列起每列一个特性（第 1 行为名称，USL/LSL/目标 行为其规格限）")));
+  FSummaryView->retranslate();
+}
+
+bool TMainForm::calculateSummary() {
+  const bool many = manyCharacteristics(FFileData.Config);
+  FSummaryAction->setChecked(many);
+  FSummaryView->setVisible(many);
+  if (!many) {
+    FSummaryRows.clear();
+    return false;
+  }
+  FFileData.Config.CharacteristicLayout = FFileData.Config.CharacteristicLayout == 2 ? 2 : 1;
+  const characteristics::Layout layout =
+      FFileData.Config.CharacteristicLayout == 2 ? characteristics::Layout::Long : characteristics::Layout::Columns;
+  std::vector<characteristics::Characteristic> chars;
+  reason::Reason why = CapabilityStudy::settingsProblem(FFileData.Config);
+  if (why.empty()) {
+    TSpreadSheet::UpdateGuard guard(*ui->shtDataInput);
+    characteristics::read(ui->shtDataInput->workbook().Active(), layout, DecimalSeparator(), chars, why);
+  }
+  FSummaryRows.clear();
+  if (!why.empty()) {
+    FSummaryView->showRefusal(ReasonText(why));
+    FStudy.clearResult();
+    showStudy();
+    statusBar()->showMessage(ReasonText(why));
+    return true;
+  }
+  SummaryOptions options;
+  FSummaryRows = summarise(std::move(chars), FFileData.Config, options);
+  FSummaryView->showSummary(FSummaryRows, options.Required);
+  showCharacteristic(0);  // the worst first
+  return true;
+}
+
+void TMainForm::showCharacteristic(int index) {
+  if (index < 0 || index >= static_cast<int>(FSummaryRows.size())) return;
+  const SummaryRow& row = FSummaryRows[static_cast<std::size_t>(index)];
+  // Its study, calculated again with every part the views draw (the probability plot's
+  // sorted sample); the figures are the summary's.
+  FStudy = row.Study;
+  reason::Reason refused;
+  FStudy.calculate(refused);
+  showStudy();
+  QString text = S(QT_TRANSLATE_NOOP("TSummaryView", "特性 %1（%2）")).arg(QString::fromStdString(row.Name), QString::fromStdString(row.Where));
+  if (row.Verdict == SummaryVerdict::NotAnalysed) text += QStringLiteral("：") + ReasonText(row.Why);
+  statusBar()->showMessage(text);
+}

@@ -1,0 +1,157 @@
+#include "app/summary_view.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+#include "util/gui/reason_text.h"
+
+namespace {
+
+QString S(const char* text) { return QCoreApplication::translate("TSummaryView", text); }
+
+// The columns, their headings in the built-in language.
+const char* const kHeadings[] = {
+    QT_TRANSLATE_NOOP("TSummaryView", "特性"),     "N",
+    QT_TRANSLATE_NOOP("TSummaryView", "均值"),     QT_TRANSLATE_NOOP("TSummaryView", "组内σ"),
+    QT_TRANSLATE_NOOP("TSummaryView", "整体σ"),    "Cp",
+    "Cpk",                                          QT_TRANSLATE_NOOP("TSummaryView", "Cpk 置信区间"),
+    "Pp",                                           "Ppk",
+    QT_TRANSLATE_NOOP("TSummaryView", "Ppk 置信区间"), QT_TRANSLATE_NOOP("TSummaryView", "预期 PPM"),
+    QT_TRANSLATE_NOOP("TSummaryView", "实测 PPM"), QT_TRANSLATE_NOOP("TSummaryView", "拟合 p 值"),
+    QT_TRANSLATE_NOOP("TSummaryView", "判定"),     QT_TRANSLATE_NOOP("TSummaryView", "原因"),
+};
+constexpr int kColumns = static_cast<int>(std::size(kHeadings));
+
+bool given(double x) { return std::isfinite(x) && IsAvailable(x); }
+
+// A cell that sorts by its number (N/A below every number), not by its text.
+class NumberItem : public QTableWidgetItem {
+ public:
+  NumberItem(const QString& text, double key) : QTableWidgetItem(text), key_(key) {
+    setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  }
+  bool operator<(const QTableWidgetItem& other) const override {
+    const auto* o = dynamic_cast<const NumberItem*>(&other);
+    if (!o) return QTableWidgetItem::operator<(other);
+    const bool a = given(key_), b = given(o->key_);
+    if (a != b) return !a;
+    return a && key_ < o->key_;
+  }
+
+ private:
+  double key_;
+};
+
+QTableWidgetItem* number(double x, int decimals) {
+  return new NumberItem(given(x) ? QString::number(x, 'f', decimals) : QStringLiteral("N/A"), x);
+}
+
+QTableWidgetItem* interval(const TConfidenceInterval& ci) {
+  const bool ok = given(ci.Lo) && given(ci.Hi);
+  return new NumberItem(ok ? QStringLiteral("%1 – %2").arg(ci.Lo, 0, 'f', 3).arg(ci.Hi, 0, 'f', 3)
+                           : QStringLiteral("N/A"),
+                        ok ? ci.Lo : NAValue);
+}
+
+}  // namespace
+
+TSummaryView::TSummaryView(QWidget* parent) : QDockWidget(parent) {
+  setObjectName(QStringLiteral("dckSummary"));
+  auto* body = new QWidget(this);
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FNote = new QLabel(body);
+  FNote->setObjectName(QStringLiteral("lblSummaryNote"));
+  FNote->setWordWrap(true);
+  FTable = new QTableWidget(0, kColumns, body);
+  FTable->setObjectName(QStringLiteral("grdSummary"));
+  FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
+  FTable->setSelectionMode(QAbstractItemView::SingleSelection);
+  FTable->verticalHeader()->hide();
+  FTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the summary's own order
+  FTable->setSortingEnabled(true);
+  layout->addWidget(FNote);
+  layout->addWidget(FTable);
+  setWidget(body);
+  connect(FTable, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+    if (const QTableWidgetItem* item = FTable->item(row, 0)) Q_EMIT characteristicChosen(item->data(Qt::UserRole).toInt());
+  });
+  retranslate();
+}
+
+void TSummaryView::retranslate() {
+  setWindowTitle(S(QT_TRANSLATE_NOOP("TSummaryView", "按特性汇总")));
+  QStringList headings;
+  for (const char* h : kHeadings) headings << S(h);
+  FTable->setHorizontalHeaderLabels(headings);
+}
+
+void TSummaryView::showSummary(const std::vector<SummaryRow>& rows, double required) {
+  FTable->setSortingEnabled(false);
+  FTable->clearContents();
+  FTable->setRowCount(static_cast<int>(rows.size()));
+  for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+    const SummaryRow& row = rows[static_cast<std::size_t>(r)];
+    const SummaryFigures f = summaryFigures(row);
+    const int d = std::max(0, std::min(12, row.Study.document().Config.DecimalSize));
+    auto* name = new QTableWidgetItem(QString::fromStdString(row.Name));
+    name->setData(Qt::UserRole, r);
+    name->setToolTip(QString::fromStdString(row.Where));
+    QTableWidgetItem* items[] = {name,
+                                 new NumberItem(QString::number(f.N), static_cast<double>(f.N)),
+                                 number(f.Mean, d),
+                                 number(f.SigmaWithin, d + 1),
+                                 number(f.SigmaOverall, d + 1),
+                                 number(f.Cp, 3),
+                                 number(f.Cpk, 3),
+                                 interval(f.CpkCI),
+                                 number(f.Pp, 3),
+                                 number(f.Ppk, 3),
+                                 interval(f.PpkCI),
+                                 number(f.ExpectedPPM, 1),
+                                 number(f.ObservedPPM, 1),
+                                 number(f.FitP, 3),
+                                 new QTableWidgetItem(),
+                                 new QTableWidgetItem()};
+    QTableWidgetItem* verdict = items[kColumns - 2];
+    switch (row.Verdict) {
+      case SummaryVerdict::Capable:
+        verdict->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "能力充足")));
+        verdict->setBackground(QColor(198, 239, 206));
+        break;
+      case SummaryVerdict::NotCapable:
+        verdict->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "能力不足")));
+        verdict->setBackground(QColor(255, 199, 206));
+        break;
+      case SummaryVerdict::NotAnalysed:
+        verdict->setText(S(QT_TRANSLATE_NOOP("TSummaryView", "未分析")));
+        verdict->setBackground(QColor(255, 235, 156));
+        items[kColumns - 1]->setText(ReasonText(row.Why));
+        break;
+    }
+    if (row.Verdict != SummaryVerdict::NotAnalysed)
+      verdict->setToolTip(QStringLiteral("%1 %2 %3").arg(
+          row.Judged == SummaryIndex::Ppk ? QStringLiteral("Ppk") : QStringLiteral("Cpk"),
+          row.Index >= required ? QStringLiteral("≥") : QStringLiteral("<"), QString::number(required)));
+    for (int c = 0; c < kColumns; ++c) FTable->setItem(r, c, items[c]);
+  }
+  FTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);  // the summary's own order
+  FTable->setSortingEnabled(true);
+  FTable->resizeColumnsToContents();
+  const std::size_t missing = notAnalysedCount(rows);
+  FNote->setText(missing == 0 ? QString()
+                              : S(QT_TRANSLATE_NOOP("TSummaryView", "%1 个特性中有 %2 个无法分析，列在最后。")).arg(rows.size()).arg(missing));
+  FNote->setVisible(missing != 0);
+}
+
+void TSummaryView::showRefusal(const QString& why) {
+  FTable->setRowCount(0);
+  FNote->setText(why);
+  FNote->setVisible(true);
+}

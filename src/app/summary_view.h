@@ -1,0 +1,37 @@
+// The summary by characteristic in the window: a dock beside the report holding one row a
+// characteristic (sortable by any column, the verdict coloured). Double-clicking a row asks
+// for that characteristic's full analysis.
+#pragma once
+
+#include <QDockWidget>
+
+#include <vector>
+
+#include "study/summary.h"
+
+class QLabel;
+class QTableWidget;
+
+class TSummaryView : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  explicit TSummaryView(QWidget* parent = nullptr);
+
+  // Fills the table from the rows (in their order); the row's index in `rows` is kept for
+  // characteristicChosen.
+  void showSummary(const std::vector<SummaryRow>& rows, double required);
+  // The sheet cannot be read as characteristics: the table empties and the reason shows.
+  void showRefusal(const QString& why);
+  void retranslate();
+
+  QTableWidget* table() const { return FTable; }
+  QLabel* note() const { return FNote; }
+
+ Q_SIGNALS:
+  void characteristicChosen(int index);
+
+ private:
+  QTableWidget* FTable;
+  QLabel* FNote;
+};

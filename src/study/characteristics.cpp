@@ -1,0 +1,288 @@
+#include "study/characteristics.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <unordered_map>
+
+#include "model/capture.h"
+
+namespace characteristics {
+
+namespace {
+
+using reason::Data;
+using reason::Id;
+using reason::Reason;
+
+std::string trimmed(std::string_view s) {
+  const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return std::string(s);
+}
+
+std::string lowered(std::string s) {
+  for (char& ch : s)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return s;
+}
+
+std::string shortest(double x) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  return std::string(buf, r.ptr);
+}
+
+// "C" for column 2 (0-based).
+std::string columnName(int col) {
+  std::string name = cellName(0, col);
+  while (!name.empty() && name.back() >= '0' && name.back() <= '9') name.pop_back();
+  return name;
+}
+
+// Nothing in it: no cell, an empty one, or a text of blanks (a .cpk keeps its cells as texts).
+bool blank(const sheet::Sheet& s, int row, int col, char decimalSep) {
+  const sheet::CellType type = s.Type(row, col);
+  if (type == sheet::CellType::Empty) return true;
+  return type == sheet::CellType::Text && trimmed(s.DisplayText(row, col, decimalSep)).empty();
+}
+
+Reason rowNumber(int row) { return Data(std::to_string(row + 1)); }
+
+// The settings a characteristic may have of its own, in the order of the labelled rows.
+enum Setting { kUSL, kLSL, kTarget, kSubgroup, kSettings, kNone = kSettings };
+constexpr std::array<const char*, kSettings> kSettingNames = {"USL", "LSL", "Target", "Subgroup"};
+
+Setting settingOf(const std::string& label) {
+  const std::string l = lowered(trimmed(label));
+  if (l == "usl" || l == "上限") return kUSL;
+  if (l == "lsl" || l == "下限") return kLSL;
+  if (l == "target" || l == "目标") return kTarget;
+  if (l == "subgroup" || l == "子组") return kSubgroup;
+  return kNone;
+}
+
+// The value of a setting's cell into the characteristic; false with the reason.
+bool readSetting(const sheet::Sheet& s, int row, int col, Setting which, char decimalSep, Characteristic& c,
+                 Reason& error) {
+  double x = 0;
+  const bool number = s.displayNumber(row, col, decimalSep, x) && std::isfinite(x);
+  if (which == kSubgroup) {
+    if (!number || x != std::floor(x) || x < 1 || x > 999999) {
+      error = Reason(Id::LayoutSubgroupNotWhole, {Data(cellName(row, col)), Data(s.DisplayText(row, col, decimalSep))});
+      return false;
+    }
+    c.Subgroup = static_cast<int>(x);
+    return true;
+  }
+  if (!number) {
+    error = Reason(Id::LayoutSettingNotNumber,
+                   {Data(cellName(row, col)), Data(kSettingNames[which]), Data(s.DisplayText(row, col, decimalSep))});
+    return false;
+  }
+  (which == kUSL ? c.USL : which == kLSL ? c.LSL : c.Target) = x;
+  return true;
+}
+
+// A measurement cell into the characteristic: a number, nothing for an empty cell, else skipped.
+void takeValue(const sheet::Sheet& s, int row, int col, char decimalSep, Characteristic& c) {
+  double x = 0;
+  if (s.displayNumber(row, col, decimalSep, x)) {
+    c.Values.Values.push_back(x);
+    return;
+  }
+  if (blank(s, row, col, decimalSep)) return;
+  const sheet::CellType type = s.Type(row, col);
+  if (c.Skipped++ == 0) {
+    c.FirstSkipped = cellName(row, col) + (type == sheet::CellType::FormulaNoResult
+                                               ? std::string(": formula without a stored result")
+                                               : ": \"" + s.DisplayText(row, col, decimalSep) + "\"");
+  }
+}
+
+std::string settingText(const Characteristic& c, Setting which) {
+  switch (which) {
+    case kUSL: return shortest(*c.USL);
+    case kLSL: return shortest(*c.LSL);
+    case kTarget: return shortest(*c.Target);
+    default: return std::to_string(*c.Subgroup);
+  }
+}
+
+bool refuse(std::vector<Characteristic>& out, Reason& error, Reason why) {
+  out.clear();
+  error = std::move(why);
+  return false;
+}
+
+}  // namespace
+
+bool parseLayout(std::string_view name, Layout& out) {
+  if (name == "columns") out = Layout::Columns;
+  else if (name == "long") out = Layout::Long;
+  else return false;
+  return true;
+}
+
+const char* layoutName(Layout layout) { return layout == Layout::Long ? "long" : "columns"; }
+
+TFileConfig configFor(const Characteristic& c, TFileConfig document) {
+  if (c.USL) document.USL = {*c.USL, true};
+  if (c.LSL) document.LSL = {*c.LSL, true};
+  if (c.Target) document.Target = {*c.Target, true};
+  if (c.Subgroup) document.SubGroupSize = document.SampleSize = *c.Subgroup;
+  return document;
+}
+
+bool readColumns(const sheet::Sheet& s, char decimalSep, std::vector<Characteristic>& out, Reason& error) {
+  out.clear();
+  if (s.IsEmpty()) return refuse(out, error, Reason(Id::LayoutSheetEmpty));
+  const int rows = s.RowCount(), cols = s.ColCount();
+  // The labelled rows follow the heading; the first row without a label begins the measurements.
+  std::array<int, kSettings> labelRow;
+  labelRow.fill(-1);
+  int firstData = 1;
+  for (; firstData < rows; ++firstData) {
+    const Setting which = settingOf(s.DisplayText(firstData, 0, decimalSep));
+    if (which == kNone) break;
+    if (labelRow[which] >= 0)
+      return refuse(out, error,
+                    Reason(Id::LayoutLabelRepeated, {rowNumber(firstData), Data(kSettingNames[which]),
+                                                     rowNumber(labelRow[which])}));
+    labelRow[which] = firstData;
+  }
+  // A label among the parts would be read as a part: refused, it is surely meant as a setting.
+  Reason late;
+  s.forEachStoredCell(firstData, 0, rows - 1, 0, [&](int row, int col) {
+    if (!late.empty()) return;
+    const Setting which = settingOf(s.DisplayText(row, col, decimalSep));
+    if (which != kNone)
+      late = Reason(Id::LayoutLabelAfterValues, {rowNumber(row), Data(kSettingNames[which]), rowNumber(firstData)});
+  });
+  if (!late.empty()) return refuse(out, error, std::move(late));
+
+  std::unordered_map<std::string, int> named;  // name -> its column
+  for (int col = 1; col < cols; ++col) {
+    Characteristic c;
+    c.Name = trimmed(s.DisplayText(0, col, decimalSep));
+    if (c.Name.empty()) {
+      // An empty column between characteristics is no characteristic; one with values is an error.
+      bool any = false;
+      s.forEachStoredCell(1, col, rows - 1, col, [&](int row, int cc) {
+        any = any || !blank(s, row, cc, decimalSep);
+      });
+      if (any) return refuse(out, error, Reason(Id::LayoutColumnWithoutName, {Data(columnName(col))}));
+      continue;
+    }
+    if (const auto [at, fresh] = named.emplace(c.Name, col); !fresh)
+      return refuse(out, error,
+                    Reason(Id::LayoutNameRepeated, {Data(c.Name), Data(cellName(0, at->second)), Data(cellName(0, col))}));
+    c.Where = "column " + columnName(col);
+    for (int which = 0; which < kSettings; ++which) {
+      const int row = labelRow[static_cast<std::size_t>(which)];
+      if (row < 0 || blank(s, row, col, decimalSep)) continue;
+      if (!readSetting(s, row, col, static_cast<Setting>(which), decimalSep, c, error)) {
+        out.clear();
+        return false;
+      }
+    }
+    s.forEachStoredCell(firstData, col, rows - 1, col, [&](int row, int cc) { takeValue(s, row, cc, decimalSep, c); });
+    out.push_back(std::move(c));
+  }
+  if (out.empty()) return refuse(out, error, Reason(Id::LayoutNoCharacteristics));
+  return true;
+}
+
+bool readLong(const sheet::Sheet& s, char decimalSep, std::vector<Characteristic>& out, Reason& error) {
+  out.clear();
+  if (s.IsEmpty()) return refuse(out, error, Reason(Id::LayoutSheetEmpty));
+  const int rows = s.RowCount(), cols = s.ColCount();
+  // The header: which column holds what.
+  enum Column { kName = kSettings, kValue, kColumns };
+  constexpr std::array<const char*, kColumns> kHeaders = {"usl", "lsl", "target", "subgroup", "characteristic",
+                                                          "value"};
+  std::array<int, kColumns> at;
+  at.fill(-1);
+  for (int col = 0; col < cols; ++col) {
+    const std::string h = lowered(trimmed(s.DisplayText(0, col, decimalSep)));
+    int which = settingOf(h);
+    if (which == kNone) which = h == "characteristic" || h == "特性" ? kName : h == "value" || h == "数值" ? kValue : -1;
+    if (which < 0) continue;  // a column of its own (a date, an operator): not read
+    if (at[static_cast<std::size_t>(which)] >= 0)
+      return refuse(out, error,
+                    Reason(Id::LayoutLongHeaderRepeated, {Data(kHeaders[static_cast<std::size_t>(which)]),
+                                                          Data(cellName(0, at[static_cast<std::size_t>(which)])),
+                                                          Data(cellName(0, col))}));
+    at[static_cast<std::size_t>(which)] = col;
+  }
+  for (const int needed : {static_cast<int>(kName), static_cast<int>(kValue)})
+    if (at[static_cast<std::size_t>(needed)] < 0)
+      return refuse(out, error, Reason(Id::LayoutLongNoColumn, {Data(kHeaders[static_cast<std::size_t>(needed)])}));
+
+  std::unordered_map<std::string, std::size_t> index;
+  std::vector<std::array<int, kSettings>> setOn;  // per characteristic: the row each setting came from
+  std::size_t last = 0;
+  std::string lastName;
+  for (int row = 1; row < rows; ++row) {
+    const int nameCol = at[kName], valueCol = at[kValue];
+    const std::string name = trimmed(s.DisplayText(row, nameCol, decimalSep));
+    if (name.empty()) {
+      if (!blank(s, row, valueCol, decimalSep))
+        return refuse(out, error, Reason(Id::LayoutLongValueWithoutName, {rowNumber(row)}));
+      continue;  // a blank row
+    }
+    if (out.empty() || name != lastName) {
+      const auto [it, fresh] = index.emplace(name, out.size());
+      if (fresh) {
+        Characteristic c;
+        c.Name = name;
+        c.Where = "rows of " + name;
+        out.push_back(std::move(c));
+        std::array<int, kSettings> none;
+        none.fill(-1);
+        setOn.push_back(none);
+      }
+      last = it->second;
+      lastName = name;
+    }
+    Characteristic& c = out[last];
+    for (int which = 0; which < kSettings; ++which) {
+      const int col = at[static_cast<std::size_t>(which)];
+      if (col < 0 || blank(s, row, col, decimalSep)) continue;
+      int& first = setOn[last][static_cast<std::size_t>(which)];
+      const std::string before = first < 0 ? std::string() : settingText(c, static_cast<Setting>(which));
+      if (!readSetting(s, row, col, static_cast<Setting>(which), decimalSep, c, error)) {
+        out.clear();
+        return false;
+      }
+      if (first < 0) {
+        first = row;
+        continue;
+      }
+      if (const std::string now = settingText(c, static_cast<Setting>(which)); now != before)
+        return refuse(out, error,
+                      Reason(Id::LayoutLongSettingDiffers, {rowNumber(row), Data(kSettingNames[which]), Data(name),
+                                                            Data(now), rowNumber(first), Data(before)}));
+    }
+    takeValue(s, row, valueCol, decimalSep, c);
+  }
+  if (out.empty()) return refuse(out, error, Reason(Id::LayoutLongNoRows));
+  return true;
+}
+
+bool read(const sheet::Sheet& s, Layout layout, char decimalSep, std::vector<Characteristic>& out, Reason& error) {
+  return layout == Layout::Long ? readLong(s, decimalSep, out, error) : readColumns(s, decimalSep, out, error);
+}
+
+Layout guessLayout(const sheet::Sheet& s) {
+  bool name = false, value = false;
+  for (int col = 0; col < s.ColCount() && col < 64; ++col) {
+    const std::string h = lowered(trimmed(s.DisplayText(0, col, '.')));
+    name = name || h == "characteristic" || h == "特性";
+    value = value || h == "value" || h == "数值";
+  }
+  return name && value ? Layout::Long : Layout::Columns;
+}
+
+}  // namespace characteristics

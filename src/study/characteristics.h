@@ -1,0 +1,62 @@
+// The characteristics of a sheet that holds many of them: the two layouts a summary reads.
+//
+// Columns as characteristics: column A holds the row labels and is not analysed. Its first
+// cell is a heading (e.g. "Part"); then optional rows labelled USL, LSL, Target (also 上限,
+// 下限, 目标; any case) and Subgroup (also 子组); then one row per measured part. Columns B
+// onwards are the characteristics: row 1 their names, the labelled rows their own settings
+// (empty: the document's setting applies), the rows below their measurements in row order.
+//
+// Long: a header row naming the columns "characteristic" and "value" (any case, any order),
+// optionally "usl", "lsl", "target" and "subgroup"; then one row per measurement. A
+// characteristic's settings may be repeated on each of its rows but must agree.
+//
+// Anything that cannot be read as the layout is refused with the reason, naming the row,
+// column or cell. Qt-free.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/records.h"
+#include "sheet/workbook.h"
+#include "util/reason.h"
+
+namespace characteristics {
+
+enum class Layout { Columns, Long };
+
+// "columns" / "long"; false for any other name.
+bool parseLayout(std::string_view name, Layout& out);
+const char* layoutName(Layout layout);
+
+struct Characteristic {
+  std::string Name;
+  std::string Where;  // where it is: "column C" or "rows of X"
+  // Its own settings; empty: the document's.
+  std::optional<double> USL, LSL, Target;
+  std::optional<int> Subgroup;  // subgroup size (and sample size), 1 .. 999999
+  TSampleValues Values;         // its measurements in row order
+  // Non-empty cells of its measurements that were not numbers, and the first of them
+  // (`C7: "abc"`), as a capture counts them.
+  std::size_t Skipped = 0;
+  std::string FirstSkipped;
+};
+
+// The document's settings with the characteristic's own in place of them.
+TFileConfig configFor(const Characteristic& c, TFileConfig document);
+
+// Reads `s` in the layout. False with the reason when it cannot be read as that layout;
+// `out` is then empty.
+bool readColumns(const sheet::Sheet& s, char decimalSep, std::vector<Characteristic>& out, reason::Reason& error);
+bool readLong(const sheet::Sheet& s, char decimalSep, std::vector<Characteristic>& out, reason::Reason& error);
+bool read(const sheet::Sheet& s, Layout layout, char decimalSep, std::vector<Characteristic>& out,
+          reason::Reason& error);
+
+// The layout a sheet is most likely in: long when its first row names a "characteristic"
+// and a "value" column, else columns.
+Layout guessLayout(const sheet::Sheet& s);
+
+}  // namespace characteristics

@@ -1,0 +1,85 @@
+// The window's summary by characteristic: a document saved in the columns layout opens with
+// the summary beside the report; a double-click shows that characteristic with its limits.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <string>
+
+#include "app/main_form.h"
+#include "app/summary_view.h"
+#include "config/gui/analysis_option_form.h"
+#include "model/cpk_format.h"
+
+namespace {
+
+// Column A the labels; B "wide" (capable), C "tight" (not), D "empty" (no values).
+TDataFileRec partDocument() {
+  TDataFileRec doc;
+  doc.Config = initialFileConfig();
+  doc.Config.SubGroupSize = doc.Config.SampleSize = 1;
+  doc.Config.CharacteristicLayout = 1;
+  const int parts = 30;
+  doc.ColCount = 4;
+  doc.RowCount = parts + 3;
+  doc.Cells.resize(4);
+  const char* heads[4][3] = {{"Part", "USL", "LSL"}, {"wide", "12", "8"}, {"tight", "10.2", "9.8"}, {"empty", "1", "0"}};
+  for (int c = 0; c < 4; ++c) {
+    for (const char* h : heads[c]) doc.Cells[c].push_back({h});
+    for (int r = 0; r < parts; ++r) {
+      const double x = 10 + 0.1 * std::sin(1.1 * r + c);
+      doc.Cells[c].push_back({c == 0 ? "P" + std::to_string(r + 1) : c == 3 ? std::string() : std::to_string(x)});
+    }
+  }
+  return doc;
+}
+
+}  // namespace
+
+TEST(SummaryView, OpensTheSummaryAndShowsTheChosenCharacteristic) {
+  QTemporaryDir tmp;
+  ASSERT_TRUE(tmp.isValid());
+  qputenv("APPDATA", tmp.filePath("appdata").toUtf8());
+  TAnalysisOptionForm options;
+  TMainForm form(&options, nullptr, nullptr, false);
+  form.FormCreate();
+  const std::string path = tmp.filePath("part.cpk").toStdString();
+  std::string error;
+  ASSERT_TRUE(cpkfile::writeDataFile(path, partDocument(), error)) << error;
+  ASSERT_TRUE(form.openDocument(QString::fromStdString(path), false));
+
+  EXPECT_TRUE(form.summaryAction()->isChecked());
+  EXPECT_FALSE(form.summaryView()->isHidden());
+  QTableWidget* table = form.summaryView()->table();
+  ASSERT_EQ(table->rowCount(), 3);
+  EXPECT_EQ(table->item(0, 0)->text(), "tight");  // worst first
+  EXPECT_EQ(table->item(1, 0)->text(), "wide");
+  EXPECT_EQ(table->item(2, 0)->text(), "empty");  // cannot be analysed: last, with the reason
+  const int verdict = table->columnCount() - 2;
+  EXPECT_EQ(table->item(0, verdict)->text(), "能力不足");
+  EXPECT_EQ(table->item(1, verdict)->text(), "能力充足");
+  EXPECT_NE(table->item(0, verdict)->background(), table->item(1, verdict)->background());
+  EXPECT_EQ(table->item(2, verdict + 1)->text(), "没有数值");
+  // The worst is shown in every view at first, with its own limits.
+  EXPECT_EQ(form.FStudy.document().Config.USL.Value, 10.2);
+  EXPECT_EQ(form.FStudy.result().Report.N, 30u);
+
+  // Sorted by name, a double-click still opens the row's own characteristic.
+  table->sortItems(0, Qt::DescendingOrder);
+  ASSERT_EQ(table->item(0, 0)->text(), "wide");
+  Q_EMIT table->cellDoubleClicked(0, 3);
+  EXPECT_EQ(form.FStudy.document().Config.USL.Value, 12);
+  EXPECT_EQ(form.FStudy.document().Config.LSL.Value, 8);
+  EXPECT_TRUE(form.FStudy.calculated());
+  EXPECT_FALSE(form.reportGrid().Figures.N == 0);
+  EXPECT_EQ(form.reportGrid().Figures.USL, 12);
+
+  // Off: the sheet is one characteristic again (every number of it).
+  form.summaryAction()->trigger();
+  EXPECT_TRUE(form.summaryView()->isHidden());
+  EXPECT_EQ(form.FFileData.Config.CharacteristicLayout, 0);
+  EXPECT_EQ(form.FStudy.result().Report.N, 2u * 30u + 3u + 3u);
+}
