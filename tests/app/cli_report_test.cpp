@@ -666,7 +666,8 @@ TEST(CliValues, ShownByDefaultWithAWarningOrStored) {
        "1 numbers hidden by their format were taken as stored, first A4: 7\n"},
   };
   for (const Case& c : cases) {
-    std::vector<std::string> args = {"report", xlsx.string(), "--format", "json"};
+    // Subgroups of 1: four values are fewer than a new document's subgroup size (exit 3).
+    std::vector<std::string> args = {"report", xlsx.string(), "--format", "json", "--subgroup", "1"};
     args.insert(args.end(), c.extra.begin(), c.extra.end());
     const CliRun run = Cli(args);
     EXPECT_EQ(run.code, 0) << run.err;
