@@ -222,7 +222,7 @@ Reason: %1</translation>
     <context>
         <name>TControlChartPlot</name>
         <message>
-            <location filename="../../src/charts/gui/control_chart.cpp" line="+131" />
+            <location filename="../../src/charts/gui/control_chart.cpp" line="+137" />
             <source>Xbar 控制图</source>
             <translation>Xbar Chart</translation>
         </message>
@@ -247,7 +247,82 @@ Reason: %1</translation>
             <translation>Moving Range Chart</translation>
         </message>
         <message>
-            <location line="+159" />
+            <location line="+13" />
+            <source>1 个点超出 3σ 控制限</source>
+            <translation>one point beyond the 3σ limits</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>连续 3 点中有 2 点在中心线同侧 2σ 以外</source>
+            <translation>two of three in a row beyond 2σ on one side</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>连续 5 点中有 4 点在中心线同侧 1σ 以外</source>
+            <translation>four of five in a row beyond 1σ on one side</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>连续 8 点在中心线同侧</source>
+            <translation>eight in a row on one side of the centre line</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>规则 %1</source>
+            <translation>Rule %1</translation>
+        </message>
+        <message>
+            <location line="+4" />
+            <source>观测值</source>
+            <translation>Observation</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>子组</source>
+            <translation>Subgroup</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>子组均值</source>
+            <translation>Subgroup mean</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单值</source>
+            <translation>Individual value</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>子组极差</source>
+            <translation>Subgroup range</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>子组标准差</source>
+            <translation>Subgroup standard deviation</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>移动极差</source>
+            <translation>Moving range</translation>
+        </message>
+        <message>
+            <location line="+15" />
+            <source>超出控制限 %1 点</source>
+            <translation>beyond the limits: %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>规则 %1：%2 点</source>
+            <translation>rule %1: %2</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>规则：</source>
+            <translation>Rules: </translation>
+        </message>
+        <message>
+            <location line="+203" />
             <source>少于两个数值，无法绘制控制图</source>
             <translation>Fewer than two values: no control charts</translation>
         </message>
@@ -265,6 +340,59 @@ Reason: %1</translation>
             <location line="+2" />
             <source>组内标准差为 0，无法给出控制限</source>
             <translation>The within standard deviation is 0: no control limits</translation>
+        </message>
+    </context>
+    <context>
+        <name>THistogramChart</name>
+        <message>
+            <location filename="../../src/charts/gui/histogram_chart.cpp" line="+195" />
+            <source>频数</source>
+            <translation>Count</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>数值</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>概率密度</source>
+            <translation>Density</translation>
+        </message>
+        <message>
+            <location line="+36" />
+            <source>目标</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>均值</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <location line="+9" />
+            <source>组内 (σ=%1)</source>
+            <translation>Within (σ=%1)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>对数正态拟合</source>
+            <translation>Lognormal fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Weibull 拟合</source>
+            <translation>Weibull fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Box-Cox 拟合</source>
+            <translation>Box-Cox fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>整体 (σ=%1)</source>
+            <translation>Overall (σ=%1)</translation>
         </message>
     </context>
     <context>
@@ -1287,6 +1415,62 @@ Open it now?</translation>
             <translation>Export failed:
 
 %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TProbabilityChart</name>
+        <message>
+            <location filename="../../src/charts/gui/probability_chart.cpp" line="+108" />
+            <source>对数正态概率图</source>
+            <translation>Lognormal Probability Plot</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Weibull 概率图</source>
+            <translation>Weibull Probability Plot</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Box-Cox 变换后的正态概率图</source>
+            <translation>Normal Probability Plot after Box-Cox</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正态概率图</source>
+            <translation>Normal Probability Plot</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>百分比</source>
+            <translation>Percent</translation>
+        </message>
+        <message>
+            <location line="+40" />
+            <source>数值</source>
+            <translation>Value</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRunChart</name>
+        <message>
+            <location filename="../../src/charts/gui/run_chart.cpp" line="+84" />
+            <source>观测值序号</source>
+            <translation>Observation</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数值</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <location line="+136" />
+            <source>目标</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <location line="+22" />
+            <source>中位数</source>
+            <translation>Median</translation>
         </message>
     </context>
     <context>

@@ -91,7 +91,7 @@ TEST(runChartPicture, RightMarginFitsTheWidestValueText) {
   QImage Image = renderChartImage(&Chart);
   Keep(Image, "run_wide_label.png");
   const QFontMetrics Metrics(Chart.yAxis->tickLabelFont());
-  const int Widest = Metrics.horizontalAdvance(QString::fromStdString(FormatChartValue(123456.789)));
+  const int Widest = Metrics.horizontalAdvance(QStringLiteral("USL=") + QString::fromStdString(FormatChartValue(123456.789)));
   EXPECT_EQ(Chart.SpecLabelMaxWidth, Widest);
   EXPECT_EQ(Chart.axisRect()->margins().right(), Widest + 5);
   EXPECT_EQ(Chart.plotRight(), 410 - 1 - (Widest + 5));
@@ -107,7 +107,7 @@ TEST(runChartPicture, RightMarginFitsTheWidestValueText) {
   EXPECT_EQ(Chart.axisRect()->margins().right(), 5);
 }
 
-TEST(histogramPicture, BarsInPaletteColoursInsideABlackFrame) {
+TEST(histogramPicture, BarsInOneColourInsideABlackFrame) {
   TChartWidget Chart;
   SetupHistogramChart(&Chart);
   Chart.resize(410, 361);
@@ -115,11 +115,14 @@ TEST(histogramPicture, BarsInPaletteColoursInsideABlackFrame) {
   for (int i = 0; i < 10; ++i) v[i] = i + 1;
   ASSERT_TRUE(DrawHistogramChart(&Chart, Record(v, 0.5, 10.5, 1)));
   const QImage Image = renderChartImage(&Chart);
-  EXPECT_EQ(Image.pixel(PixelOf(&Chart, 1.9, 1)), qRgb(68, 102, 163));
-  EXPECT_EQ(Image.pixel(PixelOf(&Chart, 3.7, 1)), qRgb(243, 156, 53));
+  for (double x : {1.6, 9.4}) EXPECT_EQ(Image.pixel(PixelOf(&Chart, x, 0.5)), qRgb(79, 129, 189)) << x;
   EXPECT_EQ(Image.pixel(Chart.plotLeft() + 20, Chart.plotTop()), qRgb(0, 0, 0));
-  // 20 pixels of room above the tallest line (the limits at 1.2 m = 2.4).
-  EXPECT_NEAR(Chart.yAxis->coordToPixel(2.4), Chart.plotTop() + 20, 1.0);
+  // 20 pixels of room above the tallest line or curve; the density axis is the count axis
+  // over N x bin width.
+  const THistogramModel M = buildHistogramModel(Record(v, 0.5, 10.5, 1));
+  EXPECT_NEAR(Chart.yAxis->coordToPixel(M.LeftMax), Chart.plotTop() + 20, 1.0);
+  EXPECT_NEAR(Chart.yAxis2->range().upper * M.CountPerDensity, Chart.yAxis->range().upper, 1e-9);
+  EXPECT_EQ(Chart.yAxis2->range().lower, 0);
 
   EXPECT_FALSE(DrawHistogramChart(&Chart, Record({5, 5, 5, 5, 5}, 0, 10, 1)));
   for (int i = 0; i < Chart.plottableCount(); ++i) EXPECT_EQ(Chart.plottable(i)->interface1D()->dataCount(), 0);

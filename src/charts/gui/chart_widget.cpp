@@ -10,6 +10,7 @@ class TChartAxisRect : public QCPAxisRect {
  public:
   TChartAxisRect(TChartWidget* Chart) : QCPAxisRect(Chart, true), FChart(Chart) {}
   int FSettling = 0;
+  QSize FPreparedSize;
   void update(UpdatePhase Phase) override {
     QCPAxisRect::update(Phase);
     if (Phase != upLayout) return;
@@ -20,6 +21,10 @@ class TChartAxisRect : public QCPAxisRect {
                                axis(QCPAxis::atTop)->range(), axis(QCPAxis::atRight)->range()};
     bool Changed = false;
     for (int i = 0; i < 4; ++i) Changed = Changed || Before[i] != After[i];
+    // Ticks that depend on the plot's pixel size (the probability axis keeps those that
+    // fit) are made again when the plot's size changed since they were made.
+    if (!Changed && rect().size() != FPreparedSize) QCPAxisRect::update(upPreparation);
+    FPreparedSize = rect().size();
     if (!Changed) {
       FSettling = 0;
       return;

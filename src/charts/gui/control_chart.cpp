@@ -118,7 +118,7 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
                                                 toQColor(clControlBreak), MarkedSize));
   }
   FKey = new QCPTextElement(this, QString(), FLabelFont);
-  FKey->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap);
+  FKey->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
   FKey->setMargins(QMargins(8, 4, 8, 2));
   plotLayout()->addElement(4, 0, FKey);
   plotLayout()->setRowStretchFactor(4, 0.001);
@@ -189,9 +189,13 @@ QString TControlChartPlot::keyText(const TControlChartModel& Model) {
     for (int r = 2; r <= MaxRule; ++r) Parts << Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "规则 %1：%2 点")).arg(r).arg(Count[static_cast<std::size_t>(r)]);
     Lines << chartTitle(C->Kind) + QStringLiteral(" — ") + Parts.join(QStringLiteral("; "));
   }
-  QStringList Rules;
-  for (int r = 1; r <= MaxRule; ++r) Rules << QStringLiteral("%1) %2").arg(r).arg(ruleMeaning(r));
-  Lines << Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "规则：")) + Rules.join(QStringLiteral("; "));
+  // What the rules mean, two to a line.
+  for (int r = 1; r <= MaxRule; r += 2) {
+    QString Line = (r == 1 ? Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "规则：")) : QString()) +
+                   QStringLiteral("%1) %2").arg(r).arg(ruleMeaning(r));
+    if (r + 1 <= MaxRule) Line += QStringLiteral(";  %1) %2").arg(r + 1).arg(ruleMeaning(r + 1));
+    Lines << Line;
+  }
   return Lines.join(QLatin1Char('\n'));
 }
 

@@ -107,7 +107,11 @@ class THistogramDecor : public QObject {
   bool Drawn = false;
 };
 
-THistogramDecor* decorOf(TChartWidget* Chart) { return Chart->findChild<THistogramDecor*>(QString(), Qt::FindDirectChildrenOnly); }
+THistogramDecor* decorOf(TChartWidget* Chart) {
+  for (QObject* Child : Chart->children())
+    if (auto* D = dynamic_cast<THistogramDecor*>(Child)) return D;
+  return nullptr;
+}
 
 QFont labelFont(const TChartWidget* Chart) { return chartFont(QStringLiteral("Verdana"), Chart->scaled(11)); }
 QFont titleFont(const TChartWidget* Chart) {
@@ -357,17 +361,24 @@ void PaintHistogramFrame(TChartWidget* Chart, QCPPainter* Painter) {
   }
   // The names of the lines: row 0 just above the plot; a dotted leader joins a label to
   // its line across the rows below it.
+  // Leaders first, then each text on white, so a leader passes behind the labels below it.
   for (std::size_t k = 0; k < Placed.size(); ++k) {
     const auto& Lb = D->Labels[k];
     const double y = T - Pad / 2.0 - (Placed[k].Row + 1) * RowH;
-    const int TW = M.horizontalAdvance(Lb.Text);
-    Painter->setPen(Lb.Color);
-    Painter->drawText(QRectF(Placed[k].Left, y, TW + 2, RowH), Qt::AlignLeft | Qt::AlignVCenter, Lb.Text);
     const double x = Chart->xAxis->coordToPixel(Lb.X);
     if (x >= L && x <= R) {
       Painter->setPen(QPen(Lb.Color, std::max(1.0, Chart->Scale) * 0.8, Qt::DotLine));
       Painter->drawLine(QLineF(x, y + RowH, x, T));
     }
+  }
+  for (std::size_t k = 0; k < Placed.size(); ++k) {
+    const auto& Lb = D->Labels[k];
+    const double y = T - Pad / 2.0 - (Placed[k].Row + 1) * RowH;
+    const int TW = M.horizontalAdvance(Lb.Text);
+    const QRectF Box(Placed[k].Left, y, TW + 2, RowH);
+    Painter->fillRect(Box, Qt::white);
+    Painter->setPen(Lb.Color);
+    Painter->drawText(Box, Qt::AlignLeft | Qt::AlignVCenter, Lb.Text);
   }
   Painter->restore();
 }

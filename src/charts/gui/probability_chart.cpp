@@ -79,7 +79,8 @@ struct TCornerText {
 Q_DECLARE_METATYPE(TCornerText)
 
 QCPTextElement* titleOf(TChartWidget* Chart) {
-  return Chart->findChild<QCPTextElement*>(QStringLiteral("probabilityTitle"));
+  // The layout owns its elements; the chart keeps a pointer to its title.
+  return qobject_cast<QCPTextElement*>(Chart->property("probabilityTitle").value<QObject*>());
 }
 
 void setProbabilityScale(TChartWidget* Chart, double Scale) {
@@ -120,7 +121,7 @@ void setupProbabilityChart(TChartWidget* Chart, bool WithTitle) {
   if (WithTitle) {
     Chart->plotLayout()->insertRow(0);
     auto* Title = new QCPTextElement(Chart, QString());
-    Title->setObjectName(QStringLiteral("probabilityTitle"));
+    Chart->setProperty("probabilityTitle", QVariant::fromValue<QObject*>(Title));
     Chart->plotLayout()->addElement(0, 0, Title);
   }
 

@@ -9,6 +9,8 @@
 
 namespace {
 
+QString Tr(const char* Text) { return QCoreApplication::translate("TRunChart", Text); }
+
 QString localeText(const std::string& S, const QLocale& Locale) {
   QString T = QString::fromStdString(S);
   T.replace(QChar(1), Locale.decimalPoint());
@@ -32,6 +34,19 @@ class TRunPointTicker : public QCPAxisTicker {
  protected:
   double getTickStep(const QCPRange& Range) override {
     return std::max(1.0, std::ceil(QCPAxisTicker::getTickStep(Range)));
+  }
+  // Ticks where the running number (position + 1) is a round multiple of the step: 1, 25,
+  // 50, ... rather than 1, 26, 51.
+  QVector<double> createTickVector(double TickStep, const QCPRange& Range) override {
+    QVector<double> Ticks;
+    const double Step = std::max(1.0, cleanMantissa(TickStep));
+    if (Range.lower <= 0 && Range.upper >= 0) Ticks.append(0);
+    for (double k = std::max(1.0, std::ceil((Range.lower + 1) / Step)); k * Step - 1 <= Range.upper; ++k) {
+      const double t = k * Step - 1;
+      if (t > 0 && (Ticks.isEmpty() || t - Ticks.back() >= Step * 0.5)) Ticks.append(t);
+      if (Ticks.size() > 1000) break;
+    }
+    return Ticks;
   }
   QString getTickLabel(double Tick, const QLocale&, QChar, int) override {
     const double r = std::round(Tick);
@@ -66,8 +81,8 @@ void SetupRunChart(TChartWidget* Chart) {
   Chart->xAxis->setSubTicks(false);
   Chart->xAxis->setTickLabels(true);
   Chart->xAxis->setPadding(5);
-  Chart->xAxis->setLabel(QCoreApplication::translate("TRunChart", QT_TRANSLATE_NOOP("TRunChart", "观测值序号")));
-  Chart->yAxis->setLabel(QCoreApplication::translate("TRunChart", QT_TRANSLATE_NOOP("TRunChart", "数值")));
+  Chart->xAxis->setLabel(Tr(QT_TRANSLATE_NOOP("TRunChart", "观测值序号")));
+  Chart->yAxis->setLabel(Tr(QT_TRANSLATE_NOOP("TRunChart", "数值")));
   Chart->xAxis->setLabelFont(Font);
   Chart->yAxis->setLabelFont(Font);
   Chart->xAxis->setLabelPadding(2);
@@ -213,7 +228,7 @@ void PaintSpecLines(TChartWidget* Chart, QCPPainter* Painter, const TSpecGroupIt
     const int y = static_cast<int>(std::lround(Chart->yAxis->coordToPixel(Line->Value)));
     Painter->drawLine(QLineF(L, y, R, y));
     if (Spec.TextVisable) {
-      const QString Name = i == 1 ? QCoreApplication::translate("TRunChart", Names[i]) : QString::fromLatin1(Names[i]);
+      const QString Name = i == 1 ? Tr(Names[i]) : QString::fromLatin1(Names[i]);
       Labels.push_back({static_cast<double>(y), Name + QLatin1Char('=') + localeText(FormatChartValue(Line->Value, '\1'), Chart->locale()),
                         toQColor(Line->Color)});
     }
@@ -225,7 +240,7 @@ void PaintSpecLines(TChartWidget* Chart, QCPPainter* Painter, const TSpecGroupIt
     Painter->drawLine(QLineF(L, y, R, y));
     if (Spec.TextVisable)
       Labels.push_back({static_cast<double>(y),
-                        QCoreApplication::translate("TRunChart", QT_TRANSLATE_NOOP("TRunChart", "中位数")) +
+                        Tr(QT_TRANSLATE_NOOP("TRunChart", "中位数")) +
                             QLatin1Char('=') + localeText(FormatChartValue(Chart->RunMedian, '\1'), Chart->locale()),
                         Grey});
   }
