@@ -4,12 +4,17 @@
 #include <QApplication>
 #include <QImageWriter>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 
 #include "app/cli_common.h"
 #include "charts/gui/chart_pictures.h"
+#include "charts/gui/capability_page_painter.h"
 #include "charts/gui/picture_file.h"
+#include <QDate>
+#include <QLocale>
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/control_chart.h"
 #include "charts/gui/sixpack_window.h"
@@ -59,6 +64,10 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   cli.addValueOption("control", "C.png", "picture of the control-chart pair (x-bar or individuals above R, S or MR)");
   cli.addValueOption("sixpack", "S.png", "picture of the capability sixpack");
   cli.addValueOption("probability", "P.png", "picture of the normal probability plot");
+  cli.addValueOption("report", "R.pdf",
+                     "the one-page capability report (.pdf: one landscape A4 or Letter page; .svg; .png at twice "
+                     "screen resolution)");
+  cli.addValueOption("required", "X", "the Cpk the report's verdict asks for (default 1.33)");
   cli.addValueOption("size", "WxH", "picture size in pixels, 16 to 10000 each (default: as in the window)");
   cli.addValueOption("dpi", "N",
                      "resolution the picture is meant for, 48 to 1200: fonts, markers and lines scale by N/96, and "
@@ -77,8 +86,17 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const std::vector<std::string>& positional = cli.positional();
   if (positional.empty()) return fail("no INPUT given");
   const std::string& input = positional[0];
-  if (histogram.empty() && run.empty() && control.empty() && sixpack.empty() && probability.empty())
-    return fail("nothing to draw: give --histogram, --run, --control, --sixpack and/or --probability FILE");
+  const std::string report = cli.value("report");
+  if (histogram.empty() && run.empty() && control.empty() && sixpack.empty() && probability.empty() && report.empty())
+    return fail("nothing to draw: give --histogram, --run, --control, --sixpack, --probability and/or --report FILE");
+  double required = 1.33;
+  if (cli.isSet("required")) {
+    const std::string text = cli.value("required");
+    char* end = nullptr;
+    required = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(required) || required <= 0 || required > 100)
+      return fail("bad --required \"" + text + "\" (an index such as 1.33)");
+  }
   QSize given;
   if (sizeGiven && !parseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");
   double dpi = 0;
@@ -101,7 +119,7 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const auto app = ensureGuiApplication();
   const CliTranslatorScope language;
   loadCliLanguage();
-  for (const std::string* path : {&histogram, &run, &control, &sixpack, &probability})
+  for (const std::string* path : {&histogram, &run, &control, &sixpack, &probability, &report})
     if (!path->empty() && !writableFormat(*path))
       return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg, .bmp, .svg or .pdf)");
 
@@ -130,6 +148,20 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     const TProbabilityPlotModel model = study.probability(probabilityLabels(multiLang()), '.');
     if (!model.Drawn) err << "capaview plot: warning: the probability plot is empty: " << model.Why.english() << "\n";
     pictures.push_back({probability, probabilityChartPicture(model, sizeOf(ProbabilityPlotDesignSize), scale)});
+  }
+  if (!report.empty()) {
+    TCapabilityPageOptions options;
+    options.English = cliLanguage() == CliLanguage::English;
+    options.Letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    options.RequiredCpk = required;
+    options.DataName = study.dataName();
+    options.Date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    QString why;
+    if (!writeCapabilityPage(buildCapabilityPage(study.result(), study.histogram(), options),
+                             QString::fromStdString(report), &why)) {
+      err << "capaview plot: " << why.toStdString() << "\n";
+      return kExitBadInput;
+    }
   }
   for (const Picture& p : pictures) {
     QString why;
