@@ -220,6 +220,41 @@ Reason: %1</translation>
         </message>
     </context>
     <context>
+        <name>TCapabilityPage</name>
+        <message>
+            <location filename="../../src/app/capability_page.cpp" line="+37" />
+            <location line="+34" />
+            <source>报告页</source>
+            <translation>Report Page</translation>
+        </message>
+        <message>
+            <location line="-33" />
+            <source>一页能力报告：预览、打印、保存为 PDF (Ctrl+P)</source>
+            <translation>One-page capability report: preview, print, save as PDF (Ctrl+P)</translation>
+        </message>
+        <message>
+            <location line="+34" />
+            <source>请先计算 CPK：报告页需要计算结果。</source>
+            <translation>Calculate CPK first: the report page needs a result.</translation>
+        </message>
+        <message>
+            <location line="+8" />
+            <source>能力报告页</source>
+            <translation>Capability Report Page</translation>
+        </message>
+        <message>
+            <location line="+6" />
+            <source>保存为 PDF...</source>
+            <translation>Save as PDF...</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <location line="+5" />
+            <source>保存为 PDF</source>
+            <translation>Save as PDF</translation>
+        </message>
+    </context>
+    <context>
         <name>TControlChartPlot</name>
         <message>
             <location filename="../../src/charts/gui/control_chart.cpp" line="+137" />

@@ -93,6 +93,13 @@ ENGLISH = {
     "整体": "Overall",
     "规格": "Specs",
     "目标": "Target",
+    # the one-page report command
+    "报告页": "Report Page",
+    "一页能力报告：预览、打印、保存为 PDF (Ctrl+P)": "One-page capability report: preview, print, save as PDF (Ctrl+P)",
+    "请先计算 CPK：报告页需要计算结果。": "Calculate CPK first: the report page needs a result.",
+    "能力报告页": "Capability Report Page",
+    "保存为 PDF...": "Save as PDF...",
+    "保存为 PDF": "Save as PDF",
     # chart labels: axis titles, line names, keys
     "频数": "Count",
     "数值": "Value",

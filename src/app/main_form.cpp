@@ -31,6 +31,7 @@
 #include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/control_chart.h"
+#include "app/capability_page.h"
 #include "charts/gui/histogram_chart.h"
 #include "charts/gui/probability_chart.h"
 #include "charts/gui/run_chart.h"
@@ -80,6 +81,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   setFont(f);
   setupToolBar();
   setupControlChartArea();
+  addCapabilityPageAction(this, FStudy);  // the one-page report: preview, print, PDF
   setupStatusBar();
   setupReportGrid();
   setupProbabilityView();
