@@ -114,13 +114,14 @@ TCapabilityPage buildCapabilityPage(const TAnalysisResult& Result, const THistog
   // The indices with their intervals, the verdict's index marked when it falls short.
   const auto indices = [&](const TText& Title, const TColumnFigures& C, const char* const Names[4]) {
     TPageSection S{T(Title), {}};
+    const bool Has = C.Given && R.AnyLimit;  // without a limit the engine's indices are 0
     const double* I[4] = {&C.Indices.P, &C.Indices.K, &C.Indices.L, &C.Indices.U};
     const TConfidenceInterval* CI[4] = {&C.CI.P, &C.CI.K, &C.CI.L, &C.CI.U};
     for (int k = 0; k < 4; ++k) {
-      std::string V = C.Given ? index(*I[k]) : NA;
-      if (C.Given && given(*I[k]) && given(CI[k]->Lo) && given(CI[k]->Hi))
+      std::string V = Has ? index(*I[k]) : NA;
+      if (Has && given(*I[k]) && given(CI[k]->Lo) && given(CI[k]->Hi))
         V += "  [" + index(CI[k]->Lo) + ", " + index(CI[k]->Hi) + "]";
-      S.Rows.push_back({Names[k], V, k == 1 && C.Given && given(*I[k]) && *I[k] < O.RequiredCpk});
+      S.Rows.push_back({Names[k], V, k == 1 && Has && given(*I[k]) && *I[k] < O.RequiredCpk});
     }
     return S;
   };
@@ -165,8 +166,9 @@ TCapabilityPage buildCapabilityPage(const TAnalysisResult& Result, const THistog
   const bool UseWithin = F.Within.Given && given(F.Within.Indices.K);
   const TColumnFigures& C = UseWithin ? F.Within : F.Overall;
   const std::string Name = UseWithin ? "Cpk" : "Ppk";
-  P.Index = C.Given ? C.Indices.K : NAValue;
-  P.IndexLower = C.Given ? C.CI.K.Lo : NAValue;
+  // Without a limit there is nothing to be capable of (the engine's indices are then 0).
+  P.Index = C.Given && R.AnyLimit ? C.Indices.K : NAValue;
+  P.IndexLower = C.Given && R.AnyLimit ? C.CI.K.Lo : NAValue;
   const std::string Required = formatFixedValue(O.RequiredCpk, 2);
   char Level[16];
   std::snprintf(Level, sizeof Level, "%g", Result.Intervals.Level * 100);
