@@ -229,3 +229,55 @@ TEST(HistogramRedraw, TicksFollowTheNewRangeAtTheFirstRepaint) {
 }
 
 }  // namespace
+
+#include <QTranslator>
+
+#include "charts/gui/control_chart.h"
+#include "charts/gui/probability_chart.h"
+
+namespace {
+
+// With the English module the pictures' titles and names are English; without it Chinese.
+TEST(ChartTexts, EnglishModuleGivesEnglishTitles) {
+  const QString Module = QStringLiteral(CAPAVIEW_BUILD_DIR "/capaview.ENU");
+  QTranslator Translator;
+  if (!Translator.load(Module)) GTEST_SKIP() << "no language module at " << Module.toStdString();
+  EXPECT_EQ(histogramLineName(4, false), QString::fromUtf8("均值"));
+  QCoreApplication::installTranslator(&Translator);
+  EXPECT_EQ(histogramLineName(1, false), QStringLiteral("Target"));
+  EXPECT_EQ(histogramLineName(4, false), QStringLiteral("Mean"));
+  EXPECT_EQ(histogramLineName(5, true), QStringLiteral("X99.865%"));
+  EXPECT_EQ(TControlChartPlot::chartTitle(cckXBar), QStringLiteral("Xbar Chart"));
+  EXPECT_EQ(TControlChartPlot::yTitle(cckMovingRange), QStringLiteral("Moving range"));
+  EXPECT_TRUE(TControlChartPlot::ruleMeaning(4).startsWith(QStringLiteral("eight in a row")));
+  EXPECT_EQ(probabilityTitle(TProbabilityPlotModel()), QStringLiteral("Normal Probability Plot"));
+  TChartWidget Chart;
+  SetupHistogramChart(&Chart);
+  EXPECT_EQ(Chart.yAxis->label(), QStringLiteral("Count"));
+  EXPECT_EQ(Chart.yAxis2->label(), QStringLiteral("Density"));
+  QCoreApplication::removeTranslator(&Translator);
+}
+
+// The control charts' key counts the violations of each rule on each chart, and every
+// value beside a chart's lines has the same number of decimals.
+TEST(ControlChartTexts, KeyCountsAndOneNumberFormat) {
+  TControlChartModel M;
+  M.Status = ccsDrawn;
+  M.Primary.Kind = cckXBar;
+  M.Dispersion.Kind = cckRange;
+  M.Primary.YMin = 73.98;
+  M.Primary.YMax = 74.02;
+  M.Violations = {{cckXBar, 1, 3}, {cckXBar, 2, 5}, {cckXBar, 1, 9}, {cckRange, 4, 12}};
+  const QStringList Lines = TControlChartPlot::keyText(M).split(QLatin1Char('\n'));
+  ASSERT_GE(Lines.size(), 3);
+  EXPECT_TRUE(Lines[0].contains(QString::fromUtf8("超出控制限 2 点"))) << Lines[0].toStdString();
+  EXPECT_TRUE(Lines[0].contains(QString::fromUtf8("规则 2：1 点"))) << Lines[0].toStdString();
+  EXPECT_TRUE(Lines[1].contains(QString::fromUtf8("规则 4：1 点"))) << Lines[1].toStdString();
+  EXPECT_TRUE(Lines[1].contains(QString::fromUtf8("超出控制限 0 点"))) << Lines[1].toStdString();
+  const TControlLine L[3] = {{clkUCL, 74.0143, ""}, {clkCenter, 74.00118, ""}, {clkLCL, 73.988, ""}};
+  EXPECT_EQ(TControlChartPlot::lineText(M.Primary, L[0]), QStringLiteral("UCL=74.01430"));
+  EXPECT_EQ(TControlChartPlot::lineText(M.Primary, L[1]), QStringLiteral("CL=74.00118"));
+  EXPECT_EQ(TControlChartPlot::lineText(M.Primary, L[2]), QStringLiteral("LCL=73.98800"));
+}
+
+}  // namespace
