@@ -1,6 +1,7 @@
 #include "charts/gui/control_chart.h"
 
 #include <QCoreApplication>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -233,12 +234,9 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
   const QFontMetrics Metrics(FLabelFont);
   int Widest = 0;
   FKey->setText(keyText(FModel));
-  FKey->setVisible(FModel.Status == ccsDrawn);
   for (int i = 0; i < 2; ++i) {
     const TControlChart& C = chartOf(FModel, i);
     FTitles[i]->setText(chartTitle(C.Kind));
-    FRects[i]->axis(QCPAxis::atBottom)->setLabel(C.HasRange ? xTitle(FModel) : QString());
-    FRects[i]->axis(QCPAxis::atLeft)->setLabel(C.HasRange ? yTitle(C.Kind) : QString());
     const auto n = static_cast<qsizetype>(C.Points.size());
     const double First = static_cast<double>(C.FirstNumber);
     QVector<QCPGraphData> Data;
@@ -266,6 +264,7 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
     Ticker->Last = C.XMax;
     for (const auto& L : C.Lines) Widest = std::max(Widest, Metrics.horizontalAdvance(lineText(C, L)));
   }
+  setCompact(height());
   // Room right of both plots for the widest value text.
   for (auto* Rect : FRects) {
     QMargins M = Rect->margins();
@@ -275,7 +274,33 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
   replot(QCustomPlot::rpQueuedReplot);
 }
 
+void TControlChartPlot::setCompact(int Height) {
+  // Below this height (the window's run-chart area) the key and the axes' titles
+  // would squeeze the plots flat: they are left out there.
+  const bool Compact = Height < 380 * FScale;
+  const bool KeyIn = plotLayout()->hasElement(4, 0) && plotLayout()->element(4, 0) == FKey;
+  if (Compact && KeyIn) {
+    plotLayout()->take(FKey);
+    plotLayout()->simplify();
+  } else if (!Compact && !KeyIn) {
+    plotLayout()->addElement(4, 0, FKey);
+    plotLayout()->setRowStretchFactor(4, 0.001);
+  }
+  FKey->setVisible(!Compact && FModel.Status == ccsDrawn);
+  for (int i = 0; i < 2; ++i) {
+    const TControlChart& C = chartOf(FModel, i);
+    FRects[i]->axis(QCPAxis::atBottom)->setLabel(C.HasRange && !Compact ? xTitle(FModel) : QString());
+    FRects[i]->axis(QCPAxis::atLeft)->setLabel(C.HasRange && !Compact ? yTitle(C.Kind) : QString());
+  }
+}
+
+void TControlChartPlot::resizeEvent(QResizeEvent* Event) {
+  setCompact(Event->size().height());
+  QCustomPlot::resizeEvent(Event);
+}
+
 void TControlChartPlot::layOutAt(QSize Size) {
+  setCompact(Size.height());
   const QRect Old = viewport();
   setViewport(QRect(QPoint(0, 0), Size));
   updateLayout();

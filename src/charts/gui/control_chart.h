@@ -55,7 +55,12 @@ class TControlChartPlot : public QCustomPlot {
   // Called by the top layer while it paints: lines, their texts, rule numbers, frames.
   void paintAfterDraw(QCPPainter* Painter);
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
+  // The key and the axes' titles only where the pair has the height for them.
+  void setCompact(int Height);
   void paintChart(QCPPainter* Painter, int Which);
   void paintMessage(QCPPainter* Painter);
 
