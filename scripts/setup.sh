@@ -3,12 +3,13 @@
 # Idempotent: quiet and quick when everything is present. Run as root (or with sudo).
 set -e
 PKGS="build-essential cmake pkg-config
-qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-translations-l10n
+qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libgl-dev qt6-translations-l10n
 libqcustomplot-dev libpugixml-dev libgsf-1-dev libxlsxwriter-dev
 libgtest-dev libgmock-dev googletest libbenchmark-dev libboost-math-dev
 fonts-liberation2 fonts-wqy-microhei
 xvfb xauth imagemagick python3 python3-xlrd python3-openpyxl python3-pil
 desktop-file-utils appstream shared-mime-info dpkg-dev"
+# qt6-svg-dev: the SVG pictures of `capaview plot` (QSvgGenerator).
 # python3-pil: openpyxl reads a workbook's pictures only with Pillow (the export tests count them).
 # The developer tools beyond the tests, with CAPAVIEW_TOOLS=1: the fuzz targets (clang's
 # libFuzzer, tests/fuzz), LibreOffice (bench_exchange_import makes its fixture with soffice;

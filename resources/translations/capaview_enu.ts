@@ -283,9 +283,44 @@ Reason: %1</translation>
         </message>
     </context>
     <context>
+        <name>TCapabilityPage</name>
+        <message>
+            <location filename="../../src/app/capability_page.cpp" line="+38" />
+            <location line="+37" />
+            <source>报告页</source>
+            <translation>Report Page</translation>
+        </message>
+        <message>
+            <location line="-36" />
+            <source>一页能力报告：预览、打印、保存为 PDF (Ctrl+P)</source>
+            <translation>One-page capability report: preview, print, save as PDF (Ctrl+P)</translation>
+        </message>
+        <message>
+            <location line="+37" />
+            <source>请先计算 CPK：报告页需要计算结果。</source>
+            <translation>Calculate CPK first: the report page needs a result.</translation>
+        </message>
+        <message>
+            <location line="+8" />
+            <source>能力报告页</source>
+            <translation>Capability Report Page</translation>
+        </message>
+        <message>
+            <location line="+6" />
+            <source>保存为 PDF...</source>
+            <translation>Save as PDF...</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <location line="+5" />
+            <source>保存为 PDF</source>
+            <translation>Save as PDF</translation>
+        </message>
+    </context>
+    <context>
         <name>TControlChartPlot</name>
         <message>
-            <location filename="../../src/charts/gui/control_chart.cpp" line="+131" />
+            <location filename="../../src/charts/gui/control_chart.cpp" line="+138" />
             <source>Xbar 控制图</source>
             <translation>Xbar Chart</translation>
         </message>
@@ -310,17 +345,92 @@ Reason: %1</translation>
             <translation>Moving Range Chart</translation>
         </message>
         <message>
-            <location line="+20" />
+            <location line="+13" />
+            <source>1 个点超出 3σ 控制限</source>
+            <translation>one point beyond the 3σ limits</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>连续 3 点中有 2 点在中心线同侧 2σ 以外</source>
+            <translation>two of three in a row beyond 2σ on one side</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>连续 5 点中有 4 点在中心线同侧 1σ 以外</source>
+            <translation>four of five in a row beyond 1σ on one side</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>连续 8 点在中心线同侧</source>
+            <translation>eight in a row on one side of the centre line</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>规则 %1</source>
+            <translation>Rule %1</translation>
+        </message>
+        <message>
+            <location line="+4" />
+            <source>观测值</source>
+            <translation>Observation</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>子组</source>
+            <translation>Subgroup</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>子组均值</source>
+            <translation>Subgroup mean</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>单值</source>
+            <translation>Individual value</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>子组极差</source>
+            <translation>Subgroup range</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>子组标准差</source>
+            <translation>Subgroup standard deviation</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>移动极差</source>
+            <translation>Moving range</translation>
+        </message>
+        <message>
+            <location line="+15" />
+            <source>超出控制限 %1 点</source>
+            <translation>beyond the limits: %1</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>规则 %1：%2 点</source>
+            <translation>rule %1: %2</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>规则：</source>
+            <translation>Rules: </translation>
+        </message>
+        <message>
+            <location line="+53" />
             <source>%1：%2 个点违反规则 %3</source>
             <translation>%1: %2 points break rules %3</translation>
         </message>
         <message>
-            <location line="+136" />
+            <location line="+164" />
             <source>第二阶段</source>
             <translation>Phase II</translation>
         </message>
         <message>
-            <location line="+32" />
+            <location line="+39" />
             <source>少于两个数值，无法绘制控制图</source>
             <translation>Fewer than two values: no control charts</translation>
         </message>
@@ -353,6 +463,59 @@ Reason: %1</translation>
 要替换它吗？</source>
             <translation>%1 already exists.
 Do you want to replace it?</translation>
+        </message>
+    </context>
+    <context>
+        <name>THistogramChart</name>
+        <message>
+            <location filename="../../src/charts/gui/histogram_chart.cpp" line="+195" />
+            <source>频数</source>
+            <translation>Count</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>数值</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>概率密度</source>
+            <translation>Density</translation>
+        </message>
+        <message>
+            <location line="+36" />
+            <source>目标</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>均值</source>
+            <translation>Mean</translation>
+        </message>
+        <message>
+            <location line="+9" />
+            <source>组内 (σ=%1)</source>
+            <translation>Within (σ=%1)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>对数正态拟合</source>
+            <translation>Lognormal fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Weibull 拟合</source>
+            <translation>Weibull fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Box-Cox 拟合</source>
+            <translation>Box-Cox fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>整体 (σ=%1)</source>
+            <translation>Overall (σ=%1)</translation>
         </message>
     </context>
     <context>
@@ -1409,7 +1572,7 @@ Do you want to replace it?</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+864" />
+            <location filename="../../src/app/main_form.cpp" line="+866" />
             <location line="+22" />
             <source>语言</source>
             <translation>Language</translation>
@@ -1631,6 +1794,62 @@ Open it now?</translation>
             <translation>The choice of the interface language could not be saved; the next start uses the previous language.
 
 Reason: %1</translation>
+        </message>
+    </context>
+    <context>
+        <name>TProbabilityChart</name>
+        <message>
+            <location filename="../../src/charts/gui/probability_chart.cpp" line="+108" />
+            <source>对数正态概率图</source>
+            <translation>Lognormal Probability Plot</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Weibull 概率图</source>
+            <translation>Weibull Probability Plot</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Box-Cox 变换后的正态概率图</source>
+            <translation>Normal Probability Plot after Box-Cox</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>正态概率图</source>
+            <translation>Normal Probability Plot</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>百分比</source>
+            <translation>Percent</translation>
+        </message>
+        <message>
+            <location line="+40" />
+            <source>数值</source>
+            <translation>Value</translation>
+        </message>
+    </context>
+    <context>
+        <name>TRunChart</name>
+        <message>
+            <location filename="../../src/charts/gui/run_chart.cpp" line="+86" />
+            <source>观测值序号</source>
+            <translation>Observation</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>数值</source>
+            <translation>Value</translation>
+        </message>
+        <message>
+            <location line="+165" />
+            <source>目标</source>
+            <translation>Target</translation>
+        </message>
+        <message>
+            <location line="+22" />
+            <source>中位数</source>
+            <translation>Median</translation>
         </message>
     </context>
     <context>

@@ -10,7 +10,11 @@
 
 #include "charts/gui/probability_chart.h"
 #include "charts/probability_plot_model.h"
+#include "config/gui/language_module.h"
+#include "config/lang_ids.h"
+#include "config/language_startup.h"
 #include "config/multi_lang.h"
+#include "config/public_config.h"
 #include "config/program_data_dir.h"
 #include "engine/capability_intervals.h"
 #include "config/user_data_dir.h"
@@ -37,6 +41,46 @@ std::unique_ptr<QApplication> ensureGuiApplication() {
   static char name[] = "capaview";
   static char* argv[] = {name, nullptr};
   return std::make_unique<QApplication>(argc, argv);
+}
+
+namespace {
+
+// The language of the command being run (set by each parse).
+std::optional<CliLanguage> gCliLanguage;
+
+}  // namespace
+
+CliLanguage defaultCliLanguage() {
+  std::optional<int> stored;
+  try {
+    TPublicConfig& config = TPublicConfig::Instance();
+    if (config.fileExists()) stored = static_cast<int>(config.Data().LngKind);
+  } catch (const std::exception&) {
+    // an unreadable file decides nothing; the system's language does
+  }
+  return decideStartupLanguage(stored, systemDefaultLangId()).LangId == kLangIdCHS ? CliLanguage::Chinese
+                                                                                   : CliLanguage::English;
+}
+
+CliLanguage cliLanguage() {
+  if (!gCliLanguage) gCliLanguage = defaultCliLanguage();
+  return *gCliLanguage;
+}
+
+struct CliTranslatorScope::Data {
+  std::unique_ptr<TLanguageModule> Module;
+};
+
+CliTranslatorScope::CliTranslatorScope() : FData(std::make_unique<Data>()) {
+  if (cliLanguage() != CliLanguage::English || !QCoreApplication::instance()) return;
+  // The window's module already in use (the command run inside the window's process) is English too.
+  if (currentResourceModule()) return;
+  FData->Module = TLanguageModule::Load(QString::fromStdString(programDataFile("capaview.ENU")));
+  if (FData->Module) QCoreApplication::installTranslator(&FData->Module->Translator());
+}
+
+CliTranslatorScope::~CliTranslatorScope() {
+  if (FData->Module && QCoreApplication::instance()) QCoreApplication::removeTranslator(&FData->Module->Translator());
 }
 
 namespace {
@@ -86,6 +130,8 @@ CliParser::CliParser(const char* command, const char* synopsis, const char* desc
   FParser->setApplicationDescription(Q(description));
   FParser->addHelpOption();
   for (const SettingsOption& o : kSettingsOptions) addValueOption(o.name, o.valueName, o.description);
+  addValueOption("language", "zh|en",
+                 "language of the texts, pictures and exports (default: the window's interface language)");
 }
 
 CliParser::~CliParser() = default;
@@ -139,6 +185,18 @@ CliParser::Result CliParser::parse(const std::vector<std::string>& args, std::st
       return Result::Error;
     }
     FPositional.push_back(p.toStdString());
+  }
+  gCliLanguage.reset();
+  if (FParser->isSet(QStringLiteral("language"))) {
+    const QString lang = FParser->value(QStringLiteral("language")).toLower();
+    if (lang == QLatin1String("zh") || lang == QLatin1String("chs") || lang == QLatin1String("cn"))
+      gCliLanguage = CliLanguage::Chinese;
+    else if (lang == QLatin1String("en") || lang == QLatin1String("enu"))
+      gCliLanguage = CliLanguage::English;
+    else {
+      error = "option --language needs zh or en, not \"" + lang.toStdString() + "\"";
+      return Result::Error;
+    }
   }
   return readSettings(error) ? Result::Ok : Result::Error;
 }
@@ -279,7 +337,7 @@ ReportLabels loadCliLanguage() {
   const std::string sil = programDataFile("RTLng.sil");
   std::error_code ec;
   if (std::filesystem::exists(sil, ec)) module.setLanguageFile(sil);
-  module.setActiveLanguage(TMultiLangDataModule::systemLanguageName());
+  module.setActiveLanguage(cliLanguage() == CliLanguage::English ? "English" : "Simplified Chinese");
   return reportLabels(module);
 }
 

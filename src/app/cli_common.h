@@ -107,8 +107,30 @@ bool loadStudyInput(const std::string& path, const CliSettings& settings, Capabi
                     std::string& error, bool keepSheet = true,
                     TAnalysisParts parts = CapabilityStudy::defaultParts());
 
+// The language of a command's texts, pictures and exports: --language zh|en, or without it
+// the interface language the window would choose (its stored choice, else the system's).
+enum class CliLanguage { Chinese, English };
+CliLanguage cliLanguage();
+// The window's choice, read only (a first start's choice is not stored from here).
+CliLanguage defaultCliLanguage();
+
+// The pictures' texts (Qt's translations) in the command's language while it lives: the
+// English module (capaview.ENU in the program's data folder) is installed for an English
+// command and removed again at the end. Needs the application.
+class CliTranslatorScope {
+ public:
+  CliTranslatorScope();
+  ~CliTranslatorScope();
+  CliTranslatorScope(const CliTranslatorScope&) = delete;
+  CliTranslatorScope& operator=(const CliTranslatorScope&) = delete;
+
+ private:
+  struct Data;
+  std::unique_ptr<Data> FData;
+};
+
 // Makes the texts by identifier come from "RTLng.sil" beside the program when it is there,
-// in the system's language, and returns the report's labels in it.
+// in the command's language (cliLanguage), and returns the report's labels in it.
 ReportLabels loadCliLanguage();
 
 // Every label of the report in the language of loadCliLanguage.

@@ -55,6 +55,7 @@ int runExportCommand(const std::vector<std::string>& args, std::ostream& out, st
   printInputWarnings(study, "export", err);
   writeCaptureNote("export", study.capture(), err);
   const auto app = ensureGuiApplication();
+  const CliTranslatorScope language;
 
   // Every part of the workbook from the one study: the report, the data it was made of and
   // the pictures of its figures.

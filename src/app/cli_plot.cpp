@@ -1,14 +1,21 @@
 // capaview plot INPUT --histogram H.png --run R.png --control C.png --sixpack S.png --probability P.png
-//               [--size WxH] [settings]
+//               [--size WxH] [--dpi N] [--language zh|en] [settings]
+// Each picture's format follows its file's extension: PNG, JPG, BMP, or SVG and PDF as vector pictures.
 #include <QApplication>
 #include <QImageWriter>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <ostream>
 
 #include "app/cli_common.h"
 #include "charts/gui/chart_pictures.h"
 #include "util/gui/picture_file.h"
+#include "charts/gui/capability_page_painter.h"
+#include "charts/gui/picture_file.h"
+#include <QDate>
+#include <QLocale>
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/control_chart.h"
 #include "charts/gui/sixpack_window.h"
@@ -38,10 +45,7 @@ bool parseSize(const std::string& Text, QSize& Size) {
 
 // The picture format from the file name's extension, when the program can write it.
 bool writableFormat(const std::string& Path) {
-  const auto Dot = Path.rfind('.');
-  if (Dot == std::string::npos) return false;
-  const QByteArray Suffix = QByteArray::fromStdString(Path.substr(Dot + 1)).toLower();
-  return QImageWriter::supportedImageFormats().contains(Suffix);
+  return pictureFormatOf(QString::fromStdString(Path)) != TPictureFormat::Unknown;
 }
 
 }  // namespace
@@ -53,15 +57,22 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   };
   CliParser cli("plot",
                 "INPUT --histogram H.png --run R.png --control C.png --sixpack S.png --probability P.png [--size WxH] "
-                "[settings]",
+                "[--dpi N] [--language zh|en] [settings]",
                 "Draws the histogram, the run chart, the control charts, the capability sixpack and the normal "
                 "probability plot of INPUT as pictures.");
-  cli.addValueOption("histogram", "H.png", "picture of the histogram (.png, .jpg, .bmp)");
+  cli.addValueOption("histogram", "H.png", "picture of the histogram (.png, .jpg, .bmp; .svg, .pdf as vector pictures)");
   cli.addValueOption("run", "R.png", "picture of the run chart");
   cli.addValueOption("control", "C.png", "picture of the control-chart pair (x-bar or individuals above R, S or MR)");
   cli.addValueOption("sixpack", "S.png", "picture of the capability sixpack");
   cli.addValueOption("probability", "P.png", "picture of the normal probability plot");
+  cli.addValueOption("report", "R.pdf",
+                     "the one-page capability report (.pdf: one landscape A4 or Letter page; .svg; .png at twice "
+                     "screen resolution)");
+  cli.addValueOption("required", "X", "the Cpk the report's verdict asks for (default 1.33)");
   cli.addValueOption("size", "WxH", "picture size in pixels, 16 to 10000 each (default: as in the window)");
+  cli.addValueOption("dpi", "N",
+                     "resolution the picture is meant for, 48 to 1200: fonts, markers and lines scale by N/96, and "
+                     "without --size the window's size scales with them (default: they follow the size)");
   cli.addPositional("INPUT", "a .cpk document or a workbook (.xls, .xlsx, .csv)");
   std::string error;
   switch (cli.parse(args, error)) {
@@ -76,15 +87,42 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   const std::vector<std::string>& positional = cli.positional();
   if (positional.empty()) return fail("no INPUT given");
   const std::string& input = positional[0];
-  if (histogram.empty() && run.empty() && control.empty() && sixpack.empty() && probability.empty())
-    return fail("nothing to draw: give --histogram, --run, --control, --sixpack and/or --probability FILE");
+  const std::string report = cli.value("report");
+  if (histogram.empty() && run.empty() && control.empty() && sixpack.empty() && probability.empty() && report.empty())
+    return fail("nothing to draw: give --histogram, --run, --control, --sixpack, --probability and/or --report FILE");
+  double required = 1.33;
+  if (cli.isSet("required")) {
+    const std::string text = cli.value("required");
+    char* end = nullptr;
+    required = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !std::isfinite(required) || required <= 0 || required > 100)
+      return fail("bad --required \"" + text + "\" (an index such as 1.33)");
+  }
   QSize given;
   if (sizeGiven && !parseSize(size, given)) return fail("bad --size \"" + size + "\" (WxH, 16 to 10000 pixels each)");
+  double dpi = 0;
+  if (cli.isSet("dpi")) {
+    const std::string text = cli.value("dpi");
+    int n = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size() || n < 48 || n > 1200)
+      return fail("bad --dpi \"" + text + "\" (a whole number from 48 to 1200)");
+    dpi = n;
+  }
+  // The size of a picture: --size, else the window's size (at the --dpi's scale).
+  const double scale = dpi > 0 ? dpi / 96.0 : 0;
+  auto sizeOf = [&](QSize design) {
+    if (sizeGiven) return given;
+    if (scale > 0) return QSize(static_cast<int>(design.width() * scale), static_cast<int>(design.height() * scale));
+    return design;
+  };
 
   const auto app = ensureGuiApplication();
-  for (const std::string* path : {&histogram, &run, &control, &sixpack, &probability})
+  const CliTranslatorScope language;
+  loadCliLanguage();
+  for (const std::string* path : {&histogram, &run, &control, &sixpack, &probability, &report})
     if (!path->empty() && !writableFormat(*path))
-      return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg or .bmp)");
+      return fail("cannot tell the picture format of \"" + *path + "\" (use .png, .jpg, .bmp, .svg or .pdf)");
 
   CapabilityStudy study;
   if (!loadStudyInput(input, cli.settings(), study, error, false)) return fail(error);
@@ -93,28 +131,43 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
 
   struct Picture {
     std::string Path;
-    QImage Image;
+    TChartPicture Image;
   };
   std::vector<Picture> pictures;
   if (!histogram.empty())
-    pictures.push_back({histogram, histogramPicture(study.histogram(), sizeGiven ? given : HistogramDesignSize)});
+    pictures.push_back({histogram, histogramChartPicture(study.histogram(), sizeOf(HistogramDesignSize), scale)});
   if (!run.empty())
-    pictures.push_back({run, runChartPicture(study.chartData(), sizeGiven ? given : RunChartDesignSize, &study.result().Runs)});
+    pictures.push_back({run, runChartChartPicture(study.chartData(), sizeOf(RunChartDesignSize), scale, &study.result().Runs)});
   if (!control.empty())
-    pictures.push_back({control, controlChartPicture(study.controlChart(), sizeGiven ? given : ControlChartDesignSize)});
+    pictures.push_back({control, controlChartChartPicture(study.controlChart(), sizeOf(ControlChartDesignSize), scale)});
   if (!sixpack.empty()) {
-    pictures.push_back({sixpack, sixpackPicture(buildSixpackModel(study.sixpackInput(probabilityLabels(multiLang()))),
-                                                sizeGiven ? given : SixpackDesignSize)});
+    pictures.push_back({sixpack, sixpackChartPicture(buildSixpackModel(study.sixpackInput(probabilityLabels(multiLang()))),
+                                                     sizeOf(SixpackDesignSize))});
   }
   if (!probability.empty()) {
     // A plot left empty is still written, and the reason told.
-    std::string empty;
-    pictures.push_back({probability, cliProbabilityPicture(study, sizeGiven ? given : ProbabilityPlotDesignSize, &empty)});
-    if (!empty.empty()) err << "capaview plot: warning: the probability plot is empty: " << empty << "\n";
+    const TProbabilityPlotModel model = study.probability(probabilityLabels(multiLang()), '.');
+    if (!model.Drawn) err << "capaview plot: warning: the probability plot is empty: " << model.Why.english() << "\n";
+    pictures.push_back({probability, probabilityChartPicture(model, sizeOf(ProbabilityPlotDesignSize), scale)});
+  }
+  if (!report.empty()) {
+    TCapabilityPageOptions options;
+    options.English = cliLanguage() == CliLanguage::English;
+    options.Letter = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem;
+    options.RequiredCpk = required;
+    options.DataName = study.dataName();
+    options.Date = QDate::currentDate().toString(Qt::ISODate).toStdString();
+    QString why;
+    if (!writeCapabilityPage(buildCapabilityPage(study.result(), study.histogram(), options),
+                             QString::fromStdString(report), &why)) {
+      err << "capaview plot: " << why.toStdString() << "\n";
+      return kExitBadInput;
+    }
   }
   for (const Picture& p : pictures) {
-    if (QString why; !savePictureAtomically(p.Image, QString::fromStdString(p.Path), nullptr, -1, &why)) {
-      err << "capaview plot: cannot write \"" << p.Path << "\": " << why.toStdString() << "\n";
+    QString why;
+    if (!writePictureFile(p.Image, QString::fromStdString(p.Path), &why)) {
+      err << "capaview plot: " << why.toStdString() << "\n";
       return kExitBadInput;
     }
   }

@@ -33,6 +33,7 @@
 #include "charts/control_chart_input.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/control_chart.h"
+#include "app/capability_page.h"
 #include "charts/gui/histogram_chart.h"
 #include "charts/gui/probability_chart.h"
 #include "charts/gui/run_chart.h"
@@ -84,6 +85,7 @@ TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* p
   setupToolBar();
   setupControlChartArea();
   setupLanguageMenu();
+  addCapabilityPageAction(this, FStudy);  // the one-page report: preview, print, PDF
   setupStatusBar();
   setupReportGrid();
   setupProbabilityView();

@@ -82,3 +82,16 @@ std::string formatRunAxisValue(double x, char DecimalSeparator, char GroupSepara
 }
 
 std::string runChartPointLabel(long long Index) { return std::to_string(Index + 1); }
+
+int chartDecimals(double Span) {
+  if (!(Span > 0) || !std::isfinite(Span)) return 3;
+  return std::clamp(3 - static_cast<int>(std::floor(std::log10(Span))), 0, 10);
+}
+
+std::string formatFixedValue(double x, int Decimals, char DecimalSeparator) {
+  if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x > 0 ? "INF" : "-INF");
+  std::string t = fixedText(x, Decimals);
+  if (t.find_first_not_of("-0.") == std::string::npos && t[0] == '-') t.erase(0, 1);
+  SetSeparator(t, DecimalSeparator);
+  return t;
+}

@@ -14,3 +14,9 @@ std::string formatRunAxisValue(double x, char DecimalSeparator = '.', char Group
 
 // The bottom-axis label of run-chart point Index (0-based): its running number.
 std::string runChartPointLabel(long long Index);
+
+// One number format for all the values a chart names: the decimals that show a step of
+// a thousandth of Span (the chart's value range), 0 to 10.
+int chartDecimals(double Span);
+// x with exactly Decimals decimals ("-0" as "0").
+std::string formatFixedValue(double x, int Decimals, char DecimalSeparator = '.');

@@ -151,6 +151,11 @@ THistogramModel buildHistogramModel(const TSChartDataRec& ChartData, const TAnal
       First = false;
     }
   M.HasRight = !First;
+  for (const auto& Bin : M.Bins) M.N += Bin.NumInRange;
+  M.CountPerDensity = static_cast<double>(M.N) * M.BinWidth;
+  // The curves are drawn at their true height against the bars; the count axis reaches
+  // above the highest of them.
+  if (M.HasRight) M.LeftMax = std::max(M.LeftMax, countOfDensity(M, M.RightMax) * 1.05);
   M.Drawn = true;
   return M;
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/analysis.h"
@@ -41,6 +42,7 @@ enum THistogramSeries : int {
 
 struct THistogramModel {
   bool Drawn = false;  // false: the chart is left empty
+  std::string Title;   // the data's name (the document's file name without its folder)
   TArrHistogramRangeRec_CPK Bins;
   double BinWidth = 0;
   std::int32_t MaxCount = 0;  // m, the largest bin count
@@ -61,7 +63,17 @@ struct THistogramModel {
   double LeftMax = 0;                   // the left axis starts at 0
   bool HasRight = false;
   double RightMin = 0, RightMax = 0;  // smallest to largest curve density
+  // The density axis is tied to the count axis: a bar of count c and a curve of density f
+  // stand at the same height when c = N * BinWidth * f. CountPerDensity is N * BinWidth.
+  std::int64_t N = 0;  // the values in the bins
+  double CountPerDensity = 0;
 };
+
+// The left-axis count at which a density stands on the chart, and back.
+inline double countOfDensity(const THistogramModel& M, double Density) { return Density * M.CountPerDensity; }
+inline double densityOfCount(const THistogramModel& M, double Count) {
+  return M.CountPerDensity > 0 ? Count / M.CountPerDensity : 0;
+}
 
 // The normal density with the chart's constant: 1 / (sigma * sqrt(6.2831852) * e^((x-mu)^2 / (2 sigma^2))).
 // Returns false when the evaluation overflows or is undefined.

@@ -118,6 +118,23 @@ void placePoints(TProbabilityPlotModel& m, std::span<const double> Sorted, const
     NextRankByZ = Next > n ? m.N : std::max(Rank + 1, static_cast<std::size_t>(Next));
   }
 
+  // The 95 % band of the fitted line on normal paper: pointwise intervals of the fitted
+  // percentile mu + z sigma with the large-sample variance sigma^2 (1/n + z^2 / (2n)) of the
+  // normal estimates (the percentile interval; it treats the plotted values as the sample
+  // the line was fitted to and is not a simultaneous band). None on Weibull paper.
+  if (!S.SmallestExtreme) {
+    constexpr int Steps = 64;
+    constexpr double Z975 = 1.959963984540054;
+    m.BandLow.reserve(Steps + 1);
+    m.BandHigh.reserve(Steps + 1);
+    for (int i = 0; i <= Steps; ++i) {
+      const double z = m.ZMin + (m.ZMax - m.ZMin) * i / Steps;
+      const double Half = Z975 * S.Scale * std::sqrt(1 / n + z * z / (2 * n));
+      m.BandLow.push_back({S.Location + S.Scale * z - Half, z});
+      m.BandHigh.push_back({S.Location + S.Scale * z + Half, z});
+    }
+  }
+
   for (double Percent : kPercents) {
     const double z = S.q(Percent / 100);
     if (z >= m.ZMin && z <= m.ZMax) m.Ticks.push_back({z, percentLabel(Percent, DecimalSeparator)});
@@ -177,6 +194,7 @@ TProbabilityPlotModel buildModelProbabilityPlot(const TAnalysisResult& Result, c
   if (Sorted.front() == Sorted.back()) return notDrawn(Sorted.size(), reason::Id::NnAllEqual);
   TProbabilityPlotModel m;
   m.N = Sorted.size();
+  m.Paper = Model;
   TPlotScale S;
   const auto fmt = [&](double x) { return FormatChartValue(x, DecimalSeparator); };
   m.Corner.push_back({Labels.N, std::to_string(m.N), false});

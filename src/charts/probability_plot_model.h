@@ -55,12 +55,17 @@ struct TProbabilityPlotModel {
   std::vector<TChartPoint> Points;
   // The fitted normal: value = Mean + Sigma * z, from the bottom to the top of the plot.
   TChartPoint LineFrom, LineTo;
+  // The 95 % confidence band of the fitted line (X at each Y), from ZMin to ZMax; empty on
+  // Weibull paper. Pointwise intervals of the fitted percentile Mean + Sigma z with the
+  // normal estimates' large-sample variance Sigma^2 (1/N + z^2 / (2N)).
+  std::vector<TChartPoint> BandLow, BandHigh;
   double XMin = 0, XMax = 0, ZMin = 0, ZMax = 0;  // axis ranges
   std::vector<TProbabilityTick> Ticks;            // percent ticks within [ZMin, ZMax]
   std::vector<TProbabilityCornerLine> Corner;     // N, Mean, StDev, AD, P-Value
   // The value axis's title when it shows transformed values ("ln(x)"); empty: the values.
   std::string XTitle;
   std::string Title;  // empty: none
+  TDistributionModel Paper = dmNormal;  // the paper: normal, lognormal, Weibull or Box-Cox
 };
 
 // The plot of ascending values with the report's mean and overall sigma and normality test.

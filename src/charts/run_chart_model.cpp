@@ -54,6 +54,14 @@ TRunChartModel buildRunChartModel(const TSChartDataRec& ChartData) {
     }
   }
   if (!M.Values.empty()) {
+    std::vector<double> Sorted = M.Values;
+    const std::size_t Half = Sorted.size() / 2;
+    std::nth_element(Sorted.begin(), Sorted.begin() + static_cast<std::ptrdiff_t>(Half), Sorted.end());
+    M.Median = Sorted[Half];
+    if (Sorted.size() % 2 == 0) M.Median = (M.Median + *std::max_element(Sorted.begin(), Sorted.begin() + static_cast<std::ptrdiff_t>(Half))) / 2;
+    M.HasMedian = true;
+  }
+  if (!M.Values.empty()) {
     M.HasX = true;
     M.XMax = static_cast<double>(M.Values.size() - 1);
   }

@@ -29,6 +29,8 @@ struct TRunChartModel {
   double YMin = 0, YMax = 0;  // automatic value axis: all values and enabled limits
   bool HasX = false;
   double XMin = 0, XMax = 0;  // automatic point axis
+  bool HasMedian = false;
+  double Median = 0;  // of the points drawn
 };
 
 TRunChartModel buildRunChartModel(const TSChartDataRec& ChartData);

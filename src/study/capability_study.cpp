@@ -155,7 +155,15 @@ ReportGrid CapabilityStudy::report(const ReportTexts& texts, char decimalSep) co
 
 THistogramModel CapabilityStudy::histogram() const {
   if (!FCalculated) return {};
-  return buildHistogramModel(FChartData, FResult);
+  THistogramModel M = buildHistogramModel(FChartData, FResult);
+  M.Title = dataName();
+  return M;
+}
+
+std::string CapabilityStudy::dataName() const {
+  const std::string& Path = FDocument.FileName;
+  const auto Slash = Path.find_last_of("/\\");
+  return Slash == std::string::npos ? Path : Path.substr(Slash + 1);
 }
 
 TProbabilityPlotModel CapabilityStudy::probability(const TProbabilityPlotLabels& labels, char decimalSep) const {

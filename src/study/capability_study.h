@@ -69,6 +69,9 @@ class CapabilityStudy {
 
   // ---- the views, made from the result ----
 
+  // The data's name on pictures and the report page: the document's file name without its folder.
+  std::string dataName() const;
+
   ReportGrid report(const ReportTexts& texts, char decimalSep = '.') const;
   THistogramModel histogram() const;
   TProbabilityPlotModel probability(const TProbabilityPlotLabels& labels = {}, char decimalSep = '.') const;

@@ -144,3 +144,65 @@ TEST(CliPlot, ProbabilityPlotPictureAndEmptyPlotWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+QByteArray ReadAll(const QString& Path) {
+  QFile f(Path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// SVG and PDF by the file's extension as vector pictures; the one-page report as PDF (one
+// landscape page), SVG (with its texts in the language asked for) and PNG at twice the page.
+TEST(CliPlot, VectorPicturesAndTheReportPage) {
+  QTemporaryDir dir;
+  const QString h = dir.filePath("h.svg"), c = dir.filePath("c.pdf"), r = dir.filePath("r.pdf");
+  const QString rs = dir.filePath("r.svg"), rp = dir.filePath("r.png"), rz = dir.filePath("rz.svg");
+  ASSERT_EQ(Cli({"plot", kDemo, "--language", "en", "--histogram", h.toStdString(), "--control", c.toStdString(),
+                 "--report", r.toStdString(), "--size", "1600x1000"}),
+            0);
+  const QByteArray svg = ReadAll(h);
+  EXPECT_TRUE(svg.contains("<svg"));
+  // Bars, lines and curves as shapes, not one embedded image.
+  EXPECT_GT(svg.count("<path") + svg.count("<polyline") + svg.count("<rect"), 10);
+  EXPECT_FALSE(svg.contains("<image"));
+  EXPECT_TRUE(svg.contains("<text"));
+  EXPECT_TRUE(svg.contains("viewBox=\"0 0 1600 1000\""));
+  for (const QString& pdf : {c, r}) {
+    const QByteArray bytes = ReadAll(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF-")) << pdf.toStdString();
+    EXPECT_TRUE(bytes.trimmed().endsWith("%%EOF")) << pdf.toStdString();
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 1);
+  }
+  // The report's page lies in landscape: its media box is wider than high.
+  const QByteArray report = ReadAll(r);
+  const qsizetype box = report.indexOf("/MediaBox");
+  ASSERT_GE(box, 0);
+  const QList<QByteArray> numbers = report.mid(box, 80).split('[').value(1).split(']').value(0).simplified().split(' ');
+  ASSERT_EQ(numbers.size(), 4);
+  EXPECT_GT(numbers[2].toDouble(), numbers[3].toDouble());
+
+  ASSERT_EQ(Cli({"plot", kDemo, "--language", "en", "--report", rs.toStdString(), "--required", "1.0"}), 0);
+  ASSERT_EQ(Cli({"plot", kDemo, "--language", "zh", "--report", rz.toStdString()}), 0);
+  EXPECT_TRUE(ReadAll(rs).contains("Process Capability Report"));
+  EXPECT_TRUE(ReadAll(rs).contains("Capable"));
+  EXPECT_TRUE(ReadAll(rz).contains("过程能力报告"));
+  ASSERT_EQ(Cli({"plot", kDemo, "--report", rp.toStdString()}), 0);
+  const QSize page = QImage(rp).size();
+  EXPECT_TRUE(page == QSize(2246, 1588) || page == QSize(2112, 1632)) << page.width() << "x" << page.height();
+
+  std::string err;
+  EXPECT_EQ(Cli({"plot", kDemo, "--language", "fr", "--report", rp.toStdString()}, &err), 2);
+  EXPECT_NE(err.find("--language"), std::string::npos) << err;
+  EXPECT_EQ(Cli({"plot", kDemo, "--dpi", "5", "--histogram", h.toStdString()}, &err), 2);
+}
+
+// --dpi scales the window's size and everything drawn in it.
+TEST(CliPlot, DpiScalesTheWindowSize) {
+  QTemporaryDir dir;
+  const QString h = dir.filePath("h.png");
+  ASSERT_EQ(Cli({"plot", kDemo, "--dpi", "192", "--histogram", h.toStdString()}), 0);
+  EXPECT_EQ(QImage(h).size(), QSize(820, 722));
+}
+
+}  // namespace

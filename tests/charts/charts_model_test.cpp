@@ -6,6 +6,7 @@
 #include "charts/chart_colors.h"
 #include "charts/chart_value_format.h"
 #include "charts/histogram_model.h"
+#include "charts/label_layout.h"
 #include "charts/run_chart_model.h"
 
 namespace {
@@ -88,7 +89,10 @@ TEST(HistogramModel, OneToTenExample) {
   EXPECT_DOUBLE_EQ(M.Lines[2].Top, 2.4);
   for (int i = 3; i < 6; ++i) EXPECT_DOUBLE_EQ(M.Lines[i].Top, 2.2);
   EXPECT_DOUBLE_EQ(M.Lines[4].X, 5.5);
-  EXPECT_DOUBLE_EQ(M.LeftMax, 2.4);
+  // The count axis reaches above the tallest line and the highest curve at its true height.
+  EXPECT_EQ(M.N, 10);
+  EXPECT_DOUBLE_EQ(M.CountPerDensity, 18);
+  EXPECT_DOUBLE_EQ(M.LeftMax, std::max(2.4, 1.05 * 18 * M.RightMax));
 }
 
 TEST(HistogramModel, SharedBoundGoesToLowerBin) {
@@ -203,7 +207,8 @@ TEST(HistogramModel, BottomAxisFollowsEnabledLimitsOnly) {
     EXPECT_EQ(M.Lines[0].Visible, c.LslEnabled && c.SpecLinesVisible);
     EXPECT_EQ(M.Lines[1].Visible, c.SpecLinesVisible);
     EXPECT_TRUE(M.Lines[4].Visible);  // mean line always
-    EXPECT_NEAR(M.LeftMax, 2 * c.ExpectedLeftMaxFactor, 1e-12);
+    // The lines' heights, or the within curve (sigma 0.1) at its true height above them.
+    EXPECT_NEAR(M.LeftMax, std::max(2 * c.ExpectedLeftMaxFactor, 1.05 * M.CountPerDensity * M.RightMax), 1e-12);
   }
 }
 
@@ -285,10 +290,81 @@ TEST(RunChartModel, NoValuesStillCarryEnabledLimits) {
   EXPECT_DOUBLE_EQ(M.YMax, 3);
 }
 
-TEST(HistogramPalette, BarColoursRepeatEveryTwelve) {
-  EXPECT_EQ(histogramBarColor(0), chartRGB(68, 102, 163));
-  EXPECT_EQ(histogramBarColor(11), chartRGB(180, 180, 180));
-  EXPECT_EQ(histogramBarColor(12), histogramBarColor(0));
+// ---- labels of the vertical lines ----
+
+// Every placement keeps the labels of one row apart by the gap and inside the plot's width,
+// and a label that clears every other stays in the first row.
+TEST(stackLabels, LabelsOfOneRowNeverOverlap) {
+  struct Case {
+    std::vector<TLabelSpan> Labels;
+    int Rows;
+  };
+  const Case Cases[] = {
+      {{}, 0},
+      {{{50, 40}, {150, 40}, {250, 40}}, 1},                       // far apart: one row
+      {{{100, 60}, {104, 60}}, 2},                                 // USL 10.3 beside +3σ 10.31
+      {{{100, 60}, {101, 60}, {102, 60}, {103, 60}, {104, 60}, {105, 60}}, 6},  // all at one place
+      {{{0, 80}, {400, 80}}, 1},                                   // at both edges: pushed inside
+      {{{100, 60}, {170, 60}, {130, 60}}, 2},                      // the middle one goes up
+  };
+  for (const auto& c : Cases) {
+    const auto Placed = stackLabels(c.Labels, 0, 400, 6);
+    EXPECT_EQ(labelRows(Placed), c.Rows);
+  }
+  std::mt19937 Gen(7);
+  std::uniform_real_distribution<double> X(-50, 450), W(10, 120);
+  for (int Round = 0; Round < 500; ++Round) {
+    std::vector<TLabelSpan> Labels(Round % 9);
+    for (auto& L : Labels) L = {X(Gen), W(Gen)};
+    const auto Placed = stackLabels(Labels, 0, 400, 6);
+    ASSERT_EQ(Placed.size(), Labels.size());
+    for (std::size_t i = 0; i < Placed.size(); ++i) {
+      EXPECT_GE(Placed[i].Left, 0);
+      EXPECT_LE(Placed[i].Left + Labels[i].Width, 400 + 1e-9);
+      bool Clear = true;
+      for (std::size_t j = 0; j < Placed.size(); ++j) {
+        if (i == j) continue;
+        const double a0 = Placed[i].Left, a1 = a0 + Labels[i].Width;
+        const double b0 = Placed[j].Left, b1 = b0 + Labels[j].Width;
+        const bool Apart = a1 + 6 <= b0 + 1e-9 || b1 + 6 <= a0 + 1e-9;
+        if (Placed[i].Row == Placed[j].Row) {
+          EXPECT_TRUE(Apart) << "round " << Round;
+        }
+        if (!Apart) Clear = false;
+      }
+      if (Clear) {
+        EXPECT_EQ(Placed[i].Row, 0);
+      }
+    }
+  }
+}
+
+// ---- the density axis tied to the counts ----
+
+// The curves stand at N x bin width x density on the count axis: for many normal values
+// the overall curve meets the bars' tops, and the count axis reaches above both.
+TEST(HistogramModel, DensityAxisTiedToTheCounts) {
+  std::mt19937 Gen(11);
+  std::normal_distribution<double> Normal(10, 0.5);
+  std::vector<double> v(20000);
+  for (auto& x : v) x = Normal(Gen);
+  TSChartDataRec R = RecordOf(v, 5);
+  SetLimit(R.Spec_Ctrl.Spec.LSL, 8);
+  SetLimit(R.Spec_Ctrl.Spec.USL, 12);
+  const THistogramModel M = buildHistogramModel(R);
+  ASSERT_TRUE(M.Drawn);
+  EXPECT_EQ(M.N, 20000);
+  EXPECT_DOUBLE_EQ(M.CountPerDensity, 20000 * M.BinWidth);
+  EXPECT_DOUBLE_EQ(countOfDensity(M, densityOfCount(M, 123)), 123);
+  EXPECT_GE(M.LeftMax, countOfDensity(M, M.RightMax));
+  EXPECT_GE(M.LeftMax, M.MaxCount);
+  // The curve at a bin's centre against the bar: the middle bins within a few per cent.
+  for (const auto& Bin : M.Bins) {
+    if (Bin.NumInRange < 1500) continue;
+    double y = 0;
+    ASSERT_TRUE(histogramDensity(Bin.Center, M.Mean, M.SigmaOverall, y));
+    EXPECT_NEAR(countOfDensity(M, y), Bin.NumInRange, 0.08 * Bin.NumInRange) << Bin.Center;
+  }
 }
 
 }  // namespace

@@ -135,3 +135,34 @@ TEST(ProbabilityPlotModel, MillionValuesThinnedWithoutVisibleChange) {
 }
 
 }  // namespace
+
+namespace {
+
+// The 95 % band of the fitted line: mu + z sigma +- 1.96 sigma sqrt(1/n + z^2/(2n)) at each
+// height (narrowest at the mean, symmetric about the line); none on Weibull paper.
+TEST(ProbabilityPlotModel, ConfidenceBandAroundTheFittedLine) {
+  std::mt19937 Gen(5);
+  std::normal_distribution<double> N(20, 3);
+  std::vector<double> v(50);
+  for (auto& x : v) x = N(Gen);
+  std::sort(v.begin(), v.end());
+  const TValueStats s = calcValueStats(v.data(), v.size());
+  const TProbabilityPlotModel m = buildProbabilityPlotModel(v, s.Mean, s.Stdev, calcNormality(v, s.Mean, s.Stdev));
+  ASSERT_TRUE(m.Drawn);
+  ASSERT_EQ(m.BandLow.size(), m.BandHigh.size());
+  ASSERT_GT(m.BandLow.size(), 10u);
+  double Narrowest = 1e300, AtNarrowest = 0;
+  for (std::size_t i = 0; i < m.BandLow.size(); ++i) {
+    const double z = m.BandLow[i].Y, Line = s.Mean + s.Stdev * z;
+    ASSERT_EQ(m.BandHigh[i].Y, z);
+    const double Half = 1.959963984540054 * s.Stdev * std::sqrt(1.0 / 50 + z * z / 100);
+    EXPECT_NEAR(m.BandHigh[i].X - Line, Half, 1e-9);
+    EXPECT_NEAR(Line - m.BandLow[i].X, Half, 1e-9);
+    if (Half < Narrowest) Narrowest = Half, AtNarrowest = z;
+  }
+  EXPECT_NEAR(AtNarrowest, 0, (m.ZMax - m.ZMin) / 64);
+  EXPECT_EQ(m.BandLow.front().Y, m.ZMin);
+  EXPECT_DOUBLE_EQ(m.BandLow.back().Y, m.ZMax);
+}
+
+}  // namespace

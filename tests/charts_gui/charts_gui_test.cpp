@@ -91,7 +91,7 @@ TEST(runChartPicture, RightMarginFitsTheWidestValueText) {
   QImage Image = renderChartImage(&Chart);
   Keep(Image, "run_wide_label.png");
   const QFontMetrics Metrics(Chart.yAxis->tickLabelFont());
-  const int Widest = Metrics.horizontalAdvance(QString::fromStdString(FormatChartValue(123456.789)));
+  const int Widest = Metrics.horizontalAdvance(QStringLiteral("USL=") + QString::fromStdString(FormatChartValue(123456.789)));
   EXPECT_EQ(Chart.SpecLabelMaxWidth, Widest);
   EXPECT_EQ(Chart.axisRect()->margins().right(), Widest + 5);
   EXPECT_EQ(Chart.plotRight(), 410 - 1 - (Widest + 5));
@@ -107,7 +107,7 @@ TEST(runChartPicture, RightMarginFitsTheWidestValueText) {
   EXPECT_EQ(Chart.axisRect()->margins().right(), 5);
 }
 
-TEST(histogramPicture, BarsInPaletteColoursInsideABlackFrame) {
+TEST(histogramPicture, BarsInOneColourInsideABlackFrame) {
   TChartWidget Chart;
   SetupHistogramChart(&Chart);
   Chart.resize(410, 361);
@@ -115,11 +115,14 @@ TEST(histogramPicture, BarsInPaletteColoursInsideABlackFrame) {
   for (int i = 0; i < 10; ++i) v[i] = i + 1;
   ASSERT_TRUE(DrawHistogramChart(&Chart, Record(v, 0.5, 10.5, 1)));
   const QImage Image = renderChartImage(&Chart);
-  EXPECT_EQ(Image.pixel(PixelOf(&Chart, 1.9, 1)), qRgb(68, 102, 163));
-  EXPECT_EQ(Image.pixel(PixelOf(&Chart, 3.7, 1)), qRgb(243, 156, 53));
+  for (double x : {1.6, 9.4}) EXPECT_EQ(Image.pixel(PixelOf(&Chart, x, 0.5)), qRgb(79, 129, 189)) << x;
   EXPECT_EQ(Image.pixel(Chart.plotLeft() + 20, Chart.plotTop()), qRgb(0, 0, 0));
-  // 20 pixels of room above the tallest line (the limits at 1.2 m = 2.4).
-  EXPECT_NEAR(Chart.yAxis->coordToPixel(2.4), Chart.plotTop() + 20, 1.0);
+  // 20 pixels of room above the tallest line or curve; the density axis is the count axis
+  // over N x bin width.
+  const THistogramModel M = buildHistogramModel(Record(v, 0.5, 10.5, 1));
+  EXPECT_NEAR(Chart.yAxis->coordToPixel(M.LeftMax), Chart.plotTop() + 20, 1.0);
+  EXPECT_NEAR(Chart.yAxis2->range().upper * M.CountPerDensity, Chart.yAxis->range().upper, 1e-9);
+  EXPECT_EQ(Chart.yAxis2->range().lower, 0);
 
   EXPECT_FALSE(DrawHistogramChart(&Chart, Record({5, 5, 5, 5, 5}, 0, 10, 1)));
   for (int i = 0; i < Chart.plottableCount(); ++i) EXPECT_EQ(Chart.plottable(i)->interface1D()->dataCount(), 0);
@@ -223,6 +226,58 @@ TEST(HistogramRedraw, TicksFollowTheNewRangeAtTheFirstRepaint) {
   EXPECT_GT(Span, 0.6 * Range.size()) << Ticks.front() << " .. " << Ticks.back();
   EXPECT_GE(Ticks.front(), Range.lower - Range.size() * 1e-9);
   EXPECT_LE(Ticks.back(), Range.upper + Range.size() * 1e-9);
+}
+
+}  // namespace
+
+#include <QTranslator>
+
+#include "charts/gui/control_chart.h"
+#include "charts/gui/probability_chart.h"
+
+namespace {
+
+// With the English module the pictures' titles and names are English; without it Chinese.
+TEST(ChartTexts, EnglishModuleGivesEnglishTitles) {
+  const QString Module = QStringLiteral(CAPAVIEW_BUILD_DIR "/capaview.ENU");
+  QTranslator Translator;
+  if (!Translator.load(Module)) GTEST_SKIP() << "no language module at " << Module.toStdString();
+  EXPECT_EQ(histogramLineName(4, false), QString::fromUtf8("均值"));
+  QCoreApplication::installTranslator(&Translator);
+  EXPECT_EQ(histogramLineName(1, false), QStringLiteral("Target"));
+  EXPECT_EQ(histogramLineName(4, false), QStringLiteral("Mean"));
+  EXPECT_EQ(histogramLineName(5, true), QStringLiteral("X99.865%"));
+  EXPECT_EQ(TControlChartPlot::chartTitle(cckXBar), QStringLiteral("Xbar Chart"));
+  EXPECT_EQ(TControlChartPlot::yTitle(cckMovingRange), QStringLiteral("Moving range"));
+  EXPECT_TRUE(TControlChartPlot::ruleMeaning(4).startsWith(QStringLiteral("eight in a row")));
+  EXPECT_EQ(probabilityTitle(TProbabilityPlotModel()), QStringLiteral("Normal Probability Plot"));
+  TChartWidget Chart;
+  SetupHistogramChart(&Chart);
+  EXPECT_EQ(Chart.yAxis->label(), QStringLiteral("Count"));
+  EXPECT_EQ(Chart.yAxis2->label(), QStringLiteral("Density"));
+  QCoreApplication::removeTranslator(&Translator);
+}
+
+// The control charts' key counts the violations of each rule on each chart, and every
+// value beside a chart's lines has the same number of decimals.
+TEST(ControlChartTexts, KeyCountsAndOneNumberFormat) {
+  TControlChartModel M;
+  M.Status = ccsDrawn;
+  M.Primary.Kind = cckXBar;
+  M.Dispersion.Kind = cckRange;
+  M.Primary.YMin = 73.98;
+  M.Primary.YMax = 74.02;
+  M.Violations = {{cckXBar, 1, 3}, {cckXBar, 2, 5}, {cckXBar, 1, 9}, {cckRange, 4, 12}};
+  const QStringList Lines = TControlChartPlot::keyText(M).split(QLatin1Char('\n'));
+  ASSERT_GE(Lines.size(), 3);
+  EXPECT_TRUE(Lines[0].contains(QString::fromUtf8("超出控制限 2 点"))) << Lines[0].toStdString();
+  EXPECT_TRUE(Lines[0].contains(QString::fromUtf8("规则 2：1 点"))) << Lines[0].toStdString();
+  EXPECT_TRUE(Lines[1].contains(QString::fromUtf8("规则 4：1 点"))) << Lines[1].toStdString();
+  EXPECT_TRUE(Lines[1].contains(QString::fromUtf8("超出控制限 0 点"))) << Lines[1].toStdString();
+  const TControlLine L[3] = {{clkUCL, 74.0143, ""}, {clkCenter, 74.00118, ""}, {clkLCL, 73.988, ""}};
+  EXPECT_EQ(TControlChartPlot::lineText(M.Primary, L[0]), QStringLiteral("UCL=74.01430"));
+  EXPECT_EQ(TControlChartPlot::lineText(M.Primary, L[1]), QStringLiteral("CL=74.00118"));
+  EXPECT_EQ(TControlChartPlot::lineText(M.Primary, L[2]), QStringLiteral("LCL=73.98800"));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 QImage histogramPicture(const THistogramModel& Model, QSize Size) {
   TChartWidget chart;
   SetupHistogramChart(&chart);
+  SetHistogramScale(&chart, pictureScale(Size, HistogramDesignSize));
   chart.resize(Size);
   DrawHistogramChart(&chart, Model);
   return renderChartImage(&chart, Size);
@@ -15,6 +16,7 @@ QImage histogramPicture(const THistogramModel& Model, QSize Size) {
 QImage runChartPicture(const TSChartDataRec& ChartData, QSize Size, const TRunsTests* Runs) {
   TChartWidget chart;
   SetupRunChart(&chart);
+  SetRunChartScale(&chart, pictureScale(Size, RunChartDesignSize));
   chart.resize(Size);
   DrawRunChart(&chart, ChartData, Runs);
   return renderChartImage(&chart, Size);

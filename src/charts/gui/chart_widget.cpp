@@ -10,6 +10,7 @@ class TChartAxisRect : public QCPAxisRect {
  public:
   TChartAxisRect(TChartWidget* Chart) : QCPAxisRect(Chart, true), FChart(Chart) {}
   int FSettling = 0;
+  QSize FPreparedSize;
   void update(UpdatePhase Phase) override {
     QCPAxisRect::update(Phase);
     if (Phase != upLayout) return;
@@ -20,6 +21,10 @@ class TChartAxisRect : public QCPAxisRect {
                                axis(QCPAxis::atTop)->range(), axis(QCPAxis::atRight)->range()};
     bool Changed = false;
     for (int i = 0; i < 4; ++i) Changed = Changed || Before[i] != After[i];
+    // Ticks that depend on the plot's pixel size (the probability axis keeps those that
+    // fit) are made again when the plot's size changed since they were made.
+    if (!Changed && rect().size() != FPreparedSize) QCPAxisRect::update(upPreparation);
+    FPreparedSize = rect().size();
     if (!Changed) {
       FSettling = 0;
       return;
@@ -93,7 +98,9 @@ void TChartWidget::applyAxisRoom() {
   const double Span = AxisRoom.BottomMax - AxisRoom.BottomMin;
   const double Room = Span * 10 / (W - 20);
   xAxis->setRange(AxisRoom.BottomMin - Room, AxisRoom.BottomMax + Room);
-  if (AxisRoom.HasRight) {
+  if (AxisRoom.HasRight && AxisRoom.RightPerLeft > 0) {
+    yAxis2->setRange(yAxis->range().lower / AxisRoom.RightPerLeft, yAxis->range().upper / AxisRoom.RightPerLeft);
+  } else if (AxisRoom.HasRight) {
     double Lo = AxisRoom.RightMin, Hi = AxisRoom.RightMax;
     if (!(Hi > Lo)) {
       const double d = Lo != 0 ? std::abs(Lo) * 0.1 : 1;
@@ -132,18 +139,28 @@ QImage renderChartImage(TChartWidget* Chart, QSize Size) {
   // The run chart's right margin follows the widest value text of the painting; a
   // second pass shows the settled layout.
   for (int Pass = 0; Pass < 3; ++Pass) {
-    const int RightBefore = Chart->axisRect()->margins().right();
+    const int RightBefore = Chart->axisRect()->margins().right(), TopBefore = Chart->axisRect()->margins().top();
     const int WidestBefore = Chart->SpecLabelMaxWidth;
     Image = QImage(Size, QImage::Format_RGB32);
     Image.fill(Qt::white);
     QCPPainter Painter(&Image);
     Chart->toPainter(&Painter, Size.width(), Size.height());
     Painter.end();
-    if (Chart->axisRect()->margins().right() == RightBefore && Chart->SpecLabelMaxWidth == WidestBefore) break;
+    if (Chart->axisRect()->margins().right() == RightBefore && Chart->SpecLabelMaxWidth == WidestBefore &&
+        Chart->axisRect()->margins().top() == TopBefore)
+      break;
   }
   // The layout now belongs to the picture's size; lay the widget out again.
   if (Size != Chart->size()) Chart->replot(QCustomPlot::rpQueuedReplot);
   return Image;
+}
+
+double pictureScale(QSize Size, QSize DesignSize, double Dpi) {
+  if (Dpi > 0) return Dpi / 96.0;
+  if (DesignSize.isEmpty()) return 1;
+  const double r = std::min(static_cast<double>(Size.width()) / DesignSize.width(),
+                            static_cast<double>(Size.height()) / DesignSize.height());
+  return std::max(1.0, r);
 }
 
 QColor toQColor(TColor C) { return QColor(C & 0xFF, (C >> 8) & 0xFF, (C >> 16) & 0xFF); }

@@ -25,6 +25,9 @@ class TChartWidget : public QCustomPlot {
     double BottomMin = 0, BottomMax = 0;  // bottom axis, 10 pixels room at each end
     bool HasRight = false;
     double RightMin = 0, RightMax = 0;  // right axis, lower 85 % of the plot
+    // Above 0: the right axis is the left one divided by this (the histogram's density
+    // axis tied to its counts); RightMin and RightMax are then not used.
+    double RightPerLeft = 0;
     // The run chart: bottom and left axes over these ranges with room for a whole
     // marker at each end, so no marker at the edge of the plot is cut.
     bool RunActive = false;
@@ -33,12 +36,20 @@ class TChartWidget : public QCustomPlot {
   static constexpr int RunMarkerRoom = 5;
   TAxisRoom AxisRoom;
 
+  // Fonts, markers and line widths are their screen sizes times Scale (a picture larger
+  // than the window's chart, or one drawn for a printer's resolution).
+  double Scale = 1;
+  int scaled(double Pixels) const { return std::max(1, static_cast<int>(Pixels * Scale + 0.5)); }
+
   // Widest value text PaintSpecLines painted since the last ClearChartSeries.
   int SpecLabelMaxWidth = 0;
   // The limits the run chart paints after each repaint: those of its last DrawRunChart.
   TSpecGroupItemRec RunSpec;
   // The runs tests' lines the run chart paints in its top left corner (runsTestLines).
   std::vector<std::string> RunsLines;
+  // The run chart's median line (of its last DrawRunChart).
+  bool RunHasMedian = false;
+  double RunMedian = 0;
 
   // Plot area in pixels as laid out for the drawing that just ended: first and last
   // column of the bottom axis, first and last row of the left axis.
@@ -63,6 +74,11 @@ class TChartWidget : public QCustomPlot {
 // and its 3-pixel top gap.
 inline constexpr QSize HistogramDesignSize(410, 361);
 inline constexpr QSize RunChartDesignSize(577, 180);
+
+// The scale of a picture's fonts, markers and lines against the chart's size in the window:
+// the smaller of the two size ratios, not below 1 (a smaller picture keeps screen sizes).
+// With a resolution (dots per inch) the scale is Dpi / 96 instead.
+double pictureScale(QSize Size, QSize DesignSize, double Dpi = 0);
 
 // A colour value of the records (0x00BBGGRR) as Qt's colour.
 QColor toQColor(TColor C);

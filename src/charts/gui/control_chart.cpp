@@ -1,9 +1,11 @@
 #include "charts/gui/control_chart.h"
 
 #include <QCoreApplication>
+#include <QResizeEvent>
 #include <algorithm>
 #include <cmath>
 
+#include "charts/chart_value_format.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/whole_number_ticker.h"
 
@@ -116,6 +118,11 @@ TControlChartPlot::TControlChartPlot(QWidget* parent) : QCustomPlot(parent) {
     FMarked[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, toQColor(clControlBreak),
                                                 toQColor(clControlBreak), MarkedSize));
   }
+  FKey = new QCPTextElement(this, QString(), FLabelFont);
+  FKey->setTextFlags(Qt::AlignLeft | Qt::AlignVCenter);
+  FKey->setMargins(QMargins(8, 4, 8, 2));
+  plotLayout()->addElement(4, 0, FKey);
+  plotLayout()->setRowStretchFactor(4, 0.001);
   // The x-bar chart takes a little more height than its companion.
   plotLayout()->setRowStretchFactor(1, 1.15);
   plotLayout()->setRowStretchFactor(3, 1.0);
@@ -137,10 +144,96 @@ QString TControlChartPlot::chartTitle(TControlChartKind Kind) {
   return QString();
 }
 
+QString TControlChartPlot::lineText(const TControlChart& Chart, const TControlLine& Line) {
+  const int Decimals = chartDecimals(Chart.YMax - Chart.YMin);
+  const char* Name = Line.Kind == clkUCL ? "UCL=" : Line.Kind == clkLCL ? "LCL=" : "CL=";
+  return QString::fromLatin1(Name) + QString::fromStdString(formatFixedValue(Line.Value, Decimals));
+}
+
+QString TControlChartPlot::ruleMeaning(int Rule) {
+  switch (Rule) {
+    case 1: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "1 个点超出 3σ 控制限"));
+    case 2: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "连续 3 点中有 2 点在中心线同侧 2σ 以外"));
+    case 3: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "连续 5 点中有 4 点在中心线同侧 1σ 以外"));
+    case 4: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "连续 8 点在中心线同侧"));
+  }
+  return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "规则 %1")).arg(Rule);
+}
+
+QString TControlChartPlot::xTitle(const TControlChartModel& Model) {
+  return Model.SubgroupSize <= 1 ? Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "观测值"))
+                                 : Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "子组"));
+}
+
+QString TControlChartPlot::yTitle(TControlChartKind Kind) {
+  switch (Kind) {
+    case cckXBar: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "子组均值"));
+    case cckIndividuals: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "单值"));
+    case cckRange: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "子组极差"));
+    case cckStdev: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "子组标准差"));
+    case cckMovingRange: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "移动极差"));
+  }
+  return QString();
+}
+
+QString TControlChartPlot::keyText(const TControlChartModel& Model) {
+  if (Model.Status != ccsDrawn) return QString();
+  QStringList Lines;
+  int MaxRule = 4;
+  for (const auto& V : Model.Violations) MaxRule = std::max(MaxRule, V.Rule);
+  for (const TControlChart* C : {&Model.Primary, &Model.Dispersion}) {
+    std::vector<int> Count(static_cast<std::size_t>(MaxRule) + 1, 0);
+    for (const auto& V : Model.Violations)
+      if (V.Chart == C->Kind && V.Rule >= 1) ++Count[static_cast<std::size_t>(V.Rule)];
+    QStringList Parts;
+    Parts << Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "超出控制限 %1 点")).arg(Count[1]);
+    for (int r = 2; r <= MaxRule; ++r) Parts << Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "规则 %1：%2 点")).arg(r).arg(Count[static_cast<std::size_t>(r)]);
+    Lines << chartTitle(C->Kind) + QStringLiteral(" — ") + Parts.join(QStringLiteral("; "));
+  }
+  // What the rules mean, two to a line.
+  for (int r = 1; r <= MaxRule; r += 2) {
+    QString Line = (r == 1 ? Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "规则：")) : QString()) +
+                   QStringLiteral("%1) %2").arg(r).arg(ruleMeaning(r));
+    if (r + 1 <= MaxRule) Line += QStringLiteral(";  %1) %2").arg(r + 1).arg(ruleMeaning(r + 1));
+    Lines << Line;
+  }
+  return Lines.join(QLatin1Char('\n'));
+}
+
+void TControlChartPlot::setScale(double Scale) {
+  FScale = Scale;
+  const auto Px = [Scale](double p) { return std::max(1, static_cast<int>(p * Scale + 0.5)); };
+  FLabelFont = chartFont(QStringLiteral("Verdana"), Px(11));
+  QFont TitleFont = chartFont(QStringLiteral("Verdana"), Px(12));
+  TitleFont.setBold(true);
+  const double W = std::max(1.0, Scale);
+  for (int i = 0; i < 2; ++i) {
+    FTitles[i]->setFont(TitleFont);
+    for (QCPAxis* Axis : FRects[i]->axes()) {
+      Axis->setBasePen(QPen(toQColor(clAxisLine), W));
+      Axis->setTickPen(QPen(toQColor(clAxisLine), W));
+      Axis->setSubTickPen(QPen(toQColor(clAxisLine), W));
+      Axis->setTickLengthIn(Px(5));
+      Axis->setTickLabelFont(FLabelFont);
+      Axis->setLabelFont(FLabelFont);
+      Axis->setLabelPadding(Px(2));
+    }
+    FLines[i]->setPen(QPen(toQColor(clControlPoint), W));
+    FMarkers[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, toQColor(clControlPoint),
+                                                 toQColor(clControlPoint), MarkerSize * Scale));
+    FMarked[i]->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, toQColor(clControlBreak),
+                                                toQColor(clControlBreak), MarkedSize * Scale));
+  }
+  FKey->setFont(FLabelFont);
+  SetModel(FModel);
+}
+
 void TControlChartPlot::SetModel(TControlChartModel Model) {
   FModel = std::move(Model);
+  FMarkWidths.clear();
   const QFontMetrics Metrics(FLabelFont);
   int Widest = 0;
+  FKey->setText(keyText(FModel));
   for (int i = 0; i < 2; ++i) {
     const TControlChart& C = chartOf(FModel, i);
     QString Title = chartTitle(C.Kind);
@@ -183,18 +276,45 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
     auto* Ticker = static_cast<TWholeNumberTicker*>(FRects[i]->axis(QCPAxis::atBottom)->ticker().data());
     Ticker->First = C.XMin;
     Ticker->Last = C.XMax;
-    for (const auto& L : C.Lines) Widest = std::max(Widest, Metrics.horizontalAdvance(QString::fromStdString(L.Text)));
+    for (const auto& L : C.Lines) Widest = std::max(Widest, Metrics.horizontalAdvance(lineText(C, L)));
   }
+  setCompact(height());
   // Room right of both plots for the widest value text.
   for (auto* Rect : FRects) {
     QMargins M = Rect->margins();
-    M.setRight(Widest + LabelGap + 4);
+    M.setRight(Widest + static_cast<int>(LabelGap * FScale) + 4);
     Rect->setMargins(M);
   }
   replot(QCustomPlot::rpQueuedReplot);
 }
 
+void TControlChartPlot::setCompact(int Height) {
+  // Below this height (the window's run-chart area) the key and the axes' titles
+  // would squeeze the plots flat: they are left out there.
+  const bool Compact = Height < 380 * FScale;
+  const bool KeyIn = plotLayout()->hasElement(4, 0) && plotLayout()->element(4, 0) == FKey;
+  if (Compact && KeyIn) {
+    plotLayout()->take(FKey);
+    plotLayout()->simplify();
+  } else if (!Compact && !KeyIn) {
+    plotLayout()->addElement(4, 0, FKey);
+    plotLayout()->setRowStretchFactor(4, 0.001);
+  }
+  FKey->setVisible(!Compact && FModel.Status == ccsDrawn);
+  for (int i = 0; i < 2; ++i) {
+    const TControlChart& C = chartOf(FModel, i);
+    FRects[i]->axis(QCPAxis::atBottom)->setLabel(C.HasRange && !Compact ? xTitle(FModel) : QString());
+    FRects[i]->axis(QCPAxis::atLeft)->setLabel(C.HasRange && !Compact ? yTitle(C.Kind) : QString());
+  }
+}
+
+void TControlChartPlot::resizeEvent(QResizeEvent* Event) {
+  setCompact(Event->size().height());
+  QCustomPlot::resizeEvent(Event);
+}
+
 void TControlChartPlot::layOutAt(QSize Size) {
+  setCompact(Size.height());
   const QRect Old = viewport();
   setViewport(QRect(QPoint(0, 0), Size));
   updateLayout();
@@ -259,9 +379,10 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
   for (const auto& Line : C.Lines) {
     const QColor Color = toQColor(Line.Kind == clkCenter ? clControlCenter : clControlLimit);
     const double y = std::round(Y->coordToPixel(Line.Value));
-    Painter->setPen(QPen(Color, 1, Line.Kind == clkCenter ? Qt::SolidLine : Qt::DashLine, Qt::FlatCap));
+    // Limits dashed and centre solid: told apart in grey as well as in colour.
+    Painter->setPen(QPen(Color, std::max(1.0, FScale), Line.Kind == clkCenter ? Qt::SolidLine : Qt::DashLine, Qt::FlatCap));
     Painter->drawLine(QLineF(L + 1, y, R - 1, y));
-    Labels.push_back({y, QString::fromStdString(Line.Text), Color});
+    Labels.push_back({y, lineText(C, Line), Color});
   }
   // Value texts centred on their lines, pushed apart where lines lie closer than a text height.
   std::sort(Labels.begin(), Labels.end(), [](const TLabel& a, const TLabel& b) { return a.y < b.y; });
@@ -277,7 +398,7 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
   for (std::size_t k = 0; k < Labels.size(); ++k) {
     Painter->setPen(Labels[k].Color);
     const int Width = Metrics.horizontalAdvance(Labels[k].Text);
-    Painter->drawText(QRectF(R + LabelGap, Tops[k], Width + 2, H), Qt::AlignLeft | Qt::AlignVCenter, Labels[k].Text);
+    Painter->drawText(QRectF(R + LabelGap * FScale, Tops[k], Width + 2, H), Qt::AlignLeft | Qt::AlignVCenter, Labels[k].Text);
   }
 
   // Phase II starts right of a dotted vertical line.
@@ -306,14 +427,21 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
     const QString Text = QString::fromStdString(Mark.Text);
     auto Width = FMarkWidths.find(Text);
     if (Width == FMarkWidths.end()) Width = FMarkWidths.insert(Text, Metrics.horizontalAdvance(Text));
-    QRectF Box(px + 3, py - H - 1, *Width + 1, H);
-    if (Box.top() < T + 1) Box.moveTop(py + 2);  // no room above: below the point
-    if (Box.right() > R - 1) Box.moveRight(px - 3);
-    Drawn.erase(std::remove_if(Drawn.begin(), Drawn.end(), [&](const QRectF& D) { return D.right() < Box.left() - 40; }),
+    // One text per point listing its rules; tried above the point, below it, then a row
+    // further out each way, and left out (the key counts it) where all would cover another.
+    const double Off = 3 * FScale;
+    const double Rows[4] = {py - H - 1, py + 2, py - 2 * H - 1, py + H + 2};
+    Drawn.erase(std::remove_if(Drawn.begin(), Drawn.end(), [&](const QRectF& D) { return D.right() < px - 60 * FScale; }),
                 Drawn.end());
-    if (std::any_of(Drawn.begin(), Drawn.end(), [&](const QRectF& D) { return D.intersects(Box); })) continue;
-    Painter->drawText(Box, Qt::AlignLeft | Qt::AlignVCenter, Text);
-    Drawn.push_back(Box);
+    for (double Top : Rows) {
+      QRectF Box(px + Off, Top, *Width + 1, H);
+      if (Box.right() > R - 1) Box.moveRight(px - Off);
+      if (Box.top() < T + 1 || Box.bottom() > B - 1) continue;
+      if (std::any_of(Drawn.begin(), Drawn.end(), [&](const QRectF& D) { return D.intersects(Box); })) continue;
+      Painter->drawText(Box, Qt::AlignLeft | Qt::AlignVCenter, Text);
+      Drawn.push_back(Box);
+      break;
+    }
   }
 }
 
@@ -346,9 +474,10 @@ QImage renderControlChartImage(TControlChartPlot* Plot, QSize Size) {
   return Image;
 }
 
-QImage controlChartPicture(const TControlChartModel& Model, QSize Size) {
+QImage controlChartPicture(const TControlChartModel& Model, QSize Size, double Scale) {
   TControlChartPlot Plot;
   Plot.resize(Size);
+  Plot.setScale(Scale > 0 ? Scale : pictureScale(Size, QSize(640, 520)));
   Plot.SetModel(Model);
   return renderControlChartImage(&Plot, Size);
 }

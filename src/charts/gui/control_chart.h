@@ -31,6 +31,21 @@ class TControlChartPlot : public QCustomPlot {
   // Pixels between a limit line's value text and the plot, and between a marked point and its rule numbers.
   static constexpr int LabelGap = 5;
 
+  // The text of a line beside the plot: "UCL=10.164", with one number of decimals for
+  // every line of the chart (those of chartDecimals over the chart's value range).
+  static QString lineText(const TControlChart& Chart, const TControlLine& Line);
+  // The key below the charts: per chart the points beyond the limits and those breaking
+  // each other rule, then what each rule means.
+  static QString keyText(const TControlChartModel& Model);
+  // What run rule Rule means, in the interface language.
+  static QString ruleMeaning(int Rule);
+  // The titles of a chart's axes.
+  static QString xTitle(const TControlChartModel& Model);
+  static QString yTitle(TControlChartKind Kind);
+
+  // Fonts, markers and pens at Scale times their screen sizes.
+  void setScale(double Scale);
+
   // Lays both charts out at Size without drawing (ranges, ticks and margins settle), so
   // that one drawing at that size comes out right.
   void layOutAt(QSize Size);
@@ -40,7 +55,12 @@ class TControlChartPlot : public QCustomPlot {
   // Called by the top layer while it paints: lines, their texts, rule numbers, frames.
   void paintAfterDraw(QCPPainter* Painter);
 
+ protected:
+  void resizeEvent(QResizeEvent* Event) override;
+
  private:
+  // The key and the axes' titles only where the pair has the height for them.
+  void setCompact(int Height);
   void paintChart(QCPPainter* Painter, int Which);
   void paintMessage(QCPPainter* Painter);
 
@@ -52,6 +72,8 @@ class TControlChartPlot : public QCustomPlot {
   QCPGraph* FMarkers[2] = {nullptr, nullptr};
   QCPGraph* FMarked[2] = {nullptr, nullptr};
   QFont FLabelFont;
+  QCPTextElement* FKey = nullptr;
+  double FScale = 1;
   // Widths of the rule-number texts ("1", "2,4", ...), by text.
   mutable QHash<QString, int> FMarkWidths;
 };
@@ -59,7 +81,8 @@ class TControlChartPlot : public QCustomPlot {
 // The pair drawn at Size into a picture (the widget keeps its own size).
 QImage renderControlChartImage(TControlChartPlot* Plot, QSize Size);
 // The pair of a model as a picture, drawn off screen (the command line, the export).
-QImage controlChartPicture(const TControlChartModel& Model, QSize Size);
+// Scale 0: from the size against the window's chart (pictureScale).
+QImage controlChartPicture(const TControlChartModel& Model, QSize Size, double Scale = 0);
 
 // Colours of the control charts.
 inline constexpr TColor clControlCenter = chartRGB(0, 128, 0);

@@ -10,6 +10,14 @@ class QCPPainter;
 // looks. Also connects afterDraw to PaintHistogramFrame, so the window need not.
 void SetupHistogramChart(TChartWidget* Chart);
 
+// Fonts, pens and room at Scale times their screen sizes (pictures larger than the window's chart).
+void SetHistogramScale(TChartWidget* Chart, double Scale);
+
+// The name of vertical line 0-5 (LSL, Target, USL, -3σ, Mean, +3σ; the model's
+// percentiles for 3 and 5) and of a curve in the key, in the interface language.
+QString histogramLineName(int Line, bool Percentile);
+QString histogramCurveName(const THistogramModel& Model, bool Within);
+
 // Refills the series from the record; false when the chart was left empty.
 bool DrawHistogramChart(TChartWidget* Chart, const TSChartDataRec& ChartData);
 // The same from a model already built (BuildHistogramModel).

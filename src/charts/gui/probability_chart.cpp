@@ -3,23 +3,68 @@
 #include <QFontMetrics>
 #include <QSharedPointer>
 #include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include <QCoreApplication>
 
 #include "charts/chart_colors.h"
 
 namespace {
 
+QString Tr(const char* Text) { return QCoreApplication::translate("TProbabilityChart", Text); }
+
+// The percent ticks that fit the axis's height: taken in order of importance (50 %, the
+// tails, the tens) and each kept only a text height from those already kept.
+class TFittingPercentTicker : public QCPAxisTickerText {
+ public:
+  explicit TFittingPercentTicker(QCPAxis* Axis) : FAxis(Axis) {}
+
+ protected:
+  QVector<double> createTickVector(double, const QCPRange& Range) override {
+    static const double Order[] = {50, 1, 99, 10, 90, 5, 95, 0.1, 99.9, 30, 70, 20, 80, 40, 60, 0.01, 99.99};
+    // The rank of a tick: the place of its percent (from its normal quantile) in Order.
+    auto Rank = [](double z) {
+      const double Percent = 50 * std::erfc(-z / std::sqrt(2.0));
+      for (std::size_t k = 0; k < std::size(Order); ++k)
+        if (std::abs(Percent - Order[k]) <= 1e-6 * std::max(1.0, Order[k])) return k;
+      return std::size(Order);
+    };
+    QVector<double> Candidates;
+    for (auto It = mTicks.constBegin(); It != mTicks.constEnd(); ++It)
+      if (Range.contains(It.key())) Candidates.append(It.key());
+    std::stable_sort(Candidates.begin(), Candidates.end(), [&](double a, double b) { return Rank(a) < Rank(b); });
+    const double Spacing = QFontMetrics(FAxis->tickLabelFont()).height() * 1.15;
+    QVector<double> Kept;
+    for (double z : Candidates) {
+      const double y = FAxis->coordToPixel(z);
+      if (std::all_of(Kept.begin(), Kept.end(), [&](double k) { return std::abs(FAxis->coordToPixel(k) - y) >= Spacing; }))
+        Kept.append(z);
+    }
+    std::sort(Kept.begin(), Kept.end());
+    return Kept;
+  }
+
+ private:
+  QCPAxis* FAxis;
+};
+
 const char* const kCornerProperty = "capaviewProbabilityCorner";
 
-void setupAxis(QCPAxis* Axis, const QFont& Font) {
+void setupAxis(QCPAxis* Axis, const QFont& Font, double Scale = 1) {
+  const double W = std::max(1.0, Scale);
   Axis->setVisible(true);
-  Axis->setBasePen(QPen(toQColor(clAxisLine), 1));
-  Axis->setTickPen(QPen(toQColor(clAxisLine), 1));
-  Axis->setSubTickPen(QPen(toQColor(clAxisLine), 1));
+  Axis->setBasePen(QPen(toQColor(clAxisLine), W));
+  Axis->setTickPen(QPen(toQColor(clAxisLine), W));
+  Axis->setSubTickPen(QPen(toQColor(clAxisLine), W));
+  Axis->setTickLengthIn(static_cast<int>(5 * Scale));
+  Axis->setPadding(static_cast<int>(4 * Scale));
+  Axis->setLabelPadding(static_cast<int>(3 * Scale));
   Axis->setTickLabelFont(Font);
   Axis->setTickLabelColor(Qt::black);
   Axis->setLabelFont(Font);
   Axis->grid()->setVisible(true);
-  Axis->grid()->setPen(QPen(QColor(220, 220, 220), 1, Qt::SolidLine));
+  Axis->grid()->setPen(QPen(QColor(220, 220, 220), W, Qt::SolidLine));
   Axis->grid()->setSubGridVisible(false);
 }
 
@@ -33,34 +78,72 @@ struct TCornerText {
 
 Q_DECLARE_METATYPE(TCornerText)
 
-void setupProbabilityChart(TChartWidget* Chart) {
-  const QFont Font = chartFont(QStringLiteral("Verdana"), 11);
-  setupAxis(Chart->xAxis, Font);
-  setupAxis(Chart->yAxis, Font);
-  Chart->yAxis->setLabel(QStringLiteral("%"));
-  Chart->yAxis->setTicker(QSharedPointer<QCPAxisTickerText>(new QCPAxisTickerText));
+QCPTextElement* titleOf(TChartWidget* Chart) {
+  // The layout owns its elements; the chart keeps a pointer to its title.
+  return qobject_cast<QCPTextElement*>(Chart->property("probabilityTitle").value<QObject*>());
+}
+
+void setProbabilityScale(TChartWidget* Chart, double Scale) {
+  Chart->Scale = Scale;
+  const QFont Font = chartFont(QStringLiteral("Verdana"), Chart->scaled(11));
+  setupAxis(Chart->xAxis, Font, Scale);
+  setupAxis(Chart->yAxis, Font, Scale);
+  Chart->graph(psPoints)->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssCircle, toQColor(clRunSeries), 5 * Scale));
+  Chart->graph(psPoints)->setPen(QPen(toQColor(clRunSeries), std::max(1.0, Scale)));
+  Chart->graph(psFittedLine)->setPen(QPen(toQColor(clCentreRed), 1.5 * Scale));
+  for (int i : {psBandLow, psBandHigh}) Chart->graph(i)->setPen(QPen(toQColor(clCentreRed), std::max(1.0, Scale), Qt::DashLine));
+  if (QCPTextElement* Title = titleOf(Chart)) {
+    QFont TitleFont = chartFont(QStringLiteral("Verdana"), Chart->scaled(13));
+    TitleFont.setBold(true);
+    Title->setFont(TitleFont);
+    Title->setMargins(QMargins(0, Chart->scaled(4), 0, Chart->scaled(2)));
+  }
+  Chart->axisRect()->setMargins(QMargins(0, Chart->scaled(12), Chart->scaled(12), 0));
+}
+
+QString probabilityTitle(const TProbabilityPlotModel& Model) {
+  if (!Model.Title.empty()) return QString::fromStdString(Model.Title);
+  switch (Model.Paper) {
+    case dmLognormal: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "对数正态概率图"));
+    case dmWeibull: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "Weibull 概率图"));
+    case dmBoxCox: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "Box-Cox 变换后的正态概率图"));
+    default: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "正态概率图"));
+  }
+}
+
+void setupProbabilityChart(TChartWidget* Chart, bool WithTitle) {
+  Chart->yAxis->setLabel(Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "百分比")));
+  Chart->yAxis->setTicker(QSharedPointer<QCPAxisTickerText>(new TFittingPercentTicker(Chart->yAxis)));
   Chart->yAxis->setSubTicks(false);
   Chart->xAxis2->setVisible(false);
   Chart->yAxis2->setVisible(false);
+  if (WithTitle) {
+    Chart->plotLayout()->insertRow(0);
+    auto* Title = new QCPTextElement(Chart, QString());
+    Chart->setProperty("probabilityTitle", QVariant::fromValue<QObject*>(Title));
+    Chart->plotLayout()->addElement(0, 0, Title);
+  }
 
   auto* Points = Chart->addGraph(Chart->xAxis, Chart->yAxis);
   Points->setName(QStringLiteral("ProbabilityPoints"));
   Points->setLineStyle(QCPGraph::lsNone);
-  Points->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, toQColor(clRunSeries), 5));
-  Points->setPen(QPen(toQColor(clRunSeries), 1));
   Points->setAdaptiveSampling(false);
   auto* Line = Chart->addGraph(Chart->xAxis, Chart->yAxis);
   Line->setName(QStringLiteral("ProbabilityFit"));
   Line->setLineStyle(QCPGraph::lsLine);
   Line->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
-  Line->setPen(QPen(toQColor(clCentreRed), 1.5));
+  for (const char* Name : {"ProbabilityBandLow", "ProbabilityBandHigh"}) {
+    auto* Band = Chart->addGraph(Chart->xAxis, Chart->yAxis);
+    Band->setName(QString::fromLatin1(Name));
+    Band->setLineStyle(QCPGraph::lsLine);
+    Band->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssNone));
+  }
+  setProbabilityScale(Chart, 1);
 
   Chart->setBackground(Qt::white);
   Chart->setInteractions(QCP::Interactions());
   Chart->axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
-  Chart->axisRect()->setMargins(QMargins(0, 12, 12, 0));
-  Chart->xAxis->setPadding(4);
-  Chart->yAxis->setPadding(6);
   QObject::connect(Chart, &TChartWidget::afterDraw, Chart,
                    [Chart](QCPPainter* Painter) { paintProbabilityCorner(Chart, Painter); });
 }
@@ -70,7 +153,9 @@ bool drawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Mode
   Chart->AxisRoom = {};
   Chart->setProperty(kCornerProperty, QVariant());
   // A transformed value axis says what it shows.
-  Chart->xAxis->setLabel(QString::fromStdString(Model.XTitle));
+  Chart->xAxis->setLabel(Model.XTitle.empty() ? Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "数值"))
+                                              : QString::fromStdString(Model.XTitle));
+  if (QCPTextElement* Title = titleOf(Chart)) Title->setText(probabilityTitle(Model));
   if (Chart->graphCount() < ProbabilitySeriesCount || !Model.Drawn) {
     Chart->replot(QCustomPlot::rpQueuedReplot);
     return false;
@@ -85,6 +170,13 @@ bool drawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Mode
       ->set(QVector<QCPGraphData>{QCPGraphData(Model.LineFrom.X, Model.LineFrom.Y),
                                   QCPGraphData(Model.LineTo.X, Model.LineTo.Y)},
             true);
+  for (int i : {psBandLow, psBandHigh}) {
+    const auto& Band = i == psBandLow ? Model.BandLow : Model.BandHigh;
+    QVector<QCPGraphData> B;
+    B.reserve(static_cast<qsizetype>(Band.size()));
+    for (const auto& P : Band) B.append(QCPGraphData(P.X, P.Y));
+    Chart->graph(i)->data()->set(B, true);
+  }
   auto Ticker = qSharedPointerDynamicCast<QCPAxisTickerText>(Chart->yAxis->ticker());
   if (Ticker) {
     Ticker->clear();
@@ -119,8 +211,8 @@ void paintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter) {
     int LabelW = 0, ValueW = 0;
     for (const auto& s : C.Labels) LabelW = std::max(LabelW, M.horizontalAdvance(s));
     for (const auto& s : C.Values) ValueW = std::max(ValueW, M.horizontalAdvance(s));
-    const int Pad = 4, Gap = 8, LineH = M.height();
-    const QRect Box(L + 6, T + 6, Pad + LabelW + Gap + ValueW + Pad, Pad + LineH * int(C.Labels.size()) + Pad);
+    const int Pad = Chart->scaled(4), Gap = Chart->scaled(8), LineH = M.height();
+    const QRect Box(L + Chart->scaled(6), T + Chart->scaled(6), Pad + LabelW + Gap + ValueW + Pad, Pad + LineH * int(C.Labels.size()) + Pad);
     Painter->setPen(QPen(toQColor(clAxisLine), 0));
     Painter->setBrush(QColor(255, 255, 255, 235));
     Painter->drawRect(Box);
@@ -139,6 +231,7 @@ void paintProbabilityCorner(TChartWidget* Chart, QCPPainter* Painter) {
 QImage probabilityPlotPicture(const TProbabilityPlotModel& Model, QSize Size) {
   TChartWidget Chart;
   setupProbabilityChart(&Chart);
+  setProbabilityScale(&Chart, pictureScale(Size, QSize(410, 361)));
   Chart.resize(Size);
   drawProbabilityChart(&Chart, Model);
   return renderChartImage(&Chart, Size);

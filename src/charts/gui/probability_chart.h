@@ -11,11 +11,16 @@
 class QCPPainter;
 
 // Positions of the plot's series.
-enum TProbabilitySeries : int { psPoints = 0, psFittedLine = 1, ProbabilitySeriesCount = 2 };
+enum TProbabilitySeries : int { psPoints = 0, psFittedLine = 1, psBandLow = 2, psBandHigh = 3, ProbabilitySeriesCount = 4 };
 
-// Creates the two series, the percent axis and the looks, and connects afterDraw to
-// PaintProbabilityCorner.
-void setupProbabilityChart(TChartWidget* Chart);
+// Creates the series (points, fitted line, the two edges of its 95 % band), the percent
+// axis with axis titles and the looks, and connects afterDraw to PaintProbabilityCorner.
+// WithTitle: a title row above the plot (the sixpack's panel has its own).
+void setupProbabilityChart(TChartWidget* Chart, bool WithTitle = true);
+// Fonts, markers and pens at Scale times their screen sizes.
+void setProbabilityScale(TChartWidget* Chart, double Scale);
+// The plot's title: the paper it is drawn on, in the interface language.
+QString probabilityTitle(const TProbabilityPlotModel& Model);
 
 // Refills the chart from the model; false when it was left empty.
 bool drawProbabilityChart(TChartWidget* Chart, const TProbabilityPlotModel& Model);

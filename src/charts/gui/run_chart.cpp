@@ -1,5 +1,6 @@
 #include "charts/gui/run_chart.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -9,6 +10,8 @@
 #include "charts/chart_value_format.h"
 
 namespace {
+
+QString Tr(const char* Text) { return QCoreApplication::translate("TRunChart", Text); }
 
 QString localeText(const std::string& S, const QLocale& Locale) {
   QString T = QString::fromStdString(S);
@@ -34,6 +37,19 @@ class TRunPointTicker : public QCPAxisTicker {
   double getTickStep(const QCPRange& Range) override {
     return std::max(1.0, std::ceil(QCPAxisTicker::getTickStep(Range)));
   }
+  // Ticks where the running number (position + 1) is a round multiple of the step: 1, 25,
+  // 50, ... rather than 1, 26, 51.
+  QVector<double> createTickVector(double TickStep, const QCPRange& Range) override {
+    QVector<double> Ticks;
+    const double Step = std::max(1.0, cleanMantissa(TickStep));
+    if (Range.lower <= 0 && Range.upper >= 0) Ticks.append(0);
+    for (double k = std::max(1.0, std::ceil((Range.lower + 1) / Step)); k * Step - 1 <= Range.upper; ++k) {
+      const double t = k * Step - 1;
+      if (t > 0 && (Ticks.isEmpty() || t - Ticks.back() >= Step * 0.5)) Ticks.append(t);
+      if (Ticks.size() > 1000) break;
+    }
+    return Ticks;
+  }
   QString getTickLabel(double Tick, const QLocale&, QChar, int) override {
     const double r = std::round(Tick);
     if (std::abs(Tick - r) > 1e-6 || r < 0 || r > PointCount - 1) return QString();
@@ -58,7 +74,7 @@ void SetupRunChart(TChartWidget* Chart) {
   Chart->yAxis->setTickLabelFont(Font);
   Chart->yAxis->grid()->setVisible(true);
   Chart->yAxis->setSubTicks(true);
-  Chart->yAxis->setPadding(25);
+  Chart->yAxis->setPadding(8);
   // Bottom axis: point order.
   Chart->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new TRunPointTicker));
   Chart->xAxis->setBasePen(QPen(Qt::black, 1));
@@ -67,6 +83,12 @@ void SetupRunChart(TChartWidget* Chart) {
   Chart->xAxis->setSubTicks(false);
   Chart->xAxis->setTickLabels(true);
   Chart->xAxis->setPadding(5);
+  Chart->xAxis->setLabel(Tr(QT_TRANSLATE_NOOP("TRunChart", "观测值序号")));
+  Chart->yAxis->setLabel(Tr(QT_TRANSLATE_NOOP("TRunChart", "数值")));
+  Chart->xAxis->setLabelFont(Font);
+  Chart->yAxis->setLabelFont(Font);
+  Chart->xAxis->setLabelPadding(2);
+  Chart->yAxis->setLabelPadding(2);
   Chart->xAxis2->setVisible(false);
   Chart->yAxis2->setVisible(false);
 
@@ -106,12 +128,37 @@ void SetupRunChart(TChartWidget* Chart) {
   });
 }
 
+void SetRunChartScale(TChartWidget* Chart, double Scale) {
+  Chart->Scale = Scale;
+  const QFont Font = chartFont(QStringLiteral("Verdana"), Chart->scaled(11));
+  const double W = std::max(1.0, Scale);
+  for (QCPAxis* Axis : {Chart->xAxis, Chart->yAxis}) {
+    Axis->setTickLabelFont(Font);
+    Axis->setLabelFont(Font);
+    Axis->setBasePen(QPen(Qt::black, W));
+    Axis->setTickPen(QPen(Qt::black, W));
+    Axis->setSubTickPen(QPen(Qt::black, W));
+    Axis->setTickLengthIn(static_cast<int>(5 * Scale));
+    Axis->setSubTickLengthIn(static_cast<int>(2 * Scale));
+    Axis->setLabelPadding(Chart->scaled(2));
+  }
+  Chart->yAxis->setPadding(Chart->scaled(8));
+  Chart->xAxis->setPadding(Chart->scaled(2));
+  Chart->graph(rsValues)->setPen(QPen(toQColor(clRunSeries), W));
+  Chart->graph(rsCircleMarkers)->setScatterStyle(
+      QCPScatterStyle(QCPScatterStyle::ssCircle, QPen(toQColor(clRunSeries), W), Qt::NoBrush, 7 * Scale));
+  Chart->graph(rsDiamondMarkers)->setScatterStyle(QCPScatterStyle(
+      QCPScatterStyle::ssDiamond, QPen(toQColor(clOutOfSpec), W), QBrush(toQColor(clOutOfSpec)), 7 * Scale));
+}
+
 void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData, const TRunsTests* Runs) {
   ClearChartSeries(Chart);
   Chart->RunsLines = Runs ? runsTestLines(*Runs, Chart->locale().decimalPoint().at(0).toLatin1()) : std::vector<std::string>();
   if (Chart->plottableCount() < RunSeriesCount) return;
   const TRunChartModel M = buildRunChartModel(ChartData);
   Chart->RunSpec = ChartData.Spec_Ctrl.Spec;
+  Chart->RunHasMedian = M.HasMedian;
+  Chart->RunMedian = M.Median;
   for (int i = 0; i < 6; ++i)
     if (M.LimitPoints[i].Enabled) Chart->graph(rsUSL + i)->addData(0, M.LimitPoints[i].Value);
   Chart->yAxis->grid()->setVisible(M.LeftGridVisible);
@@ -138,7 +185,10 @@ void DrawRunChart(TChartWidget* Chart, const TSChartDataRec& ChartData, const TR
   Chart->graph(rsDiamondMarkers)->data()->set(Out, true);
 
   static_cast<TRunPointTicker*>(Chart->xAxis->ticker().data())->PointCount = static_cast<double>(n);
-  const QCPRange X = autoRange(M.HasX, M.XMin, M.XMax), Y = autoRange(M.HasY, M.YMin, M.YMax);
+  const QCPRange X = autoRange(M.HasX, M.XMin, M.XMax);
+  // The limits stand inside the plot, not on its frame: 6 % of the range above and below.
+  QCPRange Y = autoRange(M.HasY, M.YMin, M.YMax);
+  Y = QCPRange(Y.lower - 0.06 * Y.size(), Y.upper + 0.06 * Y.size());
   Chart->AxisRoom.RunActive = true;
   Chart->AxisRoom.RunXMin = X.lower;
   Chart->AxisRoom.RunXMax = X.upper;
@@ -191,23 +241,63 @@ void PaintSpecLines(TChartWidget* Chart, QCPPainter* Painter, const TSpecGroupIt
   Painter->setAntialiasing(false);
   Painter->setFont(Chart->yAxis->tickLabelFont());
   const QFontMetrics Metrics(Painter->font());
-  const int L = Chart->plotLeft(), R = Chart->plotRight();
-  for (const TLinePropertyRec* Line : {&Spec.USL, &Spec.SL, &Spec.LSL}) {
+  const int L = Chart->plotLeft(), R = Chart->plotRight(), T = Chart->plotTop(), B = Chart->plotBottom();
+  struct TLabel {
+    double y;
+    QString Text;
+    QColor Color;
+  };
+  std::vector<TLabel> Labels;
+  const TLinePropertyRec* Lines[3] = {&Spec.USL, &Spec.SL, &Spec.LSL};
+  const char* Names[3] = {"USL", QT_TRANSLATE_NOOP("TRunChart", "目标"), "LSL"};
+  for (int i = 0; i < 3; ++i) {
+    const TLinePropertyRec* Line = Lines[i];
     if (!Line->Enabled) continue;
-    QPen Pen(toQColor(Line->Color), Line->nSize == lsThin ? 1 : 2, Line->nType == ltDot ? Qt::DashLine : Qt::SolidLine,
-             Qt::FlatCap);
+    QPen Pen(toQColor(Line->Color), (Line->nSize == lsThin ? 1 : 2) * std::max(1.0, Chart->Scale),
+             Line->nType == ltDot ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
     Painter->setPen(Pen);
     const int y = static_cast<int>(std::lround(Chart->yAxis->coordToPixel(Line->Value)));
     Painter->drawLine(QLineF(L, y, R, y));
     if (Spec.TextVisable) {
-      const QString Text = localeText(FormatChartValue(Line->Value, '\1'), Chart->locale());
-      const int Width = Metrics.horizontalAdvance(Text);
-      if (Width > Chart->SpecLabelMaxWidth) Chart->SpecLabelMaxWidth = Width;
-      Painter->drawText(QRect(R + 5, y - 6, Width + 2, Metrics.height()), Qt::AlignLeft | Qt::AlignTop, Text);
+      const QString Name = i == 1 ? Tr(Names[i]) : QString::fromLatin1(Names[i]);
+      Labels.push_back({static_cast<double>(y), Name + QLatin1Char('=') + localeText(FormatChartValue(Line->Value, '\1'), Chart->locale()),
+                        toQColor(Line->Color)});
     }
   }
+  if (Chart->RunHasMedian) {
+    const QColor Grey(90, 90, 90);
+    Painter->setPen(QPen(Grey, std::max(1.0, Chart->Scale), Qt::DashDotLine, Qt::FlatCap));
+    const int y = static_cast<int>(std::lround(Chart->yAxis->coordToPixel(Chart->RunMedian)));
+    Painter->drawLine(QLineF(L, y, R, y));
+    if (Spec.TextVisable)
+      Labels.push_back({static_cast<double>(y),
+                        Tr(QT_TRANSLATE_NOOP("TRunChart", "中位数")) +
+                            QLatin1Char('=') + localeText(FormatChartValue(Chart->RunMedian, '\1'), Chart->locale()),
+                        Grey});
+  }
+  // The texts right of the plot, centred on their lines and pushed apart where lines lie
+  // closer than a text height.
+  std::sort(Labels.begin(), Labels.end(), [](const TLabel& a, const TLabel& b) { return a.y < b.y; });
+  const int H = Metrics.height();
+  std::vector<double> Tops(Labels.size());
+  for (std::size_t k = 0; k < Labels.size(); ++k) {
+    Tops[k] = Labels[k].y - H / 2.0;
+    if (k > 0) Tops[k] = std::max(Tops[k], Tops[k - 1] + H);
+  }
+  if (!Tops.empty() && Tops.back() + H > B + H / 2.0) {
+    Tops.back() = B + H / 2.0 - H;
+    for (std::size_t k = Tops.size() - 1; k-- > 0;) Tops[k] = std::min(Tops[k], Tops[k + 1] - H);
+  }
+  (void)T;
+  const int Gap = Chart->scaled(5);
+  for (std::size_t k = 0; k < Labels.size(); ++k) {
+    const int Width = Metrics.horizontalAdvance(Labels[k].Text);
+    if (Width > Chart->SpecLabelMaxWidth) Chart->SpecLabelMaxWidth = Width;
+    Painter->setPen(Labels[k].Color);
+    Painter->drawText(QRectF(R + Gap, Tops[k], Width + 2, H), Qt::AlignLeft | Qt::AlignVCenter, Labels[k].Text);
+  }
   Painter->restore();
-  const int Margin = Chart->SpecLabelMaxWidth + 5;
+  const int Margin = Chart->SpecLabelMaxWidth + Gap;
   QMargins M = Chart->axisRect()->margins();
   if (M.right() != Margin) {
     M.setRight(Margin);

@@ -26,6 +26,9 @@ enum TRunSeries : int {
 // PaintRunChartFrame and PaintSpecLines (with the limits of the last DrawRunChart).
 void SetupRunChart(TChartWidget* Chart);
 
+// Fonts, markers and pens at Scale times their screen sizes.
+void SetRunChartScale(TChartWidget* Chart, double Scale);
+
 // Refills the series from the record. Each point's marker is RunSeriesGetPointerStyle
 // of the same record, decided here once per calculation.
 // With Runs, the runs tests are shown in a small box in the top left corner.
@@ -37,6 +40,7 @@ void PaintRunsBox(TChartWidget* Chart, QCPPainter* Painter);
 // Paints the top and right sides of the frame around the plot.
 void PaintRunChartFrame(TChartWidget* Chart, QCPPainter* Painter);
 
-// Paints the enabled USL, target and LSL as horizontal lines with their value texts to
-// the right of the plot, and sets the right margin to the widest text + 5 pixels.
+// Paints the enabled USL, target and LSL and the median as horizontal lines with their
+// names and values to the right of the plot (pushed apart where lines lie close), and sets
+// the right margin to the widest text + 5 pixels.
 void PaintSpecLines(TChartWidget* Chart, QCPPainter* Painter, const TSpecGroupItemRec& Spec);

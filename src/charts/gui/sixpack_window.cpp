@@ -99,7 +99,7 @@ void TSixpackView::SetModel(const TSixpackModel& Model) {
       auto* Chart = qobject_cast<TChartWidget*>(FProbability.data());
       if (!Chart || Chart->plottableCount() != ProbabilitySeriesCount) {
         Chart = new TChartWidget;
-        setupProbabilityChart(Chart);
+        setupProbabilityChart(Chart, false);
         setProbabilityChart(Chart);
       }
       drawProbabilityChart(Chart, FModel.Probability);

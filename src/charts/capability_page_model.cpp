@@ -1,0 +1,190 @@
+#include "charts/capability_page_model.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "charts/chart_value_format.h"
+
+namespace {
+
+// The page's texts: English first, Chinese second.
+struct TText {
+  const char* En;
+  const char* Zh;
+};
+constexpr TText kTitle{"Process Capability Report", "过程能力报告"};
+constexpr TText kData{"Data", "数据"};
+constexpr TText kDate{"Date", "日期"};
+constexpr TText kProcess{"Process data", "过程数据"};
+constexpr TText kTarget{"Target", "目标"};
+constexpr TText kN{"N", "样本数"};
+constexpr TText kMean{"Mean", "均值"};
+constexpr TText kSigmaWithin{"σ within", "组内 σ"};
+constexpr TText kSigmaOverall{"σ overall", "整体 σ"};
+constexpr TText kModel{"Model", "分布模型"};
+constexpr TText kWithin{"Within capability", "组内能力"};
+constexpr TText kOverall{"Overall capability", "整体能力"};
+constexpr TText kPPM{"Performance (PPM)", "不合格品率 (PPM)"};
+constexpr TText kObserved{"Observed", "实测"};
+constexpr TText kExpWithin{"Expected within", "预期组内"};
+constexpr TText kExpOverall{"Expected overall", "预期整体"};
+constexpr TText kBelow{"< LSL", "< LSL"};
+constexpr TText kAbove{"> USL", "> USL"};
+constexpr TText kTotal{"Total", "合计"};
+constexpr TText kNormality{"Normality (Anderson-Darling)", "正态性 (Anderson-Darling)"};
+constexpr TText kFit{"Fit of the model (Anderson-Darling)", "模型拟合 (Anderson-Darling)"};
+constexpr TText kNoFit{"distribution-free: no fit to test", "无分布模型：无拟合检验"};
+constexpr TText kAD{"AD", "AD"};
+constexpr TText kP{"p-value", "p 值"};
+constexpr TText kNA{"N/A", "N/A"};
+constexpr TText kCapable{"Capable: %s = %s meets the required %s ≥ %s", "过程能力充足：%s = %s，达到要求 %s ≥ %s"};
+constexpr TText kCapableSure{" (also the lower %s%% confidence bound %s)", "（置信水平 %s%% 的下限 %s 也达到）"};
+constexpr TText kCapableUnsure{"; the lower %s%% confidence bound %s does not", "；但置信水平 %s%% 的下限 %s 未达到"};
+constexpr TText kNotCapable{"Not capable: %s = %s is below the required %s ≥ %s", "过程能力不足：%s = %s，低于要求 %s ≥ %s"};
+constexpr TText kNoVerdict{"No verdict: %s is not available", "无法判定：%s 不可用"};
+constexpr TText kFootnote{"Figures under the %s model; intervals at %s%% confidence.",
+                          "按%s模型计算；置信区间的置信水平为 %s%%。"};
+
+constexpr TText kModelNames[] = {{"normal", "正态"},          {"lognormal", "对数正态"},
+                                 {"Weibull", "Weibull"},      {"Box-Cox", "Box-Cox"},
+                                 {"distribution-free", "无分布（百分位）"}, {"best-fit", "最佳拟合"}};
+
+std::string fmt(const char* Pattern, std::initializer_list<std::string> Args) {
+  std::string Out;
+  auto It = Args.begin();
+  for (const char* p = Pattern; *p; ++p) {
+    if (p[0] == '%' && p[1] == 's' && It != Args.end()) {
+      Out += *It++;
+      ++p;
+    } else if (p[0] == '%' && p[1] == '%') {
+      Out += '%';
+      ++p;
+    } else {
+      Out += *p;
+    }
+  }
+  return Out;
+}
+
+bool given(double x) { return IsAvailable(x) && std::isfinite(x); }
+
+}  // namespace
+
+bool pageBoxesOverlap(const TPageBox& a, const TPageBox& b) {
+  const double e = 1e-12;
+  return a.Left + a.Width > b.Left + e && b.Left + b.Width > a.Left + e && a.Top + a.Height > b.Top + e &&
+         b.Top + b.Height > a.Top + e;
+}
+
+TCapabilityPage buildCapabilityPage(const TAnalysisResult& Result, const THistogramModel& Histogram,
+                                    const TCapabilityPageOptions& O) {
+  const auto T = [&](const TText& t) { return std::string(O.English ? t.En : t.Zh); };
+  const TCPKReportRec& R = Result.Report;
+  const TModelFigures& F = Result.Model;
+  TCapabilityPage P;
+  P.Letter = O.Letter;
+  P.Histogram = Histogram;
+  P.Title = T(kTitle);
+  P.DataLine = T(kData) + ": " + O.DataName + "    " + T(kDate) + ": " + O.Date;
+  // Landscape: a header band, the histogram left, the figures right, the verdict below.
+  P.HeaderBox = {0.04, 0.04, 0.92, 0.10};
+  P.HistogramBox = {0.04, 0.15, 0.54, 0.62};
+  P.FiguresBox = {0.60, 0.15, 0.36, 0.62};
+  P.VerdictBox = {0.04, 0.79, 0.92, 0.16};
+
+  // Values in the data's units: the decimals that show a thousandth of the data's spread.
+  const int Decimals = chartDecimals(6 * (R.SigmaOverall > 0 ? R.SigmaOverall : std::abs(R.Max - R.Min)));
+  const std::string NA = T(kNA);
+  const auto value = [&](double x) { return given(x) ? formatFixedValue(x, Decimals) : NA; };
+  const auto index = [&](double x) { return given(x) ? formatFixedValue(x, 2) : NA; };
+  const auto ppm = [&](double x) { return given(x) ? formatFixedValue(x, 1) : NA; };
+  const std::string ModelName = O.English ? kModelNames[F.Model].En : kModelNames[F.Model].Zh;
+
+  TPageSection Process{T(kProcess), {}};
+  Process.Rows.push_back({"LSL", R.LSLEnabled ? value(R.LSL) : NA});
+  Process.Rows.push_back({T(kTarget), R.TargetEnabled ? value(R.Target) : NA});
+  Process.Rows.push_back({"USL", R.USLEnabled ? value(R.USL) : NA});
+  Process.Rows.push_back({T(kN), std::to_string(R.N)});
+  Process.Rows.push_back({T(kMean), value(R.Mean)});
+  Process.Rows.push_back({T(kSigmaWithin), value(F.Within.Given ? F.Within.Sigma : R.SigmaWithin)});
+  Process.Rows.push_back({T(kSigmaOverall), value(F.Overall.Given ? F.Overall.Sigma : R.SigmaOverall)});
+  Process.Rows.push_back({T(kModel), ModelName});
+  P.Sections.push_back(Process);
+
+  // The indices with their intervals, the verdict's index marked when it falls short.
+  const auto indices = [&](const TText& Title, const TColumnFigures& C, const char* const Names[4]) {
+    TPageSection S{T(Title), {}};
+    const bool Has = C.Given && R.AnyLimit;  // without a limit the engine's indices are 0
+    const double* I[4] = {&C.Indices.P, &C.Indices.K, &C.Indices.L, &C.Indices.U};
+    const TConfidenceInterval* CI[4] = {&C.CI.P, &C.CI.K, &C.CI.L, &C.CI.U};
+    for (int k = 0; k < 4; ++k) {
+      std::string V = Has ? index(*I[k]) : NA;
+      if (Has && given(*I[k]) && given(CI[k]->Lo) && given(CI[k]->Hi))
+        V += "  [" + index(CI[k]->Lo) + ", " + index(CI[k]->Hi) + "]";
+      S.Rows.push_back({Names[k], V, k == 1 && Has && given(*I[k]) && *I[k] < O.RequiredCpk});
+    }
+    return S;
+  };
+  static const char* const WithinNames[4] = {"Cp", "Cpk", "CPL", "CPU"};
+  static const char* const OverallNames[4] = {"Pp", "Ppk", "PPL", "PPU"};
+  P.Sections.push_back(indices(kWithin, F.Within, WithinNames));
+  P.Sections.push_back(indices(kOverall, F.Overall, OverallNames));
+
+  TPageSection PPM{T(kPPM), {}};
+  const auto ppmRow = [&](const TText& Label, const TPPMRec& X) {
+    PPM.Rows.push_back({T(Label), T(kBelow) + " " + ppm(X.Below) + "   " + T(kAbove) + " " + ppm(X.Above) + "   " +
+                                      T(kTotal) + " " + ppm(X.Total)});
+  };
+  ppmRow(kObserved, R.Observed);
+  ppmRow(kExpWithin, F.Within.Given ? F.Within.Expected : TPPMRec{});
+  ppmRow(kExpOverall, F.Overall.Given ? F.Overall.Expected : TPPMRec{});
+  P.Sections.push_back(PPM);
+
+  // Normality of the data, or the fit of the model in use.
+  const TNonNormalReport& NR = Result.Distribution.Report;
+  double AD = NAValue, Pv = NAValue;
+  bool NoFit = false;
+  switch (F.Model) {
+    case dmLognormal: AD = NR.Lognormal.AD, Pv = NR.Lognormal.P; break;
+    case dmWeibull: AD = NR.Weibull.AD, Pv = NR.Weibull.P; break;
+    case dmBoxCox: AD = NR.BoxCox.AD, Pv = NR.BoxCox.P; break;
+    case dmEmpirical: NoFit = true; break;
+    default: AD = Result.Normality.AD, Pv = Result.Normality.P; break;
+  }
+  TPageSection Fit{T(F.Model == dmNormal ? kNormality : kFit), {}};
+  if (NoFit) {
+    Fit.Rows.push_back({T(kModel), T(kNoFit)});
+  } else {
+    Fit.Rows.push_back({T(kAD), given(AD) ? formatFixedValue(AD, 3) : NA});
+    Fit.Rows.push_back({T(kP), given(Pv) ? (Pv < 0.005 ? std::string("< 0.005") : formatFixedValue(Pv, 3)) : NA,
+                        given(Pv) && Pv < 0.05});
+  }
+  P.Sections.push_back(Fit);
+
+  // The verdict: the within Cpk against the requirement, or Ppk where the model gives no
+  // within figures; its lower confidence bound said beside it.
+  const bool UseWithin = F.Within.Given && given(F.Within.Indices.K);
+  const TColumnFigures& C = UseWithin ? F.Within : F.Overall;
+  const std::string Name = UseWithin ? "Cpk" : "Ppk";
+  // Without a limit there is nothing to be capable of (the engine's indices are then 0).
+  P.Index = C.Given && R.AnyLimit ? C.Indices.K : NAValue;
+  P.IndexLower = C.Given && R.AnyLimit ? C.CI.K.Lo : NAValue;
+  const std::string Required = formatFixedValue(O.RequiredCpk, 2);
+  char Level[16];
+  std::snprintf(Level, sizeof Level, "%g", Result.Intervals.Level * 100);
+  if (!given(P.Index)) {
+    P.Verdict = TPageVerdict::NoVerdict;
+    P.VerdictText = fmt(O.English ? kNoVerdict.En : kNoVerdict.Zh, {Name});
+  } else if (P.Index >= O.RequiredCpk) {
+    P.Verdict = TPageVerdict::Capable;
+    P.VerdictText = fmt(O.English ? kCapable.En : kCapable.Zh, {Name, index(P.Index), Name, Required});
+    if (given(P.IndexLower))
+      P.VerdictText += fmt(P.IndexLower >= O.RequiredCpk ? T(kCapableSure).c_str() : T(kCapableUnsure).c_str(),
+                           {Level, index(P.IndexLower)});
+  } else {
+    P.Verdict = TPageVerdict::NotCapable;
+    P.VerdictText = fmt(O.English ? kNotCapable.En : kNotCapable.Zh, {Name, index(P.Index), Name, Required});
+  }
+  P.Footnote = fmt(O.English ? kFootnote.En : kFootnote.Zh, {ModelName, Level});
+  return P;
+}

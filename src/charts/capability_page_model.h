@@ -1,0 +1,55 @@
+// The one-page capability report: what goes where on a landscape page and every text on
+// it, in English or Chinese. Made from one analysis's result (the figures of the model in
+// use, with their intervals) and its histogram; the painter in gui/ only draws it. Qt-free.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "charts/histogram_model.h"
+#include "engine/analysis.h"
+
+// A rectangle in fractions of the page's width and height (0 to 1, from the top left).
+struct TPageBox {
+  double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+struct TPageRow {
+  std::string Label, Value;
+  bool Alarm = false;  // shown in the alarm colour (below the requirement, beyond a limit)
+};
+
+struct TPageSection {
+  std::string Title;
+  std::vector<TPageRow> Rows;
+};
+
+enum class TPageVerdict { Capable, NotCapable, NoVerdict };
+
+struct TCapabilityPageOptions {
+  bool English = true;
+  bool Letter = false;           // US Letter instead of A4 (by the user's locale)
+  double RequiredCpk = 1.33;     // the index the process must reach
+  std::string DataName, Date;    // the data's name and the report's date as shown
+};
+
+struct TCapabilityPage {
+  bool Letter = false;
+  std::string Title;                   // "Process Capability Report"
+  std::string DataLine;                // "Data: d.csv    Date: 2026-12-14"
+  THistogramModel Histogram;           // drawn in HistogramBox
+  std::vector<TPageSection> Sections;  // drawn one below the other in FiguresBox
+  TPageVerdict Verdict = TPageVerdict::NoVerdict;
+  std::string VerdictText;             // the verdict in words
+  std::string Footnote;                // the model and confidence level the figures are for
+  TPageBox HeaderBox, HistogramBox, FiguresBox, VerdictBox;
+  // The index the verdict compares (the within column's Cpk, or Ppk where the model gives
+  // no within figures) and its lower confidence bound; NAValue when not available.
+  double Index = NAValue, IndexLower = NAValue;
+};
+
+TCapabilityPage buildCapabilityPage(const TAnalysisResult& Result, const THistogramModel& Histogram,
+                                    const TCapabilityPageOptions& Options);
+
+// Whether two boxes of a page overlap (touching edges do not).
+bool pageBoxesOverlap(const TPageBox& a, const TPageBox& b);

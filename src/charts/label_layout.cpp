@@ -1,0 +1,32 @@
+#include "charts/label_layout.h"
+
+#include <algorithm>
+#include <numeric>
+
+std::vector<TPlacedLabel> stackLabels(const std::vector<TLabelSpan>& Labels, double Lo, double Hi, double Gap) {
+  std::vector<TPlacedLabel> Placed(Labels.size());
+  std::vector<std::size_t> Order(Labels.size());
+  std::iota(Order.begin(), Order.end(), 0);
+  std::stable_sort(Order.begin(), Order.end(),
+                   [&](std::size_t a, std::size_t b) { return Labels[a].Centre < Labels[b].Centre; });
+  std::vector<double> RowEnds;  // the right edge of the last label of each row
+  for (std::size_t i : Order) {
+    const TLabelSpan& L = Labels[i];
+    double Left = L.Centre - L.Width / 2;
+    // Inside the plot's width where it fits; a label wider than the plot starts at Lo.
+    Left = std::min(Left, Hi - L.Width);
+    Left = std::max(Left, Lo);
+    std::size_t Row = 0;
+    while (Row < RowEnds.size() && RowEnds[Row] + Gap > Left) ++Row;
+    if (Row == RowEnds.size()) RowEnds.push_back(0);
+    RowEnds[Row] = Left + L.Width;
+    Placed[i] = {Left, static_cast<int>(Row)};
+  }
+  return Placed;
+}
+
+int labelRows(const std::vector<TPlacedLabel>& Placed) {
+  int Rows = 0;
+  for (const auto& P : Placed) Rows = std::max(Rows, P.Row + 1);
+  return Rows;
+}

@@ -1,0 +1,104 @@
+// The one-page capability report's model: it holds the analysis's own figures, its verdict
+// follows the required index, its texts come in both languages and its boxes never overlap.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "charts/capability_page_model.h"
+#include "charts/chart_value_format.h"
+
+namespace {
+
+TSChartDataRec Record(double Lsl, double Usl, bool Limits = true) {
+  std::mt19937 Gen(9);
+  std::normal_distribution<double> N(10, 0.1);
+  TSChartDataRec R;
+  R.Data.Values.Values.resize(100);
+  for (auto& x : R.Data.Values.Values) x = N(Gen);
+  TFileConfig C = initialFileConfig();
+  C.USL = {Usl, Limits};
+  C.LSL = {Lsl, Limits};
+  C.SubGroupSize = C.SampleSize = 5;
+  copyConfigToChartData(C, R);
+  return R;
+}
+
+const TPageRow* Row(const TCapabilityPage& P, const std::string& Label) {
+  for (const auto& S : P.Sections)
+    for (const auto& R : S.Rows)
+      if (R.Label == Label) return &R;
+  return nullptr;
+}
+
+TEST(CapabilityPage, HoldsTheAnalysisFiguresWithTheirIntervals) {
+  const TSChartDataRec R = Record(9.6, 10.5);
+  const TAnalysisResult A = calcAnalysis(R);
+  const TCapabilityPage P = buildCapabilityPage(A, buildHistogramModel(R, A), {.English = true, .DataName = "d.csv", .Date = "2026-01-02"});
+  const TColumnFigures& W = A.Model.Within;
+  const TPageRow* Cpk = Row(P, "Cpk");
+  ASSERT_NE(Cpk, nullptr);
+  EXPECT_EQ(Cpk->Value, formatFixedValue(W.Indices.K, 2) + "  [" + formatFixedValue(W.CI.K.Lo, 2) + ", " +
+                            formatFixedValue(W.CI.K.Hi, 2) + "]");
+  const TPageRow* Ppk = Row(P, "Ppk");
+  ASSERT_NE(Ppk, nullptr);
+  EXPECT_EQ(Ppk->Value.substr(0, 4), formatFixedValue(A.Model.Overall.Indices.K, 2));
+  ASSERT_NE(Row(P, "N"), nullptr);
+  EXPECT_EQ(Row(P, "N")->Value, "100");
+  EXPECT_EQ(P.Index, W.Indices.K);
+  EXPECT_EQ(P.IndexLower, W.CI.K.Lo);
+  EXPECT_NE(P.DataLine.find("d.csv"), std::string::npos);
+  EXPECT_NE(P.DataLine.find("2026-01-02"), std::string::npos);
+  EXPECT_EQ(P.Histogram.Bins.size(), A.Bins.size());
+}
+
+// The verdict against the required index, in words, in both languages.
+TEST(CapabilityPage, VerdictFollowsTheRequiredIndexInBothLanguages) {
+  const TSChartDataRec R = Record(9.6, 10.5);
+  const TAnalysisResult A = calcAnalysis(R);
+  const double Cpk = A.Model.Within.Indices.K;
+  ASSERT_GT(Cpk, 1.0);
+  struct Case {
+    bool English;
+    double Required;
+    TPageVerdict Verdict;
+    const char* Title;
+    const char* Words;
+  };
+  const Case Cases[] = {{true, 1.0, TPageVerdict::Capable, "Process Capability Report", "Capable"},
+                        {true, 9.0, TPageVerdict::NotCapable, "Process Capability Report", "Not capable"},
+                        {false, 1.0, TPageVerdict::Capable, "过程能力报告", "过程能力充足"},
+                        {false, 9.0, TPageVerdict::NotCapable, "过程能力报告", "过程能力不足"}};
+  for (const auto& c : Cases) {
+    const TCapabilityPage P =
+        buildCapabilityPage(A, buildHistogramModel(R, A), {.English = c.English, .RequiredCpk = c.Required});
+    EXPECT_EQ(P.Verdict, c.Verdict) << c.Required;
+    EXPECT_EQ(P.Title, c.Title);
+    EXPECT_EQ(P.VerdictText.rfind(c.Words, 0), 0u) << P.VerdictText;
+    EXPECT_NE(P.VerdictText.find(formatFixedValue(c.Required, 2)), std::string::npos) << P.VerdictText;
+    ASSERT_NE(Row(P, "Cpk"), nullptr);
+    EXPECT_EQ(Row(P, "Cpk")->Alarm, c.Verdict == TPageVerdict::NotCapable);
+  }
+  // Without limits there are no indices and no verdict.
+  const TSChartDataRec NoLimits = Record(9.6, 10.5, false);
+  const TAnalysisResult B = calcAnalysis(NoLimits);
+  EXPECT_EQ(buildCapabilityPage(B, buildHistogramModel(NoLimits, B), {}).Verdict, TPageVerdict::NoVerdict);
+}
+
+TEST(CapabilityPage, BoxesInsideThePageAndApart) {
+  const TSChartDataRec R = Record(9.6, 10.5);
+  const TAnalysisResult A = calcAnalysis(R);
+  const TCapabilityPage P = buildCapabilityPage(A, buildHistogramModel(R, A), {});
+  const TPageBox Boxes[] = {P.HeaderBox, P.HistogramBox, P.FiguresBox, P.VerdictBox};
+  for (const auto& a : Boxes) {
+    EXPECT_GE(a.Left, 0);
+    EXPECT_GE(a.Top, 0);
+    EXPECT_LE(a.Left + a.Width, 1);
+    EXPECT_LE(a.Top + a.Height, 1);
+    EXPECT_GT(a.Width * a.Height, 0);
+  }
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t j = i + 1; j < 4; ++j) EXPECT_FALSE(pageBoxesOverlap(Boxes[i], Boxes[j])) << i << " " << j;
+  EXPECT_TRUE(pageBoxesOverlap({0, 0, 0.5, 0.5}, {0.4, 0.4, 0.5, 0.5}));
+}
+
+}  // namespace
