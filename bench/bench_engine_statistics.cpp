@@ -9,6 +9,7 @@
 #include "engine/capability_intervals.h"
 #include "engine/nonnormal.h"
 #include "engine/normality.h"
+#include "engine/runs_tests.h"
 #include "engine/analysis.h"
 
 namespace {
@@ -62,6 +63,13 @@ void BM_IntervalsAndNormality(benchmark::State& State) {
   }
 }
 BENCHMARK(BM_IntervalsAndNormality)->Unit(benchmark::kMillisecond);
+
+// Both runs tests over 1,000,000 values in the order measured (the median from a sorted copy).
+void BM_RunsTests(benchmark::State& State) {
+  const std::vector<double> Sorted = sortedCopy(Values());
+  for (auto _ : State) benchmark::DoNotOptimize(calcRunsTests(Values().data(), Values().size(), Sorted));
+}
+BENCHMARK(BM_RunsTests)->Unit(benchmark::kMillisecond);
 
 void BM_NonNormalReport(benchmark::State& State) {
   const TPlainStats& s = Stats();

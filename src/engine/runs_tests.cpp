@@ -30,6 +30,15 @@ double medianOf(const double* Values, std::size_t Count, std::span<const double>
   return Lower + (Upper - Lower) / 2;
 }
 
+// One point of a runs count: s is its side (+1, -1, or 0 for a point that belongs to no run).
+void step(int s, int& Side, std::int64_t& Length, std::int64_t& Runs, std::int64_t& Longest) {
+  const std::int64_t Counted = s != 0, Same = s == Side;
+  Runs += Counted & (1 - Same);
+  Length = Length * (1 - Counted + Counted * Same) + Counted;
+  Side += static_cast<int>(Counted) * (s - Side);
+  Longest = std::max(Longest, Length);
+}
+
 }  // namespace
 
 TRunsTests calcRunsTests(const double* Values, std::size_t Count, std::span<const double> Sorted) {
@@ -41,14 +50,13 @@ TRunsTests calcRunsTests(const double* Values, std::size_t Count, std::span<cons
   TRunsTest& M = Out.AboutMedian;
   std::int64_t Above = 0, Below = 0, Length = 0;
   int Side = 0;
+  // Without branches: the sides of measured values fall at random, and a mispredicted branch
+  // a value costs more than the arithmetic. A value on the median (s = 0) changes nothing.
   for (std::size_t i = 0; i < Count; ++i) {
-    const int s = Values[i] > Out.Median ? 1 : Values[i] < Out.Median ? -1 : 0;
-    if (s == 0) continue;
-    (s > 0 ? Above : Below) += 1;
-    Length = s == Side ? Length + 1 : 1;
-    if (s != Side) ++M.Runs;
-    Side = s;
-    M.LongestRun = std::max(M.LongestRun, Length);
+    const int s = (Values[i] > Out.Median) - (Values[i] < Out.Median);
+    step(s, Side, Length, M.Runs, M.LongestRun);
+    Above += s > 0;
+    Below += s < 0;
   }
   M.Points = Above + Below;
   if (M.Points >= 2) {
@@ -64,13 +72,9 @@ TRunsTests calcRunsTests(const double* Values, std::size_t Count, std::span<cons
   Side = 0;
   Length = 0;
   for (std::size_t i = 1; i < Count; ++i) {
-    const int s = Values[i] > Values[i - 1] ? 1 : Values[i] < Values[i - 1] ? -1 : 0;
-    if (s == 0) continue;
-    ++Changes;
-    Length = s == Side ? Length + 1 : 1;
-    if (s != Side) ++U.Runs;
-    Side = s;
-    U.LongestRun = std::max(U.LongestRun, Length);
+    const int s = (Values[i] > Values[i - 1]) - (Values[i] < Values[i - 1]);
+    step(s, Side, Length, U.Runs, U.LongestRun);
+    Changes += s != 0;
   }
   U.Points = Changes + 1;
   if (Changes >= 1) {

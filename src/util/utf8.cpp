@@ -1,5 +1,8 @@
 #include "util/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace utf8 {
 
 void appendCodepoint(std::string& out, char32_t cp) {
@@ -64,7 +67,16 @@ char32_t next(std::string_view s, std::size_t& i) {
 }
 
 bool isValid(std::string_view s) {
+  const char* const d = s.data();
   for (std::size_t i = 0; i < s.size();) {
+    // Plain ASCII, eight bytes at a time (nearly the whole of a file of numbers).
+    while (i + 8 <= s.size()) {
+      std::uint64_t w;
+      std::memcpy(&w, d + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i == s.size()) break;
     const std::size_t at = i;
     if (next(s, i) == kReplacement && !(i - at == 3 && s.substr(at, 3) == "\xEF\xBF\xBD")) return false;
   }
