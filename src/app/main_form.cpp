@@ -71,6 +71,16 @@ QIcon buttonImage(int index) { return QIcon(QStringLiteral(":/icons/button%1.png
 
 QPixmap advertisingPixmap() { return QPixmap(QStringLiteral(":/images/imgAD.png")); }
 
+// A file the import reads (the kinds of the import dialog's filter, and tab-separated text).
+bool isWorkbookName(const QString& name) {
+  static const char* const kinds[] = {".xls", ".xlsx", ".csv", ".txt", ".tsv", ".tab"};
+  for (const char* k : kinds)
+    if (name.endsWith(QLatin1String(k), Qt::CaseInsensitive)) return true;
+  return false;
+}
+
+bool isDocumentName(const QString& name) { return name.endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive); }
+
 }  // namespace
 
 TMainForm::TMainForm(TAnalysisOptionForm* options, TDialogs* dialogs, QWidget* parent, bool runFormCreate)
@@ -358,7 +368,13 @@ void TMainForm::FormCreate() {
   if (!FInitialFile.isEmpty()) {
     // The named document replaces the sample; one that cannot be opened is reported
     // and the window starts with a new document (never the sample in its place).
-    if (!openDocument(FInitialFile, true)) ui->actNewFile->trigger();
+    // A workbook (a .csv, .xls, .xlsx) is imported into a new document, as the import does.
+    if (isWorkbookName(FInitialFile)) {
+      ui->actNewFile->trigger();
+      importWorkbookNamed(FInitialFile);
+    } else if (!openDocument(FInitialFile, true)) {
+      ui->actNewFile->trigger();
+    }
   } else if (!QFileInfo::exists(FDemoFile) || !openDocument(FDemoFile, false)) {
     ui->actNewFile->trigger();
   }
@@ -665,7 +681,10 @@ void TMainForm::actFeedbackExecute() { executeFeedback(); }
 
 void TMainForm::actImportXLSExecute() {
   const QString name = FDialogs->GetOpenFileName(this, AppText::importFilter());
-  if (name.isEmpty()) return;
+  if (!name.isEmpty()) importWorkbookNamed(name);
+}
+
+bool TMainForm::importWorkbookNamed(const QString& name) {
   // Read off the interface thread: the window repaints, the box shows the progress and
   // Cancel stops the reading cleanly (nothing is replaced).
   sheet::Workbook loaded;
@@ -687,7 +706,7 @@ void TMainForm::actImportXLSExecute() {
     if (!cancelled)
       FDialogs->Show(this, AppText::importCaption(), AppText::importFailed().arg(name, reasonBeyondFile(error)),
                      QMessageBox::Critical);
-    return;
+    return false;
   }
   ui->shtDataInput->replaceWorkbook(std::move(loaded));
   ui->shtDataInput->ClearHistory();
@@ -702,6 +721,7 @@ void TMainForm::actImportXLSExecute() {
     FDialogs->Show(this, AppText::importCaption(), AppText::importPartly().arg(name, lines.join('\n')),
                    QMessageBox::Warning);
   }
+  return true;
 }
 
 QString TMainForm::defaultExportSheetName() const {
@@ -756,7 +776,7 @@ void TMainForm::actExportXLSExecute() {
 void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasUrls()) {
     for (const QUrl& u : event->mimeData()->urls())
-      if (u.isLocalFile() && u.toLocalFile().endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive)) {
+      if (u.isLocalFile() && (isDocumentName(u.toLocalFile()) || isWorkbookName(u.toLocalFile()))) {
         event->acceptProposedAction();
         return;
       }
@@ -765,9 +785,16 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
 
 void TMainForm::dropEvent(QDropEvent* event) {
   for (const QUrl& u : event->mimeData()->urls()) {
-    if (u.isLocalFile() && u.toLocalFile().endsWith(QStringLiteral(".cpk"), Qt::CaseInsensitive)) {
+    if (!u.isLocalFile()) continue;
+    const QString name = u.toLocalFile();
+    if (isDocumentName(name)) {
       event->acceptProposedAction();
-      if (changesMayGo()) openDocument(u.toLocalFile(), true);
+      if (changesMayGo()) openDocument(name, true);
+      return;
+    }
+    if (isWorkbookName(name)) {  // dropped data is imported, as from the menu
+      event->acceptProposedAction();
+      importWorkbookNamed(name);
       return;
     }
   }

@@ -78,6 +78,9 @@ class TMainForm : public QMainWindow {
 
   // Opens a document without a dialog (start-up and command line); false when unreadable.
   bool openDocument(const QString& fileName, bool reportFailure);
+  // Reads a workbook (.xls, .xlsx or delimited text) into the sheet and calculates; a
+  // failure is reported and leaves the sheet as it was.
+  bool importWorkbookNamed(const QString& fileName);
 
   // The caption rule.
   void actlst1Update();

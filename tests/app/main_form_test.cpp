@@ -474,6 +474,18 @@ TEST_F(MainFormTest, StartUpOpensTheSampleOrTheNamedDocument) {
   EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("no-such.cpk")));
   EXPECT_TRUE(dialogs.shown[0].contains(QStringLiteral("文件不存在")));
 
+  // Data named on the command line (a .csv, as a file manager passes it) is imported into a
+  // new, untitled document and calculated; not read as a document and refused.
+  dialogs.shown.clear();
+  TMainForm withData(options.get(), &dialogs, nullptr, false);
+  withData.FInitialFile = WriteFile("parts.csv", "10.1\n9.9\n10.0\n10.2\n");
+  withData.FormCreate();
+  EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join('\n').toStdString();
+  EXPECT_TRUE(withData.FFileData.FileName.empty());
+  EXPECT_TRUE(withData.FChanged);
+  EXPECT_EQ(withData.shtDataInput()->workbook().Active().DisplayText(1, 0), "9.9");
+  EXPECT_EQ(withData.FStudy.chartData().Data.Values.size(), 4u);
+
   // A broken sample is passed over silently.
   { std::ofstream(sample.toStdString(), std::ios::binary) << "<broken"; }
   dialogs.shown.clear();
