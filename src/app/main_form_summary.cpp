@@ -40,6 +40,8 @@ void TMainForm::setupSummaryView() {
   FSummaryAction = new QAction(this);
   FSummaryAction->setObjectName(QStringLiteral("actSummaryByCharacteristic"));
   FSummaryAction->setCheckable(true);
+  FSummaryAction->setShortcut(Qt::Key_F7);
+  FSummaryAction->setShortcutContext(Qt::WindowShortcut);
   ui->tlbrTop->insertAction(nullptr, FSummaryAction);
   // The layout, chosen from the button's menu: a column a characteristic, or the long
   // layout (a characteristic column and a value column).
