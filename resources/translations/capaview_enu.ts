@@ -485,7 +485,7 @@ Reason: %1</translation>
             <translation>%1: %2 points break rules %3</translation>
         </message>
         <message>
-            <location line="+164" />
+            <location line="+175" />
             <source>第二阶段</source>
             <translation>Phase II</translation>
         </message>
@@ -571,6 +571,11 @@ Do you want to replace it?</translation>
             <location line="+1" />
             <source>Box-Cox 拟合</source>
             <translation>Box-Cox fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>Johnson 拟合</source>
+            <translation>Johnson fit</translation>
         </message>
         <message>
             <location line="+5" />
@@ -696,7 +701,7 @@ Do you want to replace it?</translation>
             <translation>Paste Data</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form_control.cpp" line="+108" />
+            <location filename="../../src/app/main_form_control.cpp" line="+121" />
             <source>运行图</source>
             <translation>Run Chart</translation>
         </message>
@@ -726,7 +731,7 @@ Do you want to replace it?</translation>
             <translation>Show the ±1σ and ±2σ zones on the control charts</translation>
         </message>
         <message>
-            <location line="+2" />
+            <location line="+3" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>
@@ -736,12 +741,14 @@ Do you want to replace it?</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+69" />
+            <location filename="../../src/app/main_form.cpp" line="+750" />
+            <location filename="../../src/app/main_form_control.cpp" line="+71" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
         <message>
             <location line="+1" />
+            <location filename="../../src/app/main_form_control.cpp" line="+1" />
             <source>过程能力六合一：%1</source>
             <translation>Capability Sixpack: %1</translation>
         </message>
@@ -1697,7 +1704,7 @@ Do you want to replace it?</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+883" />
+            <location filename="../../src/app/main_form.cpp" line="+161" />
             <location line="+22" />
             <source>语言</source>
             <translation>Language</translation>
@@ -1940,6 +1947,11 @@ Reason: %1</translation>
         </message>
         <message>
             <location line="+1" />
+            <source>Johnson 变换后的正态概率图</source>
+            <translation>Normal Probability Plot after Johnson</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>正态概率图</source>
             <translation>Normal Probability Plot</translation>
         </message>
@@ -2024,19 +2036,19 @@ Reason: %1</translation>
             <translation>Target</translation>
         </message>
         <message>
-            <location filename="../../src/charts/gui/sixpack_window.cpp" line="+76" />
+            <location filename="../../src/charts/gui/sixpack_window.cpp" line="+79" />
             <location line="+33" />
             <source>正态概率图不可用</source>
             <translation>The normal probability plot is not available</translation>
         </message>
         <message>
             <location line="-32" />
-            <location line="+131" />
+            <location line="+133" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
         <message>
-            <location line="-125" />
+            <location line="-127" />
             <source>最后 25 个观测值</source>
             <translation>Last 25 Observations</translation>
         </message>
@@ -2061,7 +2073,7 @@ Reason: %1</translation>
             <translation>Capability Plot</translation>
         </message>
         <message>
-            <location line="+125" />
+            <location line="+127" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>
@@ -2127,7 +2139,7 @@ Reason: %1</translation>
     <context>
         <name>TSummaryView</name>
         <message>
-            <location filename="../../src/app/main_form_summary.cpp" line="+83" />
+            <location filename="../../src/app/main_form_summary.cpp" line="+85" />
             <location filename="../../src/app/summary_view.cpp" line="+90" />
             <source>按特性汇总</source>
             <translation>Summary by characteristic</translation>

@@ -21,6 +21,15 @@ bool fittedDensity(const TDistributionResult& d, double x, double& y) {
     y = f->Dist.pdf(x);
     return std::isfinite(y) && y > 0;
   }
+  if (d.Used == dmJohnson) {
+    // As for Box-Cox: the normal density of the transformed value times the slope.
+    const TJohnsonCapability& c = r.Johnson.Capability;
+    const double t = c.Fit.transform(x), g = c.Fit.slope(x);
+    if (!IsAvailable(t) || !IsAvailable(g)) return false;
+    const double z = (t - c.Mean) / c.SigmaOverall;
+    y = std::exp(-0.5 * z * z) / (c.SigmaOverall * std::sqrt(2 * M_PI)) * g;
+    return std::isfinite(y) && y > 0;
+  }
   if (!(x > 0)) return false;
   if (d.Used == dmWeibull || d.Used == dmLognormal) {
     try {  // a density beyond a double's range: no point there, not an error
@@ -48,7 +57,8 @@ bool hasFittedCurve(const TDistributionResult& d) {
   const TNonNormalReport& r = d.Report;
   if (const TDistributionFit* f = d.Used == dmNormal ? nullptr : r.fit(d.Used); f && f->Available) return true;
   return (d.Used == dmWeibull && r.Weibull.Available) || (d.Used == dmLognormal && r.Lognormal.Available) ||
-         (d.Used == dmBoxCox && r.BoxCox.Available && r.BoxCox.SigmaOverall > 0);
+         (d.Used == dmBoxCox && r.BoxCox.Available && r.BoxCox.SigmaOverall > 0) ||
+         (d.Used == dmJohnson && r.Johnson.Available && r.Johnson.Capability.SigmaOverall > 0);
 }
 
 bool histogramDensity(double x, double Mean, double Sigma, double& y) {
@@ -142,7 +152,9 @@ THistogramModel buildHistogramModel(const TSChartDataRec& ChartData, const TAnal
     M.OverallCurve.clear();
     M.OverallModel = Dist.Used;
     if (hasFittedCurve(Dist)) {
-      const double a = std::max(M.BottomMin, 0.0), b = M.BottomMax;
+      // Over the whole axis: a density is drawn only where the model has one (the models
+      // of positive values none at or below 0).
+      const double a = M.BottomMin, b = M.BottomMax;
       for (int i = 0; i <= 200 && b > a; ++i) {
         double x = a + (b - a) * i / 200, y;
         if (fittedDensity(Dist, x, y)) M.OverallCurve.push_back({x, y});

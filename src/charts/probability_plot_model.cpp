@@ -54,8 +54,9 @@ namespace {
 // How values and probabilities are placed on the plot: the value axis shows t(x), the
 // probability axis q(p), and the fitted model is the line t(x) = Location + Scale * q(p).
 struct TPlotScale {
-  enum TTransform { Identity, Log, BoxCox } Transform = Identity;
+  enum TTransform { Identity, Log, BoxCox, Johnson } Transform = Identity;
   double Lambda = 1;
+  const TJohnsonFit* JohnsonFit = nullptr;  // the Johnson transformation's
   double Shift = 0;  // a threshold: the transform is of x - Shift
   // The probability axis: the standard quantile q(p) of the normal, the smallest extreme value
   // (Weibull paper: ln(-ln(1 - p))), the largest extreme value (-ln(-ln p)), the logistic
@@ -68,6 +69,10 @@ struct TPlotScale {
     switch (Transform) {
       case Log: return std::log(x - Shift);
       case BoxCox: return boxCoxTransform(x, Lambda);
+      case Johnson: {
+        const double z = JohnsonFit->transform(x);
+        return IsAvailable(z) ? z : std::nan("");
+      }
       case Identity: break;
     }
     return x;
@@ -219,7 +224,8 @@ TProbabilityPlotModel buildModelProbabilityPlot(const TAnalysisResult& Result, c
   const TDistributionModel Model = Result.Model.Model;
   const TDistributionFit* Fit = Model == dmNormal || Model == dmLognormal || Model == dmWeibull ? nullptr : R.fit(Model);
   const bool Fitted = D.Computed && Result.Model.Available &&
-                      (Model == dmLognormal || Model == dmWeibull || Model == dmBoxCox || (Fit && Fit->Available));
+                      (Model == dmLognormal || Model == dmWeibull || Model == dmBoxCox ||
+                       (Model == dmJohnson && R.Johnson.Available) || (Fit && Fit->Available));
   if (!Fitted) {
     TProbabilityPlotModel m =
         buildProbabilityPlotModel(Sorted, Rep.Mean, Rep.SigmaOverall, Result.Normality, Labels, DecimalSeparator);
@@ -297,6 +303,16 @@ TProbabilityPlotModel buildModelProbabilityPlot(const TAnalysisResult& Result, c
     m.XTitle = "ln(x)";
     m.Corner.push_back({"k", fmt(R.Weibull.Shape), false});
     m.Corner.push_back({"\xCE\xBB", fmt(R.Weibull.Scale), false});
+  } else if (Model == dmJohnson) {
+    // The transformed values on normal paper, against the normal the capability uses.
+    const TJohnsonCapability& C = R.Johnson.Capability;
+    S.Transform = TPlotScale::Johnson;
+    S.JohnsonFit = &C.Fit;
+    S.Location = C.Mean;
+    S.Scale = C.SigmaOverall;
+    m.XTitle = std::string("Johnson ") + johnsonFamilyName(C.Fit.Family) + "(x)";
+    m.Corner.push_back({Labels.Mean, fmt(S.Location), false});
+    m.Corner.push_back({Labels.StDev, fmt(S.Scale), false});
   } else {
     S.Transform = TPlotScale::BoxCox;
     S.Lambda = R.BoxCox.Lambda;
@@ -316,6 +332,8 @@ TProbabilityPlotModel buildModelProbabilityPlot(const TAnalysisResult& Result, c
     addFitLines(m, Fit->AD, Fit->P, true, Labels, DecimalSeparator, Fit->PBound);
   else if (F)
     addFitLines(m, F->AD, F->P, true, Labels, DecimalSeparator, F->PBound);
+  else if (Model == dmJohnson)
+    addFitLines(m, R.Johnson.AD, R.Johnson.P, true, Labels, DecimalSeparator);
   else
     addFitLines(m, R.BoxCox.AD, R.BoxCox.P, true, Labels, DecimalSeparator);
   return m;

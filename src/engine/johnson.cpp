@@ -322,6 +322,24 @@ double TJohnsonFit::inverse(double z) const {
   return std::isfinite(x) ? x : NAValue;
 }
 
+double TJohnsonFit::slope(double x) const {
+  if (!Available || !std::isfinite(x)) return NAValue;
+  double d = kNaN;
+  const double a = x - Epsilon;
+  switch (Family) {
+    case TJohnsonFamily::SB: {
+      const double b = Epsilon + Lambda - x;
+      if (a > 0 && b > 0) d = Eta * (1 / a + 1 / b);
+      break;
+    }
+    case TJohnsonFamily::SL:
+      if (a > 0) d = Eta / a;
+      break;
+    case TJohnsonFamily::SU: d = Eta / std::hypot(a, Lambda); break;
+  }
+  return std::isfinite(d) && d > 0 ? d : NAValue;
+}
+
 TJohnsonFit fitJohnson(std::span<const double> Sorted) {
   TJohnsonFit r;
   const std::size_t N = Sorted.size();

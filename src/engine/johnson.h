@@ -48,6 +48,9 @@ struct TJohnsonFit {
   // The x whose transformed value is z (back to data units); NAValue when it overflows or
   // the fit is not available. An SB's far tails come back as its bounds.
   double inverse(double z) const;
+  // dz/dx of the transformation at x (> 0 inside the support); NAValue outside it or when the
+  // fit is not available. The density of x is the normal density of z times it.
+  double slope(double x) const;
 };
 
 // The Johnson transformation of ascending values. N/A with fewer than MinNormalityCount (8)

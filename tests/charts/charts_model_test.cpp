@@ -404,4 +404,30 @@ TEST(HistogramModelDistribution, FittedDensityReplacesTheNormalOverallCurve) {
   EXPECT_TRUE(model(dmLognormal, negative).OverallCurve.empty());
   EXPECT_EQ(model(dmNormal, B).OverallModel, dmNormal);
   EXPECT_EQ(model(dmNormal, B).OverallCurve.size(), 100u);
+
+  // Johnson: the density of the normal model of the transformed values, in data units: at
+  // each point the slope of that model's probability Phi((t(x) - mean) / sigma), and the area
+  // under the curve the probability of the curve's range.
+  const THistogramModel j = model(dmJohnson, B);
+  EXPECT_EQ(j.OverallModel, dmJohnson);
+  ASSERT_GT(j.OverallCurve.size(), 50u);
+  TSChartDataRec rec;
+  TFileConfig cfg = initialFileConfig();
+  cfg.SubGroupSize = cfg.SampleSize = 1;
+  cfg.Distribution = dmJohnson;
+  copyConfigToChartData(cfg, rec);
+  rec.Data.Values.Values = B;
+  const TAnalysisResult r = calcAnalysis(rec, {.SortedValues = true});
+  const TJohnsonCapability& c = r.Distribution.Report.Johnson.Capability;
+  ASSERT_TRUE(c.Fit.Available);
+  const auto F = [&](double x) { return 0.5 * std::erfc(-(c.Fit.transform(x) - c.Mean) / c.SigmaOverall / std::sqrt(2.0)); };
+  double area = 0;
+  for (std::size_t i = 1; i < j.OverallCurve.size(); ++i) {
+    const TChartPoint &a = j.OverallCurve[i - 1], &b = j.OverallCurve[i];
+    area += (a.Y + b.Y) / 2 * (b.X - a.X);
+    const double h = 1e-5 * (b.X - a.X);
+    EXPECT_NEAR(b.Y, (F(b.X + h) - F(b.X - h)) / (2 * h), 1e-4 * b.Y + 1e-9) << b.X;
+  }
+  EXPECT_NEAR(area, F(j.OverallCurve.back().X) - F(j.OverallCurve.front().X), 0.01);
+  EXPECT_GT(area, 0.9);
 }

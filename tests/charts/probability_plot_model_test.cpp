@@ -167,6 +167,48 @@ TEST(ProbabilityPlotModel, ConfidenceBandAroundTheFittedLine) {
 
 }  // namespace
 
+// Johnson: the transformed values on normal paper against the normal the capability uses,
+// with the Johnson fit's AD and p in the corner (as the report gives them).
+TEST(ProbabilityPlotModel, JohnsonTransformedValuesOnNormalPaper) {
+  std::vector<double> Skewed;
+  std::mt19937_64 Gen(5);
+  std::lognormal_distribution<double> D(0, 0.5);
+  for (int i = 0; i < 200; ++i) Skewed.push_back(1 + D(Gen));
+  TSChartDataRec R;
+  TFileConfig C = initialFileConfig();
+  C.SubGroupSize = C.SampleSize = 1;
+  C.Distribution = dmJohnson;
+  copyConfigToChartData(C, R);
+  R.Data.Values.Values = Skewed;
+  const TAnalysisResult A = calcAnalysis(R, {.SortedValues = true});
+  const TJohnsonEntry& J = A.Distribution.Report.Johnson;
+  ASSERT_TRUE(J.Available) << J.Why.english();
+  const TProbabilityPlotModel P = buildModelProbabilityPlot(A);
+  ASSERT_TRUE(P.Drawn);
+  EXPECT_EQ(P.Paper, dmJohnson);
+  EXPECT_EQ(P.XTitle.rfind("Johnson S", 0), 0u) << P.XTitle;
+  EXPECT_DOUBLE_EQ(P.Mean, J.Capability.Mean);
+  EXPECT_DOUBLE_EQ(P.Sigma, J.Capability.SigmaOverall);
+  EXPECT_FALSE(P.BandLow.empty());  // normal paper
+  ASSERT_EQ(P.Points.size(), Skewed.size());
+  std::sort(Skewed.begin(), Skewed.end());
+  const double Slope = (P.LineTo.X - P.LineFrom.X) / (P.LineTo.Y - P.LineFrom.Y);
+  for (std::size_t i = 0; i < Skewed.size(); ++i) {
+    EXPECT_DOUBLE_EQ(P.Points[i].X, J.Capability.Fit.transform(Skewed[i]));
+    // Transformed to normal: the middle points lie near the line.
+    if (i > 20 && i < 180) {
+      EXPECT_NEAR(P.Points[i].X, P.LineFrom.X + Slope * (P.Points[i].Y - P.LineFrom.Y), 0.35);
+    }
+  }
+  bool Ad = false;
+  for (const auto& Row : P.Corner)
+    if (Row.Label == "AD") {
+      Ad = true;
+      EXPECT_NEAR(std::stod(Row.Value), J.AD, 5e-4);
+    }
+  EXPECT_TRUE(Ad);
+}
+
 // A fitted model is drawn on its own paper, titled with its name; exponential data on the
 // exponential paper of the 2-parameter exponential lie on the fitted line.
 TEST(ProbabilityPlotModel, NewModelsOnTheirPaper) {

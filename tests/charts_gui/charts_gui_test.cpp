@@ -234,6 +234,7 @@ TEST(HistogramRedraw, TicksFollowTheNewRangeAtTheFirstRepaint) {
 
 #include "charts/gui/control_chart.h"
 #include "charts/gui/probability_chart.h"
+#include "charts/gui/sixpack_window.h"
 
 namespace {
 
@@ -251,6 +252,16 @@ TEST(ChartTexts, EnglishModuleGivesEnglishTitles) {
   EXPECT_EQ(TControlChartPlot::yTitle(cckMovingRange), QStringLiteral("Moving range"));
   EXPECT_TRUE(TControlChartPlot::ruleMeaning(4).startsWith(QStringLiteral("eight in a row")));
   EXPECT_EQ(probabilityTitle(TProbabilityPlotModel()), QStringLiteral("Normal Probability Plot"));
+  // The sixpack's probability panel is titled with the paper it shows.
+  TSixpackModel Six;
+  EXPECT_EQ(TSixpackView::PanelTitle(spProbability, Six), QStringLiteral("Normal Probability Plot"));
+  Six.HasProbability = Six.Probability.Drawn = true;
+  for (const auto& [Paper, Title] : {std::pair{dmNormal, "Normal Probability Plot"},
+                                     std::pair{dmWeibull, "Weibull Probability Plot"},
+                                     std::pair{dmJohnson, "Normal Probability Plot after Johnson"}}) {
+    Six.Probability.Paper = Paper;
+    EXPECT_EQ(TSixpackView::PanelTitle(spProbability, Six), QString::fromLatin1(Title));
+  }
   TChartWidget Chart;
   SetupHistogramChart(&Chart);
   EXPECT_EQ(Chart.yAxis->label(), QStringLiteral("Count"));

@@ -252,6 +252,7 @@ QString histogramCurveName(const THistogramModel& Model, bool Within) {
     case dmLognormal: return Tr(QT_TRANSLATE_NOOP("THistogramChart", "对数正态拟合"));
     case dmWeibull: return Tr(QT_TRANSLATE_NOOP("THistogramChart", "Weibull 拟合"));
     case dmBoxCox: return Tr(QT_TRANSLATE_NOOP("THistogramChart", "Box-Cox 拟合"));
+    case dmJohnson: return Tr(QT_TRANSLATE_NOOP("THistogramChart", "Johnson 拟合"));
     case dmNormal:
     case dmEmpirical:
     case dmBestFit: break;

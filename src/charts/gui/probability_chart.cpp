@@ -108,6 +108,7 @@ QString probabilityTitle(const TProbabilityPlotModel& Model) {
     case dmLognormal: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "对数正态概率图"));
     case dmWeibull: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "Weibull 概率图"));
     case dmBoxCox: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "Box-Cox 变换后的正态概率图"));
+    case dmJohnson: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "Johnson 变换后的正态概率图"));
     default: return Tr(QT_TRANSLATE_NOOP("TProbabilityChart", "正态概率图"));
   }
 }

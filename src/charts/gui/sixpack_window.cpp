@@ -81,7 +81,11 @@ TSixpackView::TSixpackView(QWidget* parent) : QWidget(parent) {
   placePanels();
 }
 
-QString TSixpackView::PanelTitle(TSixpackPanel Panel, int SubgroupSize) {
+QString TSixpackView::PanelTitle(TSixpackPanel Panel, const TSixpackModel& Model) {
+  const int SubgroupSize = Model.Control.SubgroupSize;
+  // The plot is titled with its paper, as beside the histogram (a Weibull model's is no
+  // normal probability plot).
+  if (Panel == spProbability && Model.HasProbability && Model.Probability.Drawn) return probabilityTitle(Model.Probability);
   switch (Panel) {
     case spLastSubgroups: return SubgroupSize <= 1 ? Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "最后 25 个观测值")) : Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "最后 25 个子组"));
     case spHistogram: return Tr(QT_TRANSLATE_NOOP("TSixpackWindow", "能力直方图"));
@@ -156,9 +160,7 @@ void TSixpackView::paintTexts(QPainter& P, const TSixpackLayout& L) const {
   P.setFont(TitleFont(16));
   P.drawText(L.Title, Qt::AlignCenter, FTitle);
   P.setFont(TitleFont(12));
-  for (int i = 0; i < 4; ++i)
-    P.drawText(L.PanelTitle[i], Qt::AlignCenter,
-               PanelTitle(static_cast<TSixpackPanel>(i), FModel.Control.SubgroupSize));
+  for (int i = 0; i < 4; ++i) P.drawText(L.PanelTitle[i], Qt::AlignCenter, PanelTitle(static_cast<TSixpackPanel>(i), FModel));
 }
 
 void TSixpackView::paintEvent(QPaintEvent*) {

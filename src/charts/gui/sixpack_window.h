@@ -47,7 +47,7 @@ class TSixpackView : public QWidget {
   TChartWidget* lastSubgroupsChart() const { return FLast; }
   TChartWidget* histogramChart() const { return FHistogram; }
   TCapabilityPanel* capabilityPanel() const { return FCapability; }
-  static QString PanelTitle(TSixpackPanel Panel, int SubgroupSize);
+  static QString PanelTitle(TSixpackPanel Panel, const TSixpackModel& Model);
 
   // The whole page drawn at Size into a picture (the view keeps its own size).
   QImage renderImage(QSize Size, double PixelRatio = 1);
