@@ -11,11 +11,11 @@
                                          --subgroup 5` in one run (best of 3 each) and print both
 """
 import math
-import subprocess
 import sys
-import time
 
 import numpy as np
+
+from race_timing import race
 
 C4_5 = 0.9400
 S = 5
@@ -61,22 +61,12 @@ def make(path, k, n):
             f.write(f"P{r + 1}," + ",".join(f"{v:.5f}" for v in x[r]) + "\n")
 
 
-def best(cmd, times=3):
-    t = []
-    for _ in range(times):
-        t0 = time.perf_counter()
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-        t.append(time.perf_counter() - t0)
-    return min(t)
-
-
 if __name__ == "__main__":
     if len(sys.argv) == 5 and sys.argv[1] == "--make":
         make(sys.argv[2], int(sys.argv[3]), int(sys.argv[4]))
     elif len(sys.argv) == 4 and sys.argv[1] == "--race":
-        py = best([sys.executable, __file__, sys.argv[2]])
-        cv = best([sys.argv[3], "summary", sys.argv[2], "--subgroup", "5"])
-        print(f"python+NumPy {py:.3f} s; capaview summary {cv:.3f} s; {py / cv:.1f}x")
+        race(__file__, sys.argv[2], [sys.argv[3], "summary", sys.argv[2], "--subgroup", "5"], "python+NumPy",
+             "capaview summary")
     elif len(sys.argv) == 2:
         summary(sys.argv[1])
     else:
