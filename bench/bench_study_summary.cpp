@@ -35,6 +35,26 @@ TFileConfig documentConfig() {
   return c;
 }
 
+// Every characteristic's values as one sample against one pair of limits.
+TSChartDataRec onePassRecord(const std::vector<characteristics::Characteristic>& chars) {
+  TSChartDataRec record;
+  TFileConfig cfg = documentConfig();
+  cfg.USL = {10.9, true};
+  cfg.LSL = {9.1, true};
+  copyConfigToChartData(cfg, record);
+  for (const auto& c : chars)
+    record.Data.Values.Values.insert(record.Data.Values.Values.end(), c.Values.Values.begin(), c.Values.Values.end());
+  return record;
+}
+
+// The parts the one engine pass works out: the summary's, without sorting or non-normal models.
+TAnalysisParts onePassParts() {
+  TAnalysisParts parts = CapabilityStudy::defaultParts();
+  parts.SortedValues = false;
+  parts.NonNormal = TAnalysisParts::nnNever;
+  return parts;
+}
+
 struct Data {
   std::vector<characteristics::Characteristic> Chars;
   double EngineSeconds = 0;
@@ -63,16 +83,8 @@ Data& Shared() {
       d.Chars.push_back(std::move(c));
     }
     // The engine over all values at once, best of 3.
-    TSChartDataRec record;
-    TFileConfig cfg = documentConfig();
-    cfg.USL = {10.9, true};
-    cfg.LSL = {9.1, true};
-    copyConfigToChartData(cfg, record);
-    for (const auto& c : d.Chars)
-      record.Data.Values.Values.insert(record.Data.Values.Values.end(), c.Values.Values.begin(), c.Values.Values.end());
-    TAnalysisParts parts = CapabilityStudy::defaultParts();
-    parts.SortedValues = false;
-    parts.NonNormal = TAnalysisParts::nnNever;
+    const TSChartDataRec record = onePassRecord(d.Chars);
+    const TAnalysisParts parts = onePassParts();
     d.EngineSeconds = 1e9;
     for (int i = 0; i < 3; ++i) {
       const auto t0 = std::chrono::steady_clock::now();
@@ -103,17 +115,8 @@ void BM_Summary(benchmark::State& state) {
 BENCHMARK(BM_Summary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_EngineOnePass(benchmark::State& state) {
-  Data& d = Shared();
-  TSChartDataRec record;
-  TFileConfig cfg = documentConfig();
-  cfg.USL = {10.9, true};
-  cfg.LSL = {9.1, true};
-  copyConfigToChartData(cfg, record);
-  for (const auto& c : d.Chars)
-    record.Data.Values.Values.insert(record.Data.Values.Values.end(), c.Values.Values.begin(), c.Values.Values.end());
-  TAnalysisParts parts = CapabilityStudy::defaultParts();
-  parts.SortedValues = false;
-  parts.NonNormal = TAnalysisParts::nnNever;
+  const TSChartDataRec record = onePassRecord(Shared().Chars);
+  const TAnalysisParts parts = onePassParts();
   for (auto _ : state) benchmark::DoNotOptimize(calcAnalysis(record, parts));
 }
 BENCHMARK(BM_EngineOnePass)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

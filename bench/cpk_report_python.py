@@ -9,12 +9,12 @@
                                            in one run (best of 3 each) and print both
 """
 import math
-import subprocess
 import sys
-import time
 import xml.etree.ElementTree as ET
 
 import numpy as np
+
+from race_timing import race
 
 D2 = [1.128, 1.128, 1.693, 2.059, 2.326, 2.534, 2.704, 2.847, 2.970, 3.078]
 C4 = [0.7979, 0.7979, 0.8862, 0.9213, 0.9400, 0.9515, 0.9594, 0.9650, 0.9693, 0.9727]
@@ -97,22 +97,11 @@ def make(path, n):
         f.write(">C0</Item></Cells></CapaviewFileData>")
 
 
-def best(cmd, times=3):
-    t = []
-    for _ in range(times):
-        t0 = time.perf_counter()
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-        t.append(time.perf_counter() - t0)
-    return min(t)
-
-
 if __name__ == "__main__":
     if len(sys.argv) == 4 and sys.argv[1] == "--make":
         make(sys.argv[2], int(sys.argv[3]))
     elif len(sys.argv) == 4 and sys.argv[1] == "--race":
-        py = best([sys.executable, __file__, sys.argv[2]])
-        cv = best([sys.argv[3], "report", sys.argv[2]])
-        print(f"python+ElementTree+NumPy {py:.3f} s; capaview report {cv:.3f} s; {py / cv:.1f}x")
+        race(__file__, sys.argv[2], [sys.argv[3], "report", sys.argv[2]], "python+ElementTree+NumPy", "capaview report")
     elif len(sys.argv) == 2:
         report(sys.argv[1])
     else:

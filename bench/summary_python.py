@@ -15,11 +15,11 @@
                                          FILE.csv --subgroup 5` in one run (best of 3 each)
 """
 import math
-import subprocess
 import sys
-import time
 
 import numpy as np
+
+from race_timing import best
 
 C4_5 = 0.9400
 S = 5
@@ -96,15 +96,6 @@ def make(path, k, n):
         f.write("LSL," + ",".join(f"{c - 0.9:g}" for c in centre) + "\n")
         for r in range(n):
             f.write(f"P{r + 1}," + ",".join(f"{v:.5f}" for v in x[r]) + "\n")
-
-
-def best(cmd, times=3):
-    t = []
-    for _ in range(times):
-        t0 = time.perf_counter()
-        subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-        t.append(time.perf_counter() - t0)
-    return min(t)
 
 
 if __name__ == "__main__":

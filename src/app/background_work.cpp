@@ -7,6 +7,58 @@
 #include <atomic>
 #include <exception>
 #include <thread>
+#include <utility>
+
+namespace {
+
+// The work on a worker thread, and a local event loop to wait for it in: the loop quits when
+// the work is done, and an exception the work throws is kept for the caller.
+class Worker {
+ public:
+  explicit Worker(std::function<void()> work)
+      : thread_([this, work = std::move(work)] {
+          try {
+            work();
+          } catch (...) {
+            failure_ = std::current_exception();
+          }
+          QMetaObject::invokeMethod(&loop_, [this] {
+            finished_ = true;
+            loop_.quit();
+          }, Qt::QueuedConnection);
+        }) {}
+  ~Worker() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  bool finished() const { return finished_; }
+  // Runs the loop (taking `flags` events) unless the work is done already, then waits for the
+  // thread's end and rethrows the work's exception.
+  void wait(QEventLoop::ProcessEventsFlags flags) {
+    if (!finished_) loop_.exec(flags);
+    thread_.join();
+  }
+  void rethrow() const {
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  QEventLoop loop_;
+  std::exception_ptr failure_;
+  bool finished_ = false;
+  std::thread thread_;  // last: it starts once the members it uses are made
+};
+
+// A modal box that neither closes nor resets itself at its end, hidden until shown.
+void prepareBox(QProgressDialog& box) {
+  box.setWindowModality(Qt::WindowModal);
+  box.setMinimumDuration(0);
+  box.setAutoClose(false);
+  box.setAutoReset(false);
+  box.reset();
+}
+
+}  // namespace
 
 void runInBackground(QWidget* parent, const QString& label, const std::function<void()>& work, int showAfterMs) {
   // Without an event loop to wait in (no application yet) the work simply runs here.
@@ -14,36 +66,18 @@ void runInBackground(QWidget* parent, const QString& label, const std::function<
     work();
     return;
   }
-  QEventLoop loop;
-  std::exception_ptr failure;
-  bool finished = false;
-  std::thread worker([&] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&loop, [&] {
-      finished = true;
-      loop.quit();
-    }, Qt::QueuedConnection);
-  });
+  Worker worker(work);
   QProgressDialog box(label, QString(), 0, 0, parent);  // a busy box: no steps, no cancel
-  box.setWindowModality(Qt::WindowModal);
-  box.setMinimumDuration(0);
-  box.setAutoClose(false);
-  box.setAutoReset(false);
-  box.reset();  // hidden until the timer shows it
+  prepareBox(box);  // hidden until the timer shows it
   QTimer show;
   show.setSingleShot(true);
   QObject::connect(&show, &QTimer::timeout, &box, [&] {
-    if (!finished) box.show();
+    if (!worker.finished()) box.show();
   });
   show.start(showAfterMs);
-  if (!finished) loop.exec(QEventLoop::ExcludeUserInputEvents);
-  worker.join();
+  worker.wait(QEventLoop::ExcludeUserInputEvents);
   box.hide();
-  if (failure) std::rethrow_exception(failure);
+  worker.rethrow();
 }
 
 void runWithProgress(QWidget* parent, const QString& label, const QString& cancelText,
@@ -58,40 +92,22 @@ void runWithProgress(QWidget* parent, const QString& label, const QString& cance
     work(report);
     return;
   }
-  QEventLoop loop;
-  std::exception_ptr failure;
-  bool finished = false;
-  std::thread worker([&] {
-    try {
-      work(report);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&loop, [&] {
-      finished = true;
-      loop.quit();
-    }, Qt::QueuedConnection);
-  });
+  Worker worker([&] { work(report); });
   QProgressDialog box(label, cancelText, 0, 1000, parent);
-  box.setWindowModality(Qt::WindowModal);
-  box.setMinimumDuration(0);
-  box.setAutoClose(false);
-  box.setAutoReset(false);
-  box.reset();
+  prepareBox(box);
   QObject::connect(&box, &QProgressDialog::canceled, &box, [&] { cancelled = true; });
   QTimer tick;
   int elapsed = 0;
   QObject::connect(&tick, &QTimer::timeout, &box, [&] {
     elapsed += 50;
-    if (finished) return;
+    if (worker.finished()) return;
     if (elapsed >= showAfterMs && !box.isVisible() && !cancelled) box.show();
     if (box.isVisible()) box.setValue(permille.load(std::memory_order_relaxed));
   });
   tick.start(50);
-  if (!finished) loop.exec();  // input reaches the box (Cancel); the window behind it is modal-blocked
-  worker.join();
+  worker.wait(QEventLoop::AllEvents);  // input reaches the box (Cancel); the window behind it is modal-blocked
   tick.stop();
   box.reset();
   box.hide();
-  if (failure) std::rethrow_exception(failure);
+  worker.rethrow();
 }

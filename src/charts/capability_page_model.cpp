@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "charts/chart_value_format.h"
+#include "engine/normality.h"
 
 namespace {
 
@@ -120,8 +121,7 @@ TCapabilityPage buildCapabilityPage(const TAnalysisResult& Result, const THistog
   const auto pValue = [&](double p, int bound) {
     if (!given(p)) return NA;
     // A bound with the decimals it needs ("< 0.0001", "> 0.250").
-    if (bound != 0)
-      return (bound > 0 ? "> " : "< ") + formatFixedValue(p, p > 0 ? std::max(3, int(std::ceil(-std::log10(p)))) : 4);
+    if (bound != 0) return pBoundText(p, bound, 3, " ", [](double x, int d) { return formatFixedValue(x, d); });
     return p < 0.005 ? std::string("< 0.005") : formatFixedValue(p, 3);
   };
   const auto nameOf = [&](TDistributionModel m) {

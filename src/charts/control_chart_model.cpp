@@ -109,6 +109,43 @@ void Fail(TControlChartModel& M, std::string Problem) {
   M.Dispersion.Points.clear();
 }
 
+// The zone lines at 1, 2 and 3 sigma from the center and the running counts of points beyond
+// them on each side over the last 3 (2 sigma) and last 5 (1 sigma) points.
+struct TZoneWindows {
+  const double Up3, Lo3, Up2, Lo2, Up1, Lo1;
+  int Above2 = 0, Below2 = 0, Above1 = 0, Below1 = 0;
+
+  TZoneWindows(double Center, double Sigma)
+      : Up3(Center + 3 * Sigma), Lo3(Center - 3 * Sigma), Up2(Center + 2 * Sigma), Lo2(Center - 2 * Sigma),
+        Up1(Center + Sigma), Lo1(Center - Sigma) {}
+
+  // Point i enters the windows (the points before it entered in order).
+  void add(const std::vector<double>& Points, std::size_t i) {
+    const double x = Points[i];
+    Above2 += x > Up2;
+    Below2 += x < Lo2;
+    Above1 += x > Up1;
+    Below1 += x < Lo1;
+    if (i >= 3) {
+      Above2 -= Points[i - 3] > Up2;
+      Below2 -= Points[i - 3] < Lo2;
+    }
+    if (i >= 5) {
+      Above1 -= Points[i - 5] > Up1;
+      Below1 -= Points[i - 5] < Lo1;
+    }
+  }
+  bool beyond3(double x) const { return x > Up3 || x < Lo3; }
+  // Point i, beyond 2 sigma, is the second of the last 3 beyond it on its side.
+  bool twoOfThree(std::size_t i, double x) const {
+    return i >= 2 && ((x > Up2 && Above2 >= 2) || (x < Lo2 && Below2 >= 2));
+  }
+  // Point i, beyond 1 sigma, is the fourth of the last 5 beyond it on its side.
+  bool fourOfFive(std::size_t i, double x) const {
+    return i >= 4 && ((x > Up1 && Above1 >= 4) || (x < Lo1 && Below1 >= 4));
+  }
+};
+
 }  // namespace
 
 const char* controlChartKey(TControlChartKind Kind) {
@@ -135,33 +172,18 @@ std::vector<TControlViolation> checkRunRules(const std::vector<double>& Points, 
                                              TControlChartKind Chart, std::int64_t FirstNumber, bool OnlyRule1) {
   std::vector<TControlViolation> Out;
   const bool Zones = positiveSigma(Sigma);
-  const double Up3 = Center + 3 * Sigma, Lo3 = Center - 3 * Sigma;
-  const double Up2 = Center + 2 * Sigma, Lo2 = Center - 2 * Sigma;
-  const double Up1 = Center + Sigma, Lo1 = Center - Sigma;
+  TZoneWindows Z(Center, Sigma);
   const std::size_t N = Points.size();
-  // Running counts over the last 3 (zone 2) and last 5 (zone 1) points, and the run length.
-  int Above2 = 0, Below2 = 0, Above1 = 0, Below1 = 0;
   std::int64_t RunAbove = 0, RunBelow = 0;
   for (std::size_t i = 0; i < N; ++i) {
     const double x = Points[i];
     const std::int64_t Number = FirstNumber + static_cast<std::int64_t>(i);
-    if (Zones && (x > Up3 || x < Lo3)) Out.push_back({Chart, 1, Number});
+    if (Zones && Z.beyond3(x)) Out.push_back({Chart, 1, Number});
     if (OnlyRule1) continue;
     if (Zones) {
-      Above2 += x > Up2;
-      Below2 += x < Lo2;
-      Above1 += x > Up1;
-      Below1 += x < Lo1;
-      if (i >= 3) {
-        Above2 -= Points[i - 3] > Up2;
-        Below2 -= Points[i - 3] < Lo2;
-      }
-      if (i >= 5) {
-        Above1 -= Points[i - 5] > Up1;
-        Below1 -= Points[i - 5] < Lo1;
-      }
-      if (i >= 2 && ((x > Up2 && Above2 >= 2) || (x < Lo2 && Below2 >= 2))) Out.push_back({Chart, 2, Number});
-      if (i >= 4 && ((x > Up1 && Above1 >= 4) || (x < Lo1 && Below1 >= 4))) Out.push_back({Chart, 3, Number});
+      Z.add(Points, i);
+      if (Z.twoOfThree(i, x)) Out.push_back({Chart, 2, Number});
+      if (Z.fourOfFive(i, x)) Out.push_back({Chart, 3, Number});
     }
     RunAbove = x > Center ? RunAbove + 1 : 0;
     RunBelow = x < Center ? RunBelow + 1 : 0;
@@ -175,11 +197,8 @@ std::vector<TControlViolation> checkNelsonRules(const std::vector<double>& Point
   std::vector<TControlViolation> Out;
   const bool Zones = positiveSigma(Sigma);
   const auto On = [Mask](int Rule) { return (Mask >> (Rule - 1)) & 1u; };
-  const double Up3 = Center + 3 * Sigma, Lo3 = Center - 3 * Sigma;
-  const double Up2 = Center + 2 * Sigma, Lo2 = Center - 2 * Sigma;
-  const double Up1 = Center + Sigma, Lo1 = Center - Sigma;
+  TZoneWindows Z(Center, Sigma);
   const std::size_t N = Points.size();
-  int Above2 = 0, Below2 = 0, Above1 = 0, Below1 = 0;  // over the last 3 / last 5 points
   std::int64_t RunAbove = 0, RunBelow = 0;             // rule 2
   std::int64_t Rises = 0, Falls = 0;                   // rule 3: differences in a row
   std::int64_t Alternating = 0;                        // rule 4: differences of alternating sign
@@ -200,29 +219,18 @@ std::vector<TControlViolation> checkNelsonRules(const std::vector<double>& Point
       LastSign = Sign;
     }
     if (Zones) {
-      Above2 += x > Up2;
-      Below2 += x < Lo2;
-      Above1 += x > Up1;
-      Below1 += x < Lo1;
-      if (i >= 3) {
-        Above2 -= Points[i - 3] > Up2;
-        Below2 -= Points[i - 3] < Lo2;
-      }
-      if (i >= 5) {
-        Above1 -= Points[i - 5] > Up1;
-        Below1 -= Points[i - 5] < Lo1;
-      }
-      const bool Beyond1 = x > Up1 || x < Lo1;
+      Z.add(Points, i);
+      const bool Beyond1 = x > Z.Up1 || x < Z.Lo1;
       Inside = Beyond1 ? 0 : Inside + 1;
       Outside = Beyond1 ? Outside + 1 : 0;
     }
-    if (On(1) && Zones && (x > Up3 || x < Lo3)) Add(1);
+    if (On(1) && Zones && Z.beyond3(x)) Add(1);
     if (On(2) && (RunAbove >= 9 || RunBelow >= 9)) Add(2);
     if (On(3) && (Rises >= 5 || Falls >= 5)) Add(3);
     if (On(4) && Alternating >= 13) Add(4);
     if (!Zones) continue;
-    if (On(5) && i >= 2 && ((x > Up2 && Above2 >= 2) || (x < Lo2 && Below2 >= 2))) Add(5);
-    if (On(6) && i >= 4 && ((x > Up1 && Above1 >= 4) || (x < Lo1 && Below1 >= 4))) Add(6);
+    if (On(5) && Z.twoOfThree(i, x)) Add(5);
+    if (On(6) && Z.fourOfFive(i, x)) Add(6);
     if (On(7) && Inside >= 15) Add(7);
     if (On(8) && Outside >= 8) Add(8);
   }

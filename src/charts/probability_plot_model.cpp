@@ -188,7 +188,7 @@ void addFitLines(TProbabilityPlotModel& m, double AD, double P, bool Given, cons
   const bool HasP = HasAD && IsAvailable(P);
   std::string PText = HasP ? formatPValue(P, Labels.NA, DecimalSeparator) : Labels.NA;
   if (HasP && Bound != 0)
-    PText = (Bound > 0 ? "> " : "< ") + Fixed(P, P > 0 ? std::max(3, int(std::ceil(-std::log10(P)))) : 4, DecimalSeparator);
+    PText = pBoundText(P, Bound, 3, " ", [&](double x, int d) { return Fixed(x, d, DecimalSeparator); });
   m.Corner.push_back({Labels.P, PText, HasP && P < 0.05});
 }
 

@@ -2,10 +2,12 @@
 // Qt-free.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/capability.h"
@@ -75,6 +77,17 @@ double andersonDarlingNormal(std::span<const double> Sorted, double Mean, double
 //              value at 10, an upper bound).
 // NAValue when A^2 is not available or N < MinNormalityCount.
 double andersonDarlingPValue(double A2, std::size_t N);
+
+// A p-value that lies beyond a table's points (Bound +1: above P, -1: below it) as a view shows
+// it: "<0.0001", ">0.25", "< 0.005". P has MinDecimals decimals, or as many more as keep its
+// first digit (4 for P = 0); Figure(P, Decimals) writes the number as the view writes figures.
+template <class TFigure>
+std::string pBoundText(double P, int Bound, int MinDecimals, std::string_view Gap, const TFigure& Figure) {
+  const int Decimals = P > 0 ? std::max(MinDecimals, static_cast<int>(std::ceil(-std::log10(P)))) : 4;
+  std::string Text = Bound > 0 ? ">" : "<";
+  Text += Gap;
+  return Text + Figure(P, Decimals);
+}
 
 // The normality figures of a report: AD and its p-value, or the reason they are N/A.
 struct TNormalityRec {

@@ -70,6 +70,32 @@ std::string ToUtf8(const std::uint8_t* d, std::size_t n) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Reads the field at t[i] into `field` and moves i past it: a quoted part (a doubled quote stands
+// for one; an unterminated quote runs to the end), then whatever follows up to the separator or
+// the line's end. True when the field begins with a quote.
+bool readField(std::string_view t, std::size_t& i, char sep, std::string& field) {
+  const std::size_t n = t.size();
+  field.clear();
+  const bool quoted = i < n && t[i] == '"';
+  if (quoted) {
+    ++i;
+    while (i < n) {
+      if (t[i] == '"') {
+        if (i + 1 < n && t[i + 1] == '"') {
+          field.push_back('"');
+          i += 2;
+          continue;
+        }
+        ++i;
+        break;
+      }
+      field.push_back(t[i++]);
+    }
+  }
+  while (i < n && t[i] != sep && t[i] != '\n' && t[i] != '\r') field.push_back(t[i++]);
+  return quoted;
+}
+
 // Calls fn(field, quoted) for the fields of the first `maxLines` lines, split at sep.
 template <class Fn>
 void forEachField(std::string_view t, char sep, std::size_t maxLines, Fn fn) {
@@ -77,25 +103,7 @@ void forEachField(std::string_view t, char sep, std::size_t maxLines, Fn fn) {
   const std::size_t n = t.size();
   std::string field;
   while (i < n && lines < maxLines) {
-    field.clear();
-    bool quoted = false;
-    if (t[i] == '"') {
-      quoted = true;
-      ++i;
-      while (i < n) {
-        if (t[i] == '"') {
-          if (i + 1 < n && t[i + 1] == '"') {
-            field.push_back('"');
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        field.push_back(t[i++]);
-      }
-    }
-    while (i < n && t[i] != sep && t[i] != '\n' && t[i] != '\r') field.push_back(t[i++]);
+    const bool quoted = readField(t, i, sep, field);
     fn(std::string_view(field), quoted);
     if (i < n && t[i] == sep) {
       ++i;
@@ -410,28 +418,7 @@ bool readCsvBytes(const std::uint8_t* data, std::size_t size, sheet::Workbook& o
   int row = 0, col = 0;
   std::string field;
   while (i < n) {
-    // One field.
-    field.clear();
-    if (text[i] == '"') {
-      ++i;
-      for (;;) {
-        if (i >= n) break;  // an unterminated quote runs to the end
-        char ch = text[i];
-        if (ch == '"') {
-          if (i + 1 < n && text[i + 1] == '"') {
-            field.push_back('"');
-            i += 2;
-            continue;
-          }
-          ++i;
-          break;
-        }
-        field.push_back(ch);
-        ++i;
-      }
-    }
-    // Unquoted text (or whatever follows a closing quote) up to the separator or line end.
-    while (i < n && text[i] != sep && text[i] != '\n' && text[i] != '\r') field.push_back(text[i++]);
+    readField(text, i, sep, field);
     if (!field.empty()) {
       if (row >= kImportMaxRows || col >= kImportMaxCols) {
         reason = reason::Reason(row >= kImportMaxRows ? reason::Id::CsvTooManyRows : reason::Id::CsvTooManyColumns);

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/normality.h"
+
 namespace {
 
 constexpr const char* kNA = "N/A";
@@ -56,7 +58,7 @@ bool modelAvailable(const TNonNormalReport& r, TDistributionModel m) {
 std::string pText(const RowWriter& w, double p, int bound) {
   if (!IsAvailable(p) || !std::isfinite(p)) return kNA;
   // A bound with as many decimals as it needs ("<0.0001", "<0.005", ">0.25").
-  if (bound != 0) return (bound > 0 ? ">" : "<") + w.Figure(p, p > 0 ? std::max(2, int(std::ceil(-std::log10(p)))) : 4);
+  if (bound != 0) return pBoundText(p, bound, 2, "", [&](double x, int d) { return w.Figure(x, d); });
   return p < 0.00005 ? "<0.0001" : w.Figure(p, 4);
 }
 

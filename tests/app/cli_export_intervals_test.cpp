@@ -11,15 +11,11 @@
 #include <utility>
 
 #include "app/cli.h"
+#include "common/python_run.h"
 #include "model/cpk_format.h"
 #include "report/report_intervals.h"
 
 namespace {
-
-bool PythonHas(const char* module) {
-  const std::string cmd = std::string("/usr/bin/python3 -c 'import ") + module + "' >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
 
 struct ReadBack {
   std::map<std::pair<int, int>, std::string> Cells;
@@ -41,13 +37,7 @@ ReadBack Read(const std::string& file) {
   ReadBack rb;
   const std::string cmd = "/usr/bin/python3 '" + std::string(CAPAVIEW_TEST_DIR) + "/export_intervals_readback.py' '" +
                           file + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return rb;
-  std::string all;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) all.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << all;
-  std::istringstream lines(all);
+  std::istringstream lines(CommandOutput(cmd));
   for (std::string line; std::getline(lines, line);) {
     std::istringstream f(line);
     std::string a, b, c;

@@ -18,15 +18,11 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "common/python_run.h"
 
 namespace {
 
 const std::string kDemo = std::string(CAPAVIEW_SOURCE_DIR) + "/resources/Demo.cpk";
-
-bool PythonHas(const char* module) {
-  const std::string cmd = std::string("/usr/bin/python3 -c 'import ") + module + "' >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
 
 // The lines of export_layout_check.py: "kind\tkey..." -> the rest.
 struct Layout {
@@ -44,13 +40,7 @@ Layout Check(const std::string& file) {
   Layout l;
   const std::string cmd =
       "/usr/bin/python3 '" CAPAVIEW_SOURCE_DIR "/tests/exchange/export_layout_check.py' '" + file + "'";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (!p) return l;
-  std::string all;
-  char buf[4096];
-  for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) all.append(buf, n);
-  EXPECT_EQ(pclose(p), 0) << all;
-  std::istringstream lines(all);
+  std::istringstream lines(CommandOutput(cmd));
   for (std::string line; std::getline(lines, line);) {
     std::vector<std::string> f;
     std::istringstream fields(line);

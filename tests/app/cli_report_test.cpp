@@ -21,23 +21,13 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "common/cli_run.h"
 #include "model/cpk_format.h"
 #include "report/report_intervals.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = runCommandLine(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 // The worked example: eleven values down column A (with a text heading and a blank cell
 // that capture skips), USL 11 and LSL 9 enabled, target disabled, subgroup size 5.

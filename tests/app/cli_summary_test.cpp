@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/cli.h"
+#include "common/cli_run.h"
 #include "exchange/workbook_import.h"
 #include "exchange/xlsx_export.h"
 #include "sheet/workbook.h"
@@ -23,17 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct CliRun {
-  int code;
-  std::string out, err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = runCommandLine(args, out, err);
-  return {code, out.str(), err.str()};
-}
 
 QJsonObject jsonOf(const std::string& text) { return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object(); }
 

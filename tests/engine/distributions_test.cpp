@@ -11,22 +11,11 @@
 #include "distribution_fixture.h"
 #include "engine/distributions.h"
 #include "engine/nonnormal.h"
+#include "common/relative_compare.h"
 #include "common/value_stats.h"
 #include "engine_fixture.h"
 
 namespace {
-
-::testing::AssertionResult Near(double Actual, double Expected, double RelTol, double AbsTol = 0) {
-  if (std::isnan(Expected)) {
-    if (!IsAvailable(Actual)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Actual << " where N/A was expected";
-  }
-  if (!IsAvailable(Actual)) return ::testing::AssertionFailure() << "N/A where " << Expected << " was expected";
-  if (std::fabs(Actual - Expected) <= std::max(RelTol * std::fabs(Expected), AbsTol))
-    return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << Actual << " is not " << Expected << " (difference "
-                                       << Actual - Expected << ")";
-}
 
 TEST(Distributions, FitsAgainstScipy) {
   for (const TFitReference& r : kFitReferences) {
@@ -38,22 +27,22 @@ TEST(Distributions, FitsAgainstScipy) {
     // the parameters of scipy's polished optimum are compared a little more loosely.
     const bool Flat = hasThreshold(r.Model) && r.Model != dmExponential2;
     EXPECT_GE(f.LogLik, r.ScipyLogLik - 1e-6);
-    EXPECT_TRUE(Near(f.LogLik, r.LogLik, 1e-9, 1e-7));
+    EXPECT_TRUE(Rel(f.LogLik, r.LogLik, 1e-9, 1e-7));
     const double ParamTol = Flat ? 1e-5 : 1e-6;
-    EXPECT_TRUE(Near(f.param("shape"), r.Shape, ParamTol));
-    EXPECT_TRUE(Near(f.param("scale"), r.Scale, ParamTol));
+    EXPECT_TRUE(Rel(f.param("shape"), r.Shape, ParamTol));
+    EXPECT_TRUE(Rel(f.param("scale"), r.Scale, ParamTol));
     const double Third = hasThreshold(r.Model) ? f.param("threshold") : f.param("location");
-    EXPECT_TRUE(Near(Third, r.ThresholdOrLocation, ParamTol));
-    EXPECT_TRUE(Near(f.AD, r.AD, 1e-6, 1e-6));
-    EXPECT_TRUE(Near(f.P, r.P, 1e-6));
+    EXPECT_TRUE(Rel(Third, r.ThresholdOrLocation, ParamTol));
+    EXPECT_TRUE(Rel(f.AD, r.AD, 1e-6, 1e-6));
+    EXPECT_TRUE(Rel(f.P, r.P, 1e-6));
     EXPECT_EQ(f.PBound, r.PBound);
     if (std::isnan(r.P)) {
       EXPECT_EQ(f.PWhy.id(), reason::Id::NnNoPValueThreshold);
     }
-    EXPECT_TRUE(Near(f.LrtP, r.LrtP, 1e-3, 1e-6));
-    EXPECT_TRUE(Near(f.Overall.K, r.Ppk, 1e-6));
-    EXPECT_TRUE(Near(f.Overall.P, r.Pp, 1e-6));
-    EXPECT_TRUE(Near(f.Expected.Total, r.PpmTotal, Flat ? 1e-5 : 1e-6));
+    EXPECT_TRUE(Rel(f.LrtP, r.LrtP, 1e-3, 1e-6));
+    EXPECT_TRUE(Rel(f.Overall.K, r.Ppk, 1e-6));
+    EXPECT_TRUE(Rel(f.Overall.P, r.Pp, 1e-6));
+    EXPECT_TRUE(Rel(f.Expected.Total, r.PpmTotal, Flat ? 1e-5 : 1e-6));
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/sample_stats.h"
 #include "engine/spc_factors.h"
 #include "engine/limit_order.h"
+#include "common/relative_compare.h"
 #include "engine_fixture.h"
 
 namespace {
@@ -67,12 +68,6 @@ std::vector<double> HardValues() {
   return v;
 }
 
-testing::AssertionResult Near(double x, double exact, double rel) {
-  if (std::fabs(x - exact) <= rel * std::fabs(exact)) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << std::setprecision(17) << x << " vs exact " << exact << " (rel "
-                                     << std::fabs(x - exact) / std::fabs(exact) << ")";
-}
-
 }  // namespace
 
 // Mean 1e9 with a spread of 1e-3, and the worked example: every figure against exact
@@ -93,22 +88,22 @@ TEST(ExactFigures, AgainstRationalArithmetic) {
     const double tol = c.tolerance;
     const TCPKReportRec r = calcCPKReport(MakeRecord({.Values = c.values, .USL = c.usl, .LSL = c.lsl}));
     ASSERT_TRUE(r.Computed);
-    EXPECT_TRUE(Near(r.Mean, c.mean, 1e-16));
-    EXPECT_TRUE(Near(r.SigmaOverall, c.sigmaOverall, tol));
-    EXPECT_TRUE(Near(r.SigmaWithin, c.sigmaStd, tol));
-    EXPECT_TRUE(Near(r.Within.U, c.cpu, tol));
-    EXPECT_TRUE(Near(r.Within.L, c.cpl, tol));
-    EXPECT_TRUE(Near(r.Within.P, c.cp, tol));
-    EXPECT_TRUE(Near(r.Within.K, std::min(c.cpu, c.cpl), tol));
-    EXPECT_TRUE(Near(r.Overall.U, c.ppu, tol));
-    EXPECT_TRUE(Near(r.Overall.L, c.ppl, tol));
-    EXPECT_TRUE(Near(r.Overall.P, c.pp, tol));
-    EXPECT_TRUE(Near(r.CA, c.ca, tol));
+    EXPECT_TRUE(Rel(r.Mean, c.mean, 1e-16));
+    EXPECT_TRUE(Rel(r.SigmaOverall, c.sigmaOverall, tol));
+    EXPECT_TRUE(Rel(r.SigmaWithin, c.sigmaStd, tol));
+    EXPECT_TRUE(Rel(r.Within.U, c.cpu, tol));
+    EXPECT_TRUE(Rel(r.Within.L, c.cpl, tol));
+    EXPECT_TRUE(Rel(r.Within.P, c.cp, tol));
+    EXPECT_TRUE(Rel(r.Within.K, std::min(c.cpu, c.cpl), tol));
+    EXPECT_TRUE(Rel(r.Overall.U, c.ppu, tol));
+    EXPECT_TRUE(Rel(r.Overall.L, c.ppl, tol));
+    EXPECT_TRUE(Rel(r.Overall.P, c.pp, tol));
+    EXPECT_TRUE(Rel(r.CA, c.ca, tol));
     const auto within = [&](TGsCPKStdType m) {
       return calcCPKReport(MakeRecord({.Values = c.values, .Method = m})).SigmaWithin;
     };
-    EXPECT_TRUE(Near(within(gtRange), c.sigmaRange, tol));
-    EXPECT_TRUE(Near(within(gtMergeStd), c.sigmaPooled, tol));
+    EXPECT_TRUE(Rel(within(gtRange), c.sigmaRange, tol));
+    EXPECT_TRUE(Rel(within(gtMergeStd), c.sigmaPooled, tol));
   }
 }
 
@@ -140,13 +135,13 @@ TEST(ExactFigures, MeanBeyondDoublePrecisionReachesEveryIndex) {
     const TAnalysisResult a = calcAnalysis(rec);
     const TCPKReportRec& r = a.Report;
     EXPECT_EQ(r.Mean, 1000000000.0000402);  // the exact 1000000000.0000401854515... correctly rounded
-    EXPECT_TRUE(Near(r.SigmaOverall, 0.00057141537129253462, 1e-12));
-    EXPECT_TRUE(Near(r.Overall.K, 2.3099151388025665, 1e-12));
-    EXPECT_TRUE(Near(r.Overall.L, 2.3567992485954941, 1e-12));
-    EXPECT_TRUE(Near(r.SigmaWithin, c.sigma, 1e-12));
-    EXPECT_TRUE(Near(r.Within.K, c.cpk, 1e-12));
-    EXPECT_TRUE(Near(r.Within.U, c.cpu, 1e-12));
-    EXPECT_TRUE(Near(r.Within.L, c.cpl, 1e-12));
+    EXPECT_TRUE(Rel(r.SigmaOverall, 0.00057141537129253462, 1e-12));
+    EXPECT_TRUE(Rel(r.Overall.K, 2.3099151388025665, 1e-12));
+    EXPECT_TRUE(Rel(r.Overall.L, 2.3567992485954941, 1e-12));
+    EXPECT_TRUE(Rel(r.SigmaWithin, c.sigma, 1e-12));
+    EXPECT_TRUE(Rel(r.Within.K, c.cpk, 1e-12));
+    EXPECT_TRUE(Rel(r.Within.U, c.cpu, 1e-12));
+    EXPECT_TRUE(Rel(r.Within.L, c.cpl, 1e-12));
   }
 }
 
@@ -155,8 +150,8 @@ TEST(ExactFigures, HugeSpreadIsNotInfinite) {
   const std::vector<double> v{0, 1e200, 2e200, 3e200, 4e200, 5e200};
   const TCPKReportRec r = calcCPKReport(MakeRecord({.Values = v, .SampleSize = 3, .SubGroupSize = 3}));
   // sqrt(sum((k - 2.5)^2) / 5) * 1e200 = sqrt(3.5) * 1e200
-  EXPECT_TRUE(Near(r.SigmaOverall, std::sqrt(3.5) * 1e200, 1e-14));
-  EXPECT_TRUE(Near(r.SigmaWithin, 1e200 / 0.8862, 1e-14));  // S-bar 1e200, c4(3)
+  EXPECT_TRUE(Rel(r.SigmaOverall, std::sqrt(3.5) * 1e200, 1e-14));
+  EXPECT_TRUE(Rel(r.SigmaWithin, 1e200 / 0.8862, 1e-14));  // S-bar 1e200, c4(3)
 }
 
 // Values whose squares leave a double's range, and values that are not numbers: every
@@ -184,10 +179,10 @@ TEST(ExactFigures, WholeDoubleRange) {
         TAnalysisResult a;
         ASSERT_NO_THROW(a = calcAnalysis(rec, {.NonNormal = TAnalysisParts::nnAlways}));
         const TCPKReportRec& r = a.Report;
-        EXPECT_TRUE(Near(r.Mean + (c.mean == 0 ? 1 : 0), c.mean + (c.mean == 0 ? 1 : 0), 1e-15));
-        EXPECT_TRUE(Near(r.SigmaOverall, c.sigma, 1e-15));
-        EXPECT_TRUE(Near(r.Overall.U, 1.0 / 3, 1e-14));
-        EXPECT_TRUE(Near(r.Overall.L, 0.5, 1e-14));
+        EXPECT_TRUE(Rel(r.Mean + (c.mean == 0 ? 1 : 0), c.mean + (c.mean == 0 ? 1 : 0), 1e-15));
+        EXPECT_TRUE(Rel(r.SigmaOverall, c.sigma, 1e-15));
+        EXPECT_TRUE(Rel(r.Overall.U, 1.0 / 3, 1e-14));
+        EXPECT_TRUE(Rel(r.Overall.L, 0.5, 1e-14));
         EXPECT_TRUE(std::isfinite(r.SigmaWithin) && r.SigmaWithin > 0);
         EXPECT_TRUE(IsAvailable(r.Within.K));
         // the within sigma scales with the values: the same as for the values near 1
@@ -195,7 +190,7 @@ TEST(ExactFigures, WholeDoubleRange) {
         for (double v : c.values) unit.push_back(v / c.sigma);
         const double unitWithin = calcCPKReport(MakeRecord({.Values = unit, .SampleSize = s, .SubGroupSize = s,
                                                             .Method = m})).SigmaWithin;
-        EXPECT_TRUE(Near(r.SigmaWithin / c.sigma, unitWithin, 1e-14));
+        EXPECT_TRUE(Rel(r.SigmaWithin / c.sigma, unitWithin, 1e-14));
         EXPECT_TRUE(IsAvailable(a.Intervals.Within.K.Lo));
         EXPECT_LE(a.Intervals.Within.K.Lo, a.Intervals.Within.K.Hi);
         // the histogram holds every value, also where max - min is beyond a double
@@ -305,19 +300,19 @@ TEST(ExactFigures, LongSamplesWalkedInHalves) {
     const TAnalysisResult a = calcAnalysis(record(c.subgroup == 1 ? gtRange : gtStd));
     const TCPKReportRec& r = a.Report;
     ASSERT_TRUE(r.Computed);
-    EXPECT_TRUE(Near(r.Mean, c.mean, 1e-16));
-    EXPECT_TRUE(Near(r.SigmaOverall, c.overall, 1e-12));
+    EXPECT_TRUE(Rel(r.Mean, c.mean, 1e-16));
+    EXPECT_TRUE(Rel(r.SigmaOverall, c.overall, 1e-12));
     EXPECT_EQ(r.CountAbove, c.above);
     EXPECT_EQ(r.CountBelow, c.below);
     if (c.subgroup == 1) {
-      EXPECT_TRUE(Near(r.SigmaWithin, c.range, 1e-12));
+      EXPECT_TRUE(Rel(r.SigmaWithin, c.range, 1e-12));
       ASSERT_EQ(a.Subgroups.MovingRange.size(), c.n - 1);
       EXPECT_EQ(a.Subgroups.MovingRange[c.n / 2 - 1], std::fabs(v[c.n / 2] - v[c.n / 2 - 1]));  // at the seam
       continue;
     }
-    EXPECT_TRUE(Near(r.SigmaWithin, c.std, 1e-12));
-    EXPECT_TRUE(Near(calcCPKReport(record(gtRange)).SigmaWithin, c.range, 1e-12));
-    EXPECT_TRUE(Near(calcCPKReport(record(gtMergeStd)).SigmaWithin, c.pooled, 1e-12));
+    EXPECT_TRUE(Rel(r.SigmaWithin, c.std, 1e-12));
+    EXPECT_TRUE(Rel(calcCPKReport(record(gtRange)).SigmaWithin, c.range, 1e-12));
+    EXPECT_TRUE(Rel(calcCPKReport(record(gtMergeStd)).SigmaWithin, c.pooled, 1e-12));
     ASSERT_EQ(a.Subgroups.Mean.size(), c.n / 5);
   }
 }

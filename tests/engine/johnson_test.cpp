@@ -16,6 +16,7 @@
 #include <limits>
 #include <vector>
 
+#include "common/relative_compare.h"
 #include "common/value_stats.h"
 #include "engine/johnson.h"
 #include "engine/normality.h"
@@ -24,16 +25,6 @@
 namespace {
 
 constexpr double NA = NAValue;
-
-::testing::AssertionResult Rel(double Actual, double Expected, double Tol) {
-  if (!IsAvailable(Expected)) {
-    if (!IsAvailable(Actual)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Actual << " where N/A was expected";
-  }
-  if (std::fabs(Actual - Expected) <= Tol * std::fabs(Expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::setprecision(17) << Actual << " vs " << Expected << " (relative "
-                                       << std::fabs(Actual - Expected) / std::fabs(Expected) << ")";
-}
 
 // Every figure is a number or N/A, never NaN.
 // clang-format off

@@ -24,6 +24,7 @@
 
 #include "engine/analysis.h"
 #include "engine/nonnormal.h"
+#include "common/relative_compare.h"
 #include "common/value_stats.h"
 #include "engine_fixture.h"
 #include "nonnormal_fixture.h"
@@ -31,16 +32,6 @@
 namespace {
 
 constexpr double NA = NAValue;
-
-::testing::AssertionResult Rel(double Actual, double Expected, double Tol) {
-  if (!IsAvailable(Expected)) {
-    if (!IsAvailable(Actual)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << Actual << " where N/A was expected";
-  }
-  if (std::fabs(Actual - Expected) <= Tol * std::fabs(Expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::setprecision(17) << Actual << " vs " << Expected << " (relative "
-                                       << std::fabs(Actual - Expected) / std::fabs(Expected) << ")";
-}
 
 struct Limits {
   double LSL, USL;

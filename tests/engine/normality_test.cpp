@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "engine/normality.h"
 #include "common/value_stats.h"
@@ -99,3 +101,25 @@ TEST(Normality, OrderOfTheValuesDoesNotMatter) {
 }
 
 }  // namespace
+
+// A bound keeps the digits that say it: at least the view's decimals, more for a small P;
+// the number itself is the view's own figure.
+TEST(Normality, PBoundTextKeepsTheDigitsOfTheBound) {
+  const auto Figure = [](double x, int d) {
+    char Buf[64];
+    std::snprintf(Buf, sizeof Buf, "%.*f", d, x);
+    return std::string(Buf);
+  };
+  struct Case {
+    double P;
+    int Bound, MinDecimals;
+    const char* Gap;
+    const char* Text;
+  } Cases[] = {{0.25, +1, 2, "", ">0.25"},       {0.25, +1, 3, " ", "> 0.250"},   {0.01, -1, 2, "", "<0.01"},
+               {0.005, -1, 2, "", "<0.005"},     {0.0001, -1, 2, "", "<0.0001"}, {0.00003, -1, 3, " ", "< 0.00003"},
+               {3.7e-24, -1, 2, "", "<0.000000000000000000000004"}, {0, -1, 2, "", "<0.0000"}};
+  for (const Case& c : Cases) {
+    SCOPED_TRACE(c.P);
+    EXPECT_EQ(pBoundText(c.P, c.Bound, c.MinDecimals, c.Gap, Figure), c.Text);
+  }
+}

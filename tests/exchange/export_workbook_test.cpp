@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "common/python_run.h"
 #include "report/report_grid.h"
 #include "exchange/grid_exporter.h"
 #include "exchange/workbook_import.h"
@@ -19,11 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 using Facts = std::map<std::string, std::string>;  // "kind\tkey" -> value
-
-bool PythonHas(const char* module) {
-  const std::string cmd = std::string("/usr/bin/python3 -c 'import ") + module + "' >/dev/null 2>&1";
-  return std::system(cmd.c_str()) == 0;
-}
 
 Facts Dump(const std::string& script, const std::string& file) {
   Facts facts;

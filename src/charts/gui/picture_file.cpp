@@ -37,6 +37,19 @@ TChartPicture widgetPicture(std::shared_ptr<TChartWidget> Chart, QSize Size) {
   return P;
 }
 
+// A chart drawn on a widget of its own at this size: set up, scaled (by Scale, or to fit its
+// design size into Size), then drawn.
+template <class TSetup, class TDraw>
+TChartPicture drawnChartPicture(QSize Size, double Scale, QSize DesignSize, TSetup Setup,
+                                void (*SetScale)(TChartWidget*, double), TDraw Draw) {
+  auto Chart = std::make_shared<TChartWidget>();
+  Setup(Chart.get());
+  SetScale(Chart.get(), Scale > 0 ? Scale : pictureScale(Size, DesignSize));
+  Chart->resize(Size);
+  Draw(Chart.get());
+  return widgetPicture(Chart, Size);
+}
+
 }  // namespace
 
 TPictureFormat pictureFormatOf(const QString& Path) {
@@ -127,30 +140,19 @@ bool writePictureFile(const TChartPicture& Picture, const QString& Path, QString
 }
 
 TChartPicture histogramChartPicture(const THistogramModel& Model, QSize Size, double Scale) {
-  auto Chart = std::make_shared<TChartWidget>();
-  SetupHistogramChart(Chart.get());
-  SetHistogramScale(Chart.get(), Scale > 0 ? Scale : pictureScale(Size, HistogramDesignSize));
-  Chart->resize(Size);
-  DrawHistogramChart(Chart.get(), Model);
-  return widgetPicture(Chart, Size);
+  return drawnChartPicture(Size, Scale, HistogramDesignSize, SetupHistogramChart, SetHistogramScale,
+                           [&](TChartWidget* Chart) { DrawHistogramChart(Chart, Model); });
 }
 
 TChartPicture runChartChartPicture(const TSChartDataRec& ChartData, QSize Size, double Scale, const TRunsTests* Runs) {
-  auto Chart = std::make_shared<TChartWidget>();
-  SetupRunChart(Chart.get());
-  SetRunChartScale(Chart.get(), Scale > 0 ? Scale : pictureScale(Size, RunChartDesignSize));
-  Chart->resize(Size);
-  DrawRunChart(Chart.get(), ChartData, Runs);
-  return widgetPicture(Chart, Size);
+  return drawnChartPicture(Size, Scale, RunChartDesignSize, SetupRunChart, SetRunChartScale,
+                           [&](TChartWidget* Chart) { DrawRunChart(Chart, ChartData, Runs); });
 }
 
 TChartPicture probabilityChartPicture(const TProbabilityPlotModel& Model, QSize Size, double Scale) {
-  auto Chart = std::make_shared<TChartWidget>();
-  setupProbabilityChart(Chart.get());
-  setProbabilityScale(Chart.get(), Scale > 0 ? Scale : pictureScale(Size, HistogramDesignSize));
-  Chart->resize(Size);
-  drawProbabilityChart(Chart.get(), Model);
-  return widgetPicture(Chart, Size);
+  return drawnChartPicture(
+      Size, Scale, HistogramDesignSize, [](TChartWidget* Chart) { setupProbabilityChart(Chart); },
+      setProbabilityScale, [&](TChartWidget* Chart) { drawProbabilityChart(Chart, Model); });
 }
 
 TChartPicture controlChartChartPicture(const TControlChartModel& Model, QSize Size, double Scale) {
