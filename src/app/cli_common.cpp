@@ -130,6 +130,7 @@ CliParser::CliParser(const char* command, const char* synopsis, const char* desc
   FParser->setApplicationDescription(Q(description));
   FParser->addHelpOption();
   for (const SettingsOption& o : kSettingsOptions) addValueOption(o.name, o.valueName, o.description);
+  addFlagOption("zones", "draw the +-1 and +-2 sigma zone lines on the x-bar / individuals chart");
   addValueOption("language", "zh|en",
                  "language of the texts, pictures and exports (default: the window's interface language)");
 }
@@ -143,6 +144,7 @@ void CliParser::addValueOption(const char* name, const char* valueName, const ch
 
 void CliParser::addFlagOption(const char* name, const char* description) {
   FParser->addOption(QCommandLineOption(Q(name), Q(description)));
+  FFlagOptions.emplace_back(name);
 }
 
 void CliParser::addPositional(const char* name, const char* description) {
@@ -162,7 +164,9 @@ CliParser::Result CliParser::parse(const std::vector<std::string>& args, std::st
       if (name.empty()) continue;
       const bool takesValue =
           std::find(FValueOptions.begin(), FValueOptions.end(), name) != FValueOptions.end();
-      if (!takesValue && std::find(std::begin(kHelpNames), std::end(kHelpNames), name) == std::end(kHelpNames)) {
+      const bool flag = std::find(FFlagOptions.begin(), FFlagOptions.end(), name) != FFlagOptions.end() ||
+                        std::find(std::begin(kHelpNames), std::end(kHelpNames), name) != std::end(kHelpNames);
+      if (!takesValue && !flag) {
         error = "unknown option " + args[i];
         return Result::Error;
       }
@@ -216,6 +220,7 @@ std::string CliParser::helpText() const {
 
 bool CliParser::readSettings(std::string& error) {
   CliSettings& settings = FSettings;
+  settings.Zones = FParser->isSet(QStringLiteral("zones"));
   for (const SettingsOption& o : kSettingsOptions) {
     if (!FParser->isSet(Q(o.name))) continue;
     const std::string name = std::string("--") + o.name;
@@ -292,6 +297,7 @@ void applyCliSettings(const CliSettings& s, TFileConfig& c) {
     c.RuleMask = 0xFF;
   }
   if (s.Phase1) c.Phase1 = *s.Phase1;
+  if (s.Zones) c.ControlZones = true;
 }
 
 bool loadStudyInput(const std::string& path, const CliSettings& settings, CapabilityStudy& study,

@@ -37,6 +37,7 @@ struct CliSettings {
   std::optional<TControlRuleSet> Rules;    // western | nelson: every rule of the set
   std::optional<int> Phase1;               // control limits from the first N subgroups (0: all)
   std::optional<TStoredControlLimits> Limits;  // --limits FILE: control limits kept from before
+  bool Zones = false;                      // --zones: the control charts' +-1 and +-2 sigma lines
   std::string LimitsFile;
 };
 
@@ -51,7 +52,8 @@ std::unique_ptr<QApplication> ensureGuiApplication();
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
 // --method std|range|pooled, --distribution MODEL, --confidence L, --values shown|stored,
-// --rules western|nelson, --phase1 N, --limits FILE; also as --name=value), --help, and the
+// --rules western|nelson, --phase1 N, --limits FILE; also as --name=value; the flag --zones),
+// --help, and the
 // command's own options.
 class CliParser {
  public:
@@ -85,6 +87,7 @@ class CliParser {
   std::string FCommand, FSynopsis;
   std::unique_ptr<QCommandLineParser> FParser;
   std::vector<std::string> FValueOptions;  // names of the options that take a value
+  std::vector<std::string> FFlagOptions;   // names of the options that take none
   std::size_t FMaxPositional = 0;
   std::vector<std::string> FPositional;
   CliSettings FSettings;
