@@ -53,7 +53,7 @@
         </message>
         <message>
             <location line="+6" />
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+361" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+363" />
             <source>上规格</source>
             <translation>USL</translation>
         </message>
@@ -140,7 +140,17 @@
             <translation>Run rules:</translation>
         </message>
         <message>
-            <location line="+124" />
+            <location line="+122" />
+            <source>在 Xbar / 单值控制图上画出中心线 ±1σ 与 ±2σ 的点线（判异规则的 A、B、C 区）</source>
+            <translation>Dotted lines at ±1σ and ±2σ about the centre line of the Xbar / individuals chart (the zones A, B and C of the run rules)</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>显示 ±1σ/±2σ 区域线</source>
+            <translation>Show the ±1σ and ±2σ zone lines</translation>
+        </message>
+        <message>
+            <location line="+9" />
             <source>控制限取自前几个子组（0＝全部）：</source>
             <translation>Limits from the first subgroups (0 = all):</translation>
         </message>
@@ -176,7 +186,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-181" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-183" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -216,7 +226,7 @@
             <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
         </message>
         <message>
-            <location line="+163" />
+            <location line="+165" />
             <source>请填写%1。</source>
             <translation>Enter a value for %1.</translation>
         </message>
@@ -320,7 +330,7 @@ Reason: %1</translation>
     <context>
         <name>TControlChartPlot</name>
         <message>
-            <location filename="../../src/charts/gui/control_chart.cpp" line="+138" />
+            <location filename="../../src/charts/gui/control_chart.cpp" line="+139" />
             <source>Xbar 控制图</source>
             <translation>Xbar Chart</translation>
         </message>
@@ -345,7 +355,7 @@ Reason: %1</translation>
             <translation>Moving Range Chart</translation>
         </message>
         <message>
-            <location line="+13" />
+            <location line="+20" />
             <source>1 个点超出 3σ 控制限</source>
             <translation>one point beyond the 3σ limits</translation>
         </message>
@@ -425,7 +435,7 @@ Reason: %1</translation>
             <translation>%1: %2 points break rules %3</translation>
         </message>
         <message>
-            <location line="+164" />
+            <location line="+175" />
             <source>第二阶段</source>
             <translation>Phase II</translation>
         </message>
@@ -1926,12 +1936,12 @@ Reason: %1</translation>
         </message>
         <message>
             <location line="-32" />
-            <location line="+114" />
+            <location line="+131" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
         <message>
-            <location line="-108" />
+            <location line="-125" />
             <source>最后 25 个观测值</source>
             <translation>Last 25 Observations</translation>
         </message>
@@ -1956,7 +1966,7 @@ Reason: %1</translation>
             <translation>Capability Plot</translation>
         </message>
         <message>
-            <location line="+108" />
+            <location line="+125" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>

@@ -420,11 +420,11 @@ TEST_F(AnalysisOptionFormTest, GrowsWhenTranslatedCaptionsNeedRoom) {
   form.show();
   QApplication::processEvents();
   // The designed width; the height of the designed form plus the distribution row and the
-  // control-chart box (rules, Phase I, between/within).
+  // control-chart box (rules, sigma zones, Phase I, between/within).
   const QSize designed = form.size();
   EXPECT_EQ(designed.width(), 517);
   EXPECT_GE(designed.height(), 353);
-  EXPECT_LE(designed.height(), 353 + 40 + 100);
+  EXPECT_LE(designed.height(), 353 + 40 + 125);
   LongCaptions tr;
   QApplication::installTranslator(&tr);
   QApplication::processEvents();
