@@ -135,6 +135,44 @@ TEST(controlChartPicture, RedPointsWhereRulesBreakAndLabelledLines) {
   EXPECT_EQ(Plot.chartRect(0)->right(), Plot.chartRect(1)->right());
 }
 
+// The sigma zones: dotted lines of their own colour across the x-bar chart at CL +- 1 and
+// 2 sigma, a grey apart from the limits' in print, and nothing of that colour without them.
+TEST(controlChartPicture, SigmaZonesDottedInTheirOwnColourOnlyWhenAsked) {
+  const QRgb Zone = qRgb(colorRed(clControlZone), colorGreen(clControlZone), colorBlue(clControlZone));
+  const QRgb Limit = qRgb(colorRed(clControlLimit), colorGreen(clControlLimit), colorBlue(clControlLimit));
+  const QRgb Centre = qRgb(colorRed(clControlCenter), colorGreen(clControlCenter), colorBlue(clControlCenter));
+  EXPECT_GE(std::abs(qGray(Zone) - qGray(Limit)), 30);
+  EXPECT_GE(std::abs(qGray(Zone) - qGray(Centre)), 30);
+  const QSize Size(720, 520);
+  for (const bool Zones : {false, true}) {
+    TControlChartInput In = Summarise(Normal(125, 74.0, 0.01, 7), 5);
+    In.Zones = Zones;
+    const TControlChartModel M = buildControlChartModel(In);
+    ASSERT_EQ(M.Primary.Zones.size(), Zones ? 4u : 0u);
+    TControlChartPlot Plot;
+    Plot.resize(Size);
+    Plot.SetModel(M);
+    const QImage Image = renderControlChartImage(&Plot, Size);
+    if (Zones) Keep(Image, "control_zones.png");
+    int Coloured = 0;
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x) Coloured += Image.pixel(x, y) == Zone;
+    if (!Zones) {
+      EXPECT_EQ(Coloured, 0);
+      continue;
+    }
+    const QCPAxisRect* R = Plot.chartRect(0);
+    for (const TControlZoneLine& Z : M.Primary.Zones) {
+      const int y = static_cast<int>(std::lround(R->axis(QCPAxis::atLeft)->coordToPixel(Z.Value)));
+      int On = 0, Width = 0;
+      for (int x = R->left() + 2; x < R->right() - 2; ++x, ++Width) On += Image.pixel(x, y) == Zone;
+      // Dotted: about every other pixel where no point or line crosses.
+      EXPECT_GT(On, Width / 4) << Z.Text;
+      EXPECT_LT(On, Width * 3 / 4) << Z.Text;
+    }
+  }
+}
+
 TEST(controlChartPicture, IndividualsWithManyPointsDropOrdinaryMarkers) {
   std::vector<double> x = Normal(5000, 10, 1, 5);
   x[2500] = 30;
