@@ -37,7 +37,7 @@ struct CliSettings {
   std::optional<TControlRuleSet> Rules;    // western | nelson: every rule of the set
   std::optional<int> Phase1;               // control limits from the first N subgroups (0: all)
   std::optional<TStoredControlLimits> Limits;  // --limits FILE: control limits kept from before
-  bool Zones = false;                      // --zones: the control charts' +-1 and +-2 sigma lines
+  bool Zones = false;                          // --zones: the control charts' +-1 and +-2 sigma lines
   std::string LimitsFile;
 };
 

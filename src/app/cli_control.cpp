@@ -28,7 +28,8 @@ QJsonObject chartJson(const TControlChart& C) {
   // The sigma zone lines where asked for (--zones): {"sigma": 2, "value": ...}, +2 to -2.
   if (!C.Zones.empty()) {
     QJsonArray zones;
-    for (const TControlZoneLine& z : C.Zones) zones.append(QJsonObject{{"sigma", z.Multiple}, {"value", Number(z.Value, true)}});
+    for (const TControlZoneLine& z : C.Zones)
+      zones.append(QJsonObject{{"sigma", z.Multiple}, {"value", Number(z.Value, true)}});
     j["zones"] = zones;
   }
   return j;

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "charts/chart_value_format.h"
-#include "charts/label_layout.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/whole_number_ticker.h"
+#include "charts/label_layout.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 // The control-chart pair: the x-bar (or individuals) chart above its R, S or moving-range
 // chart, each with its title, centre and limit lines labelled with their values at the
-// right edge (with the +-1 and +-2 sigma zone lines where asked for), and the points that break a run rule drawn red with the rules' numbers.
+// right edge (with the +-1 and +-2 sigma zone lines where asked for), and the points that
+// break a run rule drawn red with the rules' numbers.
 #pragma once
 
 #include <qcustomplot.h>
