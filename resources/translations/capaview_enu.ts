@@ -53,7 +53,7 @@
         </message>
         <message>
             <location line="+6" />
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+363" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+370" />
             <source>上规格</source>
             <translation>USL</translation>
         </message>
@@ -186,12 +186,12 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-183" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-190" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
         <message>
-            <location line="+1" />
+            <location line="+2" />
             <source>正态（默认）</source>
             <translation>Normal (default)</translation>
         </message>
@@ -206,27 +206,87 @@
             <translation>Weibull</translation>
         </message>
         <message>
+            <location line="+0" />
+            <source>3参数对数正态</source>
+            <translation>3-parameter lognormal</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>3参数 Weibull</source>
+            <translation>3-parameter Weibull</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>伽马</source>
+            <translation>Gamma</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>3参数伽马</source>
+            <translation>3-parameter gamma</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>指数</source>
+            <translation>Exponential</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>双参数指数</source>
+            <translation>2-parameter exponential</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>最小极值</source>
+            <translation>Smallest extreme value</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>最大极值</source>
+            <translation>Largest extreme value</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>逻辑斯谛</source>
+            <translation>Logistic</translation>
+        </message>
+        <message>
             <location line="+1" />
             <source>Box-Cox 变换</source>
             <translation>Box-Cox transformation</translation>
         </message>
         <message>
             <location line="+0" />
+            <source>对数逻辑斯谛</source>
+            <translation>Loglogistic</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>3参数对数逻辑斯谛</source>
+            <translation>3-parameter loglogistic</translation>
+        </message>
+        <message>
+            <location line="+0" />
+            <source>Johnson 变换</source>
+            <translation>Johnson transformation</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>无分布（百分位）</source>
             <translation>Distribution-free (percentiles)</translation>
         </message>
         <message>
             <location line="+0" />
-            <source>最佳拟合（AD 最小）</source>
-            <translation>Best fit (smallest AD)</translation>
+            <source>最佳拟合</source>
+            <translation>Best fit</translation>
         </message>
         <message>
-            <location line="+3" />
-            <source>整体能力所用的模型。对数正态、Weibull 和 Box-Cox 需要全部数值大于 0，否则显示 N/A 及原因。</source>
-            <translation>The model of the overall capability. Lognormal, Weibull and Box-Cox need every value &gt; 0; otherwise they show N/A with the reason.</translation>
+            <location line="+4" />
+            <source>整体能力所用的模型。对数正态、Weibull、伽马、指数和对数逻辑斯谛等模型需要全部数值大于 0，否则显示 N/A 及原因；带阈值的模型（3参数、双参数指数）的阈值由数据估计。最佳拟合：正态性不被拒绝时保留正态，否则取 AD 检验 p 值最大的模型。</source>
+            <translation>The model of the overall capability. Lognormal, Weibull, gamma, exponential and loglogistic need every value &gt; 0; otherwise they show N/A with the reason. The threshold of a threshold model (3-parameter, 2-parameter exponential) is estimated from the data. Best fit: the normal model unless normality is rejected, otherwise the model with the largest AD p-value.</translation>
         </message>
         <message>
-            <location line="+165" />
+            <location line="+167" />
             <source>请填写%1。</source>
             <translation>Enter a value for %1.</translation>
         </message>
@@ -523,7 +583,12 @@ Do you want to replace it?</translation>
             <translation>Box-Cox fit</translation>
         </message>
         <message>
-            <location line="+1" />
+            <location line="+5" />
+            <source>%1 拟合</source>
+            <translation>%1 fit</translation>
+        </message>
+        <message>
+            <location line="+3" />
             <source>整体 (σ=%1)</source>
             <translation>Overall (σ=%1)</translation>
         </message>
@@ -641,7 +706,7 @@ Do you want to replace it?</translation>
             <translation>Paste Data</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form_control.cpp" line="+108" />
+            <location filename="../../src/app/main_form_control.cpp" line="+122" />
             <source>运行图</source>
             <translation>Run Chart</translation>
         </message>
@@ -662,6 +727,16 @@ Do you want to replace it?</translation>
         </message>
         <message>
             <location line="+2" />
+            <source>σ 区</source>
+            <translation>σ zones</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>在 Xbar / 单值控制图上显示 ±1σ 和 ±2σ 区域线（随文档保存，同分析选项中的设置）</source>
+            <translation>Show the ±1σ and ±2σ zone lines on the Xbar / individuals chart (saved with the document, as in the Analysis Options)</translation>
+        </message>
+        <message>
+            <location line="+4" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>
@@ -671,12 +746,14 @@ Do you want to replace it?</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location line="+69" />
+            <location filename="../../src/app/main_form.cpp" line="+731" />
+            <location filename="../../src/app/main_form_control.cpp" line="+83" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
         <message>
             <location line="+1" />
+            <location filename="../../src/app/main_form_control.cpp" line="+1" />
             <source>过程能力六合一：%1</source>
             <translation>Capability Sixpack: %1</translation>
         </message>
@@ -821,12 +898,7 @@ Do you want to replace it?</translation>
             <translation>the XML is damaged at byte %1 (line %2, column %3): %4</translation>
         </message>
         <message>
-            <location line="+3" />
-            <source>设置项 Distribution 的值 %1 无法识别（应为 normal、lognormal、weibull、boxcox、empirical 或 best）</source>
-            <translation>the setting Distribution has the unreadable value %1 (normal, lognormal, weibull, boxcox, empirical or best)</translation>
-        </message>
-        <message>
-            <location line="+3" />
+            <location line="+6" />
             <source>设置项 ConfidenceLevel 的值为 %1；它必须是 0 到 1 之间的数</source>
             <translation>the setting ConfidenceLevel has the value %1; it must be a number between 0 and 1</translation>
         </message>
@@ -1327,7 +1399,12 @@ Do you want to replace it?</translation>
             <translation>%1; %2</translation>
         </message>
         <message>
-            <location line="+1" />
+            <location line="-132" />
+            <source>设置项 Distribution 的值 %1 无法识别（应为 normal、lognormal、lognormal3、weibull、weibull3、gamma、gamma3、exponential、exponential2、sev、lev、logistic、loglogistic、loglogistic3、boxcox、johnson、empirical 或 best）</source>
+            <translation>the setting Distribution has the unreadable value %1 (normal, lognormal, lognormal3, weibull, weibull3, gamma, gamma3, exponential, exponential2, sev, lev, logistic, loglogistic, loglogistic3, boxcox, johnson, empirical or best)</translation>
+        </message>
+        <message>
+            <location line="+133" />
             <source>数值少于 2 个</source>
             <translation>fewer than 2 values</translation>
         </message>
@@ -1452,7 +1529,37 @@ Do you want to replace it?</translation>
             <translation>no p-value formula exists for the Weibull fit</translation>
         </message>
         <message>
+            <location line="+2" />
+            <source>似然在最小值以下没有极大值：阈值越接近最小值，似然越大</source>
+            <translation>the likelihood has no maximum below the smallest value: it grows as the threshold nears that value</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>阈值离数值越远，似然越大：该模型趋于其极限形式</source>
+            <translation>the likelihood keeps rising as the threshold moves away from the values: the model tends to its limiting form</translation>
+        </message>
+        <message>
             <location line="+1" />
+            <source>阈值也由数据估计时，没有已发表的 p 值表</source>
+            <translation>no published table gives the p-value when the threshold is estimated too</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>没有似然比检验：双参数模型不可用（%1）</source>
+            <translation>no likelihood-ratio test: the 2-parameter model is N/A (%1)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>在 %1 中 AD 检验 p 值最大（正态性在 0.05 水平上被拒绝：AD 检验 p = %2）</source>
+            <translation>largest AD p among %1 (normality rejected at 0.05: AD p = %2)</translation>
+        </message>
+        <message>
+            <location line="+2" />
+            <source>%1：似然比检验支持其阈值（p = %2），且其 AD 小于 %3 的 AD；%3 在 %4 中 AD 检验 p 值最大（正态性在 0.05 水平上被拒绝：AD 检验 p = %5）</source>
+            <translation>%1: the likelihood-ratio test prefers its threshold (p = %2) and its AD is below that of %3, the largest AD p among %4 (normality rejected at 0.05: AD p = %5)</translation>
+        </message>
+        <message>
+            <location line="+2" />
             <source>z 从 0.25 到 1.25 时，都没有适用于这些数值的 Johnson 变换</source>
             <translation>no Johnson transformation is valid for these values at any z from 0.25 to 1.25</translation>
         </message>
@@ -1602,7 +1709,7 @@ Do you want to replace it?</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+866" />
+            <location filename="../../src/app/main_form.cpp" line="+153" />
             <location line="+22" />
             <source>语言</source>
             <translation>Language</translation>
@@ -1929,19 +2036,19 @@ Reason: %1</translation>
             <translation>Target</translation>
         </message>
         <message>
-            <location filename="../../src/charts/gui/sixpack_window.cpp" line="+76" />
+            <location filename="../../src/charts/gui/sixpack_window.cpp" line="+79" />
             <location line="+33" />
             <source>正态概率图不可用</source>
             <translation>The normal probability plot is not available</translation>
         </message>
         <message>
             <location line="-32" />
-            <location line="+131" />
+            <location line="+133" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
         <message>
-            <location line="-125" />
+            <location line="-127" />
             <source>最后 25 个观测值</source>
             <translation>Last 25 Observations</translation>
         </message>
@@ -1966,7 +2073,7 @@ Reason: %1</translation>
             <translation>Capability Plot</translation>
         </message>
         <message>
-            <location line="+125" />
+            <location line="+127" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>
@@ -2032,8 +2139,8 @@ Reason: %1</translation>
     <context>
         <name>TSummaryView</name>
         <message>
-            <location filename="../../src/app/main_form_summary.cpp" line="+49" />
-            <location filename="../../src/app/summary_view.cpp" line="+89" />
+            <location filename="../../src/app/main_form_summary.cpp" line="+83" />
+            <location filename="../../src/app/summary_view.cpp" line="+90" />
             <source>按特性汇总</source>
             <translation>Summary by characteristic</translation>
         </message>
@@ -2043,7 +2150,17 @@ Reason: %1</translation>
             <translation>Summary by characteristic: column A holds the row labels, columns B onwards one characteristic each (row 1 the name, the USL/LSL/Target rows its limits)</translation>
         </message>
         <message>
-            <location line="+45" />
+            <location line="+1" />
+            <source>每列一个特性（A 列为行标签）</source>
+            <translation>A column a characteristic (column A the row labels)</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>长格式（特性、数值两列，可加 USL/LSL/目标 列）</source>
+            <translation>Long layout (a characteristic column and a value column, optionally USL, LSL, Target columns)</translation>
+        </message>
+        <message>
+            <location line="+54" />
             <source>特性 %1（%2）</source>
             <translation>Characteristic %1 (%2)</translation>
         </message>
@@ -2121,6 +2238,16 @@ Reason: %1</translation>
             <location line="+16" />
             <source>%1 个特性中有 %2 个无法分析，列在最后。</source>
             <translation>%2 of %1 characteristics could not be analysed; they are listed last.</translation>
+        </message>
+        <message>
+            <location line="+5" />
+            <source>%1 的各行</source>
+            <translation>rows of %1</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>位于 %1 列</source>
+            <translation>column %1</translation>
         </message>
     </context>
 </TS>
