@@ -125,8 +125,9 @@ QByteArray ReadAll(const QString& Path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The sigma zone lines: named beside the x-bar chart (and the sixpack's) with --zones or a
-// document that keeps the option, never otherwise; the JSON report gives their values.
+// The sigma zone lines: named beside the x-bar chart (and the sixpack's) with --zones (or its
+// older name --sigma-zones) or a document that keeps the option, never otherwise; the JSON
+// report gives their values.
 TEST(CliPlot, SigmaZonesOnlyWhenAsked) {
   QTemporaryDir dir;
   const QString c = dir.filePath("c.svg"), s = dir.filePath("s.svg"), doc = dir.filePath("zones.cpk");
@@ -140,9 +141,14 @@ TEST(CliPlot, SigmaZonesOnlyWhenAsked) {
   ASSERT_EQ(Plot(kDemo, {}), 0);
   for (const QString& path : {c, s})
     for (const char* name : Names) EXPECT_FALSE(ReadAll(path).contains(name)) << path.toStdString() << " " << name;
-  ASSERT_EQ(Plot(kDemo, {"--zones"}), 0);
-  for (const QString& path : {c, s})
-    for (const char* name : Names) EXPECT_TRUE(ReadAll(path).contains(name)) << path.toStdString() << " " << name;
+  for (const char* flag : {"--zones", "--sigma-zones"}) {
+    QFile::remove(c);
+    QFile::remove(s);
+    ASSERT_EQ(Plot(kDemo, {flag}), 0) << flag;
+    for (const QString& path : {c, s})
+      for (const char* name : Names)
+        EXPECT_TRUE(ReadAll(path).contains(name)) << flag << " " << path.toStdString() << " " << name;
+  }
   // Kept in the document: drawn without the option.
   QByteArray text = ReadAll(QString::fromStdString(kDemo));
   ASSERT_TRUE(text.contains(" LngKind=\"0\""));

@@ -129,9 +129,12 @@ TEST_F(MainFormControlTest, SigmaZonesButtonIsTheDocumentsSetting) {
   ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
   EXPECT_TRUE(saved.readAll().contains("ControlZones=\"-1\""));
   saved.close();
+  // The next start: a new window and options dialog, with nothing of the setting left over.
+  form.reset();
+  options = std::make_unique<TAnalysisOptionForm>();
   form = MakeForm();
   QAction* again = form->action("actSigmaZones");
-  EXPECT_FALSE(again->isChecked());  // the sample document has none
+  EXPECT_FALSE(again->isChecked());
   ASSERT_TRUE(form->openDocument(tmp.filePath("doc.cpk"), false));
   EXPECT_TRUE(again->isChecked());
   ASSERT_TRUE(form->controlChartsShown());  // remembered from the window before
