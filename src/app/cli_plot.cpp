@@ -139,7 +139,8 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   if (!run.empty())
     pictures.push_back({run, runChartChartPicture(study.chartData(), sizeOf(RunChartDesignSize), scale, &study.result().Runs)});
   if (!control.empty())
-    pictures.push_back({control, controlChartChartPicture(study.controlChart(), sizeOf(ControlChartDesignSize), scale)});
+    pictures.push_back(
+        {control, controlChartChartPicture(study.controlChart(), sizeOf(ControlChartDesignSize), scale)});
   if (!sixpack.empty()) {
     pictures.push_back({sixpack, sixpackChartPicture(buildSixpackModel(study.sixpackInput(probabilityLabels(multiLang()))),
                                                      sizeOf(SixpackDesignSize))});
