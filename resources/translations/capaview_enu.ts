@@ -53,7 +53,7 @@
         </message>
         <message>
             <location line="+6" />
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+368" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="+370" />
             <source>上规格</source>
             <translation>USL</translation>
         </message>
@@ -140,7 +140,17 @@
             <translation>Run rules:</translation>
         </message>
         <message>
-            <location line="+124" />
+            <location line="+122" />
+            <source>在 Xbar / 单值控制图上画出中心线 ±1σ 与 ±2σ 的点线（判异规则的 A、B、C 区）</source>
+            <translation>Dotted lines at ±1σ and ±2σ about the centre line of the Xbar / individuals chart (the zones A, B and C of the run rules)</translation>
+        </message>
+        <message>
+            <location line="+3" />
+            <source>显示 ±1σ/±2σ 区域线</source>
+            <translation>Show the ±1σ and ±2σ zone lines</translation>
+        </message>
+        <message>
+            <location line="+9" />
             <source>控制限取自前几个子组（0＝全部）：</source>
             <translation>Limits from the first subgroups (0 = all):</translation>
         </message>
@@ -176,7 +186,7 @@
             <translation>&amp;Cancel</translation>
         </message>
         <message>
-            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-188" />
+            <location filename="../../src/config/gui/analysis_option_form.cpp" line="-190" />
             <source>分布模型(&amp;D)：</source>
             <translation>&amp;Distribution:</translation>
         </message>
@@ -276,7 +286,7 @@
             <translation>The model of the overall capability. Lognormal, Weibull, gamma, exponential and loglogistic need every value &gt; 0; otherwise they show N/A with the reason. The threshold of a threshold model (3-parameter, 2-parameter exponential) is estimated from the data. Best fit: the normal model unless normality is rejected, otherwise the model with the largest AD p-value.</translation>
         </message>
         <message>
-            <location line="+165" />
+            <location line="+167" />
             <source>请填写%1。</source>
             <translation>Enter a value for %1.</translation>
         </message>
@@ -380,7 +390,7 @@ Reason: %1</translation>
     <context>
         <name>TControlChartPlot</name>
         <message>
-            <location filename="../../src/charts/gui/control_chart.cpp" line="+138" />
+            <location filename="../../src/charts/gui/control_chart.cpp" line="+139" />
             <source>Xbar 控制图</source>
             <translation>Xbar Chart</translation>
         </message>
@@ -405,7 +415,7 @@ Reason: %1</translation>
             <translation>Moving Range Chart</translation>
         </message>
         <message>
-            <location line="+13" />
+            <location line="+20" />
             <source>1 个点超出 3σ 控制限</source>
             <translation>one point beyond the 3σ limits</translation>
         </message>
@@ -701,7 +711,7 @@ Do you want to replace it?</translation>
             <translation>Paste Data</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form_control.cpp" line="+121" />
+            <location filename="../../src/app/main_form_control.cpp" line="+122" />
             <source>运行图</source>
             <translation>Run Chart</translation>
         </message>
@@ -727,11 +737,11 @@ Do you want to replace it?</translation>
         </message>
         <message>
             <location line="+1" />
-            <source>在控制图上显示 ±1σ 和 ±2σ 区</source>
-            <translation>Show the ±1σ and ±2σ zones on the control charts</translation>
+            <source>在 Xbar / 单值控制图上显示 ±1σ 和 ±2σ 区域线（随文档保存，同分析选项中的设置）</source>
+            <translation>Show the ±1σ and ±2σ zone lines on the Xbar / individuals chart (saved with the document, as in the Analysis Options)</translation>
         </message>
         <message>
-            <location line="+3" />
+            <location line="+4" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>
@@ -741,8 +751,8 @@ Do you want to replace it?</translation>
             <translation>Capability sixpack (Ctrl+6)</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+750" />
-            <location filename="../../src/app/main_form_control.cpp" line="+71" />
+            <location filename="../../src/app/main_form.cpp" line="+751" />
+            <location filename="../../src/app/main_form_control.cpp" line="+83" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
@@ -1524,27 +1534,7 @@ Do you want to replace it?</translation>
             <translation>no p-value formula exists for the Weibull fit</translation>
         </message>
         <message>
-            <location line="+12" />
-            <source>z 从 0.25 到 1.25 时，都没有适用于这些数值的 Johnson 变换</source>
-            <translation>no Johnson transformation is valid for these values at any z from 0.25 to 1.25</translation>
-        </message>
-        <message>
-            <location line="+1" />
-            <source>LSL 超出 Johnson 变换的取值范围，已略去</source>
-            <translation>LSL lies outside the range of the Johnson transformation and is left out</translation>
-        </message>
-        <message>
-            <location line="+1" />
-            <source>USL 超出 Johnson 变换的取值范围，已略去</source>
-            <translation>USL lies outside the range of the Johnson transformation and is left out</translation>
-        </message>
-        <message>
-            <location line="+1" />
-            <source>目标值超出 Johnson 变换的取值范围，已略去</source>
-            <translation>target lies outside the range of the Johnson transformation and is left out</translation>
-        </message>
-        <message>
-            <location line="-13" />
+            <location line="+2" />
             <source>似然在最小值以下没有极大值：阈值越接近最小值，似然越大</source>
             <translation>the likelihood has no maximum below the smallest value: it grows as the threshold nears that value</translation>
         </message>
@@ -1574,7 +1564,27 @@ Do you want to replace it?</translation>
             <translation>%1: the likelihood-ratio test prefers its threshold (p = %2) and its AD is below that of %3, the largest AD p among %4 (normality rejected at 0.05: AD p = %5)</translation>
         </message>
         <message>
-            <location line="+7" />
+            <location line="+2" />
+            <source>z 从 0.25 到 1.25 时，都没有适用于这些数值的 Johnson 变换</source>
+            <translation>no Johnson transformation is valid for these values at any z from 0.25 to 1.25</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>LSL 超出 Johnson 变换的取值范围，已略去</source>
+            <translation>LSL lies outside the range of the Johnson transformation and is left out</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>USL 超出 Johnson 变换的取值范围，已略去</source>
+            <translation>USL lies outside the range of the Johnson transformation and is left out</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>目标值超出 Johnson 变换的取值范围，已略去</source>
+            <translation>target lies outside the range of the Johnson transformation and is left out</translation>
+        </message>
+        <message>
+            <location line="+2" />
             <source>无法由这些数值计算该区间</source>
             <translation>the interval cannot be computed from these figures</translation>
         </message>
@@ -1704,7 +1714,7 @@ Do you want to replace it?</translation>
             <translation>the translation file names no language</translation>
         </message>
         <message>
-            <location filename="../../src/app/main_form.cpp" line="+161" />
+            <location filename="../../src/app/main_form.cpp" line="+160" />
             <location line="+22" />
             <source>语言</source>
             <translation>Language</translation>
@@ -2037,18 +2047,18 @@ Reason: %1</translation>
         </message>
         <message>
             <location filename="../../src/charts/gui/sixpack_window.cpp" line="+79" />
-            <location line="+33" />
+            <location line="+37" />
             <source>正态概率图不可用</source>
             <translation>The normal probability plot is not available</translation>
         </message>
         <message>
-            <location line="-32" />
-            <location line="+133" />
+            <location line="-36" />
+            <location line="+135" />
             <source>过程能力六合一</source>
             <translation>Capability Sixpack</translation>
         </message>
         <message>
-            <location line="-127" />
+            <location line="-125" />
             <source>最后 25 个观测值</source>
             <translation>Last 25 Observations</translation>
         </message>
@@ -2073,7 +2083,7 @@ Reason: %1</translation>
             <translation>Capability Plot</translation>
         </message>
         <message>
-            <location line="+127" />
+            <location line="+125" />
             <source>六合一</source>
             <translation>Sixpack</translation>
         </message>

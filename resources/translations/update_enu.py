@@ -47,6 +47,10 @@ ENGLISH = {
     "判异规则：": "Run rules:",
     "控制限取自前几个子组（0＝全部）：": "Limits from the first subgroups (0 = all):",
     "报告组间/组内能力": "Between/within capability in the report",
+    "显示 ±1σ/±2σ 区域线": "Show the ±1σ and ±2σ zone lines",
+    "在 Xbar / 单值控制图上画出中心线 ±1σ 与 ±2σ 的点线（判异规则的 A、B、C 区）":
+        "Dotted lines at ±1σ and ±2σ about the centre line of the Xbar / individuals chart "
+        "(the zones A, B and C of the run rules)",
     "置信水平：": "Confidence level:",
     "Cpk、Cp、Cpm 等指数置信区间的置信水平（0 到 1 之间）":
         "Confidence level of the intervals of Cpk, Cp, Cpm and the other indices (between 0 and 1)",
@@ -188,6 +192,10 @@ ENGLISH = {
     "PNG 图片 (*.png)": "PNG pictures (*.png)",
     "无法保存 %1：%2": "%1 could not be saved: %2",
     # control charts and the capability sixpack in the main window
+    "σ 区": "σ zones",
+    "在 Xbar / 单值控制图上显示 ±1σ 和 ±2σ 区域线（随文档保存，同分析选项中的设置）":
+        "Show the ±1σ and ±2σ zone lines on the Xbar / individuals chart (saved with the document, "
+        "as in the Analysis Options)",
     "运行图": "Run Chart",
     "在此显示运行图 (Ctrl+1)": "Show the run chart here (Ctrl+1)",
     "控制图": "Control Charts",

@@ -131,6 +131,11 @@ CliParser::CliParser(const char* command, const char* synopsis, const char* desc
   FParser->setApplicationDescription(Q(description));
   FParser->addHelpOption();
   for (const SettingsOption& o : kSettingsOptions) addValueOption(o.name, o.valueName, o.description);
+  // --sigma-zones: the name plot first had for it, kept for the scripts that use it.
+  FParser->addOption(QCommandLineOption({Q("zones"), Q("sigma-zones")},
+                                        Q("draw the +-1 and +-2 sigma zone lines on the x-bar / individuals chart")));
+  FFlagOptions.emplace_back("zones");
+  FFlagOptions.emplace_back("sigma-zones");
   addValueOption("language", "zh|en",
                  "language of the texts, pictures and exports (default: the window's interface language)");
 }
@@ -227,6 +232,7 @@ std::string CliParser::helpText() const {
 
 bool CliParser::readSettings(std::string& error) {
   CliSettings& settings = FSettings;
+  settings.Zones = FParser->isSet(QStringLiteral("zones"));
   for (const SettingsOption& o : kSettingsOptions) {
     if (!FParser->isSet(Q(o.name))) continue;
     const std::string name = std::string("--") + o.name;
@@ -303,6 +309,7 @@ void applyCliSettings(const CliSettings& s, TFileConfig& c) {
     c.RuleMask = 0xFF;
   }
   if (s.Phase1) c.Phase1 = *s.Phase1;
+  if (s.Zones) c.ControlZones = true;
 }
 
 bool loadStudyInput(const std::string& path, const CliSettings& settings, CapabilityStudy& study,

@@ -37,6 +37,7 @@ struct CliSettings {
   std::optional<TControlRuleSet> Rules;    // western | nelson: every rule of the set
   std::optional<int> Phase1;               // control limits from the first N subgroups (0: all)
   std::optional<TStoredControlLimits> Limits;  // --limits FILE: control limits kept from before
+  bool Zones = false;                          // --zones: the control charts' +-1 and +-2 sigma lines
   std::string LimitsFile;
 };
 
@@ -51,7 +52,8 @@ std::unique_ptr<QApplication> ensureGuiApplication();
 // The arguments of one command, read with QCommandLineParser: the settings options
 // (--usl X, --lsl X, --target X, --subgroup N, --groups N, --decimals N,
 // --method std|range|pooled, --distribution MODEL, --confidence L, --values shown|stored,
-// --rules western|nelson, --phase1 N, --limits FILE; also as --name=value), --help, and the
+// --rules western|nelson, --phase1 N, --limits FILE; also as --name=value; the flag --zones),
+// --help, and the
 // command's own options.
 class CliParser {
  public:
@@ -151,10 +153,10 @@ QImage cliProbabilityPicture(const CapabilityStudy& study, QSize size, std::stri
 // The export's pictures of the study, drawn off screen at their sizes on the sheet and twice
 // the screen's resolution: histogram and run chart, and for a calculated study the control
 // charts, the probability plot (when drawn) and the sixpack with its title. The window and
-// `capaview export` write the same pictures. sigmaZones: the control charts with their zones.
+// `capaview export` write the same pictures.
 struct TExportContent;
 void setExportPictures(TExportContent& content, const CapabilityStudy& study, const TProbabilityPlotLabels& labels,
-                       char decimalSep, const QString& sixpackTitle, bool sigmaZones = false);
+                       char decimalSep, const QString& sixpackTitle);
 
 // Columns a text takes in a terminal: wide East Asian characters count twice.
 std::size_t displayWidth(const std::string& s);

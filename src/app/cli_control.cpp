@@ -22,9 +22,17 @@ QJsonValue Number(double x, bool given) {
 }
 
 QJsonObject chartJson(const TControlChart& C) {
-  return {{"center", Number(C.Center, true)},
-          {"lcl", Number(C.LCL, C.HasLimits)},
-          {"ucl", Number(C.UCL, C.HasLimits)}};
+  QJsonObject j{{"center", Number(C.Center, true)},
+                {"lcl", Number(C.LCL, C.HasLimits)},
+                {"ucl", Number(C.UCL, C.HasLimits)}};
+  // The sigma zone lines where asked for (--zones): {"sigma": 2, "value": ...}, +2 to -2.
+  if (!C.Zones.empty()) {
+    QJsonArray zones;
+    for (const TControlZoneLine& z : C.Zones)
+      zones.append(QJsonObject{{"sigma", z.Multiple}, {"value", Number(z.Value, true)}});
+    j["zones"] = zones;
+  }
+  return j;
 }
 
 std::string Figure(double x, bool given) {

@@ -20,16 +20,14 @@
 #include "report/report_grid.h"
 
 void setExportPictures(TExportContent& content, const CapabilityStudy& study, const TProbabilityPlotLabels& labels,
-                       char decimalSep, const QString& sixpackTitle, bool sigmaZones) {
+                       char decimalSep, const QString& sixpackTitle) {
   const double ratio = ExportPixelRatio;
   content.Histogram = histogramChartPicture(study.histogram(), ExportHistogramSize).image(ratio);
   content.Run = runChartChartPicture(study.chartData(), ExportRunChartSize, 0,
                                      study.calculated() ? &study.result().Runs : nullptr)
                     .image(ratio);
   if (!study.calculated()) return;
-  TControlChartModel control = study.controlChart(decimalSep);
-  control.SigmaZones = sigmaZones;
-  content.Control = controlChartChartPicture(control, ExportControlChartSize).image(ratio);
+  content.Control = controlChartChartPicture(study.controlChart(decimalSep), ExportControlChartSize).image(ratio);
   const TProbabilityPlotModel probability = study.probability(labels, decimalSep);
   if (probability.Drawn) content.Probability = probabilityChartPicture(probability, ExportProbabilitySize).image(ratio);
   content.Sixpack = sixpackPicture(buildSixpackModel(study.sixpackInput(labels, decimalSep), decimalSep),

@@ -64,7 +64,6 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
   cli.addValueOption("run", "R.png", "picture of the run chart");
   cli.addValueOption("control", "C.png", "picture of the control-chart pair (x-bar or individuals above R, S or MR)");
   cli.addValueOption("sixpack", "S.png", "picture of the capability sixpack");
-  cli.addFlagOption("sigma-zones", "draw the 1 and 2 sigma zones on the control charts");
   cli.addValueOption("probability", "P.png", "picture of the normal probability plot");
   cli.addValueOption("report", "R.pdf",
                      "the one-page capability report (.pdf: one landscape A4 or Letter page; .svg; .png at twice "
@@ -139,11 +138,9 @@ int runPlotCommand(const std::vector<std::string>& args, std::ostream& out, std:
     pictures.push_back({histogram, histogramChartPicture(study.histogram(), sizeOf(HistogramDesignSize), scale)});
   if (!run.empty())
     pictures.push_back({run, runChartChartPicture(study.chartData(), sizeOf(RunChartDesignSize), scale, &study.result().Runs)});
-  if (!control.empty()) {
-    TControlChartModel model = study.controlChart();
-    model.SigmaZones = cli.isSet("sigma-zones");
-    pictures.push_back({control, controlChartChartPicture(model, sizeOf(ControlChartDesignSize), scale)});
-  }
+  if (!control.empty())
+    pictures.push_back(
+        {control, controlChartChartPicture(study.controlChart(), sizeOf(ControlChartDesignSize), scale)});
   if (!sixpack.empty()) {
     pictures.push_back({sixpack, sixpackChartPicture(buildSixpackModel(study.sixpackInput(probabilityLabels(multiLang()))),
                                                      sizeOf(SixpackDesignSize))});

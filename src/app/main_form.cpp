@@ -385,6 +385,7 @@ void TMainForm::FormCreate() {
 void TMainForm::actlst1Update() {
   const QString name = FFileData.FileName.empty() ? AppText::untitled() : QString::fromStdString(FFileData.FileName);
   setWindowTitle(AppText::captionFormat().arg(name, FChanged ? QStringLiteral(" *") : QString()));
+  showControlZonesSetting();
 }
 
 void TMainForm::shtDataInputHistoryChanged() {
@@ -748,8 +749,7 @@ bool TMainForm::BuildExportWorkbook(const QString& XLSFileName, reason::Reason* 
       FFileData.FileName.empty() ? QString() : QFileInfo(QString::fromStdString(FFileData.FileName)).fileName();
   setExportPictures(content, FStudy, AppText::probabilityPlotLabels(), DecimalSeparator(),
                     name.isEmpty() ? QCoreApplication::translate("TMainForm", "过程能力六合一")
-                                   : QCoreApplication::translate("TMainForm", "过程能力六合一：%1").arg(name),
-                    action("actSigmaZones") && action("actSigmaZones")->isChecked());
+                                   : QCoreApplication::translate("TMainForm", "过程能力六合一：%1").arg(name));
   content.DocumentFileName = QString::fromStdString(FFileData.FileName);
   content.DecimalSeparator = DecimalSeparator();
   // The pictures are drawn here; writing the workbook runs off the interface thread.

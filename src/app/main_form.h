@@ -170,6 +170,9 @@ class TMainForm : public QMainWindow {
   void drawControlCharts();
   void updateSixpack();
   void retranslateControlTexts();
+  // The zones' button: sets the document's ControlZones; shows it (after opening, the options).
+  void setControlZones(bool On);
+  void showControlZonesSetting();
   void restoreRunAreaChoice();
   bool fitRunAreaToControlCharts();
   void runAreaResized();

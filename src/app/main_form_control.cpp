@@ -79,7 +79,8 @@ void TMainForm::setupControlChartArea() {
   FRunChartButton->setObjectName(QStringLiteral("btnRunChart"));
   FControlChartsButton = makeSwitch("actShowControlCharts", QKeySequence(Qt::CTRL | Qt::Key_2));
   FControlChartsButton->setObjectName(QStringLiteral("btnControlCharts"));
-  // The sigma zones on the control charts: an option beside the switch, off at first.
+  // The sigma zones beside the switch: the document's setting (the options dialog's "zone
+  // lines"), saved with it.
   auto* zones = new QAction(this);
   zones->setObjectName(QStringLiteral("actSigmaZones"));
   zones->setCheckable(true);
@@ -91,7 +92,7 @@ void TMainForm::setupControlChartArea() {
   zonesButton->setFocusPolicy(Qt::StrongFocus);
   zonesButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
   row->addWidget(zonesButton);
-  connect(zones, &QAction::toggled, this, [this] { drawControlCharts(); });
+  connect(zones, &QAction::triggered, this, &TMainForm::setControlZones);
   row->addStretch(1);
   FRunChartButton->defaultAction()->setChecked(true);
   connect(FRunChartButton->defaultAction(), &QAction::triggered, this, [this] { showControlCharts(false); });
@@ -126,13 +127,28 @@ void TMainForm::retranslateControlTexts() {
       QCoreApplication::translate("TMainForm", "在此显示控制图 (Ctrl+2)"));
   if (QAction* zones = action("actSigmaZones")) {
     zones->setText(QCoreApplication::translate("TMainForm", "σ 区"));
-    zones->setToolTip(QCoreApplication::translate("TMainForm", "在控制图上显示 ±1σ 和 ±2σ 区"));
+    zones->setToolTip(QCoreApplication::translate(
+        "TMainForm", "在 Xbar / 单值控制图上显示 ±1σ 和 ±2σ 区域线（随文档保存，同分析选项中的设置）"));
   }
   if (QAction* six = action("actSixpack")) {
     six->setText(QCoreApplication::translate("TMainForm", "六合一"));
     six->setToolTip(QCoreApplication::translate("TMainForm", "过程能力六合一 (Ctrl+6)"));
   }
   drawControlCharts();  // chart titles in the new language
+}
+
+void TMainForm::setControlZones(bool On) {
+  if (FFileData.Config.ControlZones == On) return;
+  // A change of the document's settings as the options dialog makes one: the document is
+  // changed, and the charts (window, sixpack, export) are drawn again from it.
+  FFileData.Config.ControlZones = On;
+  FChanged = true;
+  ui->actCalculateCPK->trigger();
+  actlst1Update();
+}
+
+void TMainForm::showControlZonesSetting() {
+  if (QAction* zones = action("actSigmaZones")) zones->setChecked(FFileData.Config.ControlZones);
 }
 
 bool TMainForm::controlChartsShown() const { return FRunArea && FRunArea->currentWidget() == FControlPlot; }
@@ -185,9 +201,7 @@ void TMainForm::runAreaResized() {
 void TMainForm::drawControlCharts() {
   // Drawn while shown; switching to them draws them from the study.
   if (controlChartsShown()) {
-    TControlChartModel model = FStudy.controlChart(DecimalSeparator());
-    if (QAction* zones = action("actSigmaZones")) model.SigmaZones = zones->isChecked();
-    FControlPlot->SetModel(std::move(model));
+    FControlPlot->SetModel(FStudy.controlChart(DecimalSeparator()));
     // One layout pass with the new ranges first, so that the axes' margins fit the new tick labels.
     FControlPlot->layOutAt(FControlPlot->size());
   }

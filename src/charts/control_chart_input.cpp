@@ -64,6 +64,7 @@ TControlChartInput controlChartInputFor(const TSChartDataRec& ChartData, const T
   In.Rules = Cpk.RuleSet;
   In.RuleMask = Cpk.RuleMask;
   In.Phase1 = Cpk.Phase1 > 0 ? Cpk.Phase1 : 0;
+  In.Zones = Cpk.ControlZones;
   return In;
 }
 

@@ -56,6 +56,21 @@ void finishChart(TControlChart& C, const std::vector<TControlViolation>& Violati
   C.XMax = static_cast<double>(C.FirstNumber + static_cast<std::int64_t>(C.Points.size()) - 1);
 }
 
+// The zone lines of a chart with limits, one set per segment of points sharing a centre
+// and sigma. The limits of Phase I (or stored ones) apply to every point, so there is one
+// segment, from the first point to the last.
+void addZones(TControlChart& C, char Sep) {
+  C.Zones.clear();
+  if (!C.HasLimits || !C.HasRange || !positiveSigma(C.Sigma) || !std::isfinite(C.Center)) return;
+  for (int k : {2, 1, -1, -2}) {
+    const double Value = C.Center + k * C.Sigma;
+    std::string Text = k > 0 ? "+" : "\u2212";
+    Text += static_cast<char>('0' + (k > 0 ? k : -k));
+    Text += "\u03c3=" + FormatChartValue(Value, Sep);
+    C.Zones.push_back({k, Value, C.XMin, C.XMax, std::move(Text)});
+  }
+}
+
 // Phase I: the input's centre and within sigma (and R-bar, MR-bar) from its first Count
 // subgroups (values for n = 1) alone. False when they are too few to give a sigma.
 bool usePhaseOne(TControlChartInput& In, std::size_t Count) {
@@ -379,6 +394,8 @@ TControlChartModel buildControlChartModel(TControlChartInput&& Input, char Sep) 
   if (D.HasLimits && (M.RuleMask & 1u)) DV = checkLimits(D.Points, D.LCL, D.UCL, D.Kind, D.FirstNumber);
   finishChart(P, M.Violations, Sep);
   finishChart(D, DV, Sep);
+  M.Zones = Input.Zones;
+  if (M.Zones) addZones(P, Sep);
   // The moving ranges start at value 2; both charts span the same numbers so that a
   // value and its moving range stand one above the other.
   if (n == 1 && D.HasRange) D.XMin = P.XMin;

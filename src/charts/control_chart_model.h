@@ -57,6 +57,9 @@ struct TControlChartInput {
   // run rules from the centre and (UCL - LCL) / 6). A stored chart wins over Phase1.
   std::int64_t Phase1 = 0;
   TStoredControlLimits Stored;
+  // The +-1 and +-2 sigma lines of the zones (C, B, A) the run rules count in, drawn on
+  // the x-bar / individuals chart where it has limits.
+  bool Zones = false;
 };
 
 struct TControlViolation {
@@ -75,6 +78,16 @@ struct TControlLine {
   std::string Text;  // "UCL=74.0143", "CL=74.00118", "LCL=73.988"
 };
 
+// A zone line of the x-bar / individuals chart: Center + Multiple * Sigma, drawn from
+// x = XFrom to x = XTo (the span of the points whose limits it belongs to; the segment
+// reaching the first or last point reaches the plot's edge).
+struct TControlZoneLine {
+  int Multiple = 1;  // -2, -1, +1, +2
+  double Value = 0;
+  double XFrom = 0, XTo = 0;
+  std::string Text;  // "+2σ=74.0099", "−1σ=73.99681" (U+2212 for minus)
+};
+
 // A point that breaks one or more rules: drawn red with Text ("1", "2,4") beside it.
 struct TControlPointMark {
   std::size_t Index = 0;  // into TControlChart::Points
@@ -90,6 +103,9 @@ struct TControlChart {
   double Center = 0, LCL = 0, UCL = 0;
   double Sigma = 0;               // sigma of the plotted statistic (the zones of rules 2 and 3)
   std::vector<TControlLine> Lines;         // UCL, centre, LCL (the centre alone without limits)
+  // Asked for (TControlChartInput::Zones), on the x-bar / individuals chart with limits:
+  // +2, +1, -1, -2 sigma of each segment of points that shares one centre and sigma.
+  std::vector<TControlZoneLine> Zones;
   std::vector<TControlPointMark> Marks;    // in point order
   // Points to draw when there are too many to draw each: per slice of the series its
   // first, last, lowest and highest point, and every marked point. Empty: draw all.
@@ -117,13 +133,11 @@ struct TControlChartModel {
   bool StoredLimits = false;           // a chart's limits were given (TControlChartInput::Stored)
   TControlRuleSet Rules = crsWestern;  // the set the violations' numbers belong to
   std::uint8_t RuleMask = 0xFF;        // the rules of the set that were checked
+  bool Zones = false;                  // the sigma zones were asked for
   TControlChart Primary;     // x-bar (n >= 2) or individuals (n = 1)
   TControlChart Dispersion;  // R, S or moving range
   // Every rule broken: primary chart first, then by point, then by rule.
   std::vector<TControlViolation> Violations;
-  // A display choice: the lines at 1 and 2 sigma either side of the centre (the zones the
-  // run rules count in) are drawn as well.
-  bool SigmaZones = false;
 };
 
 // Above this many points a chart is drawn from its thinned indices.

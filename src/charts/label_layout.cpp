@@ -30,3 +30,21 @@ int labelRows(const std::vector<TPlacedLabel>& Placed) {
   for (const auto& P : Placed) Rows = std::max(Rows, P.Row + 1);
   return Rows;
 }
+
+std::vector<double> spreadLabels(const std::vector<double>& Centres, double Height, double Bottom) {
+  std::vector<std::size_t> Order(Centres.size());
+  std::iota(Order.begin(), Order.end(), 0);
+  std::stable_sort(Order.begin(), Order.end(), [&](std::size_t a, std::size_t b) { return Centres[a] < Centres[b]; });
+  std::vector<double> Tops(Centres.size());
+  for (std::size_t k = 0; k < Order.size(); ++k) {
+    double Top = Centres[Order[k]] - Height / 2;
+    if (k > 0) Top = std::max(Top, Tops[Order[k - 1]] + Height);
+    Tops[Order[k]] = Top;
+  }
+  if (!Order.empty() && Tops[Order.back()] + Height > Bottom) {
+    Tops[Order.back()] = Bottom - Height;
+    for (std::size_t k = Order.size() - 1; k-- > 0;)
+      Tops[Order[k]] = std::min(Tops[Order[k]], Tops[Order[k + 1]] - Height);
+  }
+  return Tops;
+}

@@ -22,3 +22,10 @@ std::vector<TPlacedLabel> stackLabels(const std::vector<TLabelSpan>& Labels, dou
 
 // The number of rows a placement uses (0 for none).
 int labelRows(const std::vector<TPlacedLabel>& Placed);
+
+// The tops of labels of one Height beside a chart's horizontal lines, at their lines'
+// heights Centres (pixels, downwards; any order), so that no two overlap: in order from
+// the top each is centred on its line or pushed just below the one above it; then the
+// lowest is kept from reaching below Bottom and those above it move up as far as needed.
+// Results in the order of Centres.
+std::vector<double> spreadLabels(const std::vector<double>& Centres, double Height, double Bottom);

@@ -92,6 +92,7 @@ void appendChartOptions(std::string& out, const TFileConfig& c) {
     out += R"(" Phase1=")";
     appendInt(out, c.Phase1);
   }
+  if (c.ControlZones) out += R"(" ControlZones="-1)";
   if (c.BetweenWithin) out += R"(" BetweenWithin="-1)";
 }
 
@@ -694,12 +695,15 @@ void readChartOptions(const Scan& s, TFileConfig& c) {
   c.RuleSet = crsWestern;
   c.RuleMask = 0xFF;
   c.Phase1 = 0;
+  c.ControlZones = false;
   c.BetweenWithin = false;
   if (hasConfigAttribute(s, "ControlRules"))
     parseControlRules(std::string(trimBlanks(findConfigAttribute(s, "ControlRules"))), c.RuleSet, c.RuleMask);
   std::int32_t v = 0;
   if (hasConfigAttribute(s, "Phase1") && parseFileInteger(trimBlanks(findConfigAttribute(s, "Phase1")), v) && v > 0)
     c.Phase1 = v;
+  if (hasConfigAttribute(s, "ControlZones") && parseFileInteger(trimBlanks(findConfigAttribute(s, "ControlZones")), v))
+    c.ControlZones = v != 0;
   if (hasConfigAttribute(s, "BetweenWithin") &&
       parseFileInteger(trimBlanks(findConfigAttribute(s, "BetweenWithin")), v))
     c.BetweenWithin = v != 0;

@@ -40,6 +40,7 @@ void copyConfigToChartData(const TFileConfig& Config, TSChartDataRec& ChartData)
   cpk.RuleSet = Config.RuleSet;
   cpk.RuleMask = Config.RuleMask;
   cpk.Phase1 = Config.Phase1;
+  cpk.ControlZones = Config.ControlZones;
   cpk.BetweenWithin = Config.BetweenWithin;
 
   auto& page = ChartData.Options.ChartPageConfig;

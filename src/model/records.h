@@ -72,6 +72,9 @@ struct TFileConfig {
   std::uint8_t RuleMask = 0xFF;
   // Control limits from the first Phase1 subgroups (0: from all); attribute "Phase1".
   std::int32_t Phase1 = 0;
+  // The +-1 and +-2 sigma zone lines on the control charts; attribute "ControlZones"
+  // (absent in older files: off).
+  bool ControlZones = false;
   // The report's between/within rows; attribute "BetweenWithin".
   bool BetweenWithin = false;
   // How the sheet holds its characteristics; the attribute "Layout" (absent in older files:
@@ -170,6 +173,7 @@ struct TCPKConfig {
   TControlRuleSet RuleSet = crsWestern;  // the control charts' run rules
   std::uint8_t RuleMask = 0xFF;          // bit r - 1: rule r checked
   std::int32_t Phase1 = 0;               // control limits from the first Phase1 subgroups (0: all)
+  bool ControlZones = false;             // the +-1 and +-2 sigma zone lines on the control charts
   bool BetweenWithin = false;            // the report's between/within rows
   bool operator==(const TCPKConfig&) const = default;
 };

@@ -125,6 +125,50 @@ QByteArray ReadAll(const QString& Path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The sigma zone lines: named beside the x-bar chart (and the sixpack's) with --zones (or its
+// older name --sigma-zones) or a document that keeps the option, never otherwise; the JSON
+// report gives their values.
+TEST(CliPlot, SigmaZonesOnlyWhenAsked) {
+  QTemporaryDir dir;
+  const QString c = dir.filePath("c.svg"), s = dir.filePath("s.svg"), doc = dir.filePath("zones.cpk");
+  const char* const Names[] = {"+2\u03c3=", "+1\u03c3=", "\u22121\u03c3=", "\u22122\u03c3="};
+  const auto Plot = [&](const std::string& input, std::vector<std::string> more) {
+    std::vector<std::string> args{"plot", input, "--language", "en", "--control", c.toStdString(), "--sixpack",
+                                  s.toStdString()};
+    args.insert(args.end(), more.begin(), more.end());
+    return Cli(args);
+  };
+  ASSERT_EQ(Plot(kDemo, {}), 0);
+  for (const QString& path : {c, s})
+    for (const char* name : Names) EXPECT_FALSE(ReadAll(path).contains(name)) << path.toStdString() << " " << name;
+  for (const char* flag : {"--zones", "--sigma-zones"}) {
+    QFile::remove(c);
+    QFile::remove(s);
+    ASSERT_EQ(Plot(kDemo, {flag}), 0) << flag;
+    for (const QString& path : {c, s})
+      for (const char* name : Names)
+        EXPECT_TRUE(ReadAll(path).contains(name)) << flag << " " << path.toStdString() << " " << name;
+  }
+  // Kept in the document: drawn without the option.
+  QByteArray text = ReadAll(QString::fromStdString(kDemo));
+  ASSERT_TRUE(text.contains(" LngKind=\"0\""));
+  text.replace(" LngKind=\"0\"", " LngKind=\"0\" ControlZones=\"-1\"");
+  QFile out(doc);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(text);
+  out.close();
+  ASSERT_EQ(Plot(doc.toStdString(), {}), 0);
+  EXPECT_TRUE(ReadAll(c).contains(Names[0]));
+
+  std::ostringstream json, errs;
+  ASSERT_EQ(runCommandLine({"report", kDemo, "--format", "json", "--zones"}, json, errs), 0) << errs.str();
+  EXPECT_NE(json.str().find("\"zones\""), std::string::npos);
+  // An unknown option after the flag is what is reported, not the flag.
+  std::string err;
+  EXPECT_EQ(Cli({"plot", kDemo, "--zones", "--zonez", "--control", c.toStdString()}, &err), 2);
+  EXPECT_NE(err.find("--zonez"), std::string::npos) << err;
+}
+
 // SVG and PDF by the file's extension as vector pictures; the one-page report as PDF (one
 // landscape page), SVG (with its texts in the language asked for) and PNG at twice the page.
 TEST(CliPlot, VectorPicturesAndTheReportPage) {

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <fstream>
+#include <functional>
 
 #include "app/dialogs.h"
 #include "app/main_form.h"
@@ -36,7 +38,9 @@ class TQuietDialogs : public TDialogs {
     return QMessageBox::Cancel;
   }
   void Show(QWidget*, const QString&, const QString& text, QMessageBox::Icon) override { shown << text; }
-  int Exec(QDialog*) override { return QDialog::Rejected; }
+  // The options dialog: cancelled unless a test answers for the user.
+  std::function<int(QDialog*)> exec;
+  int Exec(QDialog* d) override { return exec ? exec(d) : QDialog::Rejected; }
 };
 
 // Three subgroups of 3 (the document's settings), the last mean far above the others.
@@ -96,23 +100,54 @@ TEST_F(MainFormControlTest, SwitchShowsTheControlChartsAndIsRememberedPerUser) {
   EXPECT_FALSE(MakeForm()->controlChartsShown());
 }
 
-// The sigma zones are an option beside the switch: off at first, and the charts redrawn with
-// them when it is checked.
-TEST_F(MainFormControlTest, SigmaZonesOptionRedrawsTheControlCharts) {
+// The "σ zones" button beside the switch is the document's ControlZones: it changes the
+// document and redraws the charts, is saved with it and comes back with it, and is the same
+// setting as the options dialog's checkbox both ways.
+TEST_F(MainFormControlTest, SigmaZonesButtonIsTheDocumentsSetting) {
   OpenDoc();
-  form->action("actCalculateCPK")->trigger();
   form->btnControlCharts()->click();
   ASSERT_TRUE(form->controlChartsShown());
   QAction* zones = form->action("actSigmaZones");
   ASSERT_NE(zones, nullptr);
-  EXPECT_FALSE(zones->isChecked());
-  EXPECT_FALSE(form->chtControl()->Model().SigmaZones);
   EXPECT_FALSE(zones->text().isEmpty());
+  EXPECT_FALSE(zones->isChecked());
+  EXPECT_TRUE(form->chtControl()->Model().Primary.Zones.empty());
+  EXPECT_FALSE(form->windowTitle().contains(QLatin1Char('*')));
   zones->trigger();
-  EXPECT_TRUE(form->chtControl()->Model().SigmaZones);
   EXPECT_EQ(form->chtControl()->Model().Status, ccsDrawn);
-  zones->trigger();
-  EXPECT_FALSE(form->chtControl()->Model().SigmaZones);
+  EXPECT_EQ(form->chtControl()->Model().Primary.Zones.size(), 4u);
+  EXPECT_TRUE(form->windowTitle().contains(QLatin1Char('*')));  // a change to save
+  // The options dialog shows it checked (its Cancel changes nothing).
+  form->action("actAnalysisOption")->trigger();
+  EXPECT_TRUE(options->Data().ControlZones);
+  EXPECT_TRUE(zones->isChecked());
+
+  // Saved, and back on in the next window that opens the document.
+  form->action("actSaveToFile")->trigger();
+  EXPECT_FALSE(form->windowTitle().contains(QLatin1Char('*')));
+  QFile saved(tmp.filePath("doc.cpk"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.readAll().contains("ControlZones=\"-1\""));
+  saved.close();
+  // The next start: a new window and options dialog, with nothing of the setting left over.
+  form.reset();
+  options = std::make_unique<TAnalysisOptionForm>();
+  form = MakeForm();
+  QAction* again = form->action("actSigmaZones");
+  EXPECT_FALSE(again->isChecked());
+  ASSERT_TRUE(form->openDocument(tmp.filePath("doc.cpk"), false));
+  EXPECT_TRUE(again->isChecked());
+  ASSERT_TRUE(form->controlChartsShown());  // remembered from the window before
+  EXPECT_EQ(form->chtControl()->Model().Primary.Zones.size(), 4u);
+
+  // Unchecked in the options dialog: the button follows, and the charts lose their zones.
+  dialogs.exec = [](QDialog* d) {
+    d->findChild<QCheckBox*>(QStringLiteral("chkZones"))->setChecked(false);
+    return int(QDialog::Accepted);
+  };
+  form->action("actAnalysisOption")->trigger();
+  EXPECT_FALSE(again->isChecked());
+  EXPECT_TRUE(form->chtControl()->Model().Primary.Zones.empty());
 }
 
 TEST_F(MainFormControlTest, KeyboardReachesTheSwitch) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 #include <random>
 
@@ -335,6 +336,36 @@ TEST(stackLabels, LabelsOfOneRowNeverOverlap) {
       if (Clear) {
         EXPECT_EQ(Placed[i].Row, 0);
       }
+    }
+  }
+}
+
+// Labels beside horizontal lines (the control limits with the sigma zones): never two
+// overlapping, none below the bottom, a label alone at its line stays centred on it.
+TEST(spreadLabels, NoTwoOverlapAndNoneBelowTheBottom) {
+  const double H = 13, Bottom = 200;
+  EXPECT_TRUE(spreadLabels({}, H, Bottom).empty());
+  // Far apart: each centred on its line.
+  EXPECT_EQ(spreadLabels({100, 20, 60}, H, Bottom), (std::vector<double>{93.5, 13.5, 53.5}));
+  // UCL, +2σ, +1σ, CL within a few pixels: stacked downwards in the order of their lines.
+  EXPECT_EQ(spreadLabels({52, 50, 51, 53}, H, Bottom), (std::vector<double>{69.5, 43.5, 56.5, 82.5}));
+  // Near the bottom: the lowest is kept above it and pushes the others up.
+  EXPECT_EQ(spreadLabels({199, 198}, H, Bottom), (std::vector<double>{187, 174}));
+  std::mt19937 Gen(11);
+  std::uniform_real_distribution<double> Y(-20, 260);
+  for (int Round = 0; Round < 300; ++Round) {
+    std::vector<double> Centres(Round % 8);
+    for (double& y : Centres) y = Y(Gen);
+    const std::vector<double> Tops = spreadLabels(Centres, H, Bottom);
+    ASSERT_EQ(Tops.size(), Centres.size());
+    for (std::size_t i = 0; i < Tops.size(); ++i) {
+      EXPECT_LE(Tops[i] + H, Bottom + 1e-9);
+      for (std::size_t j = i + 1; j < Tops.size(); ++j) EXPECT_GE(std::abs(Tops[i] - Tops[j]), H - 1e-9) << Round;
+      // The order of the labels is the order of their lines.
+      for (std::size_t j = 0; j < Tops.size(); ++j)
+        if (Centres[i] < Centres[j]) {
+          EXPECT_LT(Tops[i], Tops[j]);
+        }
     }
   }
 }

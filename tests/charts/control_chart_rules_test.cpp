@@ -207,4 +207,72 @@ TEST(ControlPhases, IndividualsNeedTwoValuesAndStoredLimitsWin) {
                            [](const TControlViolation& v) { return v.Chart == cckIndividuals && v.Rule == 1; }));
 }
 
+// ---- the sigma zones ----
+
+// Asked for, the x-bar / individuals chart carries +2, +1, -1, -2 sigma of its plotted
+// statistic about its centre, over the points its limits judge; never the dispersion chart,
+// and none without the option or without a sigma.
+TEST(ControlZones, CentreAndSigmaOfTheLimitsInUse) {
+  struct Case {
+    const char* Name;
+    TControlChartInput In;
+    std::size_t Zones;      // 4 or 0
+    double Centre, Sigma;   // the plotted statistic's, worked out by hand
+  };
+  TControlChartInput Sub;  // four subgroups of 4: sigma of a mean 2 / sqrt(4)
+  Sub.SubgroupSize = 4;
+  Sub.Method = gtStd;
+  Sub.SubgroupMeans = {10, 11, 9, 10.4};
+  Sub.SubgroupStdevs = {1, 1, 1, 1};
+  Sub.GrandMean = 10.1;
+  Sub.SigmaWithin = 2;
+  Sub.Zones = true;
+  TControlChartInput Off = Sub;
+  Off.Zones = false;
+  TControlChartInput NoSigma = Sub;
+  NoSigma.SigmaWithin = 0;
+  TControlChartInput Phase = Sub;  // centre 10.5 and S-bar 0.5 of the first two: sigma 0.5 / c4(4) / 2
+  Phase.SubgroupStdevs = {0.5, 0.5, 3, 3};
+  Phase.Phase1 = 2;
+  TControlChartInput Single;  // individuals: sigma MR-bar / d2(2)
+  Single.SubgroupSize = 1;
+  Single.Individuals = {5, 6, 5, 9, 5};
+  Single.MovingRanges = {1, 1, 4, 4};
+  Single.GrandMean = 6;
+  Single.MRBar = 2.5;
+  Single.SigmaWithin = 2.5 / 1.128;
+  Single.Zones = true;
+  TControlChartInput Stored = Single;  // the centre and (UCL - LCL) / 6
+  Stored.Stored.Charts[cckIndividuals] = {true, 6, 3, 9};
+  const Case Cases[] = {
+      {"subgroups", Sub, 4, 10.1, 1},
+      {"off", Off, 0, 0, 0},
+      {"no sigma", NoSigma, 0, 0, 0},
+      {"phase I", Phase, 4, 10.5, 0.5 / 0.9213 / 2},
+      {"individuals", Single, 4, 6, 2.5 / 1.128},
+      {"stored", Stored, 4, 6, 1},
+  };
+  for (const Case& c : Cases) {
+    const TControlChartModel M = buildControlChartModel(c.In);
+    ASSERT_EQ(M.Status, ccsDrawn) << c.Name;
+    EXPECT_EQ(M.Zones, c.In.Zones) << c.Name;
+    EXPECT_TRUE(M.Dispersion.Zones.empty()) << c.Name;
+    ASSERT_EQ(M.Primary.Zones.size(), c.Zones) << c.Name;
+    const int Multiples[] = {2, 1, -1, -2};
+    const char* Names[] = {"+2\u03c3=", "+1\u03c3=", "\u22121\u03c3=", "\u22122\u03c3="};
+    for (std::size_t k = 0; k < c.Zones; ++k) {
+      const TControlZoneLine& Z = M.Primary.Zones[k];
+      EXPECT_EQ(Z.Multiple, Multiples[k]) << c.Name;
+      EXPECT_NEAR(Z.Value, c.Centre + Multiples[k] * c.Sigma, 2e-4 * c.Sigma) << c.Name << " " << k;
+      EXPECT_EQ(Z.Text.rfind(Names[k], 0), 0u) << c.Name << " " << Z.Text;
+      // One segment: the limits in use judge every point, Phase II included.
+      EXPECT_EQ(Z.XFrom, M.Primary.XMin) << c.Name;
+      EXPECT_EQ(Z.XTo, M.Primary.XMax) << c.Name;
+      // Inside the limits, so the zones never widen the chart's range.
+      EXPECT_GT(Z.Value, M.Primary.LCL) << c.Name;
+      EXPECT_LT(Z.Value, M.Primary.UCL) << c.Name;
+    }
+  }
+}
+
 }  // namespace

@@ -135,37 +135,46 @@ TEST(controlChartPicture, RedPointsWhereRulesBreakAndLabelledLines) {
   EXPECT_EQ(Plot.chartRect(0)->right(), Plot.chartRect(1)->right());
 }
 
-// With the sigma zones asked for, grey dotted lines run at the centre +-1 and +-2 sigma of
-// each chart's statistic (where they fall inside the plot); without, nothing grey is there.
-TEST(controlChartPicture, SigmaZonesAsAnOption) {
-  TControlChartModel M = PairWithBreaks();
-  ASSERT_EQ(M.Status, ccsDrawn);
+// The sigma zones: dotted lines of their own colour across the x-bar chart at CL +- 1 and
+// 2 sigma, a grey apart from the limits' in print, none on the range chart below it, and
+// nothing of that colour without them.
+TEST(controlChartPicture, SigmaZonesDottedInTheirOwnColourOnlyWhenAsked) {
+  const QRgb Zone = qRgb(colorRed(clControlZone), colorGreen(clControlZone), colorBlue(clControlZone));
+  const QRgb Limit = qRgb(colorRed(clControlLimit), colorGreen(clControlLimit), colorBlue(clControlLimit));
+  const QRgb Centre = qRgb(colorRed(clControlCenter), colorGreen(clControlCenter), colorBlue(clControlCenter));
+  EXPECT_GE(std::abs(qGray(Zone) - qGray(Limit)), 30);
+  EXPECT_GE(std::abs(qGray(Zone) - qGray(Centre)), 30);
   const QSize Size(720, 520);
-  auto IsGrey = [](QRgb c) { return qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 90 && qRed(c) < 170; };
   for (const bool Zones : {false, true}) {
-    M.SigmaZones = Zones;
+    TControlChartInput In = Summarise(Normal(125, 74.0, 0.01, 7), 5);
+    In.Zones = Zones;
+    const TControlChartModel M = buildControlChartModel(In);
+    ASSERT_EQ(M.Primary.Zones.size(), Zones ? 4u : 0u);
     TControlChartPlot Plot;
     Plot.resize(Size);
     Plot.SetModel(M);
     const QImage Image = renderControlChartImage(&Plot, Size);
-    for (int Which = 0; Which < 2; ++Which) {
-      const TControlChart& C = Which == 0 ? M.Primary : M.Dispersion;
-      // The dispersion chart's sigma: a third of the way from its centre to its upper limit.
-      const double Sigma = Which == 0 ? C.Sigma : (C.UCL - C.Center) / 3;
-      ASSERT_GT(Sigma, 0);
-      const QCPAxisRect* R = Plot.chartRect(Which);
-      for (const double k : {-2.0, -1.0, 1.0, 2.0}) {
-        const int y = static_cast<int>(std::lround(R->axis(QCPAxis::atLeft)->coordToPixel(C.Center + k * Sigma)));
-        if (y <= R->top() || y >= R->bottom()) continue;
-        // Grey along the line, counted over a stretch left of the plot's first point.
-        int grey = 0;
-        for (int x = R->left() + 2; x < R->left() + 40; ++x) grey += IsGrey(Image.pixel(x, y)) ? 1 : 0;
-        if (Zones) {
-          EXPECT_GE(grey, 8) << "chart " << Which << " at " << k << " sigma";
-        } else {
-          EXPECT_EQ(grey, 0) << "chart " << Which << " at " << k << " sigma";
-        }
-      }
+    if (Zones) Keep(Image, "control_zones.png");
+    int Coloured = 0;
+    for (int y = 0; y < Image.height(); ++y)
+      for (int x = 0; x < Image.width(); ++x) Coloured += Image.pixel(x, y) == Zone;
+    if (!Zones) {
+      EXPECT_EQ(Coloured, 0);
+      continue;
+    }
+    const QRect Below = Plot.chartRect(1)->rect();
+    int OnRangeChart = 0;
+    for (int y = Below.top(); y <= Below.bottom(); ++y)
+      for (int x = Below.left(); x <= Below.right(); ++x) OnRangeChart += Image.pixel(x, y) == Zone;
+    EXPECT_EQ(OnRangeChart, 0);
+    const QCPAxisRect* R = Plot.chartRect(0);
+    for (const TControlZoneLine& Z : M.Primary.Zones) {
+      const int y = static_cast<int>(std::lround(R->axis(QCPAxis::atLeft)->coordToPixel(Z.Value)));
+      int On = 0, Width = 0;
+      for (int x = R->left() + 2; x < R->right() - 2; ++x, ++Width) On += Image.pixel(x, y) == Zone;
+      // Dotted: about every other pixel where no point or line crosses.
+      EXPECT_GT(On, Width / 4) << Z.Text;
+      EXPECT_LT(On, Width * 3 / 4) << Z.Text;
     }
   }
 }

@@ -420,11 +420,11 @@ TEST_F(AnalysisOptionFormTest, GrowsWhenTranslatedCaptionsNeedRoom) {
   form.show();
   QApplication::processEvents();
   // The designed width; the height of the designed form plus the distribution row and the
-  // control-chart box (rules, Phase I, between/within).
+  // control-chart box (rules, sigma zones, Phase I, between/within).
   const QSize designed = form.size();
   EXPECT_EQ(designed.width(), 517);
   EXPECT_GE(designed.height(), 353);
-  EXPECT_LE(designed.height(), 353 + 40 + 100);
+  EXPECT_LE(designed.height(), 353 + 40 + 125);
   LongCaptions tr;
   QApplication::installTranslator(&tr);
   QApplication::processEvents();
@@ -487,11 +487,13 @@ TEST(AnalysisOptionFormControl, RulesPhaseAndBetweenWithinRoundTrip) {
   ASSERT_NE(rule6, nullptr);
   TFileConfig c = initialFileConfig();
   EXPECT_EQ(form.Data().RuleSet, crsWestern);
+  EXPECT_FALSE(form.Data().ControlZones);  // the sigma zones are off unless asked for
   EXPECT_FALSE(rule6->isVisible());
   c.RuleSet = crsNelson;
   c.RuleMask = 0b10010111;  // 1, 2, 3, 5, 8
   c.Phase1 = 20;
   c.BetweenWithin = true;
+  c.ControlZones = true;
   form.SetData(c);
   EXPECT_TRUE(rule6->isVisible());
   EXPECT_FALSE(rule6->isChecked());
@@ -500,6 +502,11 @@ TEST(AnalysisOptionFormControl, RulesPhaseAndBetweenWithinRoundTrip) {
   EXPECT_EQ(back.RuleMask, c.RuleMask);
   EXPECT_EQ(back.Phase1, 20);
   EXPECT_TRUE(back.BetweenWithin);
+  EXPECT_TRUE(back.ControlZones);
+  auto* zones = form.findChild<QCheckBox*>(QStringLiteral("chkZones"));
+  ASSERT_NE(zones, nullptr);
+  zones->setChecked(false);
+  EXPECT_FALSE(form.Data().ControlZones);
   // Back to Western Electric: its four rules as checked, the hidden ones kept on.
   set->setCurrentIndex(0);
   EXPECT_FALSE(rule6->isVisible());

@@ -754,17 +754,20 @@ TEST(CpkFormatChartOptions, RoundTripAndDefaultsWhenAbsentOrUnreadable) {
     std::uint8_t Mask;
     std::int32_t Phase1;
     bool BetweenWithin;
+    bool Zones;
     const char* Written;  // the attributes that must appear ("" for none)
   };
-  for (const Row& row : {Row{crsWestern, 0xFF, 0, false, ""},
-                         Row{crsNelson, 0xFF, 0, false, R"( ControlRules="nelson")"},
-                         Row{crsNelson, 0b00010011, 25, true, R"( ControlRules="nelson 125" Phase1="25" BetweenWithin="-1")"},
-                         Row{crsWestern, 0xFE, 0, false, R"( ControlRules="western 234")"}}) {
+  for (const Row& row : {Row{crsWestern, 0xFF, 0, false, false, ""},
+                         Row{crsNelson, 0xFF, 0, false, false, R"( ControlRules="nelson")"},
+                         Row{crsNelson, 0b00010011, 25, true, false, R"( ControlRules="nelson 125" Phase1="25" BetweenWithin="-1")"},
+                         Row{crsWestern, 0xFE, 0, false, false, R"( ControlRules="western 234")"},
+                         Row{crsWestern, 0xFF, 0, true, true, R"( ControlZones="-1" BetweenWithin="-1")"}}) {
     TDataFileRec r = ExampleRecord();
     r.Config.RuleSet = row.Set;
     r.Config.RuleMask = row.Mask;
     r.Config.Phase1 = row.Phase1;
     r.Config.BetweenWithin = row.BetweenWithin;
+    r.Config.ControlZones = row.Zones;
     std::string text, error;
     ASSERT_TRUE(Format(r, text, error)) << error;
     if (*row.Written) EXPECT_NE(text.find(row.Written), std::string::npos) << text;
@@ -775,10 +778,11 @@ TEST(CpkFormatChartOptions, RoundTripAndDefaultsWhenAbsentOrUnreadable) {
     EXPECT_EQ(formatControlRules(back.Config.RuleSet, back.Config.RuleMask), formatControlRules(row.Set, row.Mask));
     EXPECT_EQ(back.Config.Phase1, row.Phase1);
     EXPECT_EQ(back.Config.BetweenWithin, row.BetweenWithin);
+    EXPECT_EQ(back.Config.ControlZones, row.Zones);
   }
   // A value this version cannot read leaves the default and does not refuse the document.
   const std::string odd = Replace(kExample, R"( LngKind="0")",
-                                  R"( LngKind="0" ControlRules="shewhart" Phase1="-3" BetweenWithin="yes")");
+                                  R"( LngKind="0" ControlRules="shewhart" Phase1="-3" ControlZones="on" BetweenWithin="yes")");
   TDataFileRec r;
   std::string warning, error;
   ASSERT_TRUE(Read(odd, r, warning, error)) << error;

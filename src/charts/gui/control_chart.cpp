@@ -8,6 +8,7 @@
 #include "charts/chart_value_format.h"
 #include "charts/gui/chart_widget.h"
 #include "charts/gui/whole_number_ticker.h"
+#include "charts/label_layout.h"
 
 namespace {
 
@@ -150,6 +151,13 @@ QString TControlChartPlot::lineText(const TControlChart& Chart, const TControlLi
   return QString::fromLatin1(Name) + QString::fromStdString(formatFixedValue(Line.Value, Decimals));
 }
 
+QString TControlChartPlot::zoneText(const TControlChart& Chart, const TControlZoneLine& Zone) {
+  const int Decimals = chartDecimals(Chart.YMax - Chart.YMin);
+  const QString Sign = Zone.Multiple < 0 ? QStringLiteral("\u2212") : QStringLiteral("+");
+  return Sign + QString::number(std::abs(Zone.Multiple)) + QStringLiteral("\u03c3=") +
+         QString::fromStdString(formatFixedValue(Zone.Value, Decimals));
+}
+
 QString TControlChartPlot::ruleMeaning(int Rule) {
   switch (Rule) {
     case 1: return Tr(QT_TRANSLATE_NOOP("TControlChartPlot", "1 个点超出 3σ 控制限"));
@@ -277,6 +285,7 @@ void TControlChartPlot::SetModel(TControlChartModel Model) {
     Ticker->First = C.XMin;
     Ticker->Last = C.XMax;
     for (const auto& L : C.Lines) Widest = std::max(Widest, Metrics.horizontalAdvance(lineText(C, L)));
+    for (const auto& Z : C.Zones) Widest = std::max(Widest, Metrics.horizontalAdvance(zoneText(C, Z)));
   }
   setCompact(height());
   // Room right of both plots for the widest value text.
@@ -376,17 +385,23 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
     QColor Color;
   };
   std::vector<TLabel> Labels;
-  // The sigma zones: thin grey dotted lines at the centre +-1 and +-2 sigma of the plotted
-  // statistic (for an R, S or moving-range chart a third of the way to its upper limit),
-  // inside the plot only (such a chart's lower ones may lie below it).
-  const double ZoneSigma = C.Sigma > 0 ? C.Sigma : (C.UCL - C.Center) / 3;
-  if (FModel.SigmaZones && C.HasLimits && ZoneSigma > 0 && std::isfinite(ZoneSigma)) {
-    Painter->setPen(QPen(QColor(128, 128, 128), std::max(1.0, FScale * 0.75), Qt::DotLine, Qt::FlatCap));
-    for (const double k : {-2.0, -1.0, 1.0, 2.0}) {
-      const double y = std::round(Y->coordToPixel(C.Center + k * ZoneSigma));
-      if (y > T && y < B) Painter->drawLine(QLineF(L + 1, y, R - 1, y));
-    }
+  // The zone lines first, under the limits; thin and dotted. A segment reaching the first or
+  // last point reaches the plot's edge, one between phases ends halfway between points.
+  const QColor ZoneColor = toQColor(clControlZone);
+  std::vector<TLabel> ZoneLabels;
+  for (const auto& Zone : C.Zones) {
+    const double y = std::round(Y->coordToPixel(Zone.Value));
+    const double x0 = Zone.XFrom <= C.XMin ? L + 1 : std::max<double>(L + 1, X->coordToPixel(Zone.XFrom - 0.5));
+    const double x1 = Zone.XTo >= C.XMax ? R - 1 : std::min<double>(R - 1, X->coordToPixel(Zone.XTo + 0.5));
+    if (y <= T || y >= B || x1 <= x0) continue;
+    Painter->setPen(QPen(ZoneColor, std::max(1.0, 0.75 * FScale), Qt::DotLine, Qt::FlatCap));
+    Painter->drawLine(QLineF(x0, y, x1, y));
+    // Named at the right edge only where the segment reaches it.
+    if (Zone.XTo >= C.XMax) ZoneLabels.push_back({y, zoneText(C, Zone), ZoneColor});
   }
+  // Where the plot is too low for every text, the zones' texts give way to the limits'.
+  if (static_cast<double>(C.Lines.size() + ZoneLabels.size()) * H <= (B - T) + H)
+    Labels.insert(Labels.end(), ZoneLabels.begin(), ZoneLabels.end());
   for (const auto& Line : C.Lines) {
     const QColor Color = toQColor(Line.Kind == clkCenter ? clControlCenter : clControlLimit);
     const double y = std::round(Y->coordToPixel(Line.Value));
@@ -396,16 +411,9 @@ void TControlChartPlot::paintChart(QCPPainter* Painter, int Which) {
     Labels.push_back({y, lineText(C, Line), Color});
   }
   // Value texts centred on their lines, pushed apart where lines lie closer than a text height.
-  std::sort(Labels.begin(), Labels.end(), [](const TLabel& a, const TLabel& b) { return a.y < b.y; });
-  std::vector<double> Tops(Labels.size());
-  for (std::size_t k = 0; k < Labels.size(); ++k) {
-    Tops[k] = Labels[k].y - H / 2.0;
-    if (k > 0) Tops[k] = std::max(Tops[k], Tops[k - 1] + H);
-  }
-  if (!Tops.empty() && Tops.back() + H > B + H / 2.0) {
-    Tops.back() = B + H / 2.0 - H;
-    for (std::size_t k = Tops.size() - 1; k-- > 0;) Tops[k] = std::min(Tops[k], Tops[k + 1] - H);
-  }
+  std::vector<double> Centres;
+  for (const TLabel& Label : Labels) Centres.push_back(Label.y);
+  const std::vector<double> Tops = spreadLabels(Centres, H, B + H / 2.0);
   for (std::size_t k = 0; k < Labels.size(); ++k) {
     Painter->setPen(Labels[k].Color);
     const int Width = Metrics.horizontalAdvance(Labels[k].Text);

@@ -1,6 +1,7 @@
 // The control-chart pair: the x-bar (or individuals) chart above its R, S or moving-range
 // chart, each with its title, centre and limit lines labelled with their values at the
-// right edge, and the points that break a run rule drawn red with the rules' numbers.
+// right edge (with the +-1 and +-2 sigma zone lines where asked for), and the points that
+// break a run rule drawn red with the rules' numbers.
 #pragma once
 
 #include <qcustomplot.h>
@@ -34,6 +35,8 @@ class TControlChartPlot : public QCustomPlot {
   // The text of a line beside the plot: "UCL=10.164", with one number of decimals for
   // every line of the chart (those of chartDecimals over the chart's value range).
   static QString lineText(const TControlChart& Chart, const TControlLine& Line);
+  // The text of a sigma zone line, in the same number format: "+2σ=10.110", "−1σ=10.040".
+  static QString zoneText(const TControlChart& Chart, const TControlZoneLine& Zone);
   // The key below the charts: per chart the points beyond the limits and those breaking
   // each other rule, then what each rule means.
   static QString keyText(const TControlChartModel& Model);
@@ -89,3 +92,5 @@ inline constexpr TColor clControlCenter = chartRGB(0, 128, 0);
 inline constexpr TColor clControlLimit = chartRGB(255, 0, 0);
 inline constexpr TColor clControlPoint = clRunSeries;  // as the run chart's points
 inline constexpr TColor clControlBreak = chartRGB(255, 0, 0);
+// The sigma zone lines: dotted, purple, lighter than the limits in grey.
+inline constexpr TColor clControlZone = chartRGB(150, 80, 190);

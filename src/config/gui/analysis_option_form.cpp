@@ -289,6 +289,7 @@ void TAnalysisOptionForm::SetData(const TFileConfig& Value) {
   ui->cbRuleSet->setCurrentIndex(Value.RuleSet == crsNelson ? 1 : 0);
   for (int r = 1; r <= 8; ++r) ruleBox(r)->setChecked((Value.RuleMask >> (r - 1)) & 1u);
   ui->edtPhase1->setValue(Value.Phase1);
+  ui->chkZones->setChecked(Value.ControlZones);
   ui->chkBetweenWithin->setChecked(Value.BetweenWithin);
   actlst1Update();
 }
@@ -317,6 +318,7 @@ TFileConfig TAnalysisOptionForm::Data() const {
     if (ruleBox(rule)->isChecked() || rule > controlRuleCount(r.RuleSet)) mask |= 1u << (rule - 1);
   r.RuleMask = static_cast<std::uint8_t>(mask);
   r.Phase1 = ui->edtPhase1->value();
+  r.ControlZones = ui->chkZones->isChecked();
   r.BetweenWithin = ui->chkBetweenWithin->isChecked();
   return r;
 }
