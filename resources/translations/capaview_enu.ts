@@ -2150,7 +2150,7 @@ Reason: %1</translation>
         <name>TSummaryView</name>
         <message>
             <location filename="../../src/app/main_form_summary.cpp" line="+85" />
-            <location filename="../../src/app/summary_view.cpp" line="+90" />
+            <location filename="../../src/app/summary_view.cpp" line="+91" />
             <source>按特性汇总</source>
             <translation>Summary by characteristic</translation>
         </message>
@@ -2175,7 +2175,7 @@ Reason: %1</translation>
             <translation>Characteristic %1 (%2)</translation>
         </message>
         <message>
-            <location filename="../../src/app/summary_view.cpp" line="-70" />
+            <location filename="../../src/app/summary_view.cpp" line="-71" />
             <source>特性</source>
             <translation>Characteristic</translation>
         </message>
@@ -2230,7 +2230,7 @@ Reason: %1</translation>
             <translation>Reason</translation>
         </message>
         <message>
-            <location line="+99" />
+            <location line="+102" />
             <source>能力充足</source>
             <translation>capable</translation>
         </message>
@@ -2258,6 +2258,16 @@ Reason: %1</translation>
             <location line="+3" />
             <source>位于 %1 列</source>
             <translation>column %1</translation>
+        </message>
+        <message>
+            <location filename="../../src/app/summary_export.cpp" line="+45" />
+            <source>%1 下限</source>
+            <translation>%1 low</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>%1 上限</source>
+            <translation>%1 high</translation>
         </message>
     </context>
 </TS>

@@ -1,12 +1,17 @@
 #include "app/summary_export.h"
 
+#include <QCoreApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QSize>
 #include <QTableWidget>
 
 #include "app/cli_common.h"
+#include "app/summary_view.h"
 #include "report/report_grid.h"
 #include "sheet/workbook.h"
+
+#include <algorithm>
 
 TExportContent characteristicExportContent(const SummaryRow& row, const ReportTexts& texts,
                                            const TProbabilityPlotLabels& probability, char decimalSep) {
@@ -29,20 +34,56 @@ TExportContent characteristicExportContent(const SummaryRow& row, const ReportTe
 
 TGridSnapshot summaryTableSnapshot(const QTableWidget* table) {
   const TGridSnapshot body = snapshotFromTableWidget(table);
+  // An interval's two ends become two number cells, as in a report's sheet, under the
+  // headings "<interval> low" and "<interval> high".
+  std::vector<int> from;  // the table's column of each column of the sheet
+  std::vector<std::string> headings;
+  for (int c = 0; c < body.ColCount; ++c) {
+    const QTableWidgetItem* h = table->horizontalHeaderItem(c);
+    const QString heading = h ? h->text() : QString();
+    if (h && h->data(TSummaryView::IntervalRole).toBool()) {
+      from.insert(from.end(), {c, c});
+      headings.push_back(QCoreApplication::translate("TSummaryView", "%1 下限").arg(heading).toStdString());
+      headings.push_back(QCoreApplication::translate("TSummaryView", "%1 上限").arg(heading).toStdString());
+    } else {
+      from.push_back(c);
+      headings.push_back(heading.toStdString());
+    }
+  }
   TGridSnapshot g = body;
-  const std::size_t cols = static_cast<std::size_t>(body.ColCount);
-  g.RowCount = body.RowCount + 1;
+  const int cols = static_cast<int>(from.size());
+  g.Resize(cols, body.RowCount + 1, 64, body.DefaultRowHeight);
   g.FixedRows = 1;
   g.FixedFontBold = true;
-  std::vector<std::string> headings(cols);
-  for (std::size_t c = 0; c < cols; ++c)
-    if (const QTableWidgetItem* h = table->horizontalHeaderItem(static_cast<int>(c))) headings[c] = h->text().toStdString();
-  g.Cells.insert(g.Cells.begin(), headings.begin(), headings.end());
-  g.CellFontColor.insert(g.CellFontColor.begin(), cols, kNoColor);
-  g.CellColor.insert(g.CellColor.begin(), cols, kNoColor);
-  g.CellBold.insert(g.CellBold.begin(), cols, 1);
-  g.RowHeights.insert(g.RowHeights.begin(), table->horizontalHeader()->height());
-  for (TGridMerge& m : g.Merges) ++m.Row;
+  g.Merges.clear();  // the table merges no cells
+  g.RowHeights[0] = table->horizontalHeader()->height();
+  for (int r = 0; r < body.RowCount; ++r) g.RowHeights[r + 1] = body.RowHeights[r];
+  const std::string dash = " \u2013 ";
+  for (int c = 0; c < cols; ++c) {
+    const int t = from[c];
+    const bool interval = (c > 0 && from[c - 1] == t) || (c + 1 < cols && from[c + 1] == t);
+    const bool high = c > 0 && from[c - 1] == t;
+    // Wide enough for its heading, which a split interval's is longer than its cells.
+    const int heading = table->horizontalHeader()->fontMetrics().horizontalAdvance(QString::fromStdString(headings[c])) + 16;
+    g.ColWidths[c] = std::max(heading, interval ? body.ColWidths[t] * 3 / 5 : body.ColWidths[t]);
+    g.SetText(c, 0, headings[c]);
+    g.CellBold[g.Index(c, 0)] = 1;
+    for (int r = 0; r < body.RowCount; ++r) {
+      const std::size_t i = body.Index(t, r), o = g.Index(c, r + 1);
+      std::string text = body.Cells[i];
+      if (interval) {
+        const std::size_t at = text.find(dash);
+        if (at != std::string::npos)
+          text = high ? text.substr(at + dash.size()) : text.substr(0, at);
+        else if (high)
+          text.clear();  // N/A once, under "low"
+      }
+      g.Cells[o] = std::move(text);
+      g.CellFontColor[o] = body.CellFontColor[i];
+      g.CellColor[o] = body.CellColor[i];
+      g.CellBold[o] = body.CellBold[i];
+    }
+  }
   return g;
 }
 

@@ -27,6 +27,7 @@ const char* const kHeadings[] = {
     QT_TRANSLATE_NOOP("TSummaryView", "判定"),     QT_TRANSLATE_NOOP("TSummaryView", "原因"),
 };
 constexpr int kColumns = static_cast<int>(std::size(kHeadings));
+constexpr int kIntervalColumns[] = {7, 10};  // the two intervals of kHeadings
 
 bool given(double x) { return std::isfinite(x) && IsAvailable(x); }
 
@@ -91,6 +92,8 @@ void TSummaryView::retranslate() {
   QStringList headings;
   for (const char* h : kHeadings) headings << S(h);
   FTable->setHorizontalHeaderLabels(headings);
+  for (const int c : kIntervalColumns)
+    if (QTableWidgetItem* h = FTable->horizontalHeaderItem(c)) h->setData(IntervalRole, true);
 }
 
 void TSummaryView::showSummary(const std::vector<SummaryRow>& rows, double required) {

@@ -29,6 +29,8 @@ class TSummaryView : public QDockWidget {
   static QString whereText(const SummaryRow& row);
 
   QTableWidget* table() const { return FTable; }
+  // Set on the headings of the columns that hold an interval ("lo – hi").
+  static constexpr int IntervalRole = Qt::UserRole + 1;
   QLabel* note() const { return FNote; }
 
  Q_SIGNALS:

@@ -226,6 +226,14 @@ TEST_F(CliSummary, ExportWritesTheSummaryThenASheetPerCharacteristic) {
   const sheet::Sheet& first = book.At(0);
   EXPECT_EQ(first.Name(), "按特性汇总");
   EXPECT_EQ(first.DisplayText(0, 0), "特性");
+  // Each interval as two number cells, its low and high end, around its index.
+  EXPECT_EQ(first.DisplayText(0, 7), "Cpk 置信区间 下限");
+  EXPECT_EQ(first.DisplayText(0, 8), "Cpk 置信区间 上限");
+  EXPECT_EQ(first.DisplayText(0, 9), "Pp");
+  ASSERT_EQ(first.Type(1, 7), sheet::CellType::Number);
+  ASSERT_EQ(first.Type(1, 8), sheet::CellType::Number);
+  EXPECT_LT(first.Number(1, 7), first.Number(1, 6));
+  EXPECT_GT(first.Number(1, 8), first.Number(1, 6));
   for (int i = 0; i < 5; ++i) {
     const std::string name = rows[i].toObject()["name"].toString().toStdString();
     EXPECT_EQ(first.DisplayText(i + 1, 0), name) << i;
