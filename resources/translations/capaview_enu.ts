@@ -564,6 +564,11 @@ Do you want to replace it?</translation>
         </message>
         <message>
             <location line="+9" />
+            <source>组内 Box-Cox 拟合</source>
+            <translation>Within Box-Cox fit</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>组内 (σ=%1)</source>
             <translation>Within (σ=%1)</translation>
         </message>
@@ -2260,7 +2265,7 @@ Reason: %1</translation>
             <translation>column %1</translation>
         </message>
         <message>
-            <location filename="../../src/app/summary_export.cpp" line="+45" />
+            <location filename="../../src/app/summary_export.cpp" line="+46" />
             <source>%1 下限</source>
             <translation>%1 low</translation>
         </message>

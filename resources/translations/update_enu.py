@@ -156,6 +156,7 @@ ENGLISH = {
     "对数正态拟合": "Lognormal fit",
     "Weibull 拟合": "Weibull fit",
     "Box-Cox 拟合": "Box-Cox fit",
+    "组内 Box-Cox 拟合": "Within Box-Cox fit",
     "%1 下限": "%1 low",
     "%1 上限": "%1 high",
     "Johnson 拟合": "Johnson fit",

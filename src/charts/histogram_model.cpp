@@ -12,6 +12,15 @@
 
 namespace {
 
+// The density at x of the Box-Cox model with the transformed values' mean and sigma S: the
+// normal density of the transformed value times the slope of the transformation.
+bool boxCoxDensity(const TBoxCoxCapability& b, double S, double x, double& y) {
+  if (!(x > 0) || !(S > 0)) return false;
+  const double z = (b.transform(x) - b.Mean) / S;
+  y = std::exp(-0.5 * z * z) / (S * std::sqrt(2 * M_PI)) * b.slope(x);
+  return std::isfinite(y) && y > 0;
+}
+
 // The density of the distribution model the report uses, at x; false where it has none
 // (outside its support, or not finite).
 bool fittedDensity(const TDistributionResult& d, double x, double& y) {
@@ -41,9 +50,7 @@ bool fittedDensity(const TDistributionResult& d, double x, double& y) {
       return false;
     }
   } else if (d.Used == dmBoxCox) {
-    // The normal density of the transformed value times the slope of the transformation.
-    const double s = r.BoxCox.SigmaOverall, z = (r.BoxCox.transform(x) - r.BoxCox.Mean) / s;
-    y = std::exp(-0.5 * z * z) / (s * std::sqrt(2 * M_PI)) * r.BoxCox.slope(x);
+    return boxCoxDensity(r.BoxCox, r.BoxCox.SigmaOverall, x, y);
   } else {
     return false;
   }
@@ -159,6 +166,18 @@ THistogramModel buildHistogramModel(const TSChartDataRec& ChartData, const TAnal
         double x = a + (b - a) * i / 200, y;
         if (fittedDensity(Dist, x, y)) M.OverallCurve.push_back({x, y});
       }
+    }
+  }
+  // Box-Cox gives a within column too (the transformed values' within sigma): the red curve
+  // is its density, as the red 0.135 % and 99.865 % lines are its points.
+  const TBoxCoxCapability& BC = Dist.Report.BoxCox;
+  if (Dist.Computed && Dist.Used == dmBoxCox && BC.Available && BC.SigmaWithin > 0 && Fig.Within.Given) {
+    M.WithinCurve.clear();
+    M.WithinModel = dmBoxCox;
+    const double a = M.BottomMin, b = M.BottomMax;
+    for (int i = 0; i <= 200 && b > a; ++i) {
+      double x = a + (b - a) * i / 200, y;
+      if (boxCoxDensity(BC, BC.SigmaWithin, x, y)) M.WithinCurve.push_back({x, y});
     }
   }
   bool First = true;

@@ -58,6 +58,9 @@ struct THistogramModel {
   // (empty for distribution-free or a model that cannot be given).
   TDistributionModel OverallModel = dmNormal;
   std::vector<TChartPoint> WithinCurve;   // red, right axis
+  // The model of WithinCurve: the normal one of the within sigma, or Box-Cox's within density
+  // when Box-Cox gives the within column.
+  TDistributionModel WithinModel = dmNormal;
   // Axis ranges before the pixel room of the chart.
   double BottomMin = 0, BottomMax = 0;  // fixed
   double LeftMax = 0;                   // the left axis starts at 0

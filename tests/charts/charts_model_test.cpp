@@ -462,3 +462,38 @@ TEST(HistogramModelDistribution, FittedDensityReplacesTheNormalOverallCurve) {
   EXPECT_NEAR(area, F(j.OverallCurve.back().X) - F(j.OverallCurve.front().X), 0.01);
   EXPECT_GT(area, 0.9);
 }
+
+// Box-Cox gives the within column from the transformed values' within sigma: the red curve is
+// that model's density, and the red 0.135 % and 99.865 % lines are its points (a normal curve
+// of the raw within sigma stood between lines it did not belong to).
+TEST(HistogramModelDistribution, BoxCoxWithinCurveIsTheWithinColumnsModel) {
+  std::vector<double> B;
+  std::mt19937_64 Gen(8);
+  std::lognormal_distribution<double> D(1, 0.45);
+  for (int i = 0; i < 300; ++i) B.push_back(D(Gen));
+  TFileConfig cfg = initialFileConfig();
+  cfg.SubGroupSize = cfg.SampleSize = 5;
+  cfg.USL = {12, true};
+  cfg.LSL = {0.5, true};
+  cfg.Distribution = dmBoxCox;
+  TSChartDataRec rec;
+  copyConfigToChartData(cfg, rec);
+  rec.Data.Values.Values = B;
+  const TAnalysisResult r = calcAnalysis(rec, {.Histogram = true, .SortedValues = true});
+  const TBoxCoxCapability& b = r.Distribution.Report.BoxCox;
+  ASSERT_TRUE(b.Available) << b.Why.english();
+  const THistogramModel M = buildHistogramModel(rec, r);
+  EXPECT_EQ(M.WithinModel, dmBoxCox);
+  ASSERT_GT(M.WithinCurve.size(), 50u);
+  const auto F = [&](double x) { return 0.5 * std::erfc(-(b.transform(x) - b.Mean) / b.SigmaWithin / std::sqrt(2.0)); };
+  for (const TChartPoint& p : M.WithinCurve) {
+    const double h = 1e-6 * p.X;
+    EXPECT_NEAR(p.Y, (F(p.X + h) - F(p.X - h)) / (2 * h), 1e-4 * p.Y + 1e-9) << p.X;
+  }
+  ASSERT_TRUE(M.SpreadIsPercentile && M.Lines[3].Visible && M.Lines[5].Visible);
+  EXPECT_NEAR(F(M.Lines[3].X), 0.00135, 1e-5);
+  EXPECT_NEAR(F(M.Lines[5].X), 0.99865, 1e-5);
+  // Under the normal model the within curve stays the normal one.
+  rec.Options.GeneralInfoViewerConfig.CPK.Distribution = dmNormal;
+  EXPECT_EQ(buildHistogramModel(rec).WithinModel, dmNormal);
+}

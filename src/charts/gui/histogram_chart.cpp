@@ -247,6 +247,7 @@ QString histogramLineName(int Line, bool Percentile) {
 QString histogramCurveName(const THistogramModel& Model, bool Within) {
   const int Decimals = chartDecimals(Model.BottomMax - Model.BottomMin);
   const auto Sigma = [&](double s) { return QString::fromStdString(formatFixedValue(s, Decimals + 1)); };
+  if (Within && Model.WithinModel == dmBoxCox) return Tr(QT_TRANSLATE_NOOP("THistogramChart", "组内 Box-Cox 拟合"));
   if (Within) return Tr(QT_TRANSLATE_NOOP("THistogramChart", "组内 (σ=%1)")).arg(Sigma(Model.SigmaWithin));
   switch (Model.OverallModel) {
     case dmLognormal: return Tr(QT_TRANSLATE_NOOP("THistogramChart", "对数正态拟合"));
