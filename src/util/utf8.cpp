@@ -69,7 +69,13 @@ char32_t next(std::string_view s, std::size_t& i) {
 bool isValid(std::string_view s) {
   const char* const d = s.data();
   for (std::size_t i = 0; i < s.size();) {
-    // Plain ASCII, eight bytes at a time (nearly the whole of a file of numbers).
+    // Plain ASCII, 32 and then eight bytes at a time (nearly the whole of a file of numbers).
+    while (i + 32 <= s.size()) {
+      std::uint64_t w[4];
+      std::memcpy(w, d + i, 32);
+      if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) break;
+      i += 32;
+    }
     while (i + 8 <= s.size()) {
       std::uint64_t w;
       std::memcpy(&w, d + i, 8);

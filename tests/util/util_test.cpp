@@ -71,8 +71,8 @@ TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
   EXPECT_EQ(utf8::fromUtf16(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
   // Long ASCII runs are checked a word at a time: a bad byte at any place of a word, or in
   // the tail shorter than a word, is still found.
-  for (std::size_t at = 0; at < 27; ++at) {
-    std::string t(26, '7');
+  for (std::size_t at = 0; at < 71; ++at) {
+    std::string t(70, '7');
     EXPECT_TRUE(utf8::isValid(t));
     t.insert(at, "\xC0\xAF");
     EXPECT_FALSE(utf8::isValid(t)) << at;
