@@ -1685,6 +1685,16 @@ Do you want to replace it?</translation>
         </message>
         <message>
             <location line="+1" />
+            <source>组内标准差为 0</source>
+            <translation>the within sigma is 0</translation>
+        </message>
+        <message>
+            <location line="+1" />
+            <source>整体标准差为 0</source>
+            <translation>the overall sigma is 0</translation>
+        </message>
+        <message>
+            <location line="+1" />
             <source>未给出 %1：%2</source>
             <translation>%1 is not given: %2</translation>
         </message>

@@ -512,6 +512,8 @@ REASONS = {
     '没有数值': 'no values',
     '%1 个数值少于子组大小 %2': '%1 values are fewer than the subgroup size %2',
     '没有可供判定的规格限（USL 或 LSL）': 'no specification limit (USL or LSL) to judge it against',
+    '组内标准差为 0': 'the within sigma is 0',
+    '整体标准差为 0': 'the overall sigma is 0',
     '未给出 %1：%2': '%1 is not given: %2',
     '%2 个特性中有 %1 个无法分析（第一个 %3：%4）': '%1 of %2 characteristics could not be analysed (first %3: %4)',
     '没有名为 %1 的特性': 'no characteristic is named %1',

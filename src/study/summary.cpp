@@ -31,10 +31,16 @@ reason::Reason judge(SummaryRow& row, const SummaryOptions& options) {
   row.Judged = within ? SummaryIndex::Cpk : SummaryIndex::Ppk;
   const TColumnFigures& column = within ? m.Within : m.Overall;
   row.Index = column.Indices.K;
-  if (!column.Given || !usable(row.Index))
-    return reason::Reason(Id::SummaryIndexNotGiven,
-                          {reason::Data(within ? "Cpk" : "Ppk"),
-                           column.Why.empty() ? reason::Reason(Id::SummaryNoLimits) : column.Why});
+  if (!column.Given || !usable(row.Index)) {
+    // The limits are there (checked above): an index without a reason of its own has no
+    // spread to be judged against.
+    reason::Reason why = column.Why;
+    if (why.empty())
+      why = rep.Max == rep.Min   ? reason::Reason(Id::NnAllEqual)
+            : column.Sigma == 0 ? reason::Reason(within ? Id::SummaryWithinSigmaZero : Id::SummaryOverallSigmaZero)
+                                : reason::Reason(Id::SummaryNoLimits);
+    return reason::Reason(Id::SummaryIndexNotGiven, {reason::Data(within ? "Cpk" : "Ppk"), why});
+  }
   return {};
 }
 

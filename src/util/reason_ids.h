@@ -241,6 +241,8 @@ CV_REASON(SummaryNoValues, "no values")
 CV_REASON(SummaryTooFewValues, "%1 values are fewer than the subgroup size %2")
 CV_REASON(SummaryNoLimits, "no specification limit (USL or LSL) to judge it against")
 CV_REASON(SummaryIndexNotGiven, "%1 is not given: %2")
+CV_REASON(SummaryWithinSigmaZero, "the within sigma is 0")
+CV_REASON(SummaryOverallSigmaZero, "the overall sigma is 0")
 CV_REASON(SummaryNotAnalysed, "%1 of %2 characteristics could not be analysed (first %3: %4)")
 CV_REASON(SummaryNoSuchCharacteristic, "no characteristic is named %1")
 

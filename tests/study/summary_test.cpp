@@ -167,6 +167,25 @@ TEST(Characteristics, RefusesWhatIsNotTheLayout) {
   }
 }
 
+// An index that cannot be given with both limits there says why: no spread, not "no limits".
+TEST(Summary, NoSpreadIsTheReasonNotTheLimits) {
+  std::vector<double> steps;  // subgroups of 4, each flat: no spread within, some overall
+  for (int g = 0; g < 10; ++g) steps.insert(steps.end(), 4, 10 + 0.1 * (g % 3));
+  std::vector<Characteristic> chars;
+  chars.push_back(characteristic("flat", std::vector<double>(40, 10), 9, 11));
+  chars.push_back(characteristic("steps", steps, 9, 11));
+  const std::vector<SummaryRow> rows = summarise(std::move(chars), documentConfig());
+  ASSERT_EQ(rows.size(), 2u);
+  for (const SummaryRow& r : rows) {
+    EXPECT_EQ(r.Verdict, SummaryVerdict::NotAnalysed) << r.Name;
+    EXPECT_EQ(r.Why.id(), reason::Id::SummaryIndexNotGiven) << r.Name;
+    const std::string says = r.Why.english();
+    EXPECT_EQ(says.find("no specification limit"), std::string::npos) << says;
+    EXPECT_NE(says.find(r.Name == "flat" ? "all values are equal" : "the within sigma is 0"), std::string::npos)
+        << says;
+  }
+}
+
 // Worst first; what cannot be analysed last with its reason, never dropped; the verdict
 // against the required index.
 TEST(Summary, OrdersWorstFirstAndKeepsWhatCannotBeAnalysed) {

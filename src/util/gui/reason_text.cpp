@@ -241,6 +241,8 @@ constexpr Entry kChinese[] = {
     {Id::SummaryNoValues, QT_TRANSLATE_NOOP("TMainForm", "没有数值")},
     {Id::SummaryTooFewValues, QT_TRANSLATE_NOOP("TMainForm", "%1 个数值少于子组大小 %2")},
     {Id::SummaryNoLimits, QT_TRANSLATE_NOOP("TMainForm", "没有可供判定的规格限（USL 或 LSL）")},
+    {Id::SummaryWithinSigmaZero, QT_TRANSLATE_NOOP("TMainForm", "组内标准差为 0")},
+    {Id::SummaryOverallSigmaZero, QT_TRANSLATE_NOOP("TMainForm", "整体标准差为 0")},
     {Id::SummaryIndexNotGiven, QT_TRANSLATE_NOOP("TMainForm", "未给出 %1：%2")},
     {Id::SummaryNotAnalysed, QT_TRANSLATE_NOOP("TMainForm", "%2 个特性中有 %1 个无法分析（第一个 %3：%4）")},
     {Id::SummaryNoSuchCharacteristic, QT_TRANSLATE_NOOP("TMainForm", "没有名为 %1 的特性")},
