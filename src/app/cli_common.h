@@ -181,6 +181,10 @@ bool loadCharacteristics(const std::string& path, const CliSettings& settings, c
 bool loadCharacteristicStudy(const std::string& path, const CliSettings& settings, const std::string& layout,
                              const std::string& name, CapabilityStudy& study, std::string& error,
                              TAnalysisParts parts);
+// --required X (the summary, the export of many characteristics) into options.Required, when
+// given. False with a one-line `error` when X is not a finite number.
+struct SummaryOptions;
+bool readRequiredOption(const CliParser& cli, SummaryOptions& options, std::string& error);
 
 // The commands. `args` are the arguments after the command's name. Each writes its
 // result to `out` and errors (one line) to `err`, and returns the exit code.

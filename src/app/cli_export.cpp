@@ -50,12 +50,7 @@ int exportSummary(const CliParser& cli, const std::string& input, const std::str
     return 2;
   };
   SummaryOptions options;
-  if (cli.isSet("required")) {
-    double x = 0;
-    if (!cpkfile::parseFileFloat(cli.value("required"), x) || !std::isfinite(x))
-      return fail("option --required needs a number, not \"" + cli.value("required") + "\"");
-    options.Required = x;
-  }
+  if (std::string why; !readRequiredOption(cli, options, why)) return fail(why);
   CapabilityStudy document;
   std::vector<characteristics::Characteristic> chars;
   std::string error;

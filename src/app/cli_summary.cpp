@@ -273,6 +273,17 @@ bool loadCharacteristicStudy(const std::string& path, const CliSettings& setting
   return false;
 }
 
+bool readRequiredOption(const CliParser& cli, SummaryOptions& options, std::string& error) {
+  if (!cli.isSet("required")) return true;
+  double x = 0;
+  if (!cpkfile::parseFileFloat(cli.value("required"), x) || !std::isfinite(x)) {
+    error = "option --required needs a number, not \"" + cli.value("required") + "\"";
+    return false;
+  }
+  options.Required = x;
+  return true;
+}
+
 int runSummaryCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   auto fail = [&](const std::string& why) {
     err << "capaview summary: " << why << "\n";
@@ -308,12 +319,7 @@ int runSummaryCommand(const std::vector<std::string>& args, std::ostream& out, s
   // --language (every command's option), else the window's interface language.
   words.Chinese = cliLanguage() == CliLanguage::Chinese;
   SummaryOptions options;
-  if (cli.isSet("required")) {
-    double x = 0;
-    if (!cpkfile::parseFileFloat(cli.value("required"), x) || !std::isfinite(x))
-      return fail("option --required needs a number, not \"" + cli.value("required") + "\"");
-    options.Required = x;
-  }
+  if (std::string why; !readRequiredOption(cli, options, why)) return fail(why);
   if (cli.isSet("index")) {
     const std::string i = cli.value("index");
     if (i != "cpk" && i != "ppk") return fail("option --index needs cpk or ppk, not \"" + i + "\"");

@@ -12,13 +12,18 @@
 
 namespace {
 
-// The density at x of the Box-Cox model with the transformed values' mean and sigma S: the
-// normal density of the transformed value times the slope of the transformation.
-bool boxCoxDensity(const TBoxCoxCapability& b, double S, double x, double& y) {
-  if (!(x > 0) || !(S > 0)) return false;
-  const double z = (b.transform(x) - b.Mean) / S;
-  y = std::exp(-0.5 * z * z) / (S * std::sqrt(2 * M_PI)) * b.slope(x);
+// The density at x of a model whose transformation t(x) (slope g there) is normal with mean
+// Mean and sigma S: the normal density of t times g.
+bool transformedNormalDensity(double t, double g, double Mean, double S, double& y) {
+  if (!(S > 0) || !IsAvailable(t) || !IsAvailable(g)) return false;
+  const double z = (t - Mean) / S;
+  y = std::exp(-0.5 * z * z) / (S * std::sqrt(2 * M_PI)) * g;
   return std::isfinite(y) && y > 0;
+}
+
+// Box-Cox, with the transformed values' mean and sigma S.
+bool boxCoxDensity(const TBoxCoxCapability& b, double S, double x, double& y) {
+  return x > 0 && transformedNormalDensity(b.transform(x), b.slope(x), b.Mean, S, y);
 }
 
 // The density of the distribution model the report uses, at x; false where it has none
@@ -31,13 +36,8 @@ bool fittedDensity(const TDistributionResult& d, double x, double& y) {
     return std::isfinite(y) && y > 0;
   }
   if (d.Used == dmJohnson) {
-    // As for Box-Cox: the normal density of the transformed value times the slope.
     const TJohnsonCapability& c = r.Johnson.Capability;
-    const double t = c.Fit.transform(x), g = c.Fit.slope(x);
-    if (!IsAvailable(t) || !IsAvailable(g)) return false;
-    const double z = (t - c.Mean) / c.SigmaOverall;
-    y = std::exp(-0.5 * z * z) / (c.SigmaOverall * std::sqrt(2 * M_PI)) * g;
-    return std::isfinite(y) && y > 0;
+    return transformedNormalDensity(c.Fit.transform(x), c.Fit.slope(x), c.Mean, c.SigmaOverall, y);
   }
   if (!(x > 0)) return false;
   if (d.Used == dmWeibull || d.Used == dmLognormal) {
